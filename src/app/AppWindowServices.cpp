@@ -1,0 +1,82 @@
+#include "AppWindowServices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+QMessageBox::Icon toIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonMap {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+QList<ButtonMap> buttonsFor(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OkCancel:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MsgButtons::YesNo:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MsgButtons::YesNoCancel:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MsgButtons::RetryCancel:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MsgButtons::Ok:
+        break;
+    }
+    return {{QMessageBox::Ok, IDOK}};
+}
+} // namespace
+
+int WidgetMessageBox::show(const MessageRequest& request) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(toIcon(request.icon));
+    box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption);
+    if (request.isTaskDialog) {
+        box.setText(QStringLiteral("<b>%1</b>").arg(request.mainInstruction.toHtmlEscaped()));
+        box.setInformativeText(request.text);
+        if (!request.footer.isEmpty())
+            box.setDetailedText(request.footer);
+    } else {
+        box.setText(request.text);
+    }
+    QMessageBox::StandardButtons standard;
+    const auto map = buttonsFor(request.buttons);
+    for (const auto& entry : map)
+        standard |= entry.button;
+    box.setStandardButtons(standard);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& entry : map)
+        if (entry.button == clicked)
+            return entry.result;
+    return map.size() > 1 ? IDCANCEL : IDOK;
+}
+
+QString WidgetFileDialog::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString WidgetFileDialog::getSaveFileName(const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+}
+
+QString WidgetFileDialog::getExistingDirectory(const QString& caption, const QString& dir) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
+}

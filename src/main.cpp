@@ -1,0 +1,30 @@
+#include "AppWindowServices.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Lumevo"));
+    QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessary"));
+
+    CServices::setMessageBox(std::make_unique<WidgetMessageBox>());
+    CServices::setFileDialog(std::make_unique<WidgetFileDialog>());
+    CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
+
+    // Placeholder main window until the main frame exists.
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("mainWindow"));
+    window.setWindowTitle(QStringLiteral("Tessary"));
+    auto* label = new QLabel(QStringLiteral("Tessary"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.resize(800, 600);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,61 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+void TessaryTest::SetUp() {
+    m_root = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_root->isValid());
+    for (const char* sub : {"appdata", "program", "common", "tmp", "settings/user", "settings/system"})
+        ASSERT_TRUE(QDir(m_root->path()).mkpath(QString::fromLatin1(sub)));
+
+    // Settings never touch the real user's store.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_root->filePath(QStringLiteral("settings/user")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       m_root->filePath(QStringLiteral("settings/system")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_root->filePath(QStringLiteral("settings/user")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_root->filePath(QStringLiteral("settings/system")));
+    qputenv("TESSARY_APPDATA_DIR", dataDir().toUtf8());
+    qputenv("TESSARY_PROGRAM_DIR", programDir().toUtf8());
+    qputenv("TESSARY_COMMON_DIR", commonDir().toUtf8());
+    qputenv("TESSARY_CONFIG_DIR", settingsDir().toUtf8());
+
+    auto messages = std::make_unique<ScriptedMessageBox>();
+    m_messages = messages.get();
+    CServices::setMessageBox(std::move(messages));
+    auto dialogs = std::make_unique<ScriptedFileDialog>();
+    m_fileDialogs = dialogs.get();
+    CServices::setFileDialog(std::move(dialogs));
+    auto launcher = std::make_unique<RecordingProcessLauncher>();
+    m_launcher = launcher.get();
+    CServices::setLauncher(std::move(launcher));
+    auto clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+    m_clock = clock.get();
+    CServices::setClock(std::move(clock));
+}
+
+void TessaryTest::TearDown() {
+    CServices::reset();
+    m_root.reset();
+}
+
+QString TessaryTest::dataDir() const { return m_root->filePath(QStringLiteral("appdata")); }
+QString TessaryTest::programDir() const { return m_root->filePath(QStringLiteral("program")); }
+QString TessaryTest::commonDir() const { return m_root->filePath(QStringLiteral("common")); }
+QString TessaryTest::tempDir() const { return m_root->filePath(QStringLiteral("tmp")); }
+QString TessaryTest::settingsDir() const { return m_root->filePath(QStringLiteral("settings")); }
+
+QByteArray TessaryTest::readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void TessaryTest::writeAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "Services.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Gives each test its own settings store, data folder, program folder and
+// machine-wide folder, and scripted message boxes, file dialogs and launcher.
+class TessaryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString dataDir() const;    // the user's application-data location (data folder parent)
+    QString programDir() const; // where installed resources live
+    QString commonDir() const;  // the machine-wide folder
+    QString tempDir() const;    // scratch space
+    QString settingsDir() const;
+
+    ScriptedMessageBox& messages() { return *m_messages; }
+    ScriptedFileDialog& fileDialogs() { return *m_fileDialogs; }
+    RecordingProcessLauncher& launcher() { return *m_launcher; }
+    FixedClock& clock() { return *m_clock; }
+
+    static QByteArray readAll(const QString& path);
+    static void writeAll(const QString& path, const QByteArray& bytes);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    ScriptedMessageBox* m_messages = nullptr;
+    ScriptedFileDialog* m_fileDialogs = nullptr;
+    RecordingProcessLauncher* m_launcher = nullptr;
+    FixedClock* m_clock = nullptr;
+};
