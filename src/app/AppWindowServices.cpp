@@ -37,7 +37,8 @@ QList<ButtonMap> buttonsFor(MsgButtons buttons) {
     case MsgButtons::RetryCancel:
         return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
     case MsgButtons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        return {
+            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
     case MsgButtons::Ok:
         break;
     }
@@ -52,8 +53,7 @@ int WidgetMessageBox::show(const MessageRequest& request) {
     if (request.isTaskDialog) {
         box.setText(QStringLiteral("<b>%1</b>").arg(request.mainInstruction.toHtmlEscaped()));
         box.setInformativeText(request.text);
-        if (!request.footer.isEmpty())
-            box.setDetailedText(request.footer);
+        if (!request.footer.isEmpty()) box.setDetailedText(request.footer);
     } else {
         box.setText(request.text);
     }
@@ -64,8 +64,7 @@ int WidgetMessageBox::show(const MessageRequest& request) {
     box.setStandardButtons(standard);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& entry : map)
-        if (entry.button == clicked)
-            return entry.result;
+        if (entry.button == clicked) return entry.result;
     return map.size() > 1 ? IDCANCEL : IDOK;
 }
 

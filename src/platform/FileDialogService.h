@@ -37,8 +37,7 @@ public:
 private:
     QString take(const FileDialogRequest& request) {
         m_requests.push_back(request);
-        if (m_answers.empty())
-            return {};
+        if (m_answers.empty()) return {};
         QString answer = m_answers.front();
         m_answers.pop_front();
         return answer;

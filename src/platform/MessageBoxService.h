@@ -37,7 +37,10 @@ public:
     int show(const MessageRequest& request) override;
     void pushAnswer(int answer) { m_answers.push_back(answer); }
     const QList<MessageRequest>& requests() const { return m_requests; }
-    void clear() { m_requests.clear(); m_answers.clear(); }
+    void clear() {
+        m_requests.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<MessageRequest> m_requests;

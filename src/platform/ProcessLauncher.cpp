@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QProcess>
 
-bool DesktopProcessLauncher::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopProcessLauncher::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 bool DesktopProcessLauncher::startDetached(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
@@ -24,11 +26,8 @@ bool DesktopProcessLauncher::runAndWait(const QString& program, const QStringLis
     });
     process.start(program, arguments);
     // The window keeps painting and answering while the program runs.
-    if (process.state() != QProcess::NotRunning || started)
-        loop.exec();
-    if (!started)
-        return false;
-    if (exitCode)
-        *exitCode = process.exitCode();
+    if (process.state() != QProcess::NotRunning || started) loop.exec();
+    if (!started) return false;
+    if (exitCode) *exitCode = process.exitCode();
     return true;
 }

@@ -43,8 +43,7 @@ public:
     }
     bool runAndWait(const QString& program, const QStringList& arguments, int* exitCode) override {
         m_launches.push_back({LaunchRecord::Wait, program, arguments});
-        if (exitCode)
-            *exitCode = this->exitCode;
+        if (exitCode) *exitCode = this->exitCode;
         return result;
     }
     const QList<LaunchRecord>& launches() const { return m_launches; }

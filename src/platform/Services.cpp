@@ -13,17 +13,35 @@ Registry& registry() {
 }
 } // namespace
 
-IMessageBoxService& CServices::messageBox() { return *registry().messageBox; }
-IFileDialogService& CServices::fileDialog() { return *registry().fileDialog; }
-const IClock& CServices::clock() { return *registry().clock; }
-IProcessLauncher& CServices::launcher() { return *registry().launcher; }
+IMessageBoxService& CServices::messageBox() {
+    return *registry().messageBox;
+}
+IFileDialogService& CServices::fileDialog() {
+    return *registry().fileDialog;
+}
+const IClock& CServices::clock() {
+    return *registry().clock;
+}
+IProcessLauncher& CServices::launcher() {
+    return *registry().launcher;
+}
 
-void CServices::setMessageBox(std::unique_ptr<IMessageBoxService> service) { registry().messageBox = std::move(service); }
-void CServices::setFileDialog(std::unique_ptr<IFileDialogService> service) { registry().fileDialog = std::move(service); }
-void CServices::setClock(std::unique_ptr<IClock> clock) { registry().clock = std::move(clock); }
-void CServices::setLauncher(std::unique_ptr<IProcessLauncher> launcher) { registry().launcher = std::move(launcher); }
+void CServices::setMessageBox(std::unique_ptr<IMessageBoxService> service) {
+    registry().messageBox = std::move(service);
+}
+void CServices::setFileDialog(std::unique_ptr<IFileDialogService> service) {
+    registry().fileDialog = std::move(service);
+}
+void CServices::setClock(std::unique_ptr<IClock> clock) {
+    registry().clock = std::move(clock);
+}
+void CServices::setLauncher(std::unique_ptr<IProcessLauncher> launcher) {
+    registry().launcher = std::move(launcher);
+}
 
-void CServices::reset() { registry() = Registry{}; }
+void CServices::reset() {
+    registry() = Registry{};
+}
 
 int CServices::message(const QString& text, MsgIcon icon, MsgButtons buttons, int stringId) {
     MessageRequest request;

@@ -22,5 +22,6 @@ public:
     static void reset(); // back to scripted defaults (no real UI), system clock
 
     // Shorthand for the common message box call.
-    static int message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok, int stringId = 0);
+    static int message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
+                       int stringId = 0);
 };

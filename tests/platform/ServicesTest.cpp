@@ -6,7 +6,8 @@ TEST_F(ServicesTest, ScriptedMessageBoxRecordsAndAnswers) {
     messages().pushAnswer(IDNO);
     EXPECT_EQ(CServices::message(QStringLiteral("Delete?"), MsgIcon::Question, MsgButtons::YesNo, 42), IDNO);
     // With no scripted answer the first button is taken.
-    EXPECT_EQ(CServices::message(QStringLiteral("Again?"), MsgIcon::Question, MsgButtons::YesNoCancel), IDYES);
+    EXPECT_EQ(CServices::message(QStringLiteral("Again?"), MsgIcon::Question, MsgButtons::YesNoCancel),
+              IDYES);
     ASSERT_EQ(messages().requests().size(), 2);
     EXPECT_EQ(messages().requests()[0].stringId, 42);
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Question);

@@ -11,11 +11,14 @@ void TessaryTest::SetUp() {
         ASSERT_TRUE(QDir(m_root->path()).mkpath(QString::fromLatin1(sub)));
 
     // Settings never touch the real user's store.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_root->filePath(QStringLiteral("settings/user")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       m_root->filePath(QStringLiteral("settings/user")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
                        m_root->filePath(QStringLiteral("settings/system")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_root->filePath(QStringLiteral("settings/user")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_root->filePath(QStringLiteral("settings/system")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       m_root->filePath(QStringLiteral("settings/user")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       m_root->filePath(QStringLiteral("settings/system")));
     qputenv("TESSARY_APPDATA_DIR", dataDir().toUtf8());
     qputenv("TESSARY_PROGRAM_DIR", programDir().toUtf8());
     qputenv("TESSARY_COMMON_DIR", commonDir().toUtf8());
@@ -40,16 +43,25 @@ void TessaryTest::TearDown() {
     m_root.reset();
 }
 
-QString TessaryTest::dataDir() const { return m_root->filePath(QStringLiteral("appdata")); }
-QString TessaryTest::programDir() const { return m_root->filePath(QStringLiteral("program")); }
-QString TessaryTest::commonDir() const { return m_root->filePath(QStringLiteral("common")); }
-QString TessaryTest::tempDir() const { return m_root->filePath(QStringLiteral("tmp")); }
-QString TessaryTest::settingsDir() const { return m_root->filePath(QStringLiteral("settings")); }
+QString TessaryTest::dataDir() const {
+    return m_root->filePath(QStringLiteral("appdata"));
+}
+QString TessaryTest::programDir() const {
+    return m_root->filePath(QStringLiteral("program"));
+}
+QString TessaryTest::commonDir() const {
+    return m_root->filePath(QStringLiteral("common"));
+}
+QString TessaryTest::tempDir() const {
+    return m_root->filePath(QStringLiteral("tmp"));
+}
+QString TessaryTest::settingsDir() const {
+    return m_root->filePath(QStringLiteral("settings"));
+}
 
 QByteArray TessaryTest::readAll(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
@@ -58,4 +70,14 @@ void TessaryTest::writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void AppTest::SetUp() {
+    TessaryTest::SetUp();
+    m_app = std::make_unique<CLumevoApp>();
+}
+
+void AppTest::TearDown() {
+    m_app.reset();
+    TessaryTest::TearDown();
 }

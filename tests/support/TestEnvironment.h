@@ -1,4 +1,5 @@
 #pragma once
+#include "LumevoApp.h"
 #include "Services.h"
 
 #include <QString>
@@ -33,4 +34,15 @@ private:
     ScriptedFileDialog* m_fileDialogs = nullptr;
     RecordingProcessLauncher* m_launcher = nullptr;
     FixedClock* m_clock = nullptr;
+};
+
+// The same, with an application object made after the folders are in place.
+class AppTest : public TessaryTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CLumevoApp& app() { return *m_app; }
+
+private:
+    std::unique_ptr<CLumevoApp> m_app;
 };

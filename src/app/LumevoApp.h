@@ -1,0 +1,120 @@
+#pragma once
+#include "MessageBoxService.h"
+#include "SettingsStore.h"
+#include "StringTable.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QComboBox;
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+// Error codes of the file services: errno values here.
+using DWORD = quint32;
+
+// The application object: owns the settings, the language and its strings,
+// the folders and, later, the database connection. One instance per run,
+// reached through AfxGetApp().
+class CLumevoApp {
+public:
+    CLumevoApp();
+    ~CLumevoApp();
+    CLumevoApp(const CLumevoApp&) = delete;
+    CLumevoApp& operator=(const CLumevoApp&) = delete;
+
+    // --- Settings -------------------------------------------------------
+    int GetNumberSetting(const QString& section, const QString& entry, int defaultValue) const;
+    void SetNumberSetting(const QString& section, const QString& entry, int value);
+    QString GetStringSetting(const QString& section, const QString& entry, const QString& defaultValue) const;
+    void SetStringSetting(const QString& section, const QString& entry, const QString& value);
+    QDate GetDateSetting(const QString& section, const QString& entry, const QDate& defaultValue) const;
+    void SetDateSetting(const QString& section, const QString& entry, const QDate& date);
+    static void DateFromNumber(quint32 number, QDate& date);
+    void GetNumberListSetting(const QString& section, const QString& entry, QList<int>& numbers,
+                              const QString& defaultText) const;
+    void WriteNumberListSetting(const QString& section, const QString& entry, const QList<int>& numbers);
+    int GetDuplicateSetting() const;
+    int GetReuseCongSetting() const;
+    static int GetIniInt(const QString& section, const QString& key, const QString& iniPath);
+    static QString GetIniString(const QString& section, const QString& key, const QString& iniPath);
+    CSettingsStore& Settings() { return *m_settings; }
+
+    // --- Languages ------------------------------------------------------
+    void LoadLanguageResources(int language);
+    int GetLanguage() const { return m_nLanguage; }
+    QString GetLanguageCode() const;
+    quint16 GetLanguageId() const;
+    int GetDatabaseLanguage() const;
+    QString GetDatabaseLocaleName() const;
+    void ApplyLocale();
+    const QLocale& GetRuntimeLocale() const;
+    DWORD GetMachineSetting(const QString& section, const QString& entry) const;
+    QString GetRegistryBase() const { return m_strRegistryBase; }
+    bool HasLanguageModule() const { return m_bLanguageModule; }
+    // A string-table text of the current language, empty when there is none.
+    QString LoadString(int id) const;
+    // A string-table text with its %1..%3 or %s/%d inserts filled.
+    QString FormatString(int id, const QStringList& inserts) const;
+
+    // --- Folders and support files --------------------------------------
+    QString GetWorkingFolder(bool shortForm = false) const;
+    QString GetProgramFolder(bool shortForm = false) const;
+    QString GetCommonDataFolder() const;
+    static DWORD CreateFolder(const QString& path);
+    bool InstallSupportFile(const QString& source, const QString& target);
+    bool CopyDefaultSupportFiles();
+    bool EnsureDefaultDatabase();
+    bool ReadStartupSettings(QString& path, bool& accdb, QString& storedPassword) const;
+    // The database file name in the data folder, one spelling for every caller.
+    QString GetDefaultDatabaseFileName(bool accdb) const;
+
+    // --- Help, shell and errors -----------------------------------------
+    void ShowHelpTopic(const QString& topic);
+    bool GetDownloadHelpDocumentation() const;
+    void SetDownloadHelpDocumentation(bool installed);
+    bool OpenInShell(const QString& pathOrAddress);
+    bool RunAndWait(const QString& program, const QStringList& parameters);
+    void ShowWindowsError(DWORD code, int titleId, const QString& first, const QString& second);
+    void ShowTaskDialog(int instructionId, const QString& content, MsgIcon icon, bool wide);
+    static QString GetErrorText(DWORD code);
+    static QString GetLastErrorText();
+    void ShowLastError();
+    void FindSiblingProduct();
+    QString GetSiblingAppPath() const { return m_strSiblingAppPath; }
+    bool IsSiblingProductInstalled() const { return !m_strSiblingAppPath.isEmpty(); }
+
+    // --- Text and clipboard ---------------------------------------------
+    static bool SplitFields(const QString& line, int fieldCount, QStringList& fields, QChar delimiter);
+    static void CopyTextToClipboard(const QString& text);
+    static QString GetClipboardText();
+    bool LoadXmlFile(const QString& path, tinyxml2::XMLDocument& document);
+    QString GetCurrentScriptText() const;
+    void GetScriptVariableNames(QStringList& names) const;
+
+    // --- Status bar, splash and progress (bodies come with the main window) --
+    void SetSplashStatus(int stringId);
+    void SetSplashStatusText(const QString& text);
+    void SetStatusBarText(const QString& text);
+    void SetStatusBarMessage(int stringId);
+    void SetProgress(int stringId, int percent);
+    void ResetProgress();
+
+private:
+    std::unique_ptr<CSettingsStore> m_settings;
+    std::unique_ptr<CStringTable> m_strings;
+    int m_nLanguage = 0;
+    bool m_bLanguageModule = false;
+    QString m_strRegistryBase;
+    QString m_strSiblingAppPath;
+    std::unique_ptr<QLocale> m_runtimeLocale;
+};
+
+// The running application object; null before it is constructed.
+CLumevoApp* AfxGetApp();
+
+double RoundToDecimals(double value, int decimals);
