@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class CReportSetup;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -72,12 +73,18 @@ public:
     bool ReadStartupSettings(QString& path, bool& accdb, QString& storedPassword) const;
     // The database file name in the data folder, one spelling for every caller.
     QString GetDefaultDatabaseFileName(bool accdb) const;
+    // The base name of the default database copied into an empty data folder,
+    // by the machine-wide language.
+    QString GetLanguageDatabaseName() const;
 
     // --- Help, shell and errors -----------------------------------------
     void ShowHelpTopic(const QString& topic);
     bool GetDownloadHelpDocumentation() const;
     void SetDownloadHelpDocumentation(bool installed);
-    bool OpenInShell(const QString& pathOrAddress);
+    // Addresses (http, https, mailto) and files or folders of the program's own
+    // folders open at once; anything else (links from the database or an import)
+    // only after the user agrees. madeByProgram vouches for a file the caller wrote.
+    bool OpenInShell(const QString& pathOrAddress, bool madeByProgram = false);
     bool RunAndWait(const QString& program, const QStringList& parameters);
     void ShowWindowsError(DWORD code, int titleId, const QString& first, const QString& second);
     void ShowTaskDialog(int instructionId, const QString& content, MsgIcon icon, bool wide);
@@ -87,6 +94,14 @@ public:
     void FindSiblingProduct();
     QString GetSiblingAppPath() const { return m_strSiblingAppPath; }
     bool IsSiblingProductInstalled() const { return !m_strSiblingAppPath.isEmpty(); }
+    // Where the help pages come from: the online site, or the folder of pages installed with
+    // the help documentation.
+    QString GetOnlineHelpAddress() const;
+    QString GetLocalHelpFolder() const;
+
+    // --- Report setups ----------------------------------------------------
+    // Destroys a report's setup record as the class it was made as.
+    static void DeleteReportSetup(std::unique_ptr<CReportSetup>& setup);
 
     // --- Text and clipboard ---------------------------------------------
     static bool SplitFields(const QString& line, int fieldCount, QStringList& fields, QChar delimiter);
@@ -118,3 +133,6 @@ private:
 CLumevoApp* AfxGetApp();
 
 double RoundToDecimals(double value, int decimals);
+
+// Moves a file to the trash; result gets 0 or the error code.
+bool DeleteToRecycleBin(const QString& path, DWORD& result);
