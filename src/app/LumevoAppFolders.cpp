@@ -43,7 +43,8 @@ DWORD replaceFile(const QString& source, const QString& target, bool keepTime) {
 
     QFileInfo existing(target);
     if (existing.exists() && !existing.isWritable())
-        QFile::setPermissions(target, existing.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        QFile::setPermissions(target,
+                              existing.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 
     errno = 0;
     QSaveFile out(target);
@@ -113,7 +114,8 @@ QString CLumevoApp::GetCommonDataFolder() const {
     if (!configured.isEmpty()) return withSeparator(configured);
     // A build or unpacked copy carries the machine-wide files beside the executable.
     if (QCoreApplication::instance()) {
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("common"));
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("common"));
         if (QFileInfo(beside).isDir()) return withSeparator(beside);
     }
     // Otherwise the first system-wide data location that holds our folder; not created.
@@ -195,8 +197,8 @@ bool CLumevoApp::EnsureDefaultDatabase() {
     if (QFileInfo::exists(target)) return true;
 
     const QDir databases(QDir(GetProgramFolder()).filePath(QStringLiteral("Databases")));
-    const QString source =
-        databases.filePath(GetLanguageDatabaseName() + (accdb ? QStringLiteral(".accdb") : QStringLiteral(".mdb")));
+    const QString source = databases.filePath(GetLanguageDatabaseName() +
+                                              (accdb ? QStringLiteral(".accdb") : QStringLiteral(".mdb")));
     if (!QFileInfo::exists(source)) {
         CServices::message(QStringLiteral("The default database does not exist!"), MsgIcon::Error);
         return false;
@@ -205,7 +207,8 @@ bool CLumevoApp::EnsureDefaultDatabase() {
     if (code == 0) {
         // The installed master may be read-only; the user's copy must not be.
         errno = 0;
-        const auto permissions = QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        const auto permissions =
+            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser;
         if (!QFile::setPermissions(target, permissions)) code = lastError(EACCES);
     }
     if (code != 0) {

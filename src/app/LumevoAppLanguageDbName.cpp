@@ -4,11 +4,37 @@
 
 namespace {
 // The default database of each language index, by its English name.
-constexpr std::array<const char*, 31> kDefaultDatabases = {
-    "English",    "Spanish",     "German",  "Italian",  "English",   "Turkish",   "Portuguese", "English",
-    "Danish",     "Russian",     "Finnish", "Afrikaans", "Chinese Simplified", "Albanian", "French",
-    "Bulgarian",  "Twi",         "Tagalog", "Swahili",  "Greek",     "Ukrainian", "Cambodian",  "Romanian",
-    "Samoan",     "Indonesian",  "Vietnamese", "Arabic", "Polish",   "Sranantongo", "Japanese", "Lingala"};
+constexpr std::array<const char*, 31> kDefaultDatabases = {"English",
+                                                           "Spanish",
+                                                           "German",
+                                                           "Italian",
+                                                           "English",
+                                                           "Turkish",
+                                                           "Portuguese",
+                                                           "English",
+                                                           "Danish",
+                                                           "Russian",
+                                                           "Finnish",
+                                                           "Afrikaans",
+                                                           "Chinese Simplified",
+                                                           "Albanian",
+                                                           "French",
+                                                           "Bulgarian",
+                                                           "Twi",
+                                                           "Tagalog",
+                                                           "Swahili",
+                                                           "Greek",
+                                                           "Ukrainian",
+                                                           "Cambodian",
+                                                           "Romanian",
+                                                           "Samoan",
+                                                           "Indonesian",
+                                                           "Vietnamese",
+                                                           "Arabic",
+                                                           "Polish",
+                                                           "Sranantongo",
+                                                           "Japanese",
+                                                           "Lingala"};
 } // namespace
 
 QString CLumevoApp::GetLanguageDatabaseName() const {

@@ -19,8 +19,9 @@ bool isInside(const QString& path, const QString& folder) {
     const QString canonicalPath = QFileInfo(path).canonicalFilePath();
     if (canonicalFolder.isEmpty() || canonicalPath.isEmpty()) return false;
     return canonicalPath == canonicalFolder ||
-           canonicalPath.startsWith(canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder
-                                                                               : canonicalFolder + QLatin1Char('/'));
+           canonicalPath.startsWith(canonicalFolder.endsWith(QLatin1Char('/'))
+                                        ? canonicalFolder
+                                        : canonicalFolder + QLatin1Char('/'));
 }
 
 // A text with a scheme of two or more letters is an address; "C:\..." is a path.
@@ -29,7 +30,8 @@ bool looksLikeAddress(const QString& text) {
     if (colon < 2) return false;
     for (qsizetype i = 0; i < colon; ++i) {
         const QChar c = text[i];
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+              c == QLatin1Char('.')))
             return false;
     }
     return text[0].isLetter();
@@ -88,8 +90,9 @@ bool CLumevoApp::OpenInShell(const QString& pathOrAddress, bool madeByProgram) {
     } else {
         const QFileInfo info(target);
         url = QUrl::fromLocalFile(info.absoluteFilePath());
-        trusted = info.exists() && (madeByProgram || isInside(target, GetWorkingFolder()) ||
-                                    isInside(target, GetProgramFolder()) || isInside(target, GetCommonDataFolder()));
+        trusted = info.exists() &&
+                  (madeByProgram || isInside(target, GetWorkingFolder()) ||
+                   isInside(target, GetLocalHelpFolder()) || isInside(target, GetCommonDataFolder()));
     }
 
     if (!trusted) {

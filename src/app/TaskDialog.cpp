@@ -91,6 +91,7 @@ void CTaskDialog::openLink(const QString& link) {
     // The footer holds the support mail address; nothing else is followed.
     const QUrl url(link);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QStringLiteral("mailto") || scheme == QStringLiteral("https") || scheme == QStringLiteral("http"))
+    if (scheme == QStringLiteral("mailto") || scheme == QStringLiteral("https") ||
+        scheme == QStringLiteral("http"))
         CServices::launcher().openUrl(url);
 }

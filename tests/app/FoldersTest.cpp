@@ -139,8 +139,9 @@ TEST_F(FoldersTest, MissingMasterEndsStartUpWithItsMessage) {
         EXPECT_EQ(request.mainInstruction, QStringLiteral("Installing Application Files"));
         EXPECT_EQ(request.caption, QStringLiteral("Tessary"));
         EXPECT_EQ(request.icon, MsgIcon::Error);
-        EXPECT_EQ(request.text, QStringLiteral("No such file or directory\n\n%1\n\nTessary will now close down.")
-                                    .arg(master(missing)));
+        EXPECT_EQ(request.text,
+                  QStringLiteral("No such file or directory\n\n%1\n\nTessary will now close down.")
+                      .arg(master(missing)));
         EXPECT_TRUE(request.footer.contains(QStringLiteral("mailto:")));
         // Nothing after the missing file was installed.
         EXPECT_FALSE(QFileInfo::exists(styleCopy(QStringLiteral("Simple-12pt.CSS"))));
@@ -196,7 +197,8 @@ TEST_F(FoldersTest, DefaultDatabaseByMachineLanguageAndKind) {
             EXPECT_TRUE(messages().requests().isEmpty());
         } else {
             ASSERT_EQ(messages().requests().size(), 1);
-            EXPECT_EQ(messages().requests().front().text, QStringLiteral("The default database does not exist!"));
+            EXPECT_EQ(messages().requests().front().text,
+                      QStringLiteral("The default database does not exist!"));
             EXPECT_EQ(messages().requests().front().icon, MsgIcon::Error);
         }
     }
@@ -217,7 +219,8 @@ TEST_F(FoldersTest, StartupSettings) {
     EXPECT_FALSE(accdb);
     EXPECT_EQ(path, QStringLiteral("unchanged"));
 
-    app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"), QStringLiteral("/data/x"));
+    app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"),
+                           QStringLiteral("/data/x"));
     ASSERT_TRUE(app().ReadStartupSettings(path, accdb, password));
     EXPECT_EQ(path, QStringLiteral("/data/x/Tessary.mdb"));
     EXPECT_FALSE(accdb);
@@ -238,7 +241,8 @@ TEST_F(FoldersTest, CreateFolderCodes) {
     EXPECT_EQ(CLumevoApp::CreateFolder(tempDir()), 0u);
     EXPECT_EQ(CLumevoApp::CreateFolder(temp.filePath(QStringLiteral("new"))), 0u);
     EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("new"))).isDir());
-    EXPECT_EQ(CLumevoApp::CreateFolder(temp.filePath(QStringLiteral("a/b"))), DWORD(ENOENT)); // one level only
+    EXPECT_EQ(CLumevoApp::CreateFolder(temp.filePath(QStringLiteral("a/b"))),
+              DWORD(ENOENT)); // one level only
     EXPECT_EQ(CLumevoApp::CreateFolder(temp.filePath(QStringLiteral("file"))), DWORD(ENOTDIR));
 }
 

@@ -39,8 +39,10 @@ const Case kCases[] = {
 TEST(FormatValidationTest, FiltersTurnUnknownCodesIntoText) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(CFormatUtility::ValidateDateFormat(QString::fromLatin1(c.format)), QString::fromLatin1(c.date));
-        EXPECT_EQ(CFormatUtility::ValidateTimeFormat(QString::fromLatin1(c.format)), QString::fromLatin1(c.time));
+        EXPECT_EQ(CFormatUtility::ValidateDateFormat(QString::fromLatin1(c.format)),
+                  QString::fromLatin1(c.date));
+        EXPECT_EQ(CFormatUtility::ValidateTimeFormat(QString::fromLatin1(c.format)),
+                  QString::fromLatin1(c.time));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "LumevoApp.h"
 #include "ReportSetup.h"
+#include "LumevoApp.h"
 
 #include <QList>
 #include <QStringList>

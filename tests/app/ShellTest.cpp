@@ -29,13 +29,15 @@ TEST_F(ShellTest, OpenInShellAsksBeforeOpeningForeignTargets) {
     struct Case {
         QString target;
         bool madeByProgram;
-        int answer; // 0: no question expected
+        int answer;     // 0: no question expected
         QString opened; // empty: nothing opened
     };
     const Case cases[] = {
-        {QStringLiteral("https://tessary.example/news"), false, 0, QStringLiteral("https://tessary.example/news")},
+        {QStringLiteral("https://tessary.example/news"), false, 0,
+         QStringLiteral("https://tessary.example/news")},
         {QStringLiteral("http://tessary.example/"), false, 0, QStringLiteral("http://tessary.example/")},
-        {QStringLiteral("mailto:someone@tessary.example"), false, 0, QStringLiteral("mailto:someone@tessary.example")},
+        {QStringLiteral("mailto:someone@tessary.example"), false, 0,
+         QStringLiteral("mailto:someone@tessary.example")},
         {ours, false, 0, QUrl::fromLocalFile(ours).toString()},
         {app().GetWorkingFolder(), false, 0, QUrl::fromLocalFile(app().GetWorkingFolder()).toString()},
         {foreign, true, 0, QUrl::fromLocalFile(foreign).toString()},
@@ -74,7 +76,8 @@ TEST_F(ShellTest, HelpTopicOpensOnlineOrLocally) {
     const QString topic = QStringLiteral("zvq-brothers.html");
     app().ShowHelpTopic(topic);
     ASSERT_EQ(launcher().launches().size(), 1);
-    EXPECT_EQ(launcher().launches().back().target, QStringLiteral("https://tessary.example/help-zvq/zvq-brothers.html"));
+    EXPECT_EQ(launcher().launches().back().target,
+              QStringLiteral("https://tessary.example/help-zvq/zvq-brothers.html"));
 
     // The per-user value absent and the machine-wide value 1: the installed pages.
     setMachineValue(QStringLiteral("Lumevo"), QStringLiteral("Tessary"),
@@ -111,10 +114,12 @@ TEST_F(ShellTest, WindowsErrorDialogForms) {
         {ENOENT, QStringLiteral("/m/a.ini"), QString(),
          QStringLiteral("No such file or directory\n\n/m/a.ini\n\nTessary will now close down.")},
         {EACCES, QStringLiteral("/m/a.ini"), QStringLiteral("/d/a.ini"),
-         QStringLiteral("Permission denied\n\nSource file:%1/m/a.ini\nTarget file:%1/d/a.ini\n\nTessary will now "
-                        "close down.")
+         QStringLiteral(
+             "Permission denied\n\nSource file:%1/m/a.ini\nTarget file:%1/d/a.ini\n\nTessary will now "
+             "close down.")
              .arg(nbsp)},
-        {999999, QStringLiteral("/m/a.ini"), QString(), QStringLiteral("\n\n/m/a.ini\n\nTessary will now close down.")},
+        {999999, QStringLiteral("/m/a.ini"), QString(),
+         QStringLiteral("\n\n/m/a.ini\n\nTessary will now close down.")},
     };
     for (const Case& c : cases) {
         messages().clear();
@@ -154,7 +159,8 @@ TEST_F(ShellTest, TaskDialogShowsItsPartsAndOpensTheFooterLink) {
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->textFormat(), Qt::PlainText);
     EXPECT_EQ(content->text(), request.text);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("taskDialogInstruction"))->text(), request.mainInstruction);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("taskDialogInstruction"))->text(),
+              request.mainInstruction);
     EXPECT_EQ(dialog.minimumWidth(), QGuiApplication::primaryScreen()->geometry().width() * 40 / 100);
 
     auto* footer = dialog.findChild<QLabel*>(QStringLiteral("taskDialogFooter"));
@@ -171,7 +177,8 @@ TEST_F(ShellTest, SiblingProductNeedsAConfiguredExistingProgram) {
 
     const QString program = QDir(tempDir()).filePath(QStringLiteral("halvering"));
     writeAll(program, "#!/bin/sh\n");
-    setMachineValue(QStringLiteral("Halvering"), QStringLiteral("Halvering"), QStringLiteral("AppPath"), program);
+    setMachineValue(QStringLiteral("Halvering"), QStringLiteral("Halvering"), QStringLiteral("AppPath"),
+                    program);
     app().FindSiblingProduct();
     EXPECT_TRUE(app().IsSiblingProductInstalled());
     EXPECT_EQ(app().GetSiblingAppPath(), program);
