@@ -2,6 +2,7 @@
 #include "MessageBoxService.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
+#include "ToolsLibrary.h"
 
 #include <QDateTime>
 #include <QList>
@@ -119,7 +120,11 @@ public:
     void SetProgress(int stringId, int percent);
     void ResetProgress();
 
+    // --- Tools library (compaction, password, conversion, stored texts) --
+    CToolsLibrary& GetToolsLibrary() { return *m_ToolsLibrary; }
+
 private:
+    std::unique_ptr<CToolsLibrary> m_ToolsLibrary = std::make_unique<CToolsLibrary>();
     std::unique_ptr<CSettingsStore> m_settings;
     std::unique_ptr<CStringTable> m_strings;
     int m_nLanguage = 0;
