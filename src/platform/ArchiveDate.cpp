@@ -32,7 +32,8 @@ bool CArchiveDate::FromOleDate(double value, QDate& date, QTime& time) {
 
 CArchiveDate CArchiveDate::FromDateTime(const QDateTime& when) {
     CArchiveDate result;
-    if (!when.isValid()) {
+    // Outside the years 100 to 9999 there is no OLE date.
+    if (!when.isValid() || when.date().year() < 100 || when.date().year() > 9999) {
         result.status = invalid;
         return result;
     }

@@ -9,7 +9,8 @@ struct CArchiveDate {
     qint32 status = valid;
     double value = 0.0;
 
-    // An invalid QDateTime gives the invalid status.
+    // An invalid QDateTime, or one outside the years 100 to 9999, gives the
+    // invalid status.
     static CArchiveDate FromDateTime(const QDateTime& when);
     // The wall-clock date and time in the given zone; invalid unless the status is
     // valid and the value lies between the years 100 and 9999.

@@ -224,6 +224,8 @@ TEST(ArchiveTest, DatesFollowOleRules) {
     // An invalid QDateTime is stored with status 1; other statuses and
     // out-of-range values read back as no date.
     EXPECT_EQ(store([](CArchive& ar) { ar.WriteDate(QDateTime()); }).left(4).toHex(), "01000000");
+    EXPECT_EQ(CArchiveDate::FromDateTime(QDateTime(QDate(99, 12, 31), QTime(0, 0))).status,
+              CArchiveDate::invalid);
     for (const CArchiveDate& bad :
          {CArchiveDate{CArchiveDate::invalid, 1.0}, CArchiveDate{CArchiveDate::null, 0.0},
           CArchiveDate{CArchiveDate::valid, 1e300}, CArchiveDate{CArchiveDate::valid, -7e5},
