@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <memory>
 
+class QColor;
 class QComboBox;
+struct CLogFont;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -103,6 +105,22 @@ public:
     void SetStatusBarMessage(int stringId);
     void SetProgress(int stringId, int percent);
     void ResetProgress();
+
+    // --- Report dates and times ------------------------------------------
+    // The date as reports print it: the custom format in the database language, or the user's short date.
+    QString FormatReportDate(const QDate& date) const;
+    // A time text in the custom time format; "???" when it does not parse.
+    QString FormatCustomTime(const QString& timeText);
+    bool UseCustomDateFormat() const;
+    bool UseCustomTimeFormat() const;
+    // The long date of the run-time locale.
+    QString FormatLocaleLongDate(const QDate& date);
+
+    // --- Report fonts and default labels ----------------------------------
+    // Kind 0 is the general report font, 1 the font of the talk slips.
+    void GetReportFont(int kind, CLogFont& font, QColor& colour) const;
+    void SetReportFont(int kind, const CLogFont& font, const QColor& colour);
+    QString GetDefaultLabelsPath() const;
 
 private:
     std::unique_ptr<CSettingsStore> m_settings;
