@@ -8,21 +8,19 @@ namespace {
 std::atomic<CDateFormatter::FormatFilter> g_dateFilter{nullptr};
 
 // Our own names for the languages whose names Qt has no data for; Sunday first.
-constexpr std::array<const char16_t*, 7> TwiDaysLong = {u"Kwasida", u"Dwoda",   u"Benada",  u"Wukuda",
-                                                          u"Yawda",   u"Fida",    u"Memeneda"};
+constexpr std::array<const char16_t*, 7> TwiDaysLong = {u"Kwasida", u"Dwoda", u"Benada",  u"Wukuda",
+                                                        u"Yawda",   u"Fida",  u"Memeneda"};
 constexpr std::array<const char16_t*, 7> TwiDaysShort = {u"Kwa", u"Dwo", u"Ben", u"Wuk",
-                                                           u"Yaw", u"Fid", u"Mem"};
-constexpr std::array<const char16_t*, 7> SamoanDaysLong = {u"Aso Sa",   u"Aso Gafua", u"Aso Lua",
-                                                             u"Aso Lulu", u"Aso Tofi",  u"Aso Faraile",
-                                                             u"Aso Toona'i"};
+                                                         u"Yaw", u"Fid", u"Mem"};
+constexpr std::array<const char16_t*, 7> SamoanDaysLong = {
+    u"Aso Sa", u"Aso Gafua", u"Aso Lua", u"Aso Lulu", u"Aso Tofi", u"Aso Faraile", u"Aso Toona'i"};
 constexpr std::array<const char16_t*, 7> SamoanDaysShort = {u"Sa",  u"Gaf", u"Lua", u"Lul",
-                                                              u"Tof", u"Far", u"Too"};
-constexpr std::array<const char16_t*, 12> SamoanMonthsLong = {
-    u"Ianuari", u"Fepuari", u"Mati",   u"Aperila", u"Me",      u"Iuni",
-    u"Iulai",   u"Aokuso",  u"Setema", u"Oketopa", u"Novema",  u"Tesema"};
-constexpr std::array<const char16_t*, 12> SamoanMonthsShort = {u"Ian", u"Fep", u"Mat", u"Ape",
-                                                                 u"Me",  u"Iun", u"Iul", u"Aok",
-                                                                 u"Set", u"Oke", u"Nov", u"Tes"};
+                                                            u"Tof", u"Far", u"Too"};
+constexpr std::array<const char16_t*, 12> SamoanMonthsLong = {u"Ianuari", u"Fepuari", u"Mati",   u"Aperila",
+                                                              u"Me",      u"Iuni",    u"Iulai",  u"Aokuso",
+                                                              u"Setema",  u"Oketopa", u"Novema", u"Tesema"};
+constexpr std::array<const char16_t*, 12> SamoanMonthsShort = {
+    u"Ian", u"Fep", u"Mat", u"Ape", u"Me", u"Iun", u"Iul", u"Aok", u"Set", u"Oke", u"Nov", u"Tes"};
 
 // Percent codes and the date picture parts they become, in the order they are replaced.
 constexpr std::array<std::pair<const char16_t*, const char16_t*>, 11> PictureCodes = {{
@@ -163,35 +161,56 @@ QString strfCode(QChar code, bool noPad, const QDateTime& when, const QLocale& l
     const int yday = date.dayOfYear() - 1;
     const int wday = sundayFirstIndex(date);
     switch (code.unicode()) {
-    case 'a': return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-    case 'A': return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-    case 'b': return locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
-    case 'B': return locale.standaloneMonthName(date.month(), QLocale::LongFormat);
+    case 'a':
+        return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+    case 'A':
+        return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+    case 'b':
+        return locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
+    case 'B':
+        return locale.standaloneMonthName(date.month(), QLocale::LongFormat);
     case 'c':
         return (noPad ? longDate(date, locale) : shortDate(date, locale)) + QLatin1Char(' ') +
                longTime(time, locale);
-    case 'd': return num(date.day(), 2);
-    case 'H': return num(time.hour(), 2);
-    case 'I': return num(time.hour() % 12 == 0 ? 12 : time.hour() % 12, 2);
-    case 'j': return num(date.dayOfYear(), 3);
-    case 'm': return num(date.month(), 2);
-    case 'M': return num(time.minute(), 2);
-    case 'p': return time.hour() < 12 ? locale.amText() : locale.pmText();
-    case 'S': return num(time.second(), 2);
-    case 'U': return num((yday + 7 - wday) / 7, 2);
-    case 'w': return num(wday, 1);
-    case 'W': return num((yday + 7 - (wday + 6) % 7) / 7, 2);
-    case 'x': return noPad ? longDate(date, locale) : shortDate(date, locale);
-    case 'X': return longTime(time, locale);
-    case 'y': return num(date.year() % 100, 2);
-    case 'Y': return num(date.year(), 4);
+    case 'd':
+        return num(date.day(), 2);
+    case 'H':
+        return num(time.hour(), 2);
+    case 'I':
+        return num(time.hour() % 12 == 0 ? 12 : time.hour() % 12, 2);
+    case 'j':
+        return num(date.dayOfYear(), 3);
+    case 'm':
+        return num(date.month(), 2);
+    case 'M':
+        return num(time.minute(), 2);
+    case 'p':
+        return time.hour() < 12 ? locale.amText() : locale.pmText();
+    case 'S':
+        return num(time.second(), 2);
+    case 'U':
+        return num((yday + 7 - wday) / 7, 2);
+    case 'w':
+        return num(wday, 1);
+    case 'W':
+        return num((yday + 7 - (wday + 6) % 7) / 7, 2);
+    case 'x':
+        return noPad ? longDate(date, locale) : shortDate(date, locale);
+    case 'X':
+        return longTime(time, locale);
+    case 'y':
+        return num(date.year() % 100, 2);
+    case 'Y':
+        return num(date.year(), 4);
     case 'z': {
         const int offset = when.offsetFromUtc() / 60;
         const int magnitude = offset < 0 ? -offset : offset;
         return QLatin1Char(offset < 0 ? '-' : '+') + number(magnitude / 60, 2) + number(magnitude % 60, 2);
     }
-    case 'Z': return when.timeZoneAbbreviation();
-    default: return QStringLiteral("%"); // "%%"
+    case 'Z':
+        return when.timeZoneAbbreviation();
+    default:
+        return QStringLiteral("%"); // "%%"
     }
 }
 
@@ -285,7 +304,9 @@ std::optional<QString> CDateFormatter::FormatPicture(const QDate& date, const QS
         case 'g':
             out += QStringLiteral("A.D."); // the only era of the Gregorian calendar
             break;
-        default: out += QString(n, c); break;
+        default:
+            out += QString(n, c);
+            break;
         }
         i += n;
     }
@@ -326,7 +347,8 @@ QString CDateFormatter::FormatDateForLanguage(const QDate& date, const QString& 
     return result;
 }
 
-QString CDateFormatter::FormatDayMonthYear(const QDate& date, int databaseLanguage, const QString& localeName) {
+QString CDateFormatter::FormatDayMonthYear(const QDate& date, int databaseLanguage,
+                                           const QString& localeName) {
     return FormatDateForLanguage(date, QStringLiteral("dd MMMM yyyy"), databaseLanguage, localeName);
 }
 

@@ -5,10 +5,10 @@
 namespace {
 // By database language; Greek (19) and Samoan (23) have none, and Romanian has
 // its code here although the interface language has none.
-constexpr std::array<const char*, 31> LabelCodes = {
-    "ENG", "ESP", "DEU", "ITA", "NLD", "TRK", "PTB", "SVE", "DAN", "RUS", "FIN",
-    "AFK", "CHS", "SQI", "FRA", "BGR", "TWI", "FPO", "SWK", "",    "UKR", "KHM",
-    "ROM", "",    "IND", "VIT", "ARA", "PLK", "SRN", "JPN", "LIN"};
+constexpr std::array<const char*, 31> LabelCodes = {"ENG", "ESP", "DEU", "ITA", "NLD", "TRK", "PTB", "SVE",
+                                                    "DAN", "RUS", "FIN", "AFK", "CHS", "SQI", "FRA", "BGR",
+                                                    "TWI", "FPO", "SWK", "",    "UKR", "KHM", "ROM", "",
+                                                    "IND", "VIT", "ARA", "PLK", "SRN", "JPN", "LIN"};
 } // namespace
 
 CDefaultLabels::CDefaultLabels(IProfileFile& userCopy, const IProfileReader* masterCopy)

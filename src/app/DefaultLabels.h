@@ -6,7 +6,8 @@ class IProfileReader {
 public:
     virtual ~IProfileReader() = default;
     // The text, or the default when the file, section or key is missing.
-    virtual QString GetString(const QString& section, const QString& key, const QString& defaultValue) const = 0;
+    virtual QString GetString(const QString& section, const QString& key,
+                              const QString& defaultValue) const = 0;
 };
 
 // Reads and writes a private-profile file.

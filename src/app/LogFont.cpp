@@ -23,12 +23,23 @@ QFont CLogFont::ToQFont(int deviceHeight) const {
     font.setUnderline(lfUnderline);
     // The family bits stand in for the face when it is not installed.
     switch (lfPitchAndFamily & 0xF0) {
-    case 0x10: font.setStyleHint(QFont::Serif); break;
-    case 0x20: font.setStyleHint(QFont::SansSerif); break;
-    case 0x30: font.setStyleHint(QFont::TypeWriter); break;
-    case 0x40: font.setStyleHint(QFont::Cursive); break;
-    case 0x50: font.setStyleHint(QFont::Decorative); break;
-    default: break;
+    case 0x10:
+        font.setStyleHint(QFont::Serif);
+        break;
+    case 0x20:
+        font.setStyleHint(QFont::SansSerif);
+        break;
+    case 0x30:
+        font.setStyleHint(QFont::TypeWriter);
+        break;
+    case 0x40:
+        font.setStyleHint(QFont::Cursive);
+        break;
+    case 0x50:
+        font.setStyleHint(QFont::Decorative);
+        break;
+    default:
+        break;
     }
     font.setFixedPitch((lfPitchAndFamily & 0x03) == 0x01);
     return font;

@@ -24,7 +24,8 @@ QString CLumevoApp::FormatReportDate(const QDate& date) const {
 QString CLumevoApp::FormatCustomTime(const QString& timeText) {
     ApplyLocale();
     return CDateFormatter::FormatCustomTime(
-        timeText, GetStringSetting(Preferences, QStringLiteral("CustomTimeFormatString"), QStringLiteral("%#H:%M")),
+        timeText,
+        GetStringSetting(Preferences, QStringLiteral("CustomTimeFormatString"), QStringLiteral("%#H:%M")),
         GetRuntimeLocale(), QLocale::system());
 }
 

@@ -34,7 +34,8 @@ void CLumevoApp::GetReportFont(int kind, CLogFont& font, QColor& colour) const {
         return;
     }
     const FontEntries& names = ReportFontSettingNames[kind];
-    colour = ColorFromStored(quint32(GetNumberSetting(ReportFonts, QLatin1String(names.colour), DefaultColour)));
+    colour =
+        ColorFromStored(quint32(GetNumberSetting(ReportFonts, QLatin1String(names.colour), DefaultColour)));
     const qint64 height = GetNumberSetting(ReportFonts, QLatin1String(names.height), DefaultHeight);
     font.lfHeight = int(-std::min<qint64>(std::abs(height), INT32_MAX));
     const auto pitch = quint8(GetNumberSetting(ReportFonts, QLatin1String(names.pitchAndFamily), 0) & 0xFF);

@@ -17,9 +17,8 @@ QString date(const QDate& d, const char* format, int language, const char* local
 }
 
 const TalkThemeMap& themes() {
-    static const TalkThemeMap map{{0, QStringLiteral("Talk zero")},
-                                  {12, QStringLiteral("Talk twelve")},
-                                  {40, std::nullopt}};
+    static const TalkThemeMap map{
+        {0, QStringLiteral("Talk zero")}, {12, QStringLiteral("Talk twelve")}, {40, std::nullopt}};
     return map;
 }
 
@@ -90,26 +89,30 @@ TEST(DateFormatterTest, Cases) {
          [] { return F::FormatReportDate(March5, true, text("%Y"), 0, text("en"), US); },
          [] { return text("2024"); }},
         // The run-time locale's strftime.
-        {"Long date of the run-time locale", [] { return F::FormatLocaleLongDate(March5, QLocale(text("de"))); },
+        {"Long date of the run-time locale",
+         [] { return F::FormatLocaleLongDate(March5, QLocale(text("de"))); },
          [] { return text("Dienstag, 5. März 2024"); }},
         {"Long date in C", [] { return F::FormatLocaleLongDate(March5, C); },
          [] { return text("Tuesday, March 05, 2024"); }},
         {"Numeric codes, with and without #",
          [] {
-             return F::StrfTime(QDateTime(March5, QTime(7, 4, 9)), text("%#d/%#m/%Y %j %#j %H%M%S %#H %U %W %w %%"),
-                                C, F::CodeSet::Date);
+             return F::StrfTime(QDateTime(March5, QTime(7, 4, 9)),
+                                text("%#d/%#m/%Y %j %#j %H%M%S %#H %U %W %w %%"), C, F::CodeSet::Date);
          },
          [] { return text("5/3/2024 065 65 070409 7 09 10 2 %"); }},
         {"Codes outside the list print as written",
          [] { return F::StrfTime(QDateTime(March5, QTime()), text("%Q %#q %#a 100%"), C, F::CodeSet::Date); },
          [] { return text("%Q %#q %#a 100%"); }},
-        {"A # sequence at the end", [] { return F::StrfTime(QDateTime(March5, QTime()), text("%#"), C, F::CodeSet::Date); },
+        {"A # sequence at the end",
+         [] { return F::StrfTime(QDateTime(March5, QTime()), text("%#"), C, F::CodeSet::Date); },
          [] { return text("%#"); }},
         {"Custom time", [] { return F::FormatCustomTime(text("19:05"), text("%#H:%M"), C, US); },
          [] { return text("19:05"); }},
-        {"Custom time, 12-hour", [] { return F::FormatCustomTime(text("7:05 PM"), text("%I:%M %p|%#I"), C, US); },
+        {"Custom time, 12-hour",
+         [] { return F::FormatCustomTime(text("7:05 PM"), text("%I:%M %p|%#I"), C, US); },
          [] { return text("07:05 PM|7"); }},
-        {"Custom time keeps date codes as text", [] { return F::FormatCustomTime(text("19:05"), text("%d %#S"), C, US); },
+        {"Custom time keeps date codes as text",
+         [] { return F::FormatCustomTime(text("19:05"), text("%d %#S"), C, US); },
          [] { return text("%d %#S"); }},
         {"Bad time with custom format on",
          [] { return F::FormatMeetingTime(text("abc"), false, true, text("%#H:%M"), C, US); },
@@ -117,7 +120,8 @@ TEST(DateFormatterTest, Cases) {
         {"Bad time with custom format off, no reformat",
          [] { return F::FormatMeetingTime(text("abc"), false, false, text("%#H:%M"), C, US); },
          [] { return text("abc"); }},
-        {"Bad time reformatted", [] { return F::FormatMeetingTime(text("abc"), true, false, QString(), C, US); },
+        {"Bad time reformatted",
+         [] { return F::FormatMeetingTime(text("abc"), true, false, QString(), C, US); },
          [] { return QString(); }},
         {"Time reformatted in the user's locale",
          [] { return F::FormatMeetingTime(text("19:30"), true, false, QString(), C, US); },
@@ -131,7 +135,8 @@ TEST(DateFormatterTest, Cases) {
          [] { return text("Talk zero"); }},
         {"Talk not listed", [] { return CTalkThemes::GetTalkThemeFromText(text("99"), &themes()); },
          [] { return text("<ERROR>"); }},
-        {"No talk map", [] { return CTalkThemes::GetTalkTheme(12, nullptr); }, [] { return text("<ERROR>"); }},
+        {"No talk map", [] { return CTalkThemes::GetTalkTheme(12, nullptr); },
+         [] { return text("<ERROR>"); }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.call().toStdString(), c.expected().toStdString()) << c.what;
@@ -140,7 +145,9 @@ TEST(DateFormatterTest, Cases) {
 namespace {
 struct RecordingReporter : IScriptErrorReporter {
     QList<std::pair<int, QStringList>> errors;
-    void ReportError(int stringId, const QStringList& inserts) override { errors.append({stringId, inserts}); }
+    void ReportError(int stringId, const QStringList& inserts) override {
+        errors.append({stringId, inserts});
+    }
 };
 } // namespace
 
@@ -157,15 +164,20 @@ TEST(DateFormatterTest, TalkWithoutThemeReportsScriptError) {
 }
 
 TEST(DateFormatterTest, LeadingIntegerReadsLikeWtoi) {
-    const std::vector<std::pair<const char*, int>> cases = {
-        {" 12", 12}, {"-7x", -7}, {"+3", 3}, {"", 0}, {"x1", 0}, {"99999999999", 2147483647},
-        {"-99999999999", -2147483648}};
+    const std::vector<std::pair<const char*, int>> cases = {{" 12", 12},
+                                                            {"-7x", -7},
+                                                            {"+3", 3},
+                                                            {"", 0},
+                                                            {"x1", 0},
+                                                            {"99999999999", 2147483647},
+                                                            {"-99999999999", -2147483648}};
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(CTalkThemes::ReadLeadingInteger(QString::fromLatin1(input)), expected) << input;
 }
 
 TEST(DateFormatterTest, RegisteredFilterRunsBeforeThePicture) {
-    CDateFormatter::SetDateFormatFilter([](const QString& format) { return format + QStringLiteral(" 'ok'"); });
+    CDateFormatter::SetDateFormatFilter(
+        [](const QString& format) { return format + QStringLiteral(" 'ok'"); });
     EXPECT_EQ(date(March5, "%#d", 0, "en"), QStringLiteral("5 ok"));
     CDateFormatter::SetDateFormatFilter(nullptr);
     EXPECT_EQ(date(March5, "%#d", 0, "en"), QStringLiteral("5"));

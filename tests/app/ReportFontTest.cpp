@@ -42,9 +42,11 @@ TEST_F(ReportFontTest, FontsReadBackAsTheyAreHandedOut) {
         EXPECT_EQ(colour, QColor(10, 20, 30));
     }
     // The stored colour keeps the palette flag, red in the low byte.
-    EXPECT_EQ(quint32(app().GetNumberSetting(QStringLiteral("ReportFonts"), QStringLiteral("GeneralFontColour"), 0)),
+    EXPECT_EQ(quint32(app().GetNumberSetting(QStringLiteral("ReportFonts"),
+                                             QStringLiteral("GeneralFontColour"), 0)),
               0x021E140Au);
-    EXPECT_EQ(app().GetNumberSetting(QStringLiteral("ReportFonts"), QStringLiteral("SlipsFontHeight"), 0), 12);
+    EXPECT_EQ(app().GetNumberSetting(QStringLiteral("ReportFonts"), QStringLiteral("SlipsFontHeight"), 0),
+              12);
 }
 
 TEST_F(ReportFontTest, DefaultsWithoutStoredValues) {
@@ -83,7 +85,8 @@ class MemoryProfile : public IProfileFile {
 public:
     QMap<QString, QString> values; // "section/key"
     bool writable = true;
-    QString GetString(const QString& section, const QString& key, const QString& defaultValue) const override {
+    QString GetString(const QString& section, const QString& key,
+                      const QString& defaultValue) const override {
         return values.value(section + QLatin1Char('/') + key, defaultValue);
     }
     bool WriteString(const QString& section, const QString& key, const QString& value) override {
@@ -95,8 +98,9 @@ public:
 } // namespace
 
 TEST(DefaultLabelsTest, SectionSuffixByDatabaseLanguage) {
-    const std::vector<std::pair<int, const char*>> cases = {
-        {0, "ENG"}, {2, "DEU"}, {16, "TWI"}, {19, ""}, {22, "ROM"}, {23, ""}, {30, "LIN"}, {31, ""}, {-1, ""}};
+    const std::vector<std::pair<int, const char*>> cases = {{0, "ENG"},  {2, "DEU"},  {16, "TWI"},
+                                                            {19, ""},    {22, "ROM"}, {23, ""},
+                                                            {30, "LIN"}, {31, ""},    {-1, ""}};
     for (const auto& [language, code] : cases)
         EXPECT_EQ(CDefaultLabels::SectionName(QStringLiteral("AwayTalksSetup"), language),
                   QStringLiteral("AwayTalksSetup") + QString::fromLatin1(code))
@@ -115,7 +119,8 @@ TEST(DefaultLabelsTest, UserCopyFirstThenMaster) {
     EXPECT_EQ(labels.GetDefaultLabel(group, key, 30), QStringLiteral("Master title"));
     labels.SetDefaultLabel(group, key, QStringLiteral("Mine"), 30);
     EXPECT_EQ(user.values.value(QStringLiteral("ScheduleSetupLIN/ReportTitle")), QStringLiteral("Mine"));
-    EXPECT_EQ(master.values.value(QStringLiteral("ScheduleSetupLIN/ReportTitle")), QStringLiteral("Master title"));
+    EXPECT_EQ(master.values.value(QStringLiteral("ScheduleSetupLIN/ReportTitle")),
+              QStringLiteral("Master title"));
     EXPECT_EQ(labels.GetDefaultLabel(group, key, 30), QStringLiteral("Mine"));
     labels.SetDefaultLabel(group, key, QString(), 30); // cleared: the master's text shows again
     EXPECT_EQ(labels.GetDefaultLabel(group, key, 30), QStringLiteral("Master title"));

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QImage>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST(SelectFontDlgTest, InitialSelection) {
         font.lfWeight = 700;
         dialog.SetInitialFont(font, QColor(1, 2, 3));
         EXPECT_EQ(faces(dialog)->currentText(), c.expectedFace) << c.what;
-        EXPECT_EQ(sizes(dialog)->currentIndex() < 0 ? QString() : sizes(dialog)->currentText(), c.expectedSize)
+        EXPECT_EQ(sizes(dialog)->currentIndex() < 0 ? QString() : sizes(dialog)->currentText(),
+                  c.expectedSize)
             << c.what;
 
         // OK without changes hands back what came in, the replaced face aside.
