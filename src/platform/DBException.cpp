@@ -23,6 +23,8 @@ CDBException CDBException::FromEngine(const QString& message, int sqliteCode) {
         state = QStringLiteral("42S02");
     else if (message.startsWith(QLatin1String("no such column")))
         state = QStringLiteral("42S22");
+    else if (message.startsWith(QLatin1String("Data type mismatch")))
+        state = QStringLiteral("22018");
     else if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("no such function")))
         state = QStringLiteral("42000");
     else if (primary == SQLITE_CONSTRAINT)
