@@ -1,0 +1,118 @@
+#pragma once
+#include "Database.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// Name and ODBC type of one result column.
+struct CODBCFieldInfo {
+    QString m_strName;
+    int m_nSQLType = SqlType::Unknown;
+    quint32 m_nPrecision = 0; // text length limit where the schema gives one
+    short m_nScale = 0;
+    short m_nNullability = 1;
+};
+
+// The rows of one query on a CDatabase. Every open takes a snapshot: the rows
+// are read at once and kept, so the record set scrolls both ways, counts its
+// rows at once and never holds the database busy. Values read as text follow
+// ODBC's conversions: dates "yyyy-mm-dd hh:mm:ss", yes/no "1"/"0", integers
+// as digits, NULL as "". Field names match exactly (case-sensitive); with
+// duplicate names the first column of that name counts.
+class CRecordset {
+public:
+    enum OpenType : quint32 { dynaset = 0, snapshot = 1, dynamic = 2, forwardOnly = 3 };
+    enum OpenOptions : quint32 {
+        none = 0,
+        readOnly = 0x0004,
+        appendOnly = 0x0008,
+        executeDirect = 0x2000,
+        // SQL a report script supplies: runs on the database's read-only connection.
+        useScriptConnection = 0x10000,
+    };
+
+    explicit CRecordset(CDatabase* database = nullptr);
+    virtual ~CRecordset();
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+
+    // Runs the statement (Access dialect; a bare table name means all its
+    // rows). Throws CDBException when it fails; true once open.
+    bool Open(quint32 openType = snapshot, const QString& sql = {}, quint32 options = none,
+              const QVariantList& parameters = {});
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+    QString GetSQL() const { return m_strSQL; }
+    // The table name the record set records (empty for read-only, joined,
+    // grouped or compound statements).
+    QString GetTableName() const { return m_strTableName; }
+
+    bool IsBOF() const { return m_nRows == 0 || m_nCurrent < 0; }
+    bool IsEOF() const { return m_nRows == 0 || m_nCurrent >= m_nRows; }
+    // Moving past either end throws, as ODBC's fetch does; on an empty record
+    // set MoveFirst and MoveLast do nothing.
+    void MoveNext();
+    void MovePrev();
+    void MoveFirst();
+    void MoveLast();
+    void Move(qint64 rows);
+    qint64 GetRecordCount() const { return m_nRows; }
+    qint64 GetAbsolutePosition() const { return m_nCurrent; }
+
+    short GetODBCFieldCount() const { return short(m_columns.size()); }
+    void GetODBCFieldInfo(short index, CODBCFieldInfo& info) const;
+    void GetODBCFieldInfo(const QString& name, CODBCFieldInfo& info) const; // throws for an unknown name
+    // Index of the first field of that name, -1 when none.
+    int GetFieldIndexByName(const QString& name) const;
+
+    // The current row's value as text; an unknown field or no current row throws.
+    void GetFieldValue(const QString& name, QString& value) const;
+    void GetFieldValue(short index, QString& value) const;
+    QString GetFieldValue(const QString& name) const;
+    QString GetFieldValue(short index) const;
+    // Typed and null-aware: invalid QVariant for NULL, qint64, double, QString,
+    // QDateTime for dates, bool for yes/no, QByteArray for binary.
+    QVariant GetFieldVariant(short index) const;
+    QVariant GetFieldVariant(const QString& name) const;
+    bool IsFieldNull(short index) const;
+
+    CDatabase* m_pDatabase = nullptr;
+
+private:
+    enum class Kind : quint8 { Text, Integer, Float, Date, Bit, Binary };
+    enum class CellType : quint8 { Null, Integer, Float, Text, Blob };
+    struct Column {
+        QString name;
+        int sqlType = SqlType::Unknown;
+        int size = 0;
+        Kind kind = Kind::Text;
+        bool typed = false; // type from the schema rather than from the values
+    };
+    struct Cell {
+        union {
+            qint64 i;
+            double d;
+            struct {
+                quint32 offset;
+                quint32 length;
+            } t;
+        };
+        CellType type;
+    };
+
+    const Cell& cell(short index) const;
+    int requireField(const QString& name) const;
+
+    bool m_bOpen = false;
+    QString m_strSQL;
+    QString m_strTableName;
+    std::vector<Column> m_columns;
+    QHash<QString, int> m_names;
+    std::vector<Cell> m_cells; // rows * columns
+    QByteArray m_text;         // UTF-8 texts and blobs of the cells
+    qint64 m_nRows = 0;
+    qint64 m_nCurrent = 0;
+};

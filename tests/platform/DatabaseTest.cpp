@@ -1,0 +1,422 @@
+#include "Database.h"
+#include "Recordset.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+const QByteArray kKey = QByteArrayLiteral("s3cret pass");
+
+class DatabaseTest : public TessaryTest {
+protected:
+    QString path() const { return QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb")); }
+
+    void createAndOpen(const QByteArray& key = kKey) {
+        CDatabase::Create(path(), key);
+        db.Open(path(), key);
+    }
+
+    void exec(std::initializer_list<const char*> statements) {
+        for (const char* s : statements) db.ExecuteSQL(QString::fromUtf8(s));
+    }
+
+    // Rows joined by ";", fields by ",".
+    QString rows(const QString& sql, quint32 options = CRecordset::none) {
+        CRecordset rs(&db);
+        rs.Open(CRecordset::snapshot, sql, options);
+        QStringList out;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (short i = 0; i < rs.GetODBCFieldCount(); ++i) fields << rs.GetFieldValue(i);
+            out << fields.join(QLatin1Char(','));
+        }
+        return out.join(QLatin1Char(';'));
+    }
+
+    static CDBException caught(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const CDBException& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no exception";
+        return CDBException(QString(), QString());
+    }
+
+    CDatabase db;
+};
+
+struct RoundTrip {
+    const char* name;
+    std::vector<const char*> statements;
+    const char* query;
+    const char* expected;
+};
+
+class DatabaseRoundTripTest : public DatabaseTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(DatabaseRoundTripTest, StoresAndReadsBack) {
+    createAndOpen();
+    for (const char* s : GetParam().statements) db.ExecuteSQL(QString::fromUtf8(s));
+    EXPECT_EQ(rows(QString::fromUtf8(GetParam().query)).toStdString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AccessDialect, DatabaseRoundTripTest,
+    ::testing::Values(
+        RoundTrip{"Top",
+                  {"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] ([a]) VALUES (1)",
+                   "INSERT INTO [T] ([a]) VALUES (3)", "INSERT INTO [T] ([a]) VALUES (2)"},
+                  "SELECT TOP 2 [a] FROM [T] ORDER BY [a] DESC",
+                  "3;2"},
+        RoundTrip{"TopInUnionMember",
+                  {"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] ([a]) VALUES (1)",
+                   "INSERT INTO [T] ([a]) VALUES (3)", "INSERT INTO [T] ([a]) VALUES (2)"},
+                  "SELECT TOP 1 [a] FROM [T] ORDER BY [a] DESC UNION SELECT [a] FROM [T] WHERE [a] = 1 ORDER BY 1",
+                  "1;3"},
+        RoundTrip{"DateLiteralForms",
+                  {"CREATE TABLE [D] ([d] TIMESTAMP)", "INSERT INTO [D] ([d]) VALUES (#2024 03 09#)",
+                   "INSERT INTO [D] ([d]) VALUES (#1931 7 26#)", "INSERT INTO [D] ([d]) VALUES (#3/9/2024 10:00:00#)",
+                   "INSERT INTO [D] ([d]) VALUES (#2024 03 09 14:05:07#)"},
+                  "SELECT [d] FROM [D] ORDER BY [d]",
+                  "1931-07-26 00:00:00;2024-03-09 00:00:00;2024-03-09 10:00:00;2024-03-09 14:05:07"},
+        RoundTrip{"DayBoundaries",
+                  {"CREATE TABLE [D] ([d] TIMESTAMP, [n] INTEGER)", "INSERT INTO [D] VALUES (#2024 03 09#, 1)",
+                   "INSERT INTO [D] VALUES (#2024 03 08 23:59:59#, 2)", "INSERT INTO [D] VALUES (#2024 03 10#, 3)"},
+                  "SELECT [n] FROM [D] WHERE [d] >= #2024 03 09# AND [d] <= #2024 03 09# OR [d] BETWEEN #2024 03 10# "
+                  "AND #2024 03 10# ORDER BY [n]",
+                  "1;3"},
+        RoundTrip{"LiteralKeptAsWritten",
+                  {"CREATE TABLE [S] ([s] VARCHAR(50))", "INSERT INTO [S] ([s]) VALUES ('a#1# [b] O''Neil & \"c\"')"},
+                  "SELECT [s] FROM [S]",
+                  "a#1# [b] O'Neil & \"c\""},
+        RoundTrip{"Concatenation",
+                  {"CREATE TABLE [S] ([a] VARCHAR(5), [b] VARCHAR(5))", "INSERT INTO [S] VALUES ('x', 'y')"},
+                  "SELECT [a] & '-' & [b] FROM [S]",
+                  "x-y"},
+        RoundTrip{"Autoincrement",
+                  {"CREATE TABLE [A] ([name] VARCHAR(50) NULL, [id] Autoincrement)", "INSERT INTO [A] ([name]) VALUES ('x')",
+                   "INSERT INTO [A] ([name]) VALUES ('y')"},
+                  "SELECT [id], [name] FROM [A] ORDER BY [id]",
+                  "1,x;2,y"},
+        RoundTrip{"YesNoStoredAsMinusOneAndZero",
+                  {"CREATE TABLE [B] ([n] INTEGER, [f] BIT)", "INSERT INTO [B] ([n]) VALUES (1)",
+                   "INSERT INTO [B] ([n], [f]) VALUES (2, 1)", "INSERT INTO [B] ([n], [f]) VALUES (3, -1)",
+                   "INSERT INTO [B] ([n], [f]) VALUES (4, '1')", "INSERT INTO [B] ([n], [f]) VALUES (5, '-1')",
+                   "INSERT INTO [B] ([n], [f]) VALUES (6, 0)", "INSERT INTO [B] ([n], [f]) VALUES (7, True)",
+                   "UPDATE [B] SET [f] = 1 WHERE [n] = 6"},
+                  "SELECT [f], [f] + 0 FROM [B] ORDER BY [n]",
+                  "0,0;1,-1;1,-1;1,-1;1,-1;1,-1;1,-1"},
+        RoundTrip{"CaseInsensitiveText",
+                  {"CREATE TABLE [W] ([s] VARCHAR(20))", "INSERT INTO [W] VALUES ('Zebra')", "INSERT INTO [W] VALUES ('äpfel')",
+                   "INSERT INTO [W] VALUES ('Birne')", "INSERT INTO [W] VALUES ('Apfel')"},
+                  "SELECT [s] FROM [W] ORDER BY [s]",
+                  "Apfel;äpfel;Birne;Zebra"},
+        RoundTrip{"CaseInsensitiveEqualityAndLike",
+                  {"CREATE TABLE [W] ([s] VARCHAR(20))", "INSERT INTO [W] VALUES ('Äpfel')", "INSERT INTO [W] VALUES ('äpfel')",
+                   "INSERT INTO [W] VALUES ('Москва')", "INSERT INTO [W] VALUES ('Αθήνα')"},
+                  "SELECT (SELECT count(*) FROM [W] WHERE [s] = 'ÄPFEL'), (SELECT count(*) FROM [W] WHERE [s] = 'МОСКВА'), "
+                  "(SELECT count(*) FROM [W] WHERE [s] LIKE 'αθή%'), (SELECT count(DISTINCT [s]) FROM [W])",
+                  "2,1,1,3"}),
+    [](const ::testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
+
+TEST_F(DatabaseTest, OverlongTextIsRefused) {
+    createAndOpen();
+    exec({"CREATE TABLE [V] ([s] VARCHAR(3))", "INSERT INTO [V] VALUES ('abc')"});
+    const CDBException e = caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [V] VALUES ('abcd')")); });
+    EXPECT_EQ(e.GetState(), QStringLiteral("23000"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [V]")), QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, DatesWrittenAsTextOrParametersTakeTheFullForm) {
+    createAndOpen();
+    exec({"CREATE TABLE [D] ([n] INTEGER, [d] DATETIME)", "INSERT INTO [D] VALUES (1, '2024-03-09')"});
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"), {2, QDate(2024, 3, 10)});
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"), {3, QStringLiteral("2024-03-11T08:30:00")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [d] FROM [D] ORDER BY [n]")),
+              QStringLiteral("2024-03-09 00:00:00;2024-03-10 00:00:00;2024-03-11 08:30:00"));
+    EXPECT_EQ(caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, 'soon')")); }).GetState(),
+              QStringLiteral("22018"));
+    EXPECT_EQ(caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, #2023 02 29#)")); }).GetState(),
+              QStringLiteral("22007"));
+}
+
+TEST_F(DatabaseTest, AlreadyExistsCarriesOdbcStates) {
+    createAndOpen();
+    exec({"CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] VARCHAR(100) NULL)"});
+    const CDBException table = caught([&] { exec({"CREATE TABLE [Settings] ([Language] INTEGER)"}); });
+    EXPECT_TRUE(table.m_strStateNativeOrigin.contains(QLatin1String("42S01")));
+    EXPECT_TRUE(table.m_strError.contains(QLatin1String("42S01")));
+    const CDBException column = caught([&] { exec({"ALTER TABLE [Settings] ADD [Language] INTEGER"}); });
+    EXPECT_TRUE(column.m_strStateNativeOrigin.contains(QLatin1String("42S21")));
+    EXPECT_TRUE(column.m_strError.contains(QLatin1String("42S21")));
+}
+
+TEST_F(DatabaseTest, MultiColumnAddGoesOnPastAnExistingColumn) {
+    createAndOpen();
+    exec({"CREATE TABLE [Brothers] ([BrotherID] Autoincrement, [BrotherName] VARCHAR(50) NOT NULL)",
+          "INSERT INTO [Brothers] ([BrotherName]) VALUES ('A')"});
+    const CDBException e =
+        caught([&] { exec({"ALTER TABLE [Brothers] ADD [BrotherName] VARCHAR(50), [BrotherHost] BIT, [Since] TIMESTAMP"}); });
+    EXPECT_EQ(e.GetState(), QStringLiteral("42S21"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [BrotherHost] FROM [Brothers]")), QStringLiteral("0"));
+    QStringList names;
+    for (const CDBColumnInfo& c : db.GetColumns(QStringLiteral("brothers"))) names << c.name + QLatin1Char(':') + QString::number(c.sqlType);
+    EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("BrotherID:4 BrotherName:-9 BrotherHost:-7 Since:11"));
+}
+
+TEST_F(DatabaseTest, DropListIsOneUnit) {
+    createAndOpen();
+    exec({"CREATE TABLE [Hospitality] ([name] VARCHAR(50) NULL, [id] Autoincrement)",
+          "CREATE TABLE [WT Conductors] ([Conductor] VARCHAR(50) NULL, [id] Autoincrement)"});
+    EXPECT_EQ(caught([&] { exec({"DROP TABLE [Hospitality], [Chairmen], [WT Conductors]"}); }).GetState(),
+              QStringLiteral("42S02"));
+    EXPECT_EQ(db.GetTableNames(), (QStringList{QStringLiteral("Hospitality"), QStringLiteral("WT Conductors")}));
+    exec({"DROP TABLE [Hospitality], [WT Conductors]"});
+    EXPECT_TRUE(db.GetTableNames().isEmpty()); // sqlite_sequence is not listed
+}
+
+TEST_F(DatabaseTest, NestedTransactionsRollBack) {
+    createAndOpen();
+    exec({"CREATE TABLE [T] ([a] INTEGER)"});
+    ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (1)"});
+    ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (2)"});
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T]")), QStringLiteral("1"));
+    ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (3)"});
+    ASSERT_TRUE(db.CommitTrans());
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(db.GetTransactionDepth(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [T]")), QStringLiteral("0"));
+    EXPECT_FALSE(db.CommitTrans());
+}
+
+TEST_F(DatabaseTest, OneStatementPerCall) {
+    createAndOpen();
+    exec({"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] VALUES (1);"});
+    EXPECT_EQ(caught([&] { exec({"INSERT INTO [T] VALUES (2); DELETE FROM [T]"}); }).GetState(), QStringLiteral("42000"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [T]")), QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, ScriptConnectionOnlyReads) {
+    createAndOpen();
+    exec({"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] VALUES (1)"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T]"), CRecordset::useScriptConnection), QStringLiteral("1"));
+    for (const char* sql : {"DELETE FROM [T]", "UPDATE [T] SET [a] = 2", "DROP TABLE [T]",
+                            "ATTACH DATABASE 'x.db' AS x", "PRAGMA query_only = 0", "BEGIN"}) {
+        EXPECT_THROW(rows(QString::fromUtf8(sql), CRecordset::useScriptConnection), CDBException) << sql;
+    }
+    sqlite3* script = db.GetScriptHandle();
+    EXPECT_NE(sqlite3_exec(script, "DELETE FROM [T]", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T]")), QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, PasswordProtectedFile) {
+    CDatabase::Create(path(), kKey);
+    CDatabase writer;
+    writer.Open(path(), kKey);
+    writer.ExecuteSQL(QStringLiteral("CREATE TABLE [T] ([a] VARCHAR(10))"));
+    writer.ExecuteSQL(QStringLiteral("INSERT INTO [T] VALUES ('secret')"));
+    writer.Close();
+
+    const QByteArray bytes = readAll(path());
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("secret"));
+
+    db.Open(path(), kKey);
+    EXPECT_FALSE(db.KeyWasIgnored());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T]")), QStringLiteral("secret"));
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+
+    const CDBException wrong = caught([&] { db.Open(path(), "wrong"); });
+    EXPECT_TRUE(wrong.m_strError.contains(QLatin1String("password")));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_THROW(db.Open(path()), CDBException);
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST_F(DatabaseTest, PlainFileOpensWhateverKeyIsStored) {
+    CDatabase::Create(path());
+    EXPECT_TRUE(readAll(path()).startsWith(QByteArrayLiteral("SQLite format 3\0")));
+    db.Open(path(), kKey);
+    EXPECT_TRUE(db.KeyWasIgnored());
+    db.Close();
+    db.Open(path());
+    EXPECT_FALSE(db.KeyWasIgnored());
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray content;
+    const char* reason;
+};
+
+class DatabaseBadFileTest : public DatabaseTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(DatabaseBadFileTest, FailsWithAClearReason) {
+    writeAll(path(), GetParam().content);
+    const CDBException e = caught([&] { db.Open(path(), kKey); });
+    EXPECT_TRUE(e.m_strError.contains(QLatin1String(GetParam().reason))) << e.m_strError.toStdString();
+    EXPECT_FALSE(db.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, DatabaseBadFileTest,
+    ::testing::Values(BadFile{"TextFile", QByteArrayLiteral("This is not a database.\r\n"), "not a whole number of pages"},
+                      BadFile{"Empty", QByteArray(), "empty"},
+                      BadFile{"Jet", QByteArray("\0\1\0\0Standard Jet DB", 19) + QByteArray(2048 - 19, '\0'),
+                              "Microsoft Access"},
+                      BadFile{"Ace", QByteArray("\0\1\0\0Standard ACE DB", 19) + QByteArray(4096 - 19, 'x'),
+                              "Microsoft Access"},
+                      BadFile{"Noise", QByteArray(1024, 'x'), "password is not correct"}),
+    [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
+
+TEST_F(DatabaseTest, MissingFileIsNotCreated) {
+    EXPECT_THROW(db.Open(path()), CDBException);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, [Talk Number] INTEGER, "
+          "[Speaker] VARCHAR(50), [Tentative] BIT)",
+          "CREATE TABLE [Public Talk Titles] ([id] Autoincrement, [Talk Number] INTEGER, [Theme] VARCHAR(100))",
+          "INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (7, 'Seven')",
+          "INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (8, 'Eight')",
+          "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Tentative]) VALUES (#2024 03 09#, 8, NULL, -1)",
+          "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker]) VALUES (#2024 03 16#, 7, 'B')"});
+
+    CRecordset rs(&db);
+    rs.Open(CRecordset::snapshot,
+            QStringLiteral("SELECT * FROM [Home Talks] INNER JOIN [Public Talk Titles] ON [Home Talks].[Talk Number] = "
+                           "[Public Talk Titles].[Talk Number] ORDER BY [Last Given]"),
+            CRecordset::readOnly);
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    EXPECT_EQ(rs.GetODBCFieldCount(), 8);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("id")), QStringLiteral("1")); // the first of the two [id]
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Last Given")), QStringLiteral("2024-03-09 00:00:00"));
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Speaker")), QString());
+    EXPECT_TRUE(rs.GetFieldVariant(QStringLiteral("Speaker")).isNull());
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Tentative")), QStringLiteral("1"));
+    EXPECT_EQ(rs.GetFieldVariant(QStringLiteral("Tentative")), QVariant(true));
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Theme")), QStringLiteral("Eight"));
+    EXPECT_THROW(rs.GetFieldValue(QStringLiteral("theme")), CDBException);
+    EXPECT_EQ(rs.GetFieldIndexByName(QStringLiteral("THEME")), -1);
+    EXPECT_TRUE(rs.GetTableName().isEmpty());
+
+    std::vector<std::pair<QString, int>> types;
+    for (short i = 0; i < rs.GetODBCFieldCount(); ++i) {
+        CODBCFieldInfo info;
+        rs.GetODBCFieldInfo(i, info);
+        types.emplace_back(info.m_strName, info.m_nSQLType);
+    }
+    EXPECT_EQ(types[1], std::make_pair(QStringLiteral("Last Given"), 11));
+    EXPECT_EQ(types[2], std::make_pair(QStringLiteral("Talk Number"), 4));
+    EXPECT_EQ(types[3], std::make_pair(QStringLiteral("Speaker"), -9));
+    EXPECT_EQ(types[4], std::make_pair(QStringLiteral("Tentative"), -7));
+    CODBCFieldInfo missing;
+    EXPECT_THROW(rs.GetODBCFieldInfo(QStringLiteral("Nope"), missing), CDBException);
+
+    // Scripts count by moving to the end and come back.
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Speaker")), QStringLiteral("B"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_THROW(rs.MoveNext(), CDBException);
+    EXPECT_THROW(rs.GetFieldValue(short(0)), CDBException);
+    rs.MovePrev();
+    rs.MovePrev();
+    EXPECT_FALSE(rs.IsBOF());
+    rs.MovePrev();
+    EXPECT_TRUE(rs.IsBOF());
+    rs.MoveFirst();
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Talk Number")), QStringLiteral("8"));
+    rs.Close();
+    EXPECT_FALSE(rs.IsOpen());
+
+    CRecordset table(&db);
+    table.Open(CRecordset::dynamic, QStringLiteral("[Public Talk Titles]"));
+    EXPECT_EQ(table.GetRecordCount(), 2);
+    EXPECT_EQ(table.GetTableName(), QStringLiteral("[Public Talk Titles]"));
+    CRecordset single(&db);
+    single.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Home Talks] WHERE [id] = 1"));
+    EXPECT_EQ(single.GetTableName(), QStringLiteral("[Home Talks]"));
+
+    CRecordset empty(&db);
+    empty.Open(CRecordset::snapshot, QStringLiteral("SELECT Max([id]) FROM [Home Talks] WHERE [id] > 5"));
+    EXPECT_EQ(empty.GetFieldValue(short(0)), QString());
+    CRecordset none(&db);
+    none.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Home Talks] WHERE [id] > 5"));
+    EXPECT_TRUE(none.IsBOF() && none.IsEOF());
+    EXPECT_EQ(none.GetRecordCount(), 0);
+    EXPECT_EQ(none.GetODBCFieldCount(), 5);
+
+    CRecordset writer(&db);
+    EXPECT_THROW(writer.Open(CRecordset::snapshot, QStringLiteral("DELETE FROM [Home Talks]")), CDBException);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [Home Talks]")), QStringLiteral("2"));
+}
+
+TEST_F(DatabaseTest, CloseAndOpenHandleBothConnections) {
+    createAndOpen();
+    exec({"CREATE TABLE [T] ([a] INTEGER)"});
+    db.Close();
+    EXPECT_EQ(db.GetHandle(), nullptr);
+    EXPECT_EQ(db.GetScriptHandle(), nullptr);
+    EXPECT_THROW(db.ExecuteSQL(QStringLiteral("SELECT 1")), CDBException);
+    // The file can be replaced while closed.
+    ASSERT_TRUE(QFile::remove(path()));
+    createAndOpen();
+    EXPECT_TRUE(db.GetTableNames().isEmpty());
+    EXPECT_NE(db.GetScriptHandle(), nullptr);
+}
+
+struct FunctionCase {
+    const char* expression;
+    const char* expected;
+};
+
+class SqlFunctionTest : public DatabaseTest, public ::testing::WithParamInterface<FunctionCase> {};
+
+TEST_P(SqlFunctionTest, Evaluates) {
+    createAndOpen(QByteArray());
+    EXPECT_EQ(rows(QStringLiteral("SELECT ") + QString::fromUtf8(GetParam().expression)).toStdString(),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Access, SqlFunctionTest,
+    ::testing::Values(FunctionCase{"Now()", "2024-03-09 10:00:00"}, FunctionCase{"Date()", "2024-03-09 00:00:00"},
+                      FunctionCase{"Year(#2024 03 09#), Month(#2024 03 09#), Day(#2024 03 09#)", "2024,3,9"},
+                      FunctionCase{"Weekday(#2024 03 09#), Weekday(#2024 03 09#, 2)", "7,6"},
+                      FunctionCase{"IIf(1 = 1, 'a', 'b'), IIf(NULL, 'a', 'b')", "a,b"},
+                      FunctionCase{"Nz(NULL, 5), Nz(NULL), Nz(3)", "5,,3"},
+                      FunctionCase{"Len('Äpfel'), Left('Äpfel', 2), Right('Äpfel', 3), Mid('Äpfel', 2, 2), Mid('abc', 2)",
+                                   "5,Äp,fel,pf,bc"},
+                      FunctionCase{"UCase('straße'), LCase('ÄPFEL'), '[' & Trim('  a b  ') & ']'", "STRASSE,äpfel,[a b]"},
+                      FunctionCase{"InStr('Hello', 'L'), InStr(4, 'Hello', 'l'), InStr('Hello', 'z')", "3,4,0"},
+                      FunctionCase{"Val(' 12 3abc'), Val('1.5e1'), Val('x')", "123,15,0"},
+                      FunctionCase{"CStr(12), CInt(2.5), CInt(3.5), CLng('-7.5')", "12,2,4,-8"},
+                      FunctionCase{"DateAdd('m', 1, #2024 01 31#), DateAdd('d', -9, #2024 03 09#)",
+                                   "2024-02-29 00:00:00,2024-02-29 00:00:00"},
+                      FunctionCase{"DateDiff('d', #2024 03 01#, #2024 03 09#), DateDiff('yyyy', #2023 12 31#, #2024 01 01#)",
+                                   "8,1"},
+                      FunctionCase{"DatePart('q', #2024 08 09#), DatePart('h', #2024 08 09 13:00:00#)", "3,13"},
+                      FunctionCase{"'x' LIKE 'X', 'Straße' LIKE 'STR%', 'ab' LIKE 'a_', 'ab' LIKE 'a'", "1,1,1,0"}),
+    [](const ::testing::TestParamInfo<FunctionCase>& p) { return "Case" + std::to_string(p.index); });
+
+TEST_F(DatabaseTest, FunctionErrorsFailTheStatement) {
+    createAndOpen(QByteArray());
+    for (const char* sql : {"SELECT CInt(40000)", "SELECT Year('soon')", "SELECT Mid('abc', 0)", "SELECT Val(NULL)"})
+        EXPECT_THROW(rows(QString::fromUtf8(sql)), CDBException) << sql;
+}
+
+} // namespace
