@@ -1,11 +1,15 @@
 #pragma once
+#include "Database.h"
 #include "MessageBoxService.h"
+#include "Recordset.h"
 #include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
 #include "ToolsLibrary.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMap>
 #include <QList>
 #include <QMargins>
 #include <QString>
@@ -118,6 +122,69 @@ public:
     QString GetCurrentScriptText() const;
     void GetScriptVariableNames(QStringList& names) const;
 
+    // --- Database connection ---------------------------------------------
+    QString SelectOdbcDriver();
+    QString GetOdbcDriverName();
+    bool OpenDatabase();
+    void CloseDatabase();
+    CDatabase* GetDatabase() { return m_database.get(); }
+    QString GetDatabaseFilePath(bool& accdb, QString& storedPassword) const;
+    QString GetDatabasePath() const { return m_strDatabasePath; }
+    QString GetCurrentDatabasePath() const { return m_strDatabasePath; }
+    void SetDatabasePath(const QString& path) { m_strDatabasePath = path; }
+    bool DatabaseFileExists(const QString& path) const;
+    static bool IsAccdbFile(const QString& path);
+    bool IsAccdbMode() const;
+    QString GetDatabasePassword(bool decode);
+    // Tracing belongs to a driver manager this build does not have.
+    void CheckOdbcTracing(int wanted);
+    void LoadJoinedStrings(const QList<int>& ids, QString& text) const;
+    // Appends one record to "Tessary.log"; the record keeps the backup path only.
+    void WriteDatabaseLog(const QString& backupPath, const QString& storedPassword);
+    QString GetLogFilePath() const { return m_strLogPath; }
+    void SetLogFilePath(const QString& path) { m_strLogPath = path; }
+    static QString GetTempFilePath();
+    static QString MakeTempFilePath() { return GetTempFilePath(); }
+
+    // --- Installed components ---------------------------------------------
+    bool IsJetEngineInstalled() const;
+    bool IsAccessRuntime15OrLater() const;
+    bool DetectWord();
+    bool IsWordAvailable() const { return m_bWordAvailable; }
+
+    // --- SQL text and record access ----------------------------------------
+    static QString MakeSqlText(const QString& value);
+    static QString FormatSqlDate(const QDateTime& date);
+    static QString FormatSqlDate(const QDate& date);
+    static QString FormatSqlDateTime(const QDateTime& date);
+    int GetMaxValue(const QString& table, const QString& column);
+    QString GetFieldValueText(CRecordset* recordset, const QString& field);
+    void ReadRowIntoMap(CRecordset* recordset, QMap<QString, QString>* row, bool forgetNames);
+    void ReleaseRecordsetCache(CRecordset* recordset);
+    void FreeRecordsetCaches();
+    static void RenameInTable(const QString& oldValue, const QString& newValue, const QString& table,
+                              const QString& column);
+    QString GetLocalCongregation();
+    void LoadTalkThemeMap(QMap<quint16, QString>& themes);
+    static void ClearTalkThemeMap(QMap<quint16, QString>& themes) { themes.clear(); }
+    static QString EncodeHtmlText(const QString& text);
+
+    // --- Schema inspection ---------------------------------------------------
+    int GetFieldSqlType(CDatabase* database, const QString& tables, const QString& field, bool rawSql,
+                        const QString& sql);
+
+private:
+    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
+    QString m_strDatabasePath;
+    QString m_strLogPath;
+    bool m_bWordAvailable = false;
+    // Texts read per record set, keyed by the record set's serial number, which
+    // is never reused.
+    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
+    // Result column names per table name of the record sets that read rows.
+    QMap<QString, QStringList> m_fieldNames;
+
+public:
     // --- Status bar, splash and progress (bodies come with the main window) --
     void SetSplashStatus(int stringId);
     void SetSplashStatusText(const QString& text);
@@ -190,3 +257,6 @@ double RoundToDecimals(double value, int decimals);
 
 // Moves a file to the trash; result gets 0 or the error code.
 bool DeleteToRecycleBin(const QString& path, DWORD& result);
+
+// The named column of the record set's current row as text; empty for no record set.
+void GetFieldString(CRecordset* recordset, const QString& field, QString& value);

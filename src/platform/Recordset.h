@@ -81,6 +81,9 @@ public:
 
     CDatabase* m_pDatabase = nullptr;
 
+    // A number no other record set of this run has had, for caches kept per record set.
+    quint64 GetSerial() const { return m_nSerial; }
+
 private:
     enum class Kind : quint8 { Text, Integer, Float, Date, Bit, Binary };
     enum class CellType : quint8 { Null, Integer, Float, Text, Blob };
@@ -106,6 +109,11 @@ private:
     const Cell& cell(short index) const;
     int requireField(const QString& name) const;
 
+    static quint64 NextSerial() {
+        static quint64 last = 0;
+        return ++last;
+    }
+    const quint64 m_nSerial = NextSerial();
     bool m_bOpen = false;
     QString m_strSQL;
     QString m_strTableName;

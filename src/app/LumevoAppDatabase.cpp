@@ -1,0 +1,154 @@
+#include "LumevoApp.h"
+
+#include "Archive.h"
+#include "ArchiveDate.h"
+#include "InstalledComponents.h"
+#include "Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimeZone>
+
+namespace {
+const QString kPreferences = QStringLiteral("Preferences");
+const QString kDriverEntry = QStringLiteral("JET Connection Driver");
+
+// Walks the engine's driver list for the preferred name, else the first name
+// carrying the mark; empty when none does.
+QString ChooseDriver(const QStringList& drivers, const QString& preferred, const QString& mark) {
+    QString first;
+    for (const QString& name : drivers) {
+        if (!name.toLower().contains(mark)) continue;
+        if (first.isEmpty()) first = name;
+        if (name.compare(preferred, Qt::CaseInsensitive) == 0) return name;
+    }
+    return first;
+}
+} // namespace
+
+QString CLumevoApp::SelectOdbcDriver() {
+    const QString preferred = QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
+    QString driver = ChooseDriver(CInstalledComponents::InstalledDrivers(), preferred,
+                                  QStringLiteral("(*.mdb, *.accdb)"));
+    if (driver.isEmpty()) driver = preferred;
+    SetStringSetting(kPreferences, kDriverEntry, driver);
+    return driver;
+}
+
+QString CLumevoApp::GetOdbcDriverName() {
+    const QString driver =
+        ChooseDriver(CInstalledComponents::InstalledDrivers(),
+                     QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)"), QStringLiteral("(*.mdb, *.accdb)"));
+    SetStringSetting(QStringLiteral("Options"), kDriverEntry, driver);
+    return driver;
+}
+
+bool CLumevoApp::OpenDatabase() {
+    if (m_database->IsOpen()) return true;
+    if (!DatabaseFileExists(m_strDatabasePath)) return false;
+    GetOdbcDriverName();
+    const QString password = GetDatabasePassword(true);
+    try {
+        m_database->Open(m_strDatabasePath, password.toUtf8());
+    } catch (const CDBException& e) {
+        CServices::message(QStringLiteral("Database error: ") + e.m_strError, MsgIcon::None, MsgButtons::Ok);
+        return false;
+    }
+    // A plain file needs no password: a stored one left over from before is stale.
+    if (m_database->KeyWasIgnored()) SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
+    return true;
+}
+
+void CLumevoApp::CloseDatabase() {
+    m_database->Close();
+}
+
+QString CLumevoApp::GetDatabaseFilePath(bool& accdb, QString& storedPassword) const {
+    QString path;
+    if (ReadStartupSettings(path, accdb, storedPassword)) return path;
+    accdb = false;
+    const QString roaming = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(QDir(roaming).filePath(QStringLiteral("Tessary"))).filePath(GetDefaultDatabaseFileName(false));
+}
+
+bool CLumevoApp::DatabaseFileExists(const QString& path) const {
+    QString target = path;
+    if (target.isEmpty()) {
+        bool accdb = false;
+        QString stored;
+        target = GetDatabaseFilePath(accdb, stored);
+    }
+    return QFileInfo::exists(target);
+}
+
+bool CLumevoApp::IsAccdbFile(const QString& path) {
+    return path.toUpper().endsWith(QStringLiteral(".ACCDB"));
+}
+
+bool CLumevoApp::IsAccdbMode() const {
+    return GetNumberSetting(kPreferences, QStringLiteral("AccDbMode"), 0) != 0;
+}
+
+QString CLumevoApp::GetDatabasePassword(bool decode) {
+    const QString stored = GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
+    if (stored.isEmpty() || !decode) return stored;
+    QString plain;
+    if (m_ToolsLibrary && m_ToolsLibrary->IsCreated()) m_ToolsLibrary->GetConnectionInfo(plain, stored);
+    if (plain.isEmpty()) {
+        CServices::message(LoadString(1682), MsgIcon::Error, MsgButtons::Ok, 1682);
+        return QString();
+    }
+    return plain;
+}
+
+void CLumevoApp::CheckOdbcTracing(int) {}
+
+void CLumevoApp::LoadJoinedStrings(const QList<int>& ids, QString& text) const {
+    text.clear();
+    for (int id : ids) text += LoadString(id);
+}
+
+void CLumevoApp::WriteDatabaseLog(const QString& backupPath, const QString& /*storedPassword*/) {
+    // The password never goes into the log: a backup is restored with the
+    // password the user gives.
+    QFile file(m_strLogPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        CServices::message(file.errorString().left(260), MsgIcon::Error);
+        return;
+    }
+    try {
+        CArchive archive(&file, CArchive::store);
+        const QDateTime now = CServices::clock().now().toUTC();
+        archive.WriteDate(CArchiveDate::FromDateTime(QDateTime(now.date(), now.time())));
+        archive.WriteString(backupPath);
+    } catch (const CArchiveException& e) {
+        CServices::message(e.GetErrorMessage(), MsgIcon::Error);
+    }
+}
+
+QString CLumevoApp::GetTempFilePath() {
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("ZVQXXXXXX.tmp")));
+    file.setAutoRemove(false);
+    if (!file.open()) return QString();
+    return file.fileName();
+}
+
+bool CLumevoApp::IsJetEngineInstalled() const {
+    const CInstalledComponents& components = CInstalledComponents::Instance();
+    return components.Value(CInstalledComponents::JetOleDb35) == 3 ||
+           components.Value(CInstalledComponents::JetOleDb40) == 4;
+}
+
+bool CLumevoApp::IsAccessRuntime15OrLater() const {
+    if (CInstalledComponents::Instance().Value(CInstalledComponents::Access) >= 15) return true;
+    return CInstalledComponents::IsProgIdRegistered(QStringLiteral("Access.Application.15")) ||
+           CInstalledComponents::IsProgIdRegistered(QStringLiteral("Access.Application.16"));
+}
+
+bool CLumevoApp::DetectWord() {
+    m_bWordAvailable = CInstalledComponents::Instance().Value(CInstalledComponents::Word) >= 9;
+    return m_bWordAvailable;
+}
