@@ -12,6 +12,7 @@
 
 class QComboBox;
 class CReportSetup;
+class CFtpClient;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -122,6 +123,12 @@ public:
 
     // --- Tools library (compaction, password, conversion, stored texts) --
     CToolsLibrary& GetToolsLibrary() { return *m_ToolsLibrary; }
+
+    // --- FTP --------------------------------------------------------------
+    // Puts the login data on the caller's client and connects; on failure the
+    // client's error text goes to error and the answer is false.
+    bool ConnectToFtpServer(CFtpClient& ftp, const QString& host, const QString& user,
+                            const QString& password, QString& error);
 
 private:
     std::unique_ptr<CToolsLibrary> m_ToolsLibrary = std::make_unique<CToolsLibrary>();
