@@ -56,7 +56,9 @@ struct CFtpClient::Session {
 
     static size_t onReply(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Session*>(user);
-        const QString line = QString::fromUtf8(data, static_cast<qsizetype>(size * count)).trimmed();
+        QString line = QString::fromUtf8(data, static_cast<qsizetype>(size * count));
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
         self->replies.push_back(line);
         if (line.size() >= 3 && (line[0] == QLatin1Char('4') || line[0] == QLatin1Char('5')) &&
             line[1].isDigit() && line[2].isDigit())
@@ -118,7 +120,7 @@ bool CFtpClient::Connect() {
     }
     m_mlsd = false;
     for (const QString& line : std::as_const(m_session->replies))
-        if (line.startsWith(QLatin1String("MLST"), Qt::CaseInsensitive)) m_mlsd = true;
+        if (line.startsWith(QLatin1String(" MLST"), Qt::CaseInsensitive)) m_mlsd = true; // a FEAT line
     const char* entryPath = nullptr;
     curl_easy_getinfo(m_session->curl, CURLINFO_FTP_ENTRY_PATH, &entryPath);
     const QString home = entryPath ? QString::fromUtf8(entryPath) : QString();
