@@ -53,7 +53,8 @@ QString oneLine(const QString& value) {
 
 QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding) {
     // A last odd byte is no character.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(encoding,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(bytes.first(bytes.size() & ~qsizetype(1)));
 }
 
@@ -87,7 +88,9 @@ CIniFile CIniFile::FromBytes(const QByteArray& bytes) {
         text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     } else {
         // Without a mark: UTF-8 when the bytes are valid UTF-8 beyond ASCII, else 8-bit text.
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        // Stateless, so that a sequence cut off at the end counts as an error.
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
         QString asUtf8 = utf8.decode(bytes);
         bool ascii = true;
         for (char byte : bytes)
@@ -218,7 +221,8 @@ bool CIniFile::SetValue(const QString& section, const QString& key, const QStrin
     }
     // After the section's last line that is not blank.
     qsizetype last = header;
-    for (qsizetype i = header + 1; i < sectionEnd(header); ++i)
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i)
         if (!m_lines[i].trimmed().isEmpty()) last = i;
     m_lines.insert(last + 1, keyName + QLatin1Char('=') + text);
     if (last + 1 == m_lines.size() - 1) m_endsWithLineEnd = true;
@@ -226,19 +230,21 @@ bool CIniFile::SetValue(const QString& section, const QString& key, const QStrin
 }
 
 bool CIniFile::RemoveKey(const QString& section, const QString& key) {
+    // Reads see the first section of the name only, so a repeated key there goes too.
     const qsizetype header = findSection(section);
     if (header < 0) return false;
-    const qsizetype index = findKey(header, key);
-    if (index < 0) return false;
-    m_lines.removeAt(index);
-    return true;
+    bool removed = false;
+    for (qsizetype index; (index = findKey(header, key)) >= 0; removed = true)
+        m_lines.removeAt(index);
+    return removed;
 }
 
 bool CIniFile::RemoveSection(const QString& section) {
-    const qsizetype header = findSection(section);
-    if (header < 0) return false;
-    m_lines.remove(header, sectionEnd(header) - header);
-    return true;
+    // Every section of the name, so that none of its keys reads back.
+    bool removed = false;
+    for (qsizetype header; (header = findSection(section)) >= 0; removed = true)
+        m_lines.remove(header, sectionEnd(header) - header);
+    return removed;
 }
 
 QString CIniFile::GetPrivateProfileString(const QString& section, const QString& key,

@@ -110,6 +110,8 @@ TEST_F(IniFileTest, WritesKeepTheFileLayout) {
          B("[A]\r\nk=\xC3\xA9\r\nm=\xE2\x82\xAC\r\n")},
         {"UTF-8 with mark stays UTF-8", B("\xEF\xBB\xBF[A]\r\n"), "A", "m", "\xF0\x9F\x98\x80",
          B("\xEF\xBB\xBF[A]\r\nm=\xF0\x9F\x98\x80\r\n")},
+        {"UTF-8 cut off at the end is 8-bit", B("[A]\r\nk=\xC3"), "A", "m", "1",
+         B("[A]\r\nk=\xC3\r\nm=1\r\n")},
         {"8-bit stays 8-bit", B("[A]\r\nk=\xE9\r\n"), "A", "m", "\xE2\x82\xAC\xE4\xB8\xAD",
          B("[A]\r\nk=\xE9\r\nm=\x80?\r\n")},
         {"UTF-16 BE stays UTF-16 BE", B("\xFE\xFF\0[\0A\0]"), "A", "k", "\xE2\x82\xAC",
@@ -142,7 +144,7 @@ TEST_F(IniFileTest, Utf16FileStaysUtf16AfterWrites) {
 }
 
 TEST_F(IniFileTest, DeletesAndRefusesNamesThatWouldNotReadBack) {
-    const QByteArray before = B("[A]\r\nk=1\r\nm=2\r\n[B]\r\nx=1\r\n[C]\r\ny=1\r\n");
+    const QByteArray before = B("[A]\r\nk=1\r\nm=2\r\nK=3\r\n[B]\r\nx=1\r\n[C]\r\ny=1\r\n[b]\r\nz=1\r\n");
     writeAll(path(), before);
     for (const auto& [section, key] : {std::pair{"A", "a=b"},
                                        {"A", ""},
