@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -10,7 +11,14 @@ QByteArray converterName(unsigned codePage) {
 } // namespace
 
 bool CCodePage::IsAvailable(unsigned codePage) {
-    return codePage != 0 && QStringEncoder(converterName(codePage).constData()).isValid();
+    if (codePage == 0) return false;
+    // Opening a converter only to ask is costly, and every line of an import asks.
+    thread_local QHash<unsigned, bool> known;
+    const auto found = known.constFind(codePage);
+    if (found != known.constEnd()) return *found;
+    const bool available = QStringEncoder(converterName(codePage).constData()).isValid();
+    known.insert(codePage, available);
+    return available;
 }
 
 unsigned CCodePage::Resolve(unsigned codePage) {
