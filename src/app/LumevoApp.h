@@ -22,6 +22,7 @@ class QComboBox;
 class CReportSetup;
 class QPrinter;
 struct CLogFont;
+class CFtpClient;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -234,12 +235,16 @@ public:
     void SetReportFont(int kind, const CLogFont& font, const QColor& colour);
     QString GetDefaultLabelsPath() const;
 
+    // --- FTP --------------------------------------------------------------
+    // Puts the login data on the caller's client and connects; on failure the
+    // client's error text goes to error and the answer is false.
+    bool ConnectToFtpServer(CFtpClient& ftp, const QString& host, const QString& user,
+                            const QString& password, QString& error);
+
 private:
     std::unique_ptr<IPrinterSystem> m_printerSystem;
     std::optional<CPrinterSetup> m_printerSetup;
     QString m_strPrinterSettingsPath;
-
-private:
     std::unique_ptr<CToolsLibrary> m_ToolsLibrary = std::make_unique<CToolsLibrary>();
     std::unique_ptr<CSettingsStore> m_settings;
     std::unique_ptr<CStringTable> m_strings;

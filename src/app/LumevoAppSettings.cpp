@@ -1,5 +1,7 @@
 #include "LumevoApp.h"
 
+#include "IniFile.h"
+
 namespace {
 // The wide-character atoi rules: leading white space, optional sign, digits; 0 without digits.
 int atoiRules(QStringView text) {
@@ -107,4 +109,18 @@ int CLumevoApp::GetReuseCongSetting() const {
 
 DWORD CLumevoApp::GetMachineSetting(const QString& section, const QString& entry) const {
     return static_cast<DWORD>(m_settings->GetMachineNumber(section, entry).value_or(0));
+}
+
+namespace {
+// The buffer the profile reads use: 259 characters and the terminator.
+constexpr int IniBufferSize = 260;
+} // namespace
+
+int CLumevoApp::GetIniInt(const QString& section, const QString& key, const QString& iniPath) {
+    return atoiRules(
+        CIniFile::GetPrivateProfileString(section, key, QStringLiteral("0"), IniBufferSize, iniPath));
+}
+
+QString CLumevoApp::GetIniString(const QString& section, const QString& key, const QString& iniPath) {
+    return CIniFile::GetPrivateProfileString(section, key, QString(), IniBufferSize, iniPath);
 }

@@ -1,0 +1,29 @@
+// Profile files come from other users (congregation exchange files) and from
+// older versions: any bytes must parse, and a written key must read back.
+#include "IniFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    CIniFile file = CIniFile::FromBytes(bytes);
+    (void)file.Value(QStringLiteral("Congregation"), QStringLiteral("Name"));
+
+    const QString section = QStringLiteral("Speaker1");
+    const QString key = QStringLiteral("NumberTalks");
+    if (!file.SetValue(section, key, QStringLiteral(" 12 "))) std::abort();
+    const CIniFile again = CIniFile::FromBytes(file.ToBytes());
+    if (again.GetEncoding() != file.GetEncoding()) std::abort();
+    if (again.Value(QStringLiteral("SPEAKER1"), QStringLiteral("numbertalks")) != QStringLiteral("12"))
+        std::abort();
+
+    CIniFile keyRemoved = again;
+    keyRemoved.RemoveKey(section, key);
+    if (keyRemoved.Value(section, key)) std::abort();
+
+    CIniFile removed = again;
+    removed.RemoveSection(section);
+    if (removed.Value(section, key)) std::abort();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// A local FTP server for one test: Debian's pyftpdlib run by the system
+// python on 127.0.0.1 and a free port, stopped when the object goes.
+class FtpTestServer {
+public:
+    static constexpr const char* kUser = "tester";
+    static constexpr const char* kPassword = "pa ss:word@1";
+
+    struct Options {
+        bool tls = false;    // a fresh self-signed certificate; TLS required
+        bool noMlsd = false; // LIST only
+    };
+
+    FtpTestServer() = default;
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+    ~FtpTestServer() { stop(); }
+
+    // Serves root; workDir receives the certificate and the server's log.
+    bool start(const QString& root, const QString& workDir, Options options, QString& message) {
+        m_workDir = workDir;
+        QStringList arguments{QStringLiteral(TESSARY_SOURCE_DIR "/tests/support/ftpserver.py"),
+                              QStringLiteral("--root"),
+                              root,
+                              QStringLiteral("--user"),
+                              QString::fromLatin1(kUser),
+                              QStringLiteral("--password"),
+                              QString::fromLatin1(kPassword)};
+        if (options.tls) arguments << QStringLiteral("--tls-dir") << workDir;
+        if (options.noMlsd) arguments << QStringLiteral("--no-mlsd");
+        m_process.setStandardErrorFile(logFile());
+        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
+        if (!m_process.waitForStarted(10000)) {
+            message = QStringLiteral("python3 did not start: ") + m_process.errorString();
+            return false;
+        }
+        QByteArray output;
+        while (!output.contains('\n') && m_process.waitForReadyRead(20000))
+            output += m_process.readAllStandardOutput();
+        if (!output.startsWith("PORT ")) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            QFile log(logFile());
+            log.open(QIODevice::ReadOnly);
+            message =
+                QStringLiteral("the FTP test server did not start (is python3-pyftpdlib installed?): ") +
+                QString::fromUtf8(log.readAll());
+            return false;
+        }
+        m_port = output.mid(5).trimmed().toInt();
+        return m_port > 0;
+    }
+
+    void stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    int port() const { return m_port; }
+    QString caFile() const { return QDir(m_workDir).filePath(QStringLiteral("cert.pem")); }
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static int closedPort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        int port = 0;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        ::close(fd);
+        return port;
+    }
+
+private:
+    QString logFile() const { return QDir(m_workDir).filePath(QStringLiteral("ftpserver.log")); }
+
+    QProcess m_process;
+    QString m_workDir;
+    int m_port = 0;
+};
