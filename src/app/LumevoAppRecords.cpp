@@ -18,7 +18,7 @@ int ToInt(const QString& text) {
         if (value > qint64(INT_MAX) + 1) break;
     }
     if (negative) value = -value;
-    return int(qBound<qint64>(INT_MIN, value, INT_MAX));
+    return int(qBound(qint64(INT_MIN), value, qint64(INT_MAX)));
 }
 } // namespace
 

@@ -1,0 +1,15 @@
+#pragma once
+#include "ScriptTableRef.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class CDatabase;
+
+// Which tables and columns the database holds, for the script commands.
+// Field filter of GetTableFieldNames: 0 all, 1 only dates, 2 only texts.
+void GetDatabaseTableNames(QStringList& names, CDatabase* database);
+std::vector<QString> GetTableColumnNames(CDatabase* database, const QString& table);
+std::vector<ScriptTableRef> GetTableFieldNames(QStringList& names, const QString& table, CDatabase* database,
+                                               int fieldFilter, bool rawSql, const QString& sql);
