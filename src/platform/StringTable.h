@@ -13,6 +13,8 @@ public:
     enum class Kind { Text, Integer, Real };
 
     CTextInsert(const QString& text) : m_kind(Kind::Text), m_text(text) {}
+    CTextInsert(QLatin1String text) : m_kind(Kind::Text), m_text(text) {}
+    CTextInsert(const char* text) : m_kind(Kind::Text), m_text(QString::fromUtf8(text)) {} // UTF-8
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
              !std::same_as<T, char16_t> && !std::same_as<T, char32_t>) CTextInsert(T number)

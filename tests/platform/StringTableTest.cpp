@@ -12,7 +12,6 @@ struct FormatCase {
 } // namespace
 
 TEST(StringTableTest, FormatFillsInsertsByTheirOwnType) {
-    const QString abc = QStringLiteral("abcdef");
     const QList<FormatCase> cases = {
         {"%1 and %2", {QStringLiteral("a"), QStringLiteral("b")}, "a and b"},
         {"%2 before %1", {QStringLiteral("a"), QStringLiteral("b")}, "b before a"},
@@ -20,7 +19,7 @@ TEST(StringTableTest, FormatFillsInsertsByTheirOwnType) {
         {"version (%0.2f)", {3.14159}, "version (3.14)"},
         {"%5d|%-5d|%05d|%+d", {42, 42, -42, 5}, "   42|42   |-0042|+5"},
         {"%x %X %ld %I64d %u", {255, 255, 7, 8, 9}, "ff FF 7 8 9"},
-        {"%.3s|%c", {abc, 65}, "abc|A"},
+        {"%.3s|%c|%s", {QStringLiteral("abcdef"), 65, "\xc3\x84"}, "abc|A|\xc3\x84"},
         // A placeholder of the wrong type shows the value as it is.
         {"%s files", {42}, "42 files"},
         {"%d files", {QStringLiteral("many")}, "many files"},
