@@ -1,17 +1,21 @@
 #pragma once
 #include "MessageBoxService.h"
+#include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
 #include "ToolsLibrary.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class CReportSetup;
+class QPrinter;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -120,8 +124,38 @@ public:
     void SetProgress(int stringId, int percent);
     void ResetProgress();
 
+<<<<<<< HEAD
     // --- Tools library (compaction, password, conversion, stored texts) --
     CToolsLibrary& GetToolsLibrary() { return *m_ToolsLibrary; }
+=======
+    // --- Printer --------------------------------------------------------
+    // The printer choice carried between runs in "prnsetup.dat".
+    void LoadPrinterSettings();
+    void SavePrinterSettings();
+    QString GetPrinterSettingsPath() const { return m_strPrinterSettingsPath; }
+    void SetPrinterSettingsPath(const QString& path) { m_strPrinterSettingsPath = path; }
+    // From the job's printer, or with none from the application's printer
+    // settings; the outputs stay unchanged when there is no printer.
+    void GetPaperSizeAndOrientation(const QPrinter* job, short& paperSize, short& orientation);
+    void GetPrinterName(const QPrinter* job, QString& name);
+    bool IsDefaultPrinterLandscape();
+    // Unprintable margins in centimetres, each with 0.2 added.
+    void GetPrinterMargins(float& left, float& top, float& right, float& bottom);
+    // Paper 1 or 9 and margins in whole millimetres, at least 10.
+    void GetDefaultPageSetup(short& paperSize, short& orientation, QMargins& margins);
+    // The application's printer settings, taken from the default printer on
+    // first use; false when there is no printer.
+    bool GetPrinterSetup(CPrinterSetup& setup);
+    void SetPrinterSetup(const CPrinterSetup& setup) { m_printerSetup = setup; }
+    bool HasPrinterSetup() const { return m_printerSetup.has_value(); }
+    IPrinterSystem& GetPrinterSystem();
+    void SetPrinterSystem(std::unique_ptr<IPrinterSystem> system) { m_printerSystem = std::move(system); }
+
+private:
+    std::unique_ptr<IPrinterSystem> m_printerSystem;
+    std::optional<CPrinterSetup> m_printerSetup;
+    QString m_strPrinterSettingsPath;
+>>>>>>> archive
 
 private:
     std::unique_ptr<CToolsLibrary> m_ToolsLibrary = std::make_unique<CToolsLibrary>();
