@@ -1,4 +1,5 @@
 #include "AppWindowServices.h"
+#include "LumevoApp.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -15,6 +16,15 @@ int main(int argc, char* argv[]) {
     CServices::setMessageBox(std::make_unique<WidgetMessageBox>());
     CServices::setFileDialog(std::make_unique<WidgetFileDialog>());
     CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
+
+    CLumevoApp app;
+    // The data folder and its support files; a failure has shown its message.
+    const QString dataFolder = app.GetWorkingFolder();
+    if (const DWORD code = CLumevoApp::CreateFolder(dataFolder)) {
+        app.ShowWindowsError(code, 312, dataFolder, QString());
+        return 1;
+    }
+    if (!app.CopyDefaultSupportFiles()) return 1;
 
     // Placeholder main window until the main frame exists.
     QMainWindow window;

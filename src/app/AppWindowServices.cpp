@@ -1,4 +1,5 @@
 #include "AppWindowServices.h"
+#include "TaskDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -47,16 +48,15 @@ QList<ButtonMap> buttonsFor(MsgButtons buttons) {
 } // namespace
 
 int WidgetMessageBox::show(const MessageRequest& request) {
+    if (request.isTaskDialog) {
+        CTaskDialog dialog(request, QApplication::activeWindow());
+        dialog.exec();
+        return IDOK;
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(toIcon(request.icon));
     box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption);
-    if (request.isTaskDialog) {
-        box.setText(QStringLiteral("<b>%1</b>").arg(request.mainInstruction.toHtmlEscaped()));
-        box.setInformativeText(request.text);
-        if (!request.footer.isEmpty()) box.setDetailedText(request.footer);
-    } else {
-        box.setText(request.text);
-    }
+    box.setText(request.text);
     QMessageBox::StandardButtons standard;
     const auto map = buttonsFor(request.buttons);
     for (const auto& entry : map)

@@ -1,18 +1,24 @@
 #pragma once
 #include "MessageBoxService.h"
 #include "ScriptEditorSource.h"
+#include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
+#include "ToolsLibrary.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QList>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QComboBox;
+class CReportSetup;
+class QPrinter;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -81,12 +87,18 @@ public:
     bool ReadStartupSettings(QString& path, bool& accdb, QString& storedPassword) const;
     // The database file name in the data folder, one spelling for every caller.
     QString GetDefaultDatabaseFileName(bool accdb) const;
+    // The base name of the default database copied into an empty data folder,
+    // by the machine-wide language.
+    QString GetLanguageDatabaseName() const;
 
     // --- Help, shell and errors -----------------------------------------
     void ShowHelpTopic(const QString& topic);
     bool GetDownloadHelpDocumentation() const;
     void SetDownloadHelpDocumentation(bool installed);
-    bool OpenInShell(const QString& pathOrAddress);
+    // Addresses (http, https, mailto) and files or folders of the program's own
+    // folders open at once; anything else (links from the database or an import)
+    // only after the user agrees. madeByProgram vouches for a file the caller wrote.
+    bool OpenInShell(const QString& pathOrAddress, bool madeByProgram = false);
     bool RunAndWait(const QString& program, const QStringList& parameters);
     void ShowWindowsError(DWORD code, int titleId, const QString& first, const QString& second);
     void ShowTaskDialog(int instructionId, const QString& content, MsgIcon icon, bool wide);
@@ -96,6 +108,14 @@ public:
     void FindSiblingProduct();
     QString GetSiblingAppPath() const { return m_strSiblingAppPath; }
     bool IsSiblingProductInstalled() const { return !m_strSiblingAppPath.isEmpty(); }
+    // Where the help pages come from: the online site, or the folder of pages installed with
+    // the help documentation.
+    QString GetOnlineHelpAddress() const;
+    QString GetLocalHelpFolder() const;
+
+    // --- Report setups ----------------------------------------------------
+    // Destroys a report's setup record as the class it was made as.
+    static void DeleteReportSetup(std::unique_ptr<CReportSetup>& setup);
 
     // --- Text and clipboard ---------------------------------------------
     static bool SplitFields(const QString& line, int fieldCount, QStringList& fields, QChar delimiter);
@@ -115,7 +135,41 @@ public:
     void SetProgress(int stringId, int percent);
     void ResetProgress();
 
+<<<<<<< HEAD
+    // --- Tools library (compaction, password, conversion, stored texts) --
+    CToolsLibrary& GetToolsLibrary() { return *m_ToolsLibrary; }
+=======
+    // --- Printer --------------------------------------------------------
+    // The printer choice carried between runs in "prnsetup.dat".
+    void LoadPrinterSettings();
+    void SavePrinterSettings();
+    QString GetPrinterSettingsPath() const { return m_strPrinterSettingsPath; }
+    void SetPrinterSettingsPath(const QString& path) { m_strPrinterSettingsPath = path; }
+    // From the job's printer, or with none from the application's printer
+    // settings; the outputs stay unchanged when there is no printer.
+    void GetPaperSizeAndOrientation(const QPrinter* job, short& paperSize, short& orientation);
+    void GetPrinterName(const QPrinter* job, QString& name);
+    bool IsDefaultPrinterLandscape();
+    // Unprintable margins in centimetres, each with 0.2 added.
+    void GetPrinterMargins(float& left, float& top, float& right, float& bottom);
+    // Paper 1 or 9 and margins in whole millimetres, at least 10.
+    void GetDefaultPageSetup(short& paperSize, short& orientation, QMargins& margins);
+    // The application's printer settings, taken from the default printer on
+    // first use; false when there is no printer.
+    bool GetPrinterSetup(CPrinterSetup& setup);
+    void SetPrinterSetup(const CPrinterSetup& setup) { m_printerSetup = setup; }
+    bool HasPrinterSetup() const { return m_printerSetup.has_value(); }
+    IPrinterSystem& GetPrinterSystem();
+    void SetPrinterSystem(std::unique_ptr<IPrinterSystem> system) { m_printerSystem = std::move(system); }
+
 private:
+    std::unique_ptr<IPrinterSystem> m_printerSystem;
+    std::optional<CPrinterSetup> m_printerSetup;
+    QString m_strPrinterSettingsPath;
+>>>>>>> archive
+
+private:
+    std::unique_ptr<CToolsLibrary> m_ToolsLibrary = std::make_unique<CToolsLibrary>();
     std::unique_ptr<CSettingsStore> m_settings;
     std::unique_ptr<CStringTable> m_strings;
     int m_nLanguage = 0;
@@ -130,3 +184,6 @@ private:
 CLumevoApp* AfxGetApp();
 
 double RoundToDecimals(double value, int decimals);
+
+// Moves a file to the trash; result gets 0 or the error code.
+bool DeleteToRecycleBin(const QString& path, DWORD& result);

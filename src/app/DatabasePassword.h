@@ -1,0 +1,30 @@
+#pragma once
+#include "PasswordDialogBase.h"
+
+#include <functional>
+
+class QLineEdit;
+
+// The start-up prompt: goes on only with the database password. Without a
+// password check it compares with the stored password and ends at once with
+// IDOK when there is none. With a check (the stored password does not open the
+// file) any non-empty text may be tried, and one the check refuses keeps the
+// prompt open.
+class CDatabasePassword : public CPasswordDialogBase {
+public:
+    explicit CDatabasePassword(IDatabasePasswordHost& host, QWidget* parent = nullptr);
+
+    void SetPasswordCheck(std::function<bool(const QString&)> check) { m_check = std::move(check); }
+    QString GetPassword() const { return m_password; }
+
+protected:
+    bool OnOpen(int& result) override;
+    void UpdateOk() override;
+    void OnOK() override;
+
+private:
+    QLineEdit* m_edit;
+    QString m_expected;
+    QString m_password;
+    std::function<bool(const QString&)> m_check;
+};
