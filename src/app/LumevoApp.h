@@ -72,9 +72,6 @@ public:
     QString FormatString(int id, std::initializer_list<CTextInsert> inserts) const;
     QString FormatString(int id, const QList<CTextInsert>& inserts) const;
     QString FormatString(int id, const QStringList& inserts) const;
-    // The base name of the default database copied into an empty data folder
-    // ("German"), by the machine-wide language.
-    QString GetLanguageDatabaseName() const;
 
     // --- Folders and support files --------------------------------------
     QString GetWorkingFolder(bool shortForm = false) const;
@@ -135,10 +132,9 @@ public:
     void SetProgress(int stringId, int percent);
     void ResetProgress();
 
-<<<<<<< HEAD
     // --- Tools library (compaction, password, conversion, stored texts) --
     CToolsLibrary& GetToolsLibrary() { return *m_ToolsLibrary; }
-=======
+
     // --- Printer --------------------------------------------------------
     // The printer choice carried between runs in "prnsetup.dat".
     void LoadPrinterSettings();
@@ -166,7 +162,6 @@ private:
     std::unique_ptr<IPrinterSystem> m_printerSystem;
     std::optional<CPrinterSetup> m_printerSetup;
     QString m_strPrinterSettingsPath;
->>>>>>> archive
 
 private:
     std::unique_ptr<CToolsLibrary> m_ToolsLibrary = std::make_unique<CToolsLibrary>();
