@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 
+class QColor;
 class QComboBox;
 class CReportSetup;
 class QPrinter;
+struct CLogFont;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -157,6 +159,21 @@ public:
     bool HasPrinterSetup() const { return m_printerSetup.has_value(); }
     IPrinterSystem& GetPrinterSystem();
     void SetPrinterSystem(std::unique_ptr<IPrinterSystem> system) { m_printerSystem = std::move(system); }
+    // --- Report dates and times ------------------------------------------
+    // The date as reports print it: the custom format in the database language, or the user's short date.
+    QString FormatReportDate(const QDate& date) const;
+    // A time text in the custom time format; "???" when it does not parse.
+    QString FormatCustomTime(const QString& timeText);
+    bool UseCustomDateFormat() const;
+    bool UseCustomTimeFormat() const;
+    // The long date of the run-time locale.
+    QString FormatLocaleLongDate(const QDate& date);
+
+    // --- Report fonts and default labels ----------------------------------
+    // Kind 0 is the general report font, 1 the font of the talk slips.
+    void GetReportFont(int kind, CLogFont& font, QColor& colour) const;
+    void SetReportFont(int kind, const CLogFont& font, const QColor& colour);
+    QString GetDefaultLabelsPath() const;
 
 private:
     std::unique_ptr<IPrinterSystem> m_printerSystem;

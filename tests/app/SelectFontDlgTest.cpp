@@ -1,0 +1,94 @@
+#include "SelectFontDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+QComboBox* faces(CSelectFontDlg& dialog) {
+    return dialog.findChild<QComboBox*>(QStringLiteral("faceList"));
+}
+QComboBox* sizes(CSelectFontDlg& dialog) {
+    return dialog.findChild<QComboBox*>(QStringLiteral("sizeList"));
+}
+} // namespace
+
+TEST(SelectFontDlgTest, InitialSelection) {
+    CSelectFontDlg probe;
+    if (faces(probe)->count() < 2) GTEST_SKIP() << "needs two scalable fonts installed";
+    const QString installed = faces(probe)->itemText(1);
+    const QString first = faces(probe)->itemText(0);
+    const int firstPitch = faces(probe)->itemData(0).toInt();
+
+    struct Case {
+        const char* what;
+        QString face;
+        int height;
+        QString expectedFace;
+        QString expectedSize; // empty: no size selected
+    };
+    const std::vector<Case> cases = {
+        {"installed face and listed size", installed, -9, installed, QStringLiteral("9")},
+        {"face not installed", QStringLiteral("No Such Face 123"), -72, first, QStringLiteral("72")},
+        {"size not in the list", installed, -13, installed, QString()},
+    };
+    for (const Case& c : cases) {
+        CSelectFontDlg dialog;
+        CLogFont font;
+        font.lfFaceName = c.face;
+        font.lfHeight = c.height;
+        font.lfPitchAndFamily = 0x77;
+        font.lfWeight = 700;
+        dialog.SetInitialFont(font, QColor(1, 2, 3));
+        EXPECT_EQ(faces(dialog)->currentText(), c.expectedFace) << c.what;
+        EXPECT_EQ(sizes(dialog)->currentIndex() < 0 ? QString() : sizes(dialog)->currentText(),
+                  c.expectedSize)
+            << c.what;
+
+        // OK without changes hands back what came in, the replaced face aside.
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        CLogFont out = font;
+        QColor colour;
+        dialog.GetSelectedFont(out, colour);
+        EXPECT_EQ(out.lfHeight, c.height) << c.what;
+        EXPECT_EQ(out.lfFaceName, c.expectedFace) << c.what;
+        EXPECT_EQ(out.lfPitchAndFamily, c.face == installed ? 0x77 : firstPitch) << c.what;
+        EXPECT_EQ(out.lfWeight, 700) << c.what; // left alone
+        EXPECT_EQ(colour, QColor(1, 2, 3));
+    }
+}
+
+TEST(SelectFontDlgTest, ChoicesChangeTheFontAndTheSampleDraws) {
+    CSelectFontDlg dialog;
+    if (faces(dialog)->count() < 1) GTEST_SKIP() << "needs a scalable font installed";
+    sizes(dialog)->setCurrentIndex(sizes(dialog)->findText(QStringLiteral("24")));
+    faces(dialog)->setCurrentIndex(faces(dialog)->count() - 1);
+    CLogFont font;
+    QColor colour;
+    dialog.GetSelectedFont(font, colour);
+    EXPECT_EQ(font.lfHeight, -24);
+    EXPECT_EQ(font.lfFaceName, faces(dialog)->itemText(faces(dialog)->count() - 1));
+    EXPECT_EQ(CSelectFontDlg::Sizes().size(), 16);
+    EXPECT_EQ(sizes(dialog)->count(), 16);
+
+    // The sample paints its text in the colour.
+    dialog.SetInitialFont(font, QColor(255, 0, 0));
+    QWidget* sample = dialog.findChild<QWidget*>(QStringLiteral("sample"));
+    ASSERT_NE(sample, nullptr);
+    sample->resize(300, 100);
+    const QImage image = sample->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 100;
+    EXPECT_TRUE(red);
+
+    QString topic;
+    QObject::connect(&dialog, &CSelectFontDlg::helpRequested, [&topic](const QString& t) { topic = t; });
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(topic, QStringLiteral("font-selection"));
+}
