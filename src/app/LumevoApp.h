@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "MessageBoxService.h"
 #include "Recordset.h"
+#include "ScriptEditorSource.h"
 #include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
@@ -10,10 +11,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QLocale>
 #include <QList>
 #include <QMargins>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -71,7 +74,10 @@ public:
     bool HasLanguageModule() const { return m_bLanguageModule; }
     // A string-table text of the current language, empty when there is none.
     QString LoadString(int id) const;
-    // A string-table text with its %1..%3 or %s/%d inserts filled.
+    // A string-table text with its %1..%3 or %s/%d inserts filled; each value is
+    // formatted by its own type, so a wrong placeholder cannot misread it.
+    QString FormatString(int id, std::initializer_list<CTextInsert> inserts) const;
+    QString FormatString(int id, const QList<CTextInsert>& inserts) const;
     QString FormatString(int id, const QStringList& inserts) const;
 
     // --- Folders and support files --------------------------------------
@@ -122,6 +128,8 @@ public:
     bool LoadXmlFile(const QString& path, tinyxml2::XMLDocument& document);
     QString GetCurrentScriptText() const;
     void GetScriptVariableNames(QStringList& names) const;
+    // The main frame registers the script editor here while it exists; null clears it.
+    void SetScriptEditorSource(const IScriptEditorSource* source) { m_scriptEditor = source; }
 
     // --- Database connection ---------------------------------------------
     QString SelectOdbcDriver();
@@ -250,9 +258,10 @@ private:
     std::unique_ptr<CStringTable> m_strings;
     int m_nLanguage = 0;
     bool m_bLanguageModule = false;
-    QString m_strRegistryBase;
+    QString m_strRegistryBase = QStringLiteral("Workspace"); // the framework's default
     QString m_strSiblingAppPath;
     std::unique_ptr<QLocale> m_runtimeLocale;
+    const IScriptEditorSource* m_scriptEditor = nullptr; // not owned
 };
 
 // The running application object; null before it is constructed.

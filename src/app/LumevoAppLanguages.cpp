@@ -1,0 +1,81 @@
+#include "LanguageTable.h"
+#include "LumevoApp.h"
+
+#include <QDir>
+
+void CLumevoApp::LoadLanguageResources(int language) {
+    m_nLanguage = language;
+    const QString module = CLanguageTable::ModuleFileName(language);
+    if (language == 0 || module.isEmpty()) {
+        // English, or a language without a module: the built-in texts serve. Only
+        // English names its own layout section; the others keep the default.
+        if (language == 0) m_strRegistryBase = CLanguageTable::WorkspaceSection(0);
+        if (m_bLanguageModule) m_strings = std::make_unique<CStringTable>();
+        m_bLanguageModule = false;
+        return;
+    }
+
+    // The layout section follows the chosen language even when its module is missing.
+    m_strRegistryBase = CLanguageTable::WorkspaceSection(language);
+    auto strings = std::make_unique<CStringTable>();
+    m_bLanguageModule = strings->LoadTsvFile(QDir(GetProgramFolder()).filePath(module));
+    // A missing or unusable module leaves the built-in English, never a mix with
+    // a module loaded earlier.
+    m_strings = m_bLanguageModule ? std::move(strings) : std::make_unique<CStringTable>();
+}
+
+QString CLumevoApp::GetLanguageCode() const {
+    return CLanguageTable::Code(m_nLanguage);
+}
+
+quint16 CLumevoApp::GetLanguageId() const {
+    return CLanguageTable::LanguageId(m_nLanguage);
+}
+
+int CLumevoApp::GetDatabaseLanguage() const {
+    // The [Settings] table is not read yet: every database is English until then.
+    return 0;
+}
+
+QString CLumevoApp::GetDatabaseLocaleName() const {
+    return CLanguageTable::DatabaseLocaleName(GetDatabaseLanguage());
+}
+
+void CLumevoApp::ApplyLocale() {
+    // Kept here rather than set process-wide: a global locale would change how
+    // numbers in files and SQL are read.
+    const bool databaseLanguage =
+        GetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("ApplyMDBLangDateTime"), 0) != 0;
+    const int index = databaseLanguage ? GetDatabaseLanguage() : m_nLanguage;
+    *m_runtimeLocale = CLanguageTable::RuntimeLocale(index, databaseLanguage, m_nLanguage);
+}
+
+const QLocale& CLumevoApp::GetRuntimeLocale() const {
+    return *m_runtimeLocale;
+}
+
+QString CLumevoApp::GetLanguageDatabaseName() const {
+    // The installer's (machine-wide) language decides, not the user's choice.
+    const DWORD language = GetMachineSetting(QStringLiteral("Preferences"), QStringLiteral("Language"));
+    return CLanguageTable::DefaultDatabaseName(language <= DWORD(CLanguageTable::Count) ? int(language) : -1);
+}
+
+QString CLumevoApp::LoadString(int id) const {
+    return m_strings->Load(id);
+}
+
+QString CLumevoApp::FormatString(int id, std::initializer_list<CTextInsert> inserts) const {
+    return CStringTable::Format(LoadString(id), inserts);
+}
+
+QString CLumevoApp::FormatString(int id, const QList<CTextInsert>& inserts) const {
+    return CStringTable::Format(LoadString(id), inserts);
+}
+
+QString CLumevoApp::FormatString(int id, const QStringList& inserts) const {
+    QList<CTextInsert> values;
+    values.reserve(inserts.size());
+    for (const QString& insert : inserts)
+        values.push_back(insert);
+    return CStringTable::Format(LoadString(id), values);
+}
