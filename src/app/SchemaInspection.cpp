@@ -134,7 +134,10 @@ int CLumevoApp::GetFieldSqlType(CDatabase* database, const QString& tables, cons
                 CRecordset::readOnly | (rawSql ? quint32(CRecordset::useScriptConnection) : quint32(0));
             if (!recordset.Open(CRecordset::snapshot, statement, options)) continue;
             int type = 0;
-            if (GetFieldValueText(&recordset, name) != QStringLiteral("<ERROR>")) {
+            // An empty result still has typed columns: the type must not depend on rows.
+            const bool known = recordset.IsEOF() ? recordset.GetFieldIndexByName(name) >= 0
+                                                 : GetFieldValueText(&recordset, name) != QStringLiteral("<ERROR>");
+            if (known) {
                 CODBCFieldInfo info;
                 recordset.GetODBCFieldInfo(name, info);
                 type = info.m_nSQLType;
