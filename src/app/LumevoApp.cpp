@@ -1,5 +1,8 @@
 #include "LumevoApp.h"
 
+#include "DateFormatter.h"
+#include "FormatUtility.h"
+
 #include <QLocale>
 
 namespace {
@@ -14,6 +17,8 @@ CLumevoApp::CLumevoApp()
     : m_settings(std::make_unique<CSettingsStore>()), m_strings(std::make_unique<CStringTable>()),
       m_runtimeLocale(std::make_unique<QLocale>()) {
     g_app = this;
+    // User date formats pass the filter before they become date pictures.
+    CDateFormatter::SetDateFormatFilter(&CFormatUtility::ValidateDateFormat);
 }
 
 CLumevoApp::~CLumevoApp() {

@@ -6,6 +6,7 @@
 #include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
+#include "TalkThemes.h"
 #include "ToolsLibrary.h"
 
 #include <QDateTime>
@@ -181,6 +182,17 @@ public:
     // --- Schema inspection ---------------------------------------------------
     int GetFieldSqlType(CDatabase* database, const QString& tables, const QString& field, bool rawSql,
                         const QString& sql);
+
+    // --- Talk themes and default labels -----------------------------------
+    // The themes of [Public Talk Titles] by talk number, for CFormatUtility::GetTalkTheme;
+    // the map is not emptied first.
+    void LoadTalkThemeMap(TalkThemeMap& themes);
+    static void ClearTalkThemeMap(TalkThemeMap& themes) { themes.clear(); }
+    // A report label in the database language: the user's copy of "DefaultLabels.INI"
+    // in the data folder, else the master copy in the program folder; "" when neither has it.
+    QString GetDefaultLabel(const QString& labelGroup, const QString& key) const;
+    // Writes the user's copy only; a failed write is not reported.
+    void SetDefaultLabel(const QString& labelGroup, const QString& key, const QString& text);
 
 private:
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();

@@ -33,8 +33,17 @@ quint16 CLumevoApp::GetLanguageId() const {
 }
 
 int CLumevoApp::GetDatabaseLanguage() const {
-    // The [Settings] table is not read yet: every database is English until then.
-    return 0;
+    // Read each time: the preferences may change it, and a fresh database may not have it yet.
+    if (!m_database->IsOpen()) return 0;
+    try {
+        CRecordset recordset(m_database.get());
+        recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [Settings]"),
+                       CRecordset::readOnly);
+        if (recordset.IsEOF() || recordset.GetFieldIndexByName(QStringLiteral("Language")) < 0) return 0;
+        return recordset.GetFieldValue(QStringLiteral("Language")).trimmed().toInt(); // no number: 0
+    } catch (const CDBException&) {
+        return 0; // no [Settings] table yet, or a broken one: English, silently
+    }
 }
 
 QString CLumevoApp::GetDatabaseLocaleName() const {

@@ -1,5 +1,6 @@
 #include "SelectFontDlg.h"
 
+#include "LumevoApp.h"
 #include "StringTable.h"
 
 #include <QColorDialog>
@@ -30,11 +31,17 @@ quint8 pitchAndFamilyOf(const QString& family) {
     return serif ? 0x12 : 0x22;
 }
 
+// The sample text in the interface language; the built-in English without an application.
+QString sampleText() {
+    const CLumevoApp* app = AfxGetApp();
+    return app ? app->LoadString(SampleStringId) : CStringTable().Load(SampleStringId);
+}
+
 // Draws the sample through an off-screen pixmap, so it never flickers.
 class CFontSample : public QWidget {
 public:
     CFontSample(const CSelectFontDlg& dialog, QWidget* parent)
-        : QWidget(parent), m_dialog(dialog), m_text(CStringTable().Load(SampleStringId)) {
+        : QWidget(parent), m_dialog(dialog), m_text(sampleText()) {
         setMinimumSize(220, 80);
     }
 
@@ -182,5 +189,5 @@ void CSelectFontDlg::setColour(const QColor& colour) {
 }
 
 void CSelectFontDlg::showHelp() {
-    Q_EMIT helpRequested(QStringLiteral("font-selection"));
+    if (CLumevoApp* app = AfxGetApp()) app->ShowHelpTopic(QStringLiteral("zvq-font-selection.html"));
 }

@@ -26,10 +26,6 @@ public:
     const CLogFont& SampleFont() const { return m_font; }
     const QColor& SampleColour() const { return m_colour; }
 
-Q_SIGNALS:
-    // The Help button or F1; the topic is the page's name ("zvq-" + topic + ".html").
-    void helpRequested(const QString& topic);
-
 private:
     void fillFaces();
     void selectInitial();

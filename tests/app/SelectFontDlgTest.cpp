@@ -1,4 +1,5 @@
 #include "SelectFontDlg.h"
+#include "TestEnvironment.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -86,9 +87,14 @@ TEST(SelectFontDlgTest, ChoicesChangeTheFontAndTheSampleDraws) {
         for (int x = 0; x < image.width() && !red; ++x)
             red = QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 100;
     EXPECT_TRUE(red);
+}
 
-    QString topic;
-    QObject::connect(&dialog, &CSelectFontDlg::helpRequested, [&topic](const QString& t) { topic = t; });
+class SelectFontDlgAppTest : public AppTest {};
+
+TEST_F(SelectFontDlgAppTest, HelpOpensItsPage) {
+    CSelectFontDlg dialog;
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
-    EXPECT_EQ(topic, QStringLiteral("font-selection"));
+    ASSERT_EQ(launcher().launches().size(), 1);
+    EXPECT_TRUE(launcher().launches().back().target.endsWith(QStringLiteral("zvq-font-selection.html")))
+        << launcher().launches().back().target.toStdString();
 }
