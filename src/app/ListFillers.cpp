@@ -13,13 +13,15 @@ void FillBrothersByFlag(CDatabase* database, const QString& dutyColumn, QComboBo
     try {
         // The column name is spliced into the statement: only a real column of
         // [Brothers] may get there.
-        const QString column = database ? database->FindColumn(QStringLiteral("Brothers"), dutyColumn) : QString();
+        const QString column =
+            database ? database->FindColumn(QStringLiteral("Brothers"), dutyColumn) : QString();
         if (database && column.isEmpty())
             throw CDBException(QStringLiteral("no such column: %1").arg(dutyColumn), QStringLiteral("42S22"));
         CRecordset brothers(database);
-        brothers.Open(CRecordset::snapshot,
-                      QStringLiteral("SELECT * FROM [Brothers] WHERE [%1]=-1 ORDER BY [BrotherName]").arg(column),
-                      CRecordset::readOnly);
+        brothers.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT * FROM [Brothers] WHERE [%1]=-1 ORDER BY [BrotherName]").arg(column),
+            CRecordset::readOnly);
         while (!brothers.IsEOF()) {
             const QString name = brothers.GetFieldValue(QStringLiteral("BrotherName"));
             if (combo) combo->addItem(name);
@@ -64,11 +66,12 @@ bool FillCongregationSpeakerList(CDatabase* database, const QString& congregatio
     if (!database || congregation.isEmpty()) return false;
     try {
         CRecordset speakers(database);
-        speakers.Open(CRecordset::snapshot,
-                      QStringLiteral("SELECT [Speaker] FROM [Congregation Speakers] WHERE [Congregation]='%1' "
-                                     "ORDER BY [Speaker]")
-                          .arg(CLumevoApp::MakeSqlText(congregation)),
-                      CRecordset::readOnly);
+        speakers.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Speaker] FROM [Congregation Speakers] WHERE [Congregation]='%1' "
+                           "ORDER BY [Speaker]")
+                .arg(CLumevoApp::MakeSqlText(congregation)),
+            CRecordset::readOnly);
         while (!speakers.IsEOF()) {
             if (combo) combo->addItem(speakers.GetFieldValue(QStringLiteral("Speaker")));
             speakers.MoveNext();

@@ -10,7 +10,8 @@ const QString kPreferences = QStringLiteral("Preferences");
 
 QString TrimTrailing(QString text) {
     qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
     text.truncate(end);
     return text;
 }
@@ -22,7 +23,8 @@ void CLumevoApp::SetExchangeConfirmDialog(std::unique_ptr<IExchangeConfirmDialog
 
 void CLumevoApp::CheckExchangeConfirmations(bool reportClean) {
     const bool confirmExchange = GetNumberSetting(kPreferences, QStringLiteral("ConfirmExchange"), 0) != 0;
-    const bool includeHomeSpeaker = GetNumberSetting(kPreferences, QStringLiteral("IncludeHomeSpeaker"), 0) != 0;
+    const bool includeHomeSpeaker =
+        GetNumberSetting(kPreferences, QStringLiteral("IncludeHomeSpeaker"), 0) != 0;
     const bool checkUnassigned = GetNumberSetting(kPreferences, QStringLiteral("CheckUnassigned"), 0) != 0;
     // Access refuses TOP 0 or less; look at the next meeting at least.
     const int meetings = qMax(1, GetNumberSetting(kPreferences, QStringLiteral("CheckNumMeetings"), 1));
@@ -44,14 +46,15 @@ void CLumevoApp::CheckExchangeConfirmations(bool reportClean) {
             // Only the home talk's columns and the theme: the join's second "id"
             // must not be taken for the row to confirm.
             CRecordset talks(m_database.get());
-            talks.Open(CRecordset::snapshot,
-                       QStringLiteral("SELECT TOP %1 [Home Talks].*, [Public Talk Titles].[Theme] FROM [Home Talks] "
-                                      "INNER JOIN [Public Talk Titles] ON [Home Talks].[Talk Number] = "
-                                      "[Public Talk Titles].[Talk Number] WHERE [Last Given] >= %2 "
-                                      "ORDER BY [Last Given]")
-                           .arg(meetings)
-                           .arg(today),
-                       CRecordset::readOnly);
+            talks.Open(
+                CRecordset::snapshot,
+                QStringLiteral("SELECT TOP %1 [Home Talks].*, [Public Talk Titles].[Theme] FROM [Home Talks] "
+                               "INNER JOIN [Public Talk Titles] ON [Home Talks].[Talk Number] = "
+                               "[Public Talk Titles].[Talk Number] WHERE [Last Given] >= %2 "
+                               "ORDER BY [Last Given]")
+                    .arg(meetings)
+                    .arg(today),
+                CRecordset::readOnly);
             while (!talks.IsEOF()) {
                 QString text;
                 GetFieldString(&talks, QStringLiteral("Last Given"), text);
@@ -61,7 +64,8 @@ void CLumevoApp::CheckExchangeConfirmations(bool reportClean) {
                 GetFieldString(&talks, QStringLiteral("Talk Number"), talkNumber);
                 if (checkUnassigned && talkNumber == QStringLiteral("1000")) {
                     if (!unassigned.isEmpty()) unassigned += QStringLiteral("\r\n");
-                    unassigned += FormatString(12372, {userLocale.toString(date.date(), QLocale::ShortFormat)});
+                    unassigned +=
+                        FormatString(12372, {userLocale.toString(date.date(), QLocale::ShortFormat)});
                 }
                 if (!nextFound) {
                     nextFound = true;
@@ -89,27 +93,29 @@ void CLumevoApp::CheckExchangeConfirmations(bool reportClean) {
         }
         if (!confirmExchange || !nextFound || confirmed) return;
 
-        const bool askAboutSpeaker =
-            !details.m_strSpeaker.isEmpty() && details.m_strSpeaker != none &&
-            !(details.m_strCongregation == localCongregation && !includeHomeSpeaker);
+        const bool askAboutSpeaker = !details.m_strSpeaker.isEmpty() && details.m_strSpeaker != none &&
+                                     !(details.m_strCongregation == localCongregation && !includeHomeSpeaker);
         if (askAboutSpeaker) {
             shown = true;
             CRecordset speaker(m_database.get());
-            speaker.Open(
-                CRecordset::snapshot,
-                QStringLiteral(
-                    "SELECT [Congregation Speakers].Speaker, [Congregation Speakers].Congregation, "
-                    "[Congregation Speakers].Notes, [Congregation Speakers].memo1, [Congregation Speakers].memo2, "
-                    "[Congregation Speakers].memo3, [Congregation Speakers].memo4, [Congregation Speakers].memo5, "
-                    "[Congregation Speakers].[Speaker Link], Congregations.Coordinator, "
-                    "Congregations.CoordinatorNotes, Congregations.CoordinatorMemo1, "
-                    "Congregations.CoordinatorMemo2, Congregations.CoordinatorMemo3, "
-                    "Congregations.CoordinatorMemo4, Congregations.CoordinatorMemo5, "
-                    "Congregations.[Congregation Link] FROM Congregations INNER JOIN [Congregation Speakers] ON "
-                    "Congregations.Congregations = [Congregation Speakers].Congregation WHERE "
-                    "((([Congregation Speakers].Speaker)='%1') AND (([Congregation Speakers].Congregation)='%2'))")
-                    .arg(MakeSqlText(details.m_strSpeaker), MakeSqlText(details.m_strCongregation)),
-                CRecordset::readOnly);
+            speaker.Open(CRecordset::snapshot,
+                         QStringLiteral(
+                             "SELECT [Congregation Speakers].Speaker, [Congregation Speakers].Congregation, "
+                             "[Congregation Speakers].Notes, [Congregation Speakers].memo1, [Congregation "
+                             "Speakers].memo2, "
+                             "[Congregation Speakers].memo3, [Congregation Speakers].memo4, [Congregation "
+                             "Speakers].memo5, "
+                             "[Congregation Speakers].[Speaker Link], Congregations.Coordinator, "
+                             "Congregations.CoordinatorNotes, Congregations.CoordinatorMemo1, "
+                             "Congregations.CoordinatorMemo2, Congregations.CoordinatorMemo3, "
+                             "Congregations.CoordinatorMemo4, Congregations.CoordinatorMemo5, "
+                             "Congregations.[Congregation Link] FROM Congregations INNER JOIN [Congregation "
+                             "Speakers] ON "
+                             "Congregations.Congregations = [Congregation Speakers].Congregation WHERE "
+                             "((([Congregation Speakers].Speaker)='%1') AND (([Congregation "
+                             "Speakers].Congregation)='%2'))")
+                             .arg(MakeSqlText(details.m_strSpeaker), MakeSqlText(details.m_strCongregation)),
+                         CRecordset::readOnly);
             if (!speaker.IsEOF()) {
                 GetFieldString(&speaker, QStringLiteral("Notes"), details.m_strSpeakerNotes);
                 GetFieldString(&speaker, QStringLiteral("CoordinatorNotes"), details.m_strCoordinatorNotes);
@@ -117,7 +123,8 @@ void CLumevoApp::CheckExchangeConfirmations(bool reportClean) {
                     details.m_strSpeakerNotes +=
                         QStringLiteral("\r\n") + speaker.GetFieldValue(QStringLiteral("memo%1").arg(i));
                     details.m_strCoordinatorNotes +=
-                        QStringLiteral("\r\n") + speaker.GetFieldValue(QStringLiteral("CoordinatorMemo%1").arg(i));
+                        QStringLiteral("\r\n") +
+                        speaker.GetFieldValue(QStringLiteral("CoordinatorMemo%1").arg(i));
                 }
                 GetFieldString(&speaker, QStringLiteral("Coordinator"), details.m_strCoordinator);
                 GetFieldString(&speaker, QStringLiteral("Speaker Link"), details.m_strSpeakerLink);
@@ -132,8 +139,9 @@ void CLumevoApp::CheckExchangeConfirmations(bool reportClean) {
             CServices::message(LoadString(12376), MsgIcon::Information, MsgButtons::Ok, 12376);
 
         if (marked)
-            m_database->ExecuteSQL(QStringLiteral("UPDATE [Home Talks] SET [ConfirmedExchange]=-1 WHERE id=?"),
-                                   {details.m_strId.toLongLong()});
+            m_database->ExecuteSQL(
+                QStringLiteral("UPDATE [Home Talks] SET [ConfirmedExchange]=-1 WHERE id=?"),
+                {details.m_strId.toLongLong()});
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
     }

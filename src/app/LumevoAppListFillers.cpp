@@ -9,7 +9,8 @@ void CLumevoApp::FillCongregationList(QStringList* list, QComboBox* combo) {
     if (combo) combo->clear();
     try {
         CRecordset congregations(m_database.get());
-        congregations.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM Congregations ORDER BY Congregations"),
+        congregations.Open(CRecordset::snapshot,
+                           QStringLiteral("SELECT * FROM Congregations ORDER BY Congregations"),
                            CRecordset::readOnly);
         while (!congregations.IsEOF()) {
             const QString name = congregations.GetFieldValue(QStringLiteral("Congregations"));
@@ -34,7 +35,8 @@ void CLumevoApp::FillSpeakerList(QStringList* list, QComboBox* combo, bool local
                           .arg(MakeSqlText(congregation)),
                       CRecordset::readOnly);
         while (!speakers.IsEOF()) {
-            const bool awaySpeaker = speakers.GetFieldValue(QStringLiteral("AwaySpeaker")) != QStringLiteral("0");
+            const bool awaySpeaker =
+                speakers.GetFieldValue(QStringLiteral("AwaySpeaker")) != QStringLiteral("0");
             if ((local && away) || (local && !awaySpeaker) || (away && awaySpeaker)) {
                 const QString name = speakers.GetFieldValue(QStringLiteral("Speaker"));
                 if (list) list->append(name);

@@ -30,7 +30,8 @@ protected:
 
     void setPreferences(int confirm, int includeHome, int unassigned, int meetings) {
         app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("ConfirmExchange"), confirm);
-        app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("IncludeHomeSpeaker"), includeHome);
+        app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("IncludeHomeSpeaker"),
+                               includeHome);
         app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CheckUnassigned"), unassigned);
         app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CheckNumMeetings"), meetings);
     }
@@ -48,7 +49,8 @@ protected:
         rows.Open(CRecordset::snapshot,
                   QStringLiteral("SELECT id FROM [Home Talks] WHERE [ConfirmedExchange] <> 0 ORDER BY id"));
         QStringList ids;
-        for (; !rows.IsEOF(); rows.MoveNext()) ids << rows.GetFieldValue(short(0));
+        for (; !rows.IsEOF(); rows.MoveNext())
+            ids << rows.GetFieldValue(short(0));
         return ids;
     }
 
@@ -60,10 +62,13 @@ TEST_F(ExchangeCheckTest, UnassignedDatesAreListedAndCopied) {
     fillBaseRows();
     setPreferences(0, 0, 1, 3);
     addHomeTalk(QStringLiteral("#2024 03 02#"), 1000, QStringLiteral(" "), QStringLiteral(" ")); // past
-    addHomeTalk(QStringLiteral("#2024 03 09#"), 1000, QStringLiteral(" "), QStringLiteral(" ")); // today counts
-    addHomeTalk(QStringLiteral("#2024 03 16#"), 25, QStringLiteral("Adam Away"), QString::fromUtf8(kVisiting));
+    addHomeTalk(QStringLiteral("#2024 03 09#"), 1000, QStringLiteral(" "),
+                QStringLiteral(" ")); // today counts
+    addHomeTalk(QStringLiteral("#2024 03 16#"), 25, QStringLiteral("Adam Away"),
+                QString::fromUtf8(kVisiting));
     addHomeTalk(QStringLiteral("#2024 03 23#"), 1000, QStringLiteral(" "), QStringLiteral(" "));
-    addHomeTalk(QStringLiteral("#2024 03 30#"), 1000, QStringLiteral(" "), QStringLiteral(" ")); // beyond three
+    addHomeTalk(QStringLiteral("#2024 03 30#"), 1000, QStringLiteral(" "),
+                QStringLiteral(" ")); // beyond three
 
     app().CheckExchangeConfirmations(true);
 
@@ -91,7 +96,8 @@ TEST_F(ExchangeCheckTest, DetailsHandedToTheDialog) {
     createSchema();
     fillBaseRows();
     setPreferences(1, 0, 0, 1);
-    addHomeTalk(QStringLiteral("#2024 03 16#"), 25, QStringLiteral("Adam Away  "), QString::fromUtf8(kVisiting));
+    addHomeTalk(QStringLiteral("#2024 03 16#"), 25, QStringLiteral("Adam Away  "),
+                QString::fromUtf8(kVisiting));
 
     app().CheckExchangeConfirmations(false);
 
@@ -123,6 +129,9 @@ struct ConfirmCase {
     int expectMessage; // string id of the one message, 0 for none
     QStringList expectConfirmed;
 };
+void PrintTo(const ConfirmCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConfirmCaseTest : public ExchangeCheckTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
@@ -133,10 +142,12 @@ TEST_P(ConfirmCaseTest, AsksAndMarksOnlyThatTalk) {
     setPreferences(1, c.includeHome, 0, 1);
     const QString congregation = QString::fromUtf8(c.congregation ? c.congregation : kLocal);
     // Row 1 is past; its id equals the title id of talk 25.
-    addHomeTalk(QStringLiteral("#2024 03 02#"), 30, QStringLiteral("Adam Away"), QString::fromUtf8(kVisiting));
+    addHomeTalk(QStringLiteral("#2024 03 02#"), 30, QStringLiteral("Adam Away"),
+                QString::fromUtf8(kVisiting));
     addHomeTalk(QStringLiteral("#2024 03 09#"), c.talk, QString::fromUtf8(c.speaker), congregation,
                 c.alreadyConfirmed);
-    addHomeTalk(QStringLiteral("#2024 03 16#"), 25, QStringLiteral("Adam Away"), QString::fromUtf8(kVisiting));
+    addHomeTalk(QStringLiteral("#2024 03 16#"), 25, QStringLiteral("Adam Away"),
+                QString::fromUtf8(kVisiting));
     m_dialog->answer = c.answer;
     const QStringList before = confirmedIds();
 
@@ -157,11 +168,20 @@ TEST_P(ConfirmCaseTest, AsksAndMarksOnlyThatTalk) {
 INSTANTIATE_TEST_SUITE_P(
     Exchange, ConfirmCaseTest,
     ::testing::Values(
-        ConfirmCase{"VisitorYes", 25, "Adam Away", kVisiting, false, 0, IDYES, true, 0, {QStringLiteral("2")}},
+        ConfirmCase{
+            "VisitorYes", 25, "Adam Away", kVisiting, false, 0, IDYES, true, 0, {QStringLiteral("2")}},
         ConfirmCase{"VisitorNo", 25, "Adam Away", kVisiting, false, 0, IDNO, true, 0, {}},
         ConfirmCase{"VisitorClosed", 25, "Adam Away", kVisiting, false, 0, IDCANCEL, true, 0, {}},
         ConfirmCase{"LocalSpeakerSkipped", 25, "Zed Local", nullptr, false, 0, IDYES, false, 12376, {}},
-        ConfirmCase{"LocalSpeakerIncluded", 25, "Zed Local", nullptr, false, 1, IDYES, true, 0,
+        ConfirmCase{"LocalSpeakerIncluded",
+                    25,
+                    "Zed Local",
+                    nullptr,
+                    false,
+                    1,
+                    IDYES,
+                    true,
+                    0,
                     {QStringLiteral("2")}},
         ConfirmCase{"BlankSpeakerOfTalk9999", 9999, " ", " ", false, 1, IDYES, false, 12376, {}},
         ConfirmCase{"NoneSpeaker", 25, "(None)", kVisiting, false, 1, IDYES, false, 12376, {}},
@@ -174,7 +194,8 @@ TEST_F(ExchangeCheckTest, WithoutADialogNothingIsAskedOrMarked) {
     fillBaseRows();
     setPreferences(1, 0, 0, 1);
     app().SetExchangeConfirmDialog(nullptr);
-    addHomeTalk(QStringLiteral("#2024 03 09#"), 25, QStringLiteral("Adam Away"), QString::fromUtf8(kVisiting));
+    addHomeTalk(QStringLiteral("#2024 03 09#"), 25, QStringLiteral("Adam Away"),
+                QString::fromUtf8(kVisiting));
     app().CheckExchangeConfirmations(true);
     EXPECT_TRUE(messages().requests().isEmpty());
     EXPECT_TRUE(confirmedIds().isEmpty());
@@ -186,7 +207,8 @@ TEST_F(ExchangeCheckTest, DatabaseErrorIsShownAndNothingMarked) {
     exec(QStringLiteral("DROP TABLE [Congregation Speakers]"));
     setPreferences(1, 0, 0, 1);
     m_dialog->answer = IDYES;
-    addHomeTalk(QStringLiteral("#2024 03 09#"), 25, QStringLiteral("Adam Away"), QString::fromUtf8(kVisiting));
+    addHomeTalk(QStringLiteral("#2024 03 09#"), 25, QStringLiteral("Adam Away"),
+                QString::fromUtf8(kVisiting));
     app().CheckExchangeConfirmations(true);
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
