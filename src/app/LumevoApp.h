@@ -1,5 +1,6 @@
 #pragma once
 #include "Database.h"
+#include "ExchangeConfirmDialog.h"
 #include "MessageBoxService.h"
 #include "Recordset.h"
 #include "ScriptEditorSource.h"
@@ -194,6 +195,21 @@ public:
     // Writes the user's copy only; a failed write is not reported.
     void SetDefaultLabel(const QString& labelGroup, const QString& key, const QString& text);
 
+    // --- Exchange check and list fillers ---------------------------------
+    // Lists upcoming home talks without a talk number and asks about the next
+    // unconfirmed exchange; reportClean also tells when nothing was found.
+    void CheckExchangeConfirmations(bool reportClean);
+    // The confirmation dialog; without one the question is not asked.
+    void SetExchangeConfirmDialog(std::unique_ptr<IExchangeConfirmDialog> dialog);
+    void FillCongregationList(QStringList* list, QComboBox* combo);
+    void FillSpeakerList(QStringList* list, QComboBox* combo, bool local, bool away);
+    // The first name filled in, or a single blank.
+    QString FillListForSpeakerKind(QStringList* list, QComboBox* combo, const QString& kind);
+
+private:
+    std::unique_ptr<IExchangeConfirmDialog> m_exchangeConfirmDialog;
+
+public:
 private:
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
     QString m_strDatabasePath;
