@@ -1,5 +1,6 @@
 #pragma once
 #include "Database.h"
+#include "DatabaseLanguagePrompt.h"
 #include "MessageBoxService.h"
 #include "Recordset.h"
 #include "ScriptEditorSource.h"
@@ -182,6 +183,38 @@ public:
     int GetFieldSqlType(CDatabase* database, const QString& tables, const QString& field, bool rawSql,
                         const QString& sql);
 
+    // --- Schema upgrade, role migration and the [Settings] table ----------
+    // Brings the open database up to the current layout. Each group of steps
+    // is one transaction; the first real failure stops the run with FALSE and
+    // its message in error.
+    bool UpgradeDatabaseTables(QString& error);
+    // A statement whose table or column is there already counts as done (existed set).
+    bool CreateTableIfMissing(const QString& sql, QString& error, bool* existed = nullptr);
+    bool AddColumnIfMissing(const QString& sql, QString& error, bool* existed = nullptr);
+    bool AddMemoColumns(QString& error);
+    bool AddCoordinatorColumns(QString& error);
+    bool CreateSettingsTable(QString& error);
+    bool HasPlaceholderTalk(int talkNumber);
+    bool AddPlaceholderTalk(int talkNumber, int themeStringId, QString& error);
+    bool HasNotSpecifiedCategory();
+    bool AddNotSpecifiedCategory(QString& error);
+    // Moves the names of the old one-table-per-duty layout into [Brothers] and
+    // drops those tables, all or nothing; false (with the message shown) when
+    // it failed and everything was left as it was.
+    bool MigrateOldRoleTables(QString* error = nullptr);
+    int GetLastTalkNumberUpdate();
+    void SetLastTalkNumberUpdate(int value);
+    void SetDatabaseLanguage(int language);
+    // Who answers the language question of a new [Settings] table; the dialog
+    // when none is set.
+    void SetDatabaseLanguagePrompt(std::unique_ptr<IDatabaseLanguagePrompt> prompt);
+    // Fills the outline dates once, when the upgrade has just added their column.
+    bool ApplyOutlineDates();
+
+private:
+    std::unique_ptr<IDatabaseLanguagePrompt> m_databaseLanguagePrompt;
+
+public:
 private:
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
     QString m_strDatabasePath;

@@ -1,5 +1,6 @@
 #include "LanguageTable.h"
 #include "LumevoApp.h"
+#include "Services.h"
 
 #include <QDir>
 
@@ -33,8 +34,24 @@ quint16 CLumevoApp::GetLanguageId() const {
 }
 
 int CLumevoApp::GetDatabaseLanguage() const {
-    // The [Settings] table is not read yet: every database is English until then.
-    return 0;
+    // Never reports: no database, no table, no row or no number all mean English.
+    if (!m_database->IsOpen()) return 0;
+    try {
+        CRecordset rs(m_database.get());
+        rs.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [Settings]"), CRecordset::readOnly);
+        if (rs.IsEOF()) return 0;
+        return rs.GetFieldValue(QStringLiteral("Language")).trimmed().toInt();
+    } catch (const CDBException&) {
+        return 0;
+    }
+}
+
+void CLumevoApp::SetDatabaseLanguage(int language) {
+    try {
+        m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [Language]=%1").arg(language));
+    } catch (const CDBException& e) {
+        CServices::message(e.m_strError, MsgIcon::Error);
+    }
 }
 
 QString CLumevoApp::GetDatabaseLocaleName() const {
