@@ -26,7 +26,8 @@ QStringList CDefaultDatabaseBuilder::SplitStatements(const QString& script) {
             continue;
         }
         if (c == u'-' && i + 1 < script.size() && script.at(i + 1) == u'-') {
-            while (i < script.size() && script.at(i) != u'\n') ++i;
+            while (i < script.size() && script.at(i) != u'\n')
+                ++i;
             current += u'\n';
             continue;
         }
@@ -35,7 +36,8 @@ QStringList CDefaultDatabaseBuilder::SplitStatements(const QString& script) {
             current.clear();
             continue;
         }
-        if (c == u'\'') closing = u'\'';
+        if (c == u'\'')
+            closing = u'\'';
         else if (c == u'[')
             closing = u']';
         current += c;
@@ -76,7 +78,8 @@ bool CDefaultDatabaseBuilder::Build(CLumevoApp& app, const QString& target, int 
     try {
         CDatabase::Create(partial);
         db.Open(partial);
-        for (const QString& statement : statements) db.ExecuteSQL(statement);
+        for (const QString& statement : statements)
+            db.ExecuteSQL(statement);
         ok = app.UpgradeDatabaseTables(error);
     } catch (const CDBException& e) {
         error = e.m_strError;
@@ -86,8 +89,8 @@ bool CDefaultDatabaseBuilder::Build(CLumevoApp& app, const QString& target, int 
     app.LoadLanguageResources(interfaceLanguage);
     if (ok) {
         std::error_code failure;
-        std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
-                                failure);
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                                QFile::encodeName(target).toStdString(), failure);
         ok = !failure;
         if (!ok)
             error = QStringLiteral("%1 cannot be written: %2")

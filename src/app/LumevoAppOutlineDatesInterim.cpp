@@ -6,8 +6,8 @@
 // without that file, dated 26 July 1931.
 bool CLumevoApp::ApplyOutlineDates() {
     try {
-        m_database->ExecuteSQL(
-            QStringLiteral("UPDATE [Public Talk Titles] SET [Outline Date]=#1931 7 26# WHERE [Outline Date] IS NULL"));
+        m_database->ExecuteSQL(QStringLiteral(
+            "UPDATE [Public Talk Titles] SET [Outline Date]=#1931 7 26# WHERE [Outline Date] IS NULL"));
         return true;
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);

@@ -36,7 +36,8 @@ bool CLumevoApp::MigrateOldRoleTables(QString* error) {
             QString column = db.FindColumn(table, QString::fromLatin1(kOldRoleTables[index].nameColumn));
             if (column.isEmpty()) column = QString::fromLatin1(kOldRoleTables[index].nameColumn);
             CRecordset rs(&db);
-            rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [%1]").arg(table), CRecordset::readOnly);
+            rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [%1]").arg(table),
+                    CRecordset::readOnly);
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 const QString name = rs.GetFieldValue(column);
                 QString& duties = marks[name];
@@ -52,21 +53,24 @@ bool CLumevoApp::MigrateOldRoleTables(QString* error) {
         for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
             const QString& duties = it.value();
             auto flag = [&duties](int index) { return duties.at(index) == u'Y' ? -1 : 0; };
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [Brothers] ([BrotherName], [BrotherReader], [BrotherChairman], "
-                                         "[BrotherConductorWT], [BrotherHospitality]) VALUES ('%1', %2, %3, %4, %5)")
-                              .arg(MakeSqlText(it.key()))
-                              .arg(flag(0))
-                              .arg(flag(1))
-                              .arg(flag(2))
-                              .arg(flag(3)));
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [Brothers] ([BrotherName], [BrotherReader], [BrotherChairman], "
+                               "[BrotherConductorWT], [BrotherHospitality]) VALUES ('%1', %2, %3, %4, %5)")
+                    .arg(MakeSqlText(it.key()))
+                    .arg(flag(0))
+                    .arg(flag(1))
+                    .arg(flag(2))
+                    .arg(flag(3)));
         }
         if (!existing.isEmpty())
-            db.ExecuteSQL(QStringLiteral("DROP TABLE [") + existing.join(QStringLiteral("], [")) + QLatin1Char(']'));
+            db.ExecuteSQL(QStringLiteral("DROP TABLE [") + existing.join(QStringLiteral("], [")) +
+                          QLatin1Char(']'));
         db.CommitTrans();
         return true;
     } catch (const CDBException& e) {
         try {
-            while (db.GetTransactionDepth() > depth) db.Rollback();
+            while (db.GetTransactionDepth() > depth)
+                db.Rollback();
         } catch (const CDBException&) {
         }
         CServices::message(e.m_strError, MsgIcon::Error);

@@ -26,8 +26,9 @@ const UpgradeStep kGroup1[] = {
     {Step::Add, "ALTER TABLE [Congregations] ADD [Coordinator] VARCHAR(50) NULL"},
     {Step::Add, "ALTER TABLE [Congregations] ADD [Notes] VARCHAR(100) NULL"},
     {Step::Add, "ALTER TABLE [Congregation Speakers] ADD [Notes] VARCHAR(100) NULL"},
-    {Step::Create, "CREATE TABLE [Congregation Speaker Talks] ([congregation] VARCHAR(50) NOT NULL, [speaker] "
-                   "VARCHAR(50) NOT NULL, [talkno] INTEGER, [id] Autoincrement)"},
+    {Step::Create,
+     "CREATE TABLE [Congregation Speaker Talks] ([congregation] VARCHAR(50) NOT NULL, [speaker] "
+     "VARCHAR(50) NOT NULL, [talkno] INTEGER, [id] Autoincrement)"},
     {Step::Create, "CREATE TABLE [WT Conductors] ([Conductor] VARCHAR(50) NULL, [id] Autoincrement)"},
     {Step::Add, "ALTER TABLE [Home Talks] ADD [Conductor] VARCHAR(50) NULL"},
     {Step::Add, "ALTER TABLE [Home Talks] ADD [Tentative] BIT"},
@@ -43,24 +44,27 @@ const UpgradeStep kGroup2[] = {
     {Step::SettingsTable, nullptr},
     {Step::Add, "ALTER TABLE [Congregations] ADD [Congregation Link] VARCHAR(255) NULL"},
     {Step::Add, "ALTER TABLE [Home Talks] ADD [ConfirmedExchange] BIT"},
-    {Step::Create, "CREATE TABLE [Speaker Availability] ([id] Autoincrement,[speakerid] INTEGER,[date] TIMESTAMP)"},
+    {Step::Create,
+     "CREATE TABLE [Speaker Availability] ([id] Autoincrement,[speakerid] INTEGER,[date] TIMESTAMP)"},
     {Step::Add, "ALTER TABLE [Congregation Speakers] ADD [notavail] BIT"},
     {Step::Add, "ALTER TABLE [Congregation Speakers] ADD [Speaker Link] VARCHAR(255) NULL"},
     {Step::Add, "ALTER TABLE [Congregations] ADD [Location Map] VARCHAR(255) NULL"},
     {Step::OutlineDates, "ALTER TABLE [Public Talk Titles] ADD [Outline Date] TIMESTAMP"},
-    {Step::Create, "CREATE TABLE [Journal] ([JournalID] Autoincrement,[JournalDateCreate] TIMESTAMP,[JournalDateEdit] "
-                   "TIMESTAMP,[JournalCongregation] VARCHAR(50) NOT NULL,[JournalEntry] VARCHAR(255) NOT "
-                   "NULL,[JournalFlag] BIT)"},
     {Step::Create,
-     "CREATE TABLE [Journal Settings] ([JournalMemoID] Autoincrement,[JournalMemoDefaultEntry] VARCHAR(255) NOT NULL)"},
+     "CREATE TABLE [Journal] ([JournalID] Autoincrement,[JournalDateCreate] TIMESTAMP,[JournalDateEdit] "
+     "TIMESTAMP,[JournalCongregation] VARCHAR(50) NOT NULL,[JournalEntry] VARCHAR(255) NOT "
+     "NULL,[JournalFlag] BIT)"},
+    {Step::Create, "CREATE TABLE [Journal Settings] ([JournalMemoID] Autoincrement,[JournalMemoDefaultEntry] "
+                   "VARCHAR(255) NOT NULL)"},
     {Step::CoordinatorColumns, nullptr},
     {Step::Add, "ALTER TABLE [Home Talks] ADD [OverrideTime] VARCHAR(10) NULL"},
     {Step::Add, "ALTER TABLE [Away Talks] ADD [OverrideTime] VARCHAR(10) NULL"},
     {Step::Add, "ALTER TABLE [Journal] ADD [JournalDateCalendar] TIMESTAMP"},
     {Step::Add, "ALTER TABLE [Journal] ADD [JournalCalendarFlag] BIT"},
-    {Step::Brothers, "CREATE TABLE [Brothers] ([BrotherID] Autoincrement,[BrotherName] VARCHAR(50) NOT NULL, "
-                     "[BrotherChairman] BIT, [BrotherReader] BIT, [BrotherConductorWT] BIT, [BrotherInterpreter] BIT, "
-                     "[BrotherHospitality] BIT)"},
+    {Step::Brothers,
+     "CREATE TABLE [Brothers] ([BrotherID] Autoincrement,[BrotherName] VARCHAR(50) NOT NULL, "
+     "[BrotherChairman] BIT, [BrotherReader] BIT, [BrotherConductorWT] BIT, [BrotherInterpreter] BIT, "
+     "[BrotherHospitality] BIT)"},
     {Step::Add, "ALTER TABLE [Home Talks] ADD [Interpreter] VARCHAR(50) NULL"},
     {Step::Add, "ALTER TABLE [Congregation Speakers] ADD [MinisterialServant] BIT"},
     {Step::Add, "ALTER TABLE [Brothers] ADD [BrotherMiscellaneous] BIT"},
@@ -68,11 +72,14 @@ const UpgradeStep kGroup2[] = {
 };
 
 const UpgradeStep kGroup3[] = {
-    {Step::Add, "ALTER TABLE [Public Talk Titles] ADD [Digital Media] BIT, [Exclude] BIT,[Exclude From] TIMESTAMP"},
-    {Step::Add, "ALTER TABLE [Home Talks] ADD [Video Conference Host] VARCHAR(50) NULL, [Video Conference CoHost] "
-                "VARCHAR(50) NULL"},
+    {Step::Add,
+     "ALTER TABLE [Public Talk Titles] ADD [Digital Media] BIT, [Exclude] BIT,[Exclude From] TIMESTAMP"},
+    {Step::Add,
+     "ALTER TABLE [Home Talks] ADD [Video Conference Host] VARCHAR(50) NULL, [Video Conference CoHost] "
+     "VARCHAR(50) NULL"},
     {Step::Add, "ALTER TABLE [Brothers] ADD [BrotherHost] BIT, [BrotherCoHost] BIT"},
-    {Step::Add, "ALTER TABLE [Home Talks] ADD [Miscellaneous2] VARCHAR(50) NULL, [Miscellaneous3] VARCHAR(50) NULL"},
+    {Step::Add,
+     "ALTER TABLE [Home Talks] ADD [Miscellaneous2] VARCHAR(50) NULL, [Miscellaneous3] VARCHAR(50) NULL"},
     {Step::Add, "ALTER TABLE [Brothers] ADD [BrotherMiscellaneous2] BIT, [BrotherMiscellaneous3] BIT"},
     {Step::Add, "ALTER TABLE [Public Talk Titles] ADD [Notes] VARCHAR(100) NULL"},
 };
@@ -81,7 +88,8 @@ const UpgradeStep kGroup3[] = {
 // even roll back is left to the caller's error.
 void RollbackTo(CDatabase& db, int depth) {
     try {
-        while (db.GetTransactionDepth() > depth) db.Rollback();
+        while (db.GetTransactionDepth() > depth)
+            db.Rollback();
     } catch (const CDBException&) {
     }
 }
@@ -134,21 +142,24 @@ bool CLumevoApp::AddMemoColumns(QString& error) {
 bool CLumevoApp::AddCoordinatorColumns(QString& error) {
     for (int memo = 1; memo <= 5; ++memo)
         if (!AddColumnIfMissing(
-                QStringLiteral("ALTER TABLE [Congregations] ADD [CoordinatorMemo%1] VARCHAR(50) NULL").arg(memo), error))
+                QStringLiteral("ALTER TABLE [Congregations] ADD [CoordinatorMemo%1] VARCHAR(50) NULL")
+                    .arg(memo),
+                error))
             return false;
-    return AddColumnIfMissing(QStringLiteral("ALTER TABLE [Congregations] ADD [CoordinatorNotes] VARCHAR(100) NULL"),
-                              error);
+    return AddColumnIfMissing(
+        QStringLiteral("ALTER TABLE [Congregations] ADD [CoordinatorNotes] VARCHAR(100) NULL"), error);
 }
 
 bool CLumevoApp::CreateSettingsTable(QString& error) {
     try {
-        m_database->ExecuteSQL(
-            QStringLiteral("CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] VARCHAR(100) NULL)"));
+        m_database->ExecuteSQL(QStringLiteral(
+            "CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] VARCHAR(100) NULL)"));
         int language = GetLanguage();
         if (!m_databaseLanguagePrompt) m_databaseLanguagePrompt = std::make_unique<CMDBLanguageDlgPrompt>();
         if (m_databaseLanguagePrompt->AskDatabaseLanguage(language))
             m_database->ExecuteSQL(
-                QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) VALUES (%1, 0)").arg(language));
+                QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) VALUES (%1, 0)")
+                    .arg(language));
         return true;
     } catch (const CDBException& e) {
         if (TableExisted(e)) return true;
@@ -179,7 +190,8 @@ bool CLumevoApp::AddPlaceholderTalk(int talkNumber, int themeStringId, QString& 
     const QString theme = talkNumber == 9999 ? QStringLiteral(" ") : LoadString(themeStringId);
     try {
         m_database->ExecuteSQL(
-            QStringLiteral("INSERT INTO [Public Talk Titles] ([Theme], [Category], [Talk Number]) VALUES (?, 'NS', ?)"),
+            QStringLiteral(
+                "INSERT INTO [Public Talk Titles] ([Theme], [Category], [Talk Number]) VALUES (?, 'NS', ?)"),
             {theme, talkNumber});
         return true;
     } catch (const CDBException& e) {
@@ -191,7 +203,8 @@ bool CLumevoApp::AddPlaceholderTalk(int talkNumber, int themeStringId, QString& 
 bool CLumevoApp::HasNotSpecifiedCategory() {
     try {
         CRecordset rs(m_database.get());
-        rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Public Talk Categories] WHERE [Category]='NS'"),
+        rs.Open(CRecordset::snapshot,
+                QStringLiteral("SELECT * FROM [Public Talk Categories] WHERE [Category]='NS'"),
                 CRecordset::readOnly);
         return !rs.IsEOF();
     } catch (const CDBException& e) {
@@ -203,7 +216,8 @@ bool CLumevoApp::HasNotSpecifiedCategory() {
 bool CLumevoApp::AddNotSpecifiedCategory(QString& error) {
     try {
         m_database->ExecuteSQL(
-            QStringLiteral("INSERT INTO [Public Talk Categories] ([Category], [Description]) VALUES ('NS', ?)"),
+            QStringLiteral(
+                "INSERT INTO [Public Talk Categories] ([Category], [Description]) VALUES ('NS', ?)"),
             {LoadString(12364)});
         return true;
     } catch (const CDBException& e) {

@@ -57,6 +57,7 @@ int main(int argc, char* argv[]) {
         }
     }
     QFile stamp(arguments.at(2));
-    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(QStringLiteral("cannot write the stamp"));
+    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("cannot write the stamp"));
     return 0;
 }
