@@ -3,6 +3,7 @@
 #include "Services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -25,6 +26,14 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (!app.CopyDefaultSupportFiles()) return 1;
+    // The database: the language's default one on a first start, brought up to date.
+    if (!app.EnsureDefaultDatabase()) return 1;
+    app.SetDatabasePath(QDir(dataFolder).filePath(app.GetDefaultDatabaseFileName(app.IsAccdbMode())));
+    if (!app.OpenDatabase()) return 1;
+    if (QString error; !app.UpgradeDatabaseTables(error)) {
+        CServices::message(error, MsgIcon::Error);
+        return 1;
+    }
 
     // Placeholder main window until the main frame exists.
     QMainWindow window;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Database.h"
 #include "ExchangeConfirmDialog.h"
+#include "DatabaseLanguagePrompt.h"
 #include "MessageBoxService.h"
 #include "Recordset.h"
 #include "ScriptEditorSource.h"
@@ -205,23 +206,34 @@ public:
     void FillSpeakerList(QStringList* list, QComboBox* combo, bool local, bool away);
     // The first name filled in, or a single blank.
     QString FillListForSpeakerKind(QStringList* list, QComboBox* combo, const QString& kind);
+    // --- Schema upgrade, role migration and the [Settings] table ----------
+    // Brings the open database up to the current layout. Each group of steps
+    // is one transaction; the first real failure stops the run with FALSE and
+    // its message in error.
+    bool UpgradeDatabaseTables(QString& error);
+    // A statement whose table or column is there already counts as done (existed set).
+    bool CreateTableIfMissing(const QString& sql, QString& error, bool* existed = nullptr);
+    bool AddColumnIfMissing(const QString& sql, QString& error, bool* existed = nullptr);
+    bool AddMemoColumns(QString& error);
+    bool AddCoordinatorColumns(QString& error);
+    bool CreateSettingsTable(QString& error);
+    bool HasPlaceholderTalk(int talkNumber);
+    bool AddPlaceholderTalk(int talkNumber, int themeStringId, QString& error);
+    bool HasNotSpecifiedCategory();
+    bool AddNotSpecifiedCategory(QString& error);
+    // Moves the names of the old one-table-per-duty layout into [Brothers] and
+    // drops those tables, all or nothing; false (with the message shown) when
+    // it failed and everything was left as it was.
+    bool MigrateOldRoleTables(QString* error = nullptr);
+    int GetLastTalkNumberUpdate();
+    void SetLastTalkNumberUpdate(int value);
+    void SetDatabaseLanguage(int language);
+    // Who answers the language question of a new [Settings] table; the dialog
+    // when none is set.
+    void SetDatabaseLanguagePrompt(std::unique_ptr<IDatabaseLanguagePrompt> prompt);
+    // Fills the outline dates once, when the upgrade has just added their column.
+    bool ApplyOutlineDates();
 
-private:
-    std::unique_ptr<IExchangeConfirmDialog> m_exchangeConfirmDialog;
-
-public:
-private:
-    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
-    QString m_strDatabasePath;
-    QString m_strLogPath;
-    bool m_bWordAvailable = false;
-    // Texts read per record set, keyed by the record set's serial number, which
-    // is never reused.
-    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
-    // Result column names per table name of the record sets that read rows.
-    QMap<QString, QStringList> m_fieldNames;
-
-public:
     // --- Status bar, splash and progress (bodies come with the main window) --
     void SetSplashStatus(int stringId);
     void SetSplashStatusText(const QString& text);
@@ -278,6 +290,20 @@ public:
                             const QString& password, QString& error);
 
 private:
+    std::unique_ptr<IExchangeConfirmDialog> m_exchangeConfirmDialog;
+
+    std::unique_ptr<IDatabaseLanguagePrompt> m_databaseLanguagePrompt;
+
+    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
+    QString m_strDatabasePath;
+    QString m_strLogPath;
+    bool m_bWordAvailable = false;
+    // Texts read per record set, keyed by the record set's serial number, which
+    // is never reused.
+    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
+    // Result column names per table name of the record sets that read rows.
+    QMap<QString, QStringList> m_fieldNames;
+
     std::unique_ptr<IPrinterSystem> m_printerSystem;
     std::optional<CPrinterSetup> m_printerSetup;
     QString m_strPrinterSettingsPath;

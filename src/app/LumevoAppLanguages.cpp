@@ -1,5 +1,6 @@
 #include "LanguageTable.h"
 #include "LumevoApp.h"
+#include "Services.h"
 
 #include <QDir>
 
@@ -33,16 +34,23 @@ quint16 CLumevoApp::GetLanguageId() const {
 }
 
 int CLumevoApp::GetDatabaseLanguage() const {
-    // Read each time: the preferences may change it, and a fresh database may not have it yet.
+    // Never reports: no database, no table, no row or no number all mean English.
     if (!m_database->IsOpen()) return 0;
     try {
-        CRecordset recordset(m_database.get());
-        recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [Settings]"),
-                       CRecordset::readOnly);
-        if (recordset.IsEOF() || recordset.GetFieldIndexByName(QStringLiteral("Language")) < 0) return 0;
-        return recordset.GetFieldValue(QStringLiteral("Language")).trimmed().toInt(); // no number: 0
+        CRecordset rs(m_database.get());
+        rs.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [Settings]"), CRecordset::readOnly);
+        if (rs.IsEOF()) return 0;
+        return rs.GetFieldValue(QStringLiteral("Language")).trimmed().toInt();
     } catch (const CDBException&) {
-        return 0; // no [Settings] table yet, or a broken one: English, silently
+        return 0;
+    }
+}
+
+void CLumevoApp::SetDatabaseLanguage(int language) {
+    try {
+        m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [Language]=%1").arg(language));
+    } catch (const CDBException& e) {
+        CServices::message(e.m_strError, MsgIcon::Error);
     }
 }
 

@@ -276,6 +276,7 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
         }
     } catch (const CDBException&) {
         sqlite3_exec(m_db, "ROLLBACK TO tessary_step; RELEASE tessary_step", nullptr, nullptr, nullptr);
+        m_nSchemaVersion = -1;
         throw;
     }
     execOne(QStringLiteral("RELEASE tessary_step"));
@@ -302,6 +303,9 @@ bool CDatabase::Rollback() {
     execOne(QStringLiteral("ROLLBACK TO ") + name);
     execOne(QStringLiteral("RELEASE ") + name);
     --m_nTransDepth;
+    // The schema cookie goes back too and may later meet a cached number again
+    // with another layout behind it: read the catalogue afresh.
+    m_nSchemaVersion = -1;
     return true;
 }
 
