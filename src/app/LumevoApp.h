@@ -182,6 +182,27 @@ public:
     int GetFieldSqlType(CDatabase* database, const QString& tables, const QString& field, bool rawSql,
                         const QString& sql);
 
+    // --- Outline dates and start-of-run statistics ---------------------------
+    // Fills [Outline Date] from "OutlineDates.ini" once, right after the column was added.
+    bool ApplyOutlineDates();
+    QString GetOutlineDatesPath() const;
+    QString GetOutlineDatesSection() const;
+    // Rolls each congregation's scheduled meeting-time changes forward to now.
+    void ApplyMeetingTimeChanges();
+    // what: 0 last invited, 1 times heard, 2 both; mode: 1 splash, 2 status bar,
+    // else no progress. False when a database error ended the work.
+    bool UpdateStatistics(int what, int mode);
+    // Both throw CDBException; their updates are then rolled back.
+    void UpdateLastInvited(int mode);
+    void UpdateTimesHeard(int mode);
+    bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>& changes,
+                             QHash<QString, QString>& overrides);
+
+private:
+    void ShowStatisticsProgress(int stringId, int mode);
+    void EndStatisticsProgress(int mode);
+
+public:
 private:
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
     QString m_strDatabasePath;
