@@ -32,8 +32,9 @@ bool CLumevoApp::ApplyOutlineDates() {
         CDatabaseTransaction transaction(*m_database);
         for (const COutlineDateEntry& entry : entries) {
             try {
-                m_database->ExecuteSQL(QStringLiteral("UPDATE [Public Talk Titles] SET [Outline Date]=%1 WHERE [Talk Number]=%2")
-                                           .arg(FormatSqlDate(entry.date), QString::number(entry.talkNumber)));
+                m_database->ExecuteSQL(
+                    QStringLiteral("UPDATE [Public Talk Titles] SET [Outline Date]=%1 WHERE [Talk Number]=%2")
+                        .arg(FormatSqlDate(entry.date), QString::number(entry.talkNumber)));
             } catch (const CDBException& e) {
                 CServices::message(e.m_strError, MsgIcon::Error);
                 status = false;
@@ -41,8 +42,8 @@ bool CLumevoApp::ApplyOutlineDates() {
         }
         if (status) {
             try {
-                m_database->ExecuteSQL(QStringLiteral(
-                    "UPDATE [Public Talk Titles] SET [Outline Date]=#1931 7 26# WHERE [Outline Date] IS NULL"));
+                m_database->ExecuteSQL(QStringLiteral("UPDATE [Public Talk Titles] SET [Outline Date]=#1931 "
+                                                      "7 26# WHERE [Outline Date] IS NULL"));
             } catch (const CDBException& e) {
                 CServices::message(e.m_strError, MsgIcon::Error);
                 status = false;

@@ -17,7 +17,8 @@ constexpr int IdsIdleMessage = 57345; // "Ready"
 
 class StatisticsWaitCursor {
 public:
-    StatisticsWaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    StatisticsWaitCursor()
+        : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
         if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~StatisticsWaitCursor() {
@@ -60,8 +61,10 @@ void CLumevoApp::ApplyMeetingTimeChanges() {
             QString text;
             EncodeTimeChanges(record, text);
             m_database->ExecuteSQL(
-                QStringLiteral("UPDATE [Congregations] SET [CongMeetTimeChanges]='%1', [Time]='%2' WHERE [id]=%3")
-                    .arg(MakeSqlText(text), MakeSqlText(FormatTimeOfDay(record.BaseTime)), QString::number(id)));
+                QStringLiteral(
+                    "UPDATE [Congregations] SET [CongMeetTimeChanges]='%1', [Time]='%2' WHERE [id]=%3")
+                    .arg(MakeSqlText(text), MakeSqlText(FormatTimeOfDay(record.BaseTime)),
+                         QString::number(id)));
         }
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
@@ -96,20 +99,22 @@ void CLumevoApp::UpdateLastInvited(int mode) {
     try {
         CDatabaseTransaction transaction(*m_database);
         CRecordset recordset(m_database.get());
-        recordset.Open(CRecordset::snapshot,
-                       QStringLiteral("SELECT [Last Invited], [Last Given], [Congregations].[id], [Congregations] "
-                                      "FROM [Congregations], [Home Talks] WHERE [Last Invited] < %1 AND "
-                                      "[Last Invited] < [Last Given] AND [Last Given] < %1 AND "
-                                      "[Congregations].[Congregations]=[Home Talks].[Congregation] "
-                                      "ORDER BY [Congregations].[Congregations], [Last Given]")
-                           .arg(today),
-                       CRecordset::readOnly);
+        recordset.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Last Invited], [Last Given], [Congregations].[id], [Congregations] "
+                           "FROM [Congregations], [Home Talks] WHERE [Last Invited] < %1 AND "
+                           "[Last Invited] < [Last Given] AND [Last Given] < %1 AND "
+                           "[Congregations].[Congregations]=[Home Talks].[Congregation] "
+                           "ORDER BY [Congregations].[Congregations], [Last Given]")
+                .arg(today),
+            CRecordset::readOnly);
         QDate lastDate;
         qint64 lastId = 0;
         QString lastName;
         const auto write = [&] {
-            m_database->ExecuteSQL(QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
-                                       .arg(FormatSqlDate(lastDate), QString::number(lastId)));
+            m_database->ExecuteSQL(
+                QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
+                    .arg(FormatSqlDate(lastDate), QString::number(lastId)));
         };
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));
@@ -152,8 +157,9 @@ void CLumevoApp::UpdateTimesHeard(int mode) {
             qint64 id = 0;
             if (!date.isValid() || !ReadId(recordset, QStringLiteral("id"), id)) continue;
             m_database->ExecuteSQL(
-                QStringLiteral("UPDATE [Public Talk Titles] SET [Last Heared]=%1, [Times Heared]=[Times Heared] + 1 "
-                               "WHERE [id]=%2")
+                QStringLiteral(
+                    "UPDATE [Public Talk Titles] SET [Last Heared]=%1, [Times Heared]=[Times Heared] + 1 "
+                    "WHERE [id]=%2")
                     .arg(FormatSqlDate(date), QString::number(id)));
         }
         recordset.Close();

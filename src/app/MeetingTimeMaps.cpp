@@ -15,12 +15,12 @@ QDate ReadRecordsetDate(const CRecordset& recordset, const QString& field) {
 namespace {
 // Runs one query and hands each row to the reader; a database error is shown
 // and makes the answer false.
-template <typename Reader>
-bool ReadRows(CDatabase* database, const QString& sql, Reader reader) {
+template <typename Reader> bool ReadRows(CDatabase* database, const QString& sql, Reader reader) {
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        for (; !recordset.IsEOF(); recordset.MoveNext()) reader(recordset);
+        for (; !recordset.IsEOF(); recordset.MoveNext())
+            reader(recordset);
         return true;
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
@@ -39,25 +39,29 @@ bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>
     CDatabase* database = app->GetDatabase();
     bool result = true;
 
-    result &= ReadRows(database, QStringLiteral("SELECT [Congregations], [Time], [CongMeetTimeChanges] FROM [Congregations]"),
-                       [&](const CRecordset& rs) {
-                           const QString name = rs.GetFieldValue(QStringLiteral("Congregations"));
-                           times.insert(name, rs.GetFieldValue(QStringLiteral("Time")));
-                           const QString text = rs.GetFieldValue(QStringLiteral("CongMeetTimeChanges"));
-                           if (!text.isEmpty()) changes.insert(name, text);
-                       });
+    result &=
+        ReadRows(database,
+                 QStringLiteral("SELECT [Congregations], [Time], [CongMeetTimeChanges] FROM [Congregations]"),
+                 [&](const CRecordset& rs) {
+                     const QString name = rs.GetFieldValue(QStringLiteral("Congregations"));
+                     times.insert(name, rs.GetFieldValue(QStringLiteral("Time")));
+                     const QString text = rs.GetFieldValue(QStringLiteral("CongMeetTimeChanges"));
+                     if (!text.isEmpty()) changes.insert(name, text);
+                 });
 
     const QString local = app->GetLocalCongregation();
-    result &= ReadRows(database,
-                       QStringLiteral("select [Last Given], OverrideTime from [Home Talks] where OverrideTime <> ''"),
-                       [&](const CRecordset& rs) {
-                           overrides.insert(MakeOverrideTimeKey(local, ReadRecordsetDate(rs, QStringLiteral("Last Given"))),
-                                            rs.GetFieldValue(QStringLiteral("OverrideTime")));
-                       });
+    result &= ReadRows(
+        database,
+        QStringLiteral("select [Last Given], OverrideTime from [Home Talks] where OverrideTime <> ''"),
+        [&](const CRecordset& rs) {
+            overrides.insert(MakeOverrideTimeKey(local, ReadRecordsetDate(rs, QStringLiteral("Last Given"))),
+                             rs.GetFieldValue(QStringLiteral("OverrideTime")));
+        });
 
     result &= ReadRows(
         database,
-        QStringLiteral("select Congregation, [Talk Date], OverrideTime from [Away Talks] where OverrideTime <> ''"),
+        QStringLiteral(
+            "select Congregation, [Talk Date], OverrideTime from [Away Talks] where OverrideTime <> ''"),
         [&](const CRecordset& rs) {
             overrides.insert(MakeOverrideTimeKey(rs.GetFieldValue(QStringLiteral("Congregation")),
                                                  ReadRecordsetDate(rs, QStringLiteral("Talk Date"))),

@@ -16,7 +16,8 @@ QString ProfileValue(const CIniFile& file, const QString& section, const QString
 
 // One "%d" conversion: white space, a sign, at least one digit.
 std::optional<int> ScanInt(QStringView text, qsizetype& i) {
-    while (i < text.size() && text.at(i).isSpace()) ++i;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
     bool negative = false;
     if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) negative = text.at(i++) == u'-';
     const qsizetype start = i;
@@ -55,7 +56,8 @@ QDate COutlineDatesFile::ScanDate(const QString& value) {
 
 QList<COutlineDateEntry> COutlineDatesFile::ReadSection(const CIniFile& file, const QString& section) {
     QList<COutlineDateEntry> entries;
-    const int count = qMin(ReadCount(ProfileValue(file, section, QStringLiteral("NumberTalks"))), MaxTalkNumber);
+    const int count =
+        qMin(ReadCount(ProfileValue(file, section, QStringLiteral("NumberTalks"))), MaxTalkNumber);
     for (int i = 1; i <= count; ++i) {
         const QDate date = ScanDate(ProfileValue(file, section, QStringLiteral("Talk%1").arg(i)));
         if (date.isValid()) entries.append({i, date});

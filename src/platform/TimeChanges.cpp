@@ -14,7 +14,8 @@ QDate MakeDate(int year, int month, int day) {
 int ReadNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t')) ++i;
+    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
     bool negative = false;
     if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) negative = text.at(i++) == u'-';
     qint64 value = 0;

@@ -37,7 +37,8 @@ protected:
         CDatabase::Create(path);
         app().SetDatabasePath(path);
         ASSERT_TRUE(app().OpenDatabase());
-        for (const char* sql : kSchema) run(sql);
+        for (const char* sql : kSchema)
+            run(sql);
     }
     void TearDown() override {
         app().CloseDatabase();
@@ -55,7 +56,8 @@ protected:
         rs.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; !rs.IsEOF(); rs.MoveNext()) {
             QStringList fields;
-            for (short i = 0; i < rs.GetODBCFieldCount(); ++i) fields << rs.GetFieldValue(i);
+            for (short i = 0; i < rs.GetODBCFieldCount(); ++i)
+                fields << rs.GetFieldValue(i);
             lines << fields.join(u'|');
         }
         return lines;
@@ -77,7 +79,8 @@ protected:
     void SetUp() override {
         StartOfRunTest::SetUp();
         for (int talk : {1, 2, 3, 1000})
-            run(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (%1, 'T')").arg(talk));
+            run(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (%1, 'T')")
+                    .arg(talk));
     }
     void writeIni(const char* text) { writeAll(app().GetOutlineDatesPath(), QByteArray(text)); }
     QStringList outlineDates() {
@@ -86,7 +89,8 @@ protected:
 };
 
 TEST_F(OutlineDatesTest, PathAndSectionFollowTheDataFolderAndDatabaseLanguage) {
-    EXPECT_EQ(app().GetOutlineDatesPath(), QDir(app().GetWorkingFolder()).filePath(QStringLiteral("OutlineDates.ini")));
+    EXPECT_EQ(app().GetOutlineDatesPath(),
+              QDir(app().GetWorkingFolder()).filePath(QStringLiteral("OutlineDates.ini")));
     EXPECT_EQ(app().GetOutlineDatesSection(), QStringLiteral("OutlineDates-ENG"));
 }
 
@@ -99,16 +103,20 @@ TEST_F(OutlineDatesTest, DatesFromTheSectionOthersGet26July1931) {
         {"dated",
          "[OutlineDates-ENG]\r\nNumberTalks=2\r\nTalk1=2001-1-31\r\nTalk2=2010-12-1\r\n"
          "[OutlineDates-DEU]\r\nNumberTalks=3\r\nTalk3=1999-9-9\r\n",
-         {"1|2001-01-31 00:00:00", "2|2010-12-01 00:00:00", "3|1931-07-26 00:00:00", "1000|1931-07-26 00:00:00"}},
+         {"1|2001-01-31 00:00:00", "2|2010-12-01 00:00:00", "3|1931-07-26 00:00:00",
+          "1000|1931-07-26 00:00:00"}},
         {"entry that is no date is skipped",
          "[OutlineDates-ENG]\r\nNumberTalks=3\r\nTalk1=2001-02-30\r\nTalk2=soon\r\nTalk3=2014-09-01\r\n",
-         {"1|1931-07-26 00:00:00", "2|1931-07-26 00:00:00", "3|2014-09-01 00:00:00", "1000|1931-07-26 00:00:00"}},
+         {"1|1931-07-26 00:00:00", "2|1931-07-26 00:00:00", "3|2014-09-01 00:00:00",
+          "1000|1931-07-26 00:00:00"}},
         {"no section",
          "[OutlineDates-ITA]\r\nNumberTalks=1\r\nTalk1=2001-1-31\r\n",
-         {"1|1931-07-26 00:00:00", "2|1931-07-26 00:00:00", "3|1931-07-26 00:00:00", "1000|1931-07-26 00:00:00"}},
+         {"1|1931-07-26 00:00:00", "2|1931-07-26 00:00:00", "3|1931-07-26 00:00:00",
+          "1000|1931-07-26 00:00:00"}},
         {"no file",
          nullptr,
-         {"1|1931-07-26 00:00:00", "2|1931-07-26 00:00:00", "3|1931-07-26 00:00:00", "1000|1931-07-26 00:00:00"}},
+         {"1|1931-07-26 00:00:00", "2|1931-07-26 00:00:00", "3|1931-07-26 00:00:00",
+          "1000|1931-07-26 00:00:00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,13 +132,14 @@ TEST_F(OutlineDatesTest, DatesFromTheSectionOthersGet26July1931) {
 TEST_F(OutlineDatesTest, GermanDatabaseReadsTheGermanSection) {
     run("CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] INTEGER)");
     run("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) VALUES (2, 0)");
-    if (app().GetDatabaseLanguage() != 2) GTEST_SKIP() << "the database language is not read from [Settings] yet";
+    if (app().GetDatabaseLanguage() != 2)
+        GTEST_SKIP() << "the database language is not read from [Settings] yet";
     writeIni("[OutlineDates-ENG]\r\nNumberTalks=3\r\nTalk3=1999-9-9\r\n"
              "[OutlineDates-DEU]\r\nNumberTalks=2\r\nTalk1=2001-1-31\r\nTalk2=2010-12-1\r\n");
     EXPECT_EQ(app().GetOutlineDatesSection(), QStringLiteral("OutlineDates-DEU"));
     EXPECT_TRUE(app().ApplyOutlineDates());
-    EXPECT_EQ(outlineDates(), QStringList({"1|2001-01-31 00:00:00", "2|2010-12-01 00:00:00", "3|1931-07-26 00:00:00",
-                                           "1000|1931-07-26 00:00:00"}));
+    EXPECT_EQ(outlineDates(), QStringList({"1|2001-01-31 00:00:00", "2|2010-12-01 00:00:00",
+                                           "3|1931-07-26 00:00:00", "1000|1931-07-26 00:00:00"}));
 }
 
 TEST_F(OutlineDatesTest, FailedStatementsAreEachShownAndNothingIsWritten) {
@@ -154,13 +163,16 @@ protected:
         run("INSERT INTO [Congregations] ([Congregations], [Last Invited]) VALUES ('B', NULL)");
         run("INSERT INTO [Congregations] ([Congregations], [Last Invited]) VALUES ('C', #2024 2 20#)");
         run("INSERT INTO [Congregations] ([Congregations], [Last Invited]) VALUES ('O''Neil', #2024 1 1#)");
-        run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (7, #2023 11 1#, 0)");
-        run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (8, NULL, 5)");
-        run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (42, #2024 1 1#, 3)");
+        run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (7, "
+            "#2023 11 1#, 0)");
+        run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (8, "
+            "NULL, 5)");
+        run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (42, "
+            "#2024 1 1#, 3)");
         const char* talks[][3] = {
-            {"2024 4 5", "42", "A"},     {"2024 3 1", "42", "A"},   {"2023 12 1", "7", "A"},
-            {"2024 3 15", "7", "B"},     {"2024 3 20", "8", "B"},   {"2024 4 10", "42", "C"}, // today
-            {"2024 4 11", "7", "C"},     {"2024 2 2", "7", "O'Neil"},
+            {"2024 4 5", "42", "A"}, {"2024 3 1", "42", "A"},     {"2023 12 1", "7", "A"},
+            {"2024 3 15", "7", "B"}, {"2024 3 20", "8", "B"},     {"2024 4 10", "42", "C"}, // today
+            {"2024 4 11", "7", "C"}, {"2024 2 2", "7", "O'Neil"},
         };
         for (const auto& t : talks)
             run(QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Congregation]) "
@@ -172,7 +184,8 @@ protected:
         return rows("SELECT [Congregations], [Last Invited] FROM [Congregations] ORDER BY [id]");
     }
     QStringList titles() {
-        return rows("SELECT [Talk Number], [Last Heared], [Times Heared] FROM [Public Talk Titles] ORDER BY [id]");
+        return rows(
+            "SELECT [Talk Number], [Last Heared], [Times Heared] FROM [Public Talk Titles] ORDER BY [id]");
     }
 };
 
@@ -190,10 +203,8 @@ TEST_F(StatisticsTest, WhatSelectsTheTablesThatAreUpdated) {
         QStringList congregations;
         QStringList titles;
     } cases[] = {
-        {2, 1, kCongregationsAfter, kTitlesAfter},
-        {0, 2, kCongregationsAfter, kTitlesBefore},
-        {1, 0, kCongregationsBefore, kTitlesAfter},
-        {3, 1, kCongregationsBefore, kTitlesBefore},
+        {2, 1, kCongregationsAfter, kTitlesAfter},    {0, 2, kCongregationsAfter, kTitlesBefore},
+        {1, 0, kCongregationsBefore, kTitlesAfter},   {3, 1, kCongregationsBefore, kTitlesBefore},
         {-1, 2, kCongregationsBefore, kTitlesBefore},
     };
     for (const auto& c : cases) {
@@ -234,8 +245,10 @@ TEST_F(StatisticsTest, AFailedUpdateRollsBackTheUpdatesBeforeIt) {
     run("DROP TABLE [Public Talk Titles]");
     run("CREATE TABLE [Public Talk Titles] ([id] COUNTER, [Talk Number] INTEGER, [Last Heared] TIMESTAMP, "
         "[Times Heared] VARCHAR(1))");
-    run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (7, #2023 11 1#, '0')");
-    run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (42, #2024 1 1#, '9')");
+    run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (7, #2023 11 "
+        "1#, '0')");
+    run("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Heared], [Times Heared]) VALUES (42, #2024 1 "
+        "1#, '9')");
     const QStringList before = titles();
     EXPECT_FALSE(app().UpdateStatistics(1, 0));
     EXPECT_EQ(titles(), before);
@@ -258,22 +271,27 @@ TEST_F(StartOfRunTest, DueMeetingTimeChangesAreApplied) {
         const char* timeAfter;
     } cases[] = {
         {"due", "1930|01\\01\\2024|06|1000|06|1930", "7:30 PM", "1000|01\\07\\2024|06|1930|06|1000", "10 AM"},
-        {"three steps due", "0900|01\\01\\2023|06|1100|06|0900", "9 AM", "1100|01\\07\\2024|06|0900|06|1100", "11 AM"},
-        {"not yet due", "1000|01\\09\\2024|06|0930|06|1000", "10 AM", "1000|01\\09\\2024|06|0930|06|1000", "10 AM"},
+        {"three steps due", "0900|01\\01\\2023|06|1100|06|0900", "9 AM", "1100|01\\07\\2024|06|0900|06|1100",
+         "11 AM"},
+        {"not yet due", "1000|01\\09\\2024|06|0930|06|1000", "10 AM", "1000|01\\09\\2024|06|0930|06|1000",
+         "10 AM"},
         {"not readable", "garbage", "6 PM", "garbage", "6 PM"},
         {"empty", "", "6 PM", "", "6 PM"},
         {"null", nullptr, "6 PM", "", "6 PM"},
     };
     for (const auto& c : cases)
-        db().ExecuteSQL(QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time], [CongMeetTimeChanges]) "
-                                       "VALUES (?, ?, ?)"),
-                        {QString::fromLatin1(c.name), QString::fromLatin1(c.time),
-                         c.changes ? QVariant(T(c.changes)) : QVariant()});
+        db().ExecuteSQL(
+            QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time], [CongMeetTimeChanges]) "
+                           "VALUES (?, ?, ?)"),
+            {QString::fromLatin1(c.name), QString::fromLatin1(c.time),
+             c.changes ? QVariant(T(c.changes)) : QVariant()});
     QStringList expected;
     for (const auto& c : cases)
-        expected << QStringLiteral("%1|%2|%3").arg(QString::fromLatin1(c.name), QString::fromLatin1(c.timeAfter),
-                                                   T(c.changesAfter));
-    const QString query = QStringLiteral("SELECT [Congregations], [Time], [CongMeetTimeChanges] FROM [Congregations] ORDER BY [id]");
+        expected << QStringLiteral("%1|%2|%3")
+                        .arg(QString::fromLatin1(c.name), QString::fromLatin1(c.timeAfter),
+                             T(c.changesAfter));
+    const QString query = QStringLiteral(
+        "SELECT [Congregations], [Time], [CongMeetTimeChanges] FROM [Congregations] ORDER BY [id]");
     app().ApplyMeetingTimeChanges();
     EXPECT_EQ(rows(query), expected);
     app().ApplyMeetingTimeChanges(); // nothing more is due
@@ -283,9 +301,12 @@ TEST_F(StartOfRunTest, DueMeetingTimeChangesAreApplied) {
 
 TEST_F(StartOfRunTest, MeetingTimeChangeFailureIsShown) {
     run("DROP TABLE [Congregations]");
-    run("CREATE TABLE [Congregations] ([id] COUNTER, [Congregations] VARCHAR(100), [CongMeetTimeChanges] VARCHAR(70))");
-    db().ExecuteSQL(QStringLiteral("INSERT INTO [Congregations] ([Congregations], [CongMeetTimeChanges]) VALUES ('A', ?)"),
-                    {T("1930|01\\01\\2020|06|1000|06|1930")});
+    run("CREATE TABLE [Congregations] ([id] COUNTER, [Congregations] VARCHAR(100), [CongMeetTimeChanges] "
+        "VARCHAR(70))");
+    db().ExecuteSQL(
+        QStringLiteral(
+            "INSERT INTO [Congregations] ([Congregations], [CongMeetTimeChanges]) VALUES ('A', ?)"),
+        {T("1930|01\\01\\2020|06|1000|06|1930")});
     app().ApplyMeetingTimeChanges();
     EXPECT_EQ(errorTexts().size(), 1);
 }
@@ -294,22 +315,28 @@ TEST_F(StartOfRunTest, MeetingTimeChangeFailureIsShown) {
 
 TEST_F(StartOfRunTest, MeetingTimeMapsHoldTimesChangesAndOverrides) {
     const QString changes = T("1000|01\\09\\2023|06|0930|06|1000");
-    db().ExecuteSQL(QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time], [Local], [CongMeetTimeChanges]) "
-                                   "VALUES ('North', '10 AM', -1, ?)"),
-                    {changes});
-    run("INSERT INTO [Congregations] ([Congregations], [Time], [Local], [CongMeetTimeChanges]) VALUES ('South', '', 0, '')");
+    db().ExecuteSQL(
+        QStringLiteral(
+            "INSERT INTO [Congregations] ([Congregations], [Time], [Local], [CongMeetTimeChanges]) "
+            "VALUES ('North', '10 AM', -1, ?)"),
+        {changes});
+    run("INSERT INTO [Congregations] ([Congregations], [Time], [Local], [CongMeetTimeChanges]) VALUES "
+        "('South', '', 0, '')");
     run("INSERT INTO [Home Talks] ([Last Given], [OverrideTime]) VALUES (#2024 3 7#, '9 AM')");
     run("INSERT INTO [Home Talks] ([Last Given], [OverrideTime]) VALUES (#2024 3 14#, '')");
     run("INSERT INTO [Home Talks] ([Last Given], [OverrideTime]) VALUES (#2024 3 21#, NULL)");
-    run("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [OverrideTime]) VALUES (#2024 3 10#, 'South', '6 PM')");
-    run("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [OverrideTime]) VALUES (#2024 3 10#, 'South', '7 PM')");
+    run("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [OverrideTime]) VALUES (#2024 3 10#, "
+        "'South', '6 PM')");
+    run("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [OverrideTime]) VALUES (#2024 3 10#, "
+        "'South', '7 PM')");
 
     QHash<QString, QString> times{{"stale", "x"}}, changeMap{{"stale", "x"}}, overrides{{"stale", "x"}};
     EXPECT_TRUE(app().LoadMeetingTimeMaps(times, changeMap, overrides));
     EXPECT_EQ(times, (QHash<QString, QString>{{"North", "10 AM"}, {"South", ""}}));
     EXPECT_EQ(changeMap, (QHash<QString, QString>{{"North", changes}}));
     // A later row with the same key replaces the earlier one.
-    EXPECT_EQ(overrides, (QHash<QString, QString>{{"07-03-2024-North", "9 AM"}, {"10-03-2024-South", "7 PM"}}));
+    EXPECT_EQ(overrides,
+              (QHash<QString, QString>{{"07-03-2024-North", "9 AM"}, {"10-03-2024-South", "7 PM"}}));
 }
 
 TEST_F(StartOfRunTest, AFailedMeetingTimeQueryIsShownAndTheOthersStillRun) {

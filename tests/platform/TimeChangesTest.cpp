@@ -29,26 +29,26 @@ TEST(TimeChangesTest, ParseAcceptsTwoToFiveStepsAndRejectsTheRest) {
         int count;
     } cases[] = {
         {"1000|01\\09\\2023|06|0930|06|1000", true, 2},
-        {"1000|01\\09\\2023|06|0930|06|1000|", true, 2},                       // trailing separator
+        {"1000|01\\09\\2023|06|0930|06|1000|", true, 2},                        // trailing separator
         {"1000|01\\09\\2023|06|0930|06|1000|03|1100|03|1200|12|0900", true, 5}, // fifth step as written
-        {"1000|01x09y2023|06|0930|06|1000", true, 2},                          // positions 3 and 6 unread
-        {" 930|01\\09\\2023|06|0930|06|1000", true, 2},                        // leading blank in a number
+        {"1000|01x09y2023|06|0930|06|1000", true, 2},                           // positions 3 and 6 unread
+        {" 930|01\\09\\2023|06|0930|06|1000", true, 2},                         // leading blank in a number
         {"", false, 0},
-        {"1000|01\\09\\2023", false, 0},                       // base and date alone
-        {"1000|01\\09\\2023|06|0930", false, 0},               // one step
-        {"1000|01\\09\\2023|06|0930|06|1000|06", false, 2},    // months without a time
+        {"1000|01\\09\\2023", false, 0},                                            // base and date alone
+        {"1000|01\\09\\2023|06|0930", false, 0},                                    // one step
+        {"1000|01\\09\\2023|06|0930|06|1000|06", false, 2},                         // months without a time
         {"1000|01\\09\\2023|01|0100|01|0200|01|0300|01|0400|01|0500|01", false, 5}, // 13 fields
         {"1000|01\\09\\2023|00|0930|06|1000", false, 0},
         {"1000|01\\09\\2023|37|0930|06|1000", false, 0},
-        {"1000|01\\09\\2023|6|0930|06|1000", false, 0},        // months need two characters
+        {"1000|01\\09\\2023|6|0930|06|1000", false, 0}, // months need two characters
         {"2400|01\\09\\2023|06|0930|06|1000", false, 0},
         {"1000|01\\09\\2023|06|0960|06|1000", false, 0},
-        {"1000|1\\09\\2023|06|0930|06|1000", false, 0},        // 9-character date
+        {"1000|1\\09\\2023|06|0930|06|1000", false, 0}, // 9-character date
         {"1000|00\\09\\2023|06|0930|06|1000", false, 0},
         {"1000|01\\13\\2023|06|0930|06|1000", false, 0},
         {"1000|01\\09\\0000|06|0930|06|1000", false, 0},
-        {"1000||06|0930|06|1000", false, 0},                   // empty field
-        {"10:0|01\\09\\2023|06|0930|06|1000", true, 2},        // "0" after the hours' "10": read as 10:00
+        {"1000||06|0930|06|1000", false, 0},            // empty field
+        {"10:0|01\\09\\2023|06|0930|06|1000", true, 2}, // "0" after the hours' "10": read as 10:00
     };
     for (const auto& c : cases) {
         TimeChangesRecord rec;
@@ -69,8 +69,8 @@ TEST(TimeChangesTest, ADayTheMonthLacksParsesAsAnInvalidDate) {
     TimeChangesRecord rec;
     EXPECT_TRUE(ParseTimeChanges(T("1000|31\\04\\2024|06|0930|06|1000"), rec));
     EXPECT_FALSE(rec.ValidFrom.isValid());
-    EXPECT_FALSE(GetTimeChangeInForce(T("1000|31\\04\\2024|06|0930|06|1000"), QDateTime(QDate(2030, 1, 1), QTime()),
-                                      rec));
+    EXPECT_FALSE(GetTimeChangeInForce(T("1000|31\\04\\2024|06|0930|06|1000"),
+                                      QDateTime(QDate(2030, 1, 1), QTime()), rec));
 }
 
 TEST(TimeChangesTest, EncodeWritesTheTextAndFlagsRepeatedTimes) {
@@ -118,9 +118,21 @@ TEST(TimeChangesTest, TimeInForceRollsTheScheduleForward) {
         QDate validFrom;
         QList<Step> steps;
     } cases[] = {
-        {QDateTime(QDate(2024, 2, 28), QTime(0, 0)), false, t1000, QDate(2023, 9, 1), {{6, t930}, {6, t1000}}},
-        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 400)), false, t1000, QDate(2023, 9, 1), {{6, t930}, {6, t1000}}},
-        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 600)), true, t930, QDate(2024, 3, 1), {{6, t1000}, {6, t930}}},
+        {QDateTime(QDate(2024, 2, 28), QTime(0, 0)),
+         false,
+         t1000,
+         QDate(2023, 9, 1),
+         {{6, t930}, {6, t1000}}},
+        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 400)),
+         false,
+         t1000,
+         QDate(2023, 9, 1),
+         {{6, t930}, {6, t1000}}},
+        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 600)),
+         true,
+         t930,
+         QDate(2024, 3, 1),
+         {{6, t1000}, {6, t930}}},
         {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), true, t930, QDate(2024, 3, 1), {{6, t1000}, {6, t930}}},
         {QDateTime(QDate(2024, 9, 1), QTime(0, 0)), true, t1000, QDate(2024, 9, 1), {{6, t930}, {6, t1000}}},
         {QDateTime(QDate(2025, 3, 5), QTime(8, 0)), true, t930, QDate(2025, 3, 1), {{6, t1000}, {6, t930}}},
@@ -138,8 +150,8 @@ TEST(TimeChangesTest, TimeInForceRollsTheScheduleForward) {
 
 TEST(TimeChangesTest, RolledRecordIsTheSameScheduleRestated) {
     TimeChangesRecord rec;
-    ASSERT_TRUE(GetTimeChangeInForce(T("1930|01\\01\\2024|06|1000|06|1930"), QDateTime(QDate(2024, 7, 2), QTime(9, 0)),
-                                     rec));
+    ASSERT_TRUE(GetTimeChangeInForce(T("1930|01\\01\\2024|06|1000|06|1930"),
+                                     QDateTime(QDate(2024, 7, 2), QTime(9, 0)), rec));
     QString text;
     EXPECT_TRUE(EncodeTimeChanges(rec, text));
     EXPECT_EQ(text, T("1000|01\\07\\2024|06|1930|06|1000"));
@@ -148,13 +160,13 @@ TEST(TimeChangesTest, RolledRecordIsTheSameScheduleRestated) {
 
 TEST(TimeChangesTest, AStepOnADayItsMonthLacksNeverComesIntoForce) {
     TimeChangesRecord rec;
-    EXPECT_FALSE(GetTimeChangeInForce(T("1000|31\\01\\2024|01|0930|06|1000"), QDateTime(QDate(2040, 1, 1), QTime()),
-                                      rec));
+    EXPECT_FALSE(GetTimeChangeInForce(T("1000|31\\01\\2024|01|0930|06|1000"),
+                                      QDateTime(QDate(2040, 1, 1), QTime()), rec));
     EXPECT_EQ(rec.BaseTime, QTime(10, 0));
     // Once a roll lands on such a day, the time reached stays.
     TimeChangesRecord later;
-    EXPECT_TRUE(GetTimeChangeInForce(T("1000|31\\03\\2024|02|0930|01|1000"), QDateTime(QDate(2040, 1, 1), QTime()),
-                                     later));
+    EXPECT_TRUE(GetTimeChangeInForce(T("1000|31\\03\\2024|02|0930|01|1000"),
+                                     QDateTime(QDate(2040, 1, 1), QTime()), later));
     EXPECT_EQ(later.BaseTime, QTime(9, 30));
     EXPECT_EQ(later.ValidFrom, QDate(2024, 5, 31));
 }
@@ -174,17 +186,14 @@ TEST(TimeChangesTest, AddMonthsKeepsTheDay) {
         int months;
         QDate expected;
     } cases[] = {
-        {QDate(2023, 9, 1), 6, QDate(2024, 3, 1)},
-        {QDate(2024, 11, 15), 3, QDate(2025, 2, 15)},
-        {QDate(2024, 1, 31), 1, QDate()},
-        {QDate(2024, 1, 29), 1, QDate(2024, 2, 29)},
-        {QDate(2023, 1, 29), 1, QDate()},
-        {QDate(2024, 6, 30), 36, QDate(2027, 6, 30)},
-        {QDate(9999, 12, 1), 1, QDate()},
-        {QDate(), 1, QDate()},
+        {QDate(2023, 9, 1), 6, QDate(2024, 3, 1)}, {QDate(2024, 11, 15), 3, QDate(2025, 2, 15)},
+        {QDate(2024, 1, 31), 1, QDate()},          {QDate(2024, 1, 29), 1, QDate(2024, 2, 29)},
+        {QDate(2023, 1, 29), 1, QDate()},          {QDate(2024, 6, 30), 36, QDate(2027, 6, 30)},
+        {QDate(9999, 12, 1), 1, QDate()},          {QDate(), 1, QDate()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AddMonthsToDate(c.date, c.months), c.expected) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(AddMonthsToDate(c.date, c.months), c.expected)
+            << c.date.toString(Qt::ISODate).toStdString();
 }
 
 TEST(TimeChangesTest, TimeOfDayInTwelveHourForm) {
@@ -192,16 +201,19 @@ TEST(TimeChangesTest, TimeOfDayInTwelveHourForm) {
         QTime time;
         const char* text;
     } cases[] = {
-        {QTime(10, 0), "10 AM"},   {QTime(19, 30), "7:30 PM"}, {QTime(0, 5), "12:05 AM"},
-        {QTime(12, 0), "12 PM"},   {QTime(0, 0), "12 AM"},     {QTime(19, 0, 45), "7 PM"},
+        {QTime(10, 0), "10 AM"},     {QTime(19, 30), "7:30 PM"},       {QTime(0, 5), "12:05 AM"},
+        {QTime(12, 0), "12 PM"},     {QTime(0, 0), "12 AM"},           {QTime(19, 0, 45), "7 PM"},
         {QTime(23, 59), "11:59 PM"}, {QTime(), "Invalid DateTime AM"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatTimeOfDay(c.time), QString::fromLatin1(c.text)) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatTimeOfDay(c.time), QString::fromLatin1(c.text)) << c.text;
 }
 
 TEST(TimeChangesTest, OverrideTimeKey) {
-    EXPECT_EQ(MakeOverrideTimeKey(QStringLiteral("North"), QDate(2024, 3, 7)), QStringLiteral("07-03-2024-North"));
+    EXPECT_EQ(MakeOverrideTimeKey(QStringLiteral("North"), QDate(2024, 3, 7)),
+              QStringLiteral("07-03-2024-North"));
     EXPECT_EQ(MakeOverrideTimeKey(QStringLiteral("O'Hara-Süd"), QDate(2024, 12, 25)),
               QStringLiteral("25-12-2024-O'Hara-Süd"));
-    EXPECT_EQ(MakeOverrideTimeKey(QStringLiteral("North"), QDate()), QStringLiteral("Invalid DateTime-North"));
+    EXPECT_EQ(MakeOverrideTimeKey(QStringLiteral("North"), QDate()),
+              QStringLiteral("Invalid DateTime-North"));
 }
