@@ -233,6 +233,37 @@ public:
     void SetDatabaseLanguagePrompt(std::unique_ptr<IDatabaseLanguagePrompt> prompt);
     // Fills the outline dates once, when the upgrade has just added their column.
     bool ApplyOutlineDates();
+    // --- Outline dates and start-of-run statistics ---------------------------
+    // Fills [Outline Date] from "OutlineDates.ini" once, right after the column was added.
+    bool ApplyOutlineDates();
+    QString GetOutlineDatesPath() const;
+    QString GetOutlineDatesSection() const;
+    // Rolls each congregation's scheduled meeting-time changes forward to now.
+    void ApplyMeetingTimeChanges();
+    // what: 0 last invited, 1 times heard, 2 both; mode: 1 splash, 2 status bar,
+    // else no progress. False when a database error ended the work.
+    bool UpdateStatistics(int what, int mode);
+    // Both throw CDBException; their updates are then rolled back.
+    void UpdateLastInvited(int mode);
+    void UpdateTimesHeard(int mode);
+    bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>& changes,
+                             QHash<QString, QString>& overrides);
+
+private:
+    void ShowStatisticsProgress(int stringId, int mode);
+    void EndStatisticsProgress(int mode);
+
+public:
+private:
+    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
+    QString m_strDatabasePath;
+    QString m_strLogPath;
+    bool m_bWordAvailable = false;
+    // Texts read per record set, keyed by the record set's serial number, which
+    // is never reused.
+    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
+    // Result column names per table name of the record sets that read rows.
+    QMap<QString, QStringList> m_fieldNames;
 
     // --- Status bar, splash and progress (bodies come with the main window) --
     void SetSplashStatus(int stringId);

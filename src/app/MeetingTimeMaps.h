@@ -1,0 +1,16 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+class CRecordset;
+
+// Fills the three meeting-time maps from the database: congregation name to
+// [Time], congregation name to its changes text (only when not empty), and
+// MakeOverrideTimeKey of congregation and date to a talk's override time.
+// Each query that fails shows its error and the others still run; false then.
+bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>& changes,
+                         QHash<QString, QString>& overrides);
+
+// A date column of the current row; invalid when the field is empty or no date.
+QDate ReadRecordsetDate(const CRecordset& recordset, const QString& field);
