@@ -231,8 +231,6 @@ public:
     // Who answers the language question of a new [Settings] table; the dialog
     // when none is set.
     void SetDatabaseLanguagePrompt(std::unique_ptr<IDatabaseLanguagePrompt> prompt);
-    // Fills the outline dates once, when the upgrade has just added their column.
-    bool ApplyOutlineDates();
     // --- Outline dates and start-of-run statistics ---------------------------
     // Fills [Outline Date] from "OutlineDates.ini" once, right after the column was added.
     bool ApplyOutlineDates();
@@ -249,21 +247,8 @@ public:
     bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>& changes,
                              QHash<QString, QString>& overrides);
 
-private:
     void ShowStatisticsProgress(int stringId, int mode);
     void EndStatisticsProgress(int mode);
-
-public:
-private:
-    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
-    QString m_strDatabasePath;
-    QString m_strLogPath;
-    bool m_bWordAvailable = false;
-    // Texts read per record set, keyed by the record set's serial number, which
-    // is never reused.
-    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
-    // Result column names per table name of the record sets that read rows.
-    QMap<QString, QStringList> m_fieldNames;
 
     // --- Status bar, splash and progress (bodies come with the main window) --
     void SetSplashStatus(int stringId);
@@ -321,10 +306,6 @@ private:
                             const QString& password, QString& error);
 
 private:
-    std::unique_ptr<IExchangeConfirmDialog> m_exchangeConfirmDialog;
-
-    std::unique_ptr<IDatabaseLanguagePrompt> m_databaseLanguagePrompt;
-
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
     QString m_strDatabasePath;
     QString m_strLogPath;
@@ -334,6 +315,10 @@ private:
     QHash<quint64, QHash<QString, QString>> m_recordsetValues;
     // Result column names per table name of the record sets that read rows.
     QMap<QString, QStringList> m_fieldNames;
+
+    std::unique_ptr<IExchangeConfirmDialog> m_exchangeConfirmDialog;
+
+    std::unique_ptr<IDatabaseLanguagePrompt> m_databaseLanguagePrompt;
 
     std::unique_ptr<IPrinterSystem> m_printerSystem;
     std::optional<CPrinterSetup> m_printerSetup;

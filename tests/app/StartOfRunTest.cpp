@@ -132,8 +132,7 @@ TEST_F(OutlineDatesTest, DatesFromTheSectionOthersGet26July1931) {
 TEST_F(OutlineDatesTest, GermanDatabaseReadsTheGermanSection) {
     run("CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] INTEGER)");
     run("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) VALUES (2, 0)");
-    if (app().GetDatabaseLanguage() != 2)
-        GTEST_SKIP() << "the database language is not read from [Settings] yet";
+    ASSERT_EQ(app().GetDatabaseLanguage(), 2);
     writeIni("[OutlineDates-ENG]\r\nNumberTalks=3\r\nTalk3=1999-9-9\r\n"
              "[OutlineDates-DEU]\r\nNumberTalks=2\r\nTalk1=2001-1-31\r\nTalk2=2010-12-1\r\n");
     EXPECT_EQ(app().GetOutlineDatesSection(), QStringLiteral("OutlineDates-DEU"));
