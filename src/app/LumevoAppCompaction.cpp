@@ -249,11 +249,10 @@ CLumevoApp::ReplaceOutcome CLumevoApp::ReplaceDatabase(int operation, const QStr
         return ReplaceOutcome::ReplaceFailed;
     }
 
-    if (operation == CToolsLibrary::RemovePassword) {
-        SetStringSetting(kPreferences, kPasswordEntry, QString());
-    } else if (operation != CToolsLibrary::Compact) {
+    if (operation != CToolsLibrary::Compact) {
+        // An empty password leaves a plain file, so nothing is stored for it.
         QString sealed;
-        m_ToolsLibrary->EncryptDecryptText(sealed, newPassword, true);
+        if (!newPassword.isEmpty()) m_ToolsLibrary->EncryptDecryptText(sealed, newPassword, true);
         SetStringSetting(kPreferences, kPasswordEntry, sealed);
     }
     QFile::remove(backupPath);

@@ -419,4 +419,42 @@ TEST_F(CompactionTest, PasswordDialogsWorkOnTheApplication) {
     EXPECT_EQ(Content(), ExpectedContent());
 }
 
+TEST_F(CompactionTest, AddingAnEmptyPasswordLeavesAPlainFileAndNothingStored) {
+    MakeDatabase();
+    ASSERT_TRUE(app().ChangeDatabasePassword(QString(), QString()));
+    EXPECT_TRUE(IsPlain());
+    EXPECT_TRUE(Stored().isEmpty());
+    EXPECT_EQ(Content(), ExpectedContent());
+}
+
+TEST_F(CompactionTest, ReopenAfterAFailureAsksWhenTheStoredPasswordNoLongerOpens) {
+    for (const bool typeIt : {true, false}) {
+        SCOPED_TRACE(typeIt);
+        MakeDatabase(QStringLiteral("right"));
+        // Stored by another computer: the library cannot use it, the file stays as it was.
+        const QString foreign = ForeignStoredForm(QStringLiteral("right"));
+        app().SetStringSetting(kPreferences, kPasswordEntry, foreign);
+        ModalDriver driver([&](QDialog& dialog) {
+            if (!typeIt) return;
+            Type(dialog, QStringLiteral("right"));
+            ClickOk(dialog);
+        });
+        app().CompactDatabase(true);
+        driver.stop();
+        EXPECT_EQ(driver.shown(), 1);
+        const QList<MessageRequest>& shown = messages().requests();
+        ASSERT_EQ(shown.size(), typeIt ? 1 : 2);
+        EXPECT_EQ(shown[0].stringId, 12241);
+        EXPECT_EQ(db().IsOpen(), typeIt);
+        if (typeIt) {
+            EXPECT_EQ(Content(), ExpectedContent());
+            EXPECT_EQ(Deciphered(Stored()), QStringLiteral("right"));
+        } else {
+            EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Database error: ")));
+            EXPECT_EQ(Stored(), foreign);
+        }
+        EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("Tessary.mdb")});
+    }
+}
+
 } // namespace
