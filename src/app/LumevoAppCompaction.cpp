@@ -132,7 +132,12 @@ CLumevoApp::OpenResult CLumevoApp::OpenDatabaseWithPrompt(QWidget* parent) {
         QString error;
         return TryOpenDatabase(typed.toUtf8(), error);
     });
-    if (prompt.DoModal() != IDOK) return OpenResult::Cancelled;
+    // A reopen runs under the wait cursor; the prompt wants the arrow.
+    const bool screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (screen) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = prompt.DoModal();
+    if (screen) QGuiApplication::restoreOverrideCursor();
+    if (answer != IDOK) return OpenResult::Cancelled;
     QString sealed;
     m_ToolsLibrary->EncryptDecryptText(sealed, prompt.GetPassword(), true);
     if (!sealed.isEmpty()) SetStringSetting(kPreferences, kPasswordEntry, sealed);
