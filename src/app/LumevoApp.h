@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "ExchangeConfirmDialog.h"
 #include "DatabaseLanguagePrompt.h"
+#include "DatabasePasswordHost.h"
 #include "MessageBoxService.h"
 #include "Recordset.h"
 #include "ScriptEditorSource.h"
@@ -19,12 +20,14 @@
 #include <QMargins>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 
 class QColor;
 class QComboBox;
+class QWidget;
 class CReportSetup;
 class QPrinter;
 struct CLogFont;
@@ -249,6 +252,54 @@ public:
 
     void ShowStatisticsProgress(int stringId, int mode);
     void EndStatisticsProgress(int mode);
+
+    // --- Compaction, password change and the password prompt ---------------
+    // What opening the database came to.
+    enum class OpenResult { Opened, Cancelled, Failed };
+    // The steps of putting a new copy in the database's place; tests make one fail.
+    enum class ReplaceStep { None, TemporaryName, ToolsLibrary, MoveOriginal, MoveCopy, OpenCopy };
+    // Start-up's tools library with its error-log folder; the message to show on failure, else empty.
+    QString CreateToolsLibrary();
+    void CompactDatabase(bool report);
+    // currentPassword in stored form, newPassword as typed; true when the copy replaced the file.
+    bool ChangeDatabasePassword(const QString& currentPassword, const QString& newPassword);
+    // Opens the database; when the stored password does not open it, asks for the password
+    // until one does or the user cancels. A password typed here is stored anew.
+    OpenResult OpenDatabaseWithPrompt(QWidget* parent = nullptr);
+    // The start-up password prompt; passed at once when the password was typed this run.
+    bool ConfirmDatabasePassword(QWidget* parent = nullptr);
+    // What the password dialogs use of the application.
+    IDatabasePasswordHost& GetDatabasePasswordHost();
+    void SetReplaceFailure(ReplaceStep step) { m_replaceFailure = step; }
+    // The pauses of "CompactTimeDelay"; tests record them instead of waiting.
+    void SetPauseFunction(std::function<void(int)> pause) { m_pause = std::move(pause); }
+
+private:
+    enum class ReplaceOutcome { Replaced, NoTemporaryName, LibraryFailed, ReplaceFailed };
+    ReplaceOutcome ReplaceDatabase(int operation, const QString& currentPassword, const QString& newPassword,
+                                   bool delay, QString& error);
+    bool TryOpenDatabase(const QByteArray& key, QString& error);
+    void ReopenDatabase();
+    void Pause(bool delay, int milliseconds);
+    bool InjectedFailure(ReplaceStep step, QString& error) const;
+
+    ReplaceStep m_replaceFailure = ReplaceStep::None;
+    std::function<void(int)> m_pause;
+    bool m_bPasswordTyped = false;
+    QString m_strOpenError;
+    std::unique_ptr<IDatabasePasswordHost> m_passwordHost;
+
+public:
+private:
+    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
+    QString m_strDatabasePath;
+    QString m_strLogPath;
+    bool m_bWordAvailable = false;
+    // Texts read per record set, keyed by the record set's serial number, which
+    // is never reused.
+    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
+    // Result column names per table name of the record sets that read rows.
+    QMap<QString, QStringList> m_fieldNames;
 
     // --- Status bar, splash and progress (bodies come with the main window) --
     void SetSplashStatus(int stringId);

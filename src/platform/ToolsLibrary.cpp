@@ -1,6 +1,7 @@
 #include "ToolsLibrary.h"
 
 #include "Services.h"
+#include "SqlFunctionRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,9 @@ public:
         if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
             return Fail(error);
         // A wrong key or a file that is no database shows on the first read.
-        return Exec("SELECT count(*) FROM sqlite_master", error);
+        if (!Exec("SELECT count(*) FROM sqlite_master", error)) return false;
+        // The schema names the layer's collation; the export copies indexes that use it.
+        return CSqlFunctionRegistry::Install(m_db, error);
     }
     bool Exec(const char* sql, QString& error) {
         sqlite3_stmt* statement = nullptr;

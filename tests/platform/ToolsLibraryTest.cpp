@@ -1,4 +1,5 @@
 #include "ToolsLibrary.h"
+#include "Database.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -311,4 +312,24 @@ TEST_F(ToolsLibraryTest, ShowErrorLogOpensTheLogInTheDataFolder) {
     EXPECT_EQ(launcher().launches()[0].target, QUrl::fromLocalFile(folder).toString());
     EXPECT_EQ(launcher().launches()[1].target, QUrl::fromLocalFile(tools.ErrorLogPath()).toString());
     EXPECT_TRUE(tools.ErrorLogPath().startsWith(folder));
+}
+
+TEST_F(ToolsLibraryTest, DatabaseOfTheProgramsOwnLayerIsExported) {
+    // Its text columns use the layer's collation, which a bare connection lacks.
+    const QString source = db(QStringLiteral("Layer.mdb"));
+    CDatabase::Create(source);
+    {
+        CDatabase layer;
+        layer.Open(source);
+        layer.ExecuteSQL(
+            QStringLiteral("CREATE TABLE [Notes] ([id] Autoincrement, [text] VARCHAR(50) NOT NULL)"));
+        layer.ExecuteSQL(QStringLiteral("CREATE INDEX [ByText] ON [Notes] ([text])"));
+        layer.ExecuteSQL(QStringLiteral("INSERT INTO [Notes] ([text]) VALUES ('Äpfel')"));
+    }
+    const QString target = db(QStringLiteral("Layer.copy"));
+    ASSERT_TRUE(tools.AddDatabasePassword(source, target, QStringLiteral("pw")))
+        << readAll(tools.ErrorLogPath()).toStdString();
+    CDatabase copy;
+    copy.Open(target, QByteArrayLiteral("pw"));
+    EXPECT_EQ(copy.GetColumns(QStringLiteral("Notes")).size(), 2);
 }
