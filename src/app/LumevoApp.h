@@ -274,7 +274,6 @@ public:
     // The pauses of "CompactTimeDelay"; tests record them instead of waiting.
     void SetPauseFunction(std::function<void(int)> pause) { m_pause = std::move(pause); }
 
-private:
     enum class ReplaceOutcome { Replaced, NoTemporaryName, LibraryFailed, ReplaceFailed };
     ReplaceOutcome ReplaceDatabase(int operation, const QString& currentPassword, const QString& newPassword,
                                    bool delay, QString& error);
@@ -282,24 +281,7 @@ private:
     void ReopenDatabase();
     void Pause(bool delay, int milliseconds);
     bool InjectedFailure(ReplaceStep step, QString& error) const;
-
-    ReplaceStep m_replaceFailure = ReplaceStep::None;
     std::function<void(int)> m_pause;
-    bool m_bPasswordTyped = false;
-    QString m_strOpenError;
-    std::unique_ptr<IDatabasePasswordHost> m_passwordHost;
-
-public:
-private:
-    std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
-    QString m_strDatabasePath;
-    QString m_strLogPath;
-    bool m_bWordAvailable = false;
-    // Texts read per record set, keyed by the record set's serial number, which
-    // is never reused.
-    QHash<quint64, QHash<QString, QString>> m_recordsetValues;
-    // Result column names per table name of the record sets that read rows.
-    QMap<QString, QStringList> m_fieldNames;
 
     // --- Status bar, splash and progress (bodies come with the main window) --
     void SetSplashStatus(int stringId);
@@ -357,6 +339,11 @@ private:
                             const QString& password, QString& error);
 
 private:
+    ReplaceStep m_replaceFailure = ReplaceStep::None;
+    bool m_bPasswordTyped = false;
+    QString m_strOpenError;
+    std::unique_ptr<IDatabasePasswordHost> m_passwordHost;
+
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
     QString m_strDatabasePath;
     QString m_strLogPath;
