@@ -1,11 +1,11 @@
 #include "AppWindowServices.h"
 #include "LumevoApp.h"
 #include "Services.h"
+#include "StartupSequence.h"
+#include "StartupSteps.h"
+#include "StartupUi.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -18,23 +18,17 @@ int main(int argc, char* argv[]) {
     CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
 
     CLumevoApp app;
-    // The data folder and its support files; a failure has shown its message.
-    const QString dataFolder = app.GetWorkingFolder();
-    if (const DWORD code = CLumevoApp::CreateFolder(dataFolder)) {
-        app.ShowWindowsError(code, 312, dataFolder, QString());
-        return 1;
-    }
-    if (!app.CopyDefaultSupportFiles()) return 1;
+    IStartupSteps steps;
+    CStartupUi ui;
+    CStartupSequence startup(app, steps, ui);
+    startup.SetArguments(QApplication::arguments().mid(1));
 
-    // Placeholder main window until the main frame exists.
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("mainWindow"));
-    window.setWindowTitle(QStringLiteral("Tessary"));
-    auto* label = new QLabel(QStringLiteral("Tessary"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    int result = 0;
+    if (startup.InitInstance())
+        result = QApplication::exec();
+    else
+        result = startup.ExitCode();
+    // Shut-down runs after an early end too.
+    const int exitResult = startup.ExitInstance();
+    return result != 0 ? result : exitResult;
 }
