@@ -1,11 +1,10 @@
 #include "CommandLineInfo.h"
 
 namespace {
-const QStringList kSwitches = {QStringLiteral("pt"),         QStringLiteral("p"),
-                               QStringLiteral("dde"),        QStringLiteral("automation"),
-                               QStringLiteral("embedding"),  QStringLiteral("register"),
-                               QStringLiteral("regserver"),  QStringLiteral("unregister"),
-                               QStringLiteral("unregserver")};
+const QStringList kSwitches = {
+    QStringLiteral("pt"),         QStringLiteral("p"),          QStringLiteral("dde"),
+    QStringLiteral("automation"), QStringLiteral("embedding"),  QStringLiteral("register"),
+    QStringLiteral("regserver"),  QStringLiteral("unregister"), QStringLiteral("unregserver")};
 
 // The switch name in lower case, or empty when the argument is no switch.
 QString switchName(const QString& argument) {

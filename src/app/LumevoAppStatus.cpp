@@ -67,14 +67,14 @@ void CLumevoApp::ResetProgress(bool displayText) {
 
 ICursorTrackingProgress& CLumevoApp::GetRenderProgressWnd() {
     if (!m_renderProgress)
-        m_renderProgress = m_progressWindowFactory ? m_progressWindowFactory()
-                                                   : std::make_unique<ICursorTrackingProgress>();
+        m_renderProgress =
+            m_progressWindowFactory ? m_progressWindowFactory() : std::make_unique<ICursorTrackingProgress>();
     return *m_renderProgress;
 }
 
 ICursorTrackingProgress& CLumevoApp::GetPageProgressWnd() {
     if (!m_pageProgress)
-        m_pageProgress = m_progressWindowFactory ? m_progressWindowFactory()
-                                                 : std::make_unique<ICursorTrackingProgress>();
+        m_pageProgress =
+            m_progressWindowFactory ? m_progressWindowFactory() : std::make_unique<ICursorTrackingProgress>();
     return *m_pageProgress;
 }

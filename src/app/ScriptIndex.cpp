@@ -39,7 +39,8 @@ void RebuildScriptIndex() {
     QStringList names;
     const QFileInfoList scripts = folder.entryInfoList({QStringLiteral("*.CRS")}, QDir::Files | QDir::Hidden,
                                                        QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& script : scripts) names.append(script.completeBaseName());
+    for (const QFileInfo& script : scripts)
+        names.append(script.completeBaseName());
 
     QSaveFile file(indexPath);
     if (!file.open(QIODevice::WriteOnly)) return;

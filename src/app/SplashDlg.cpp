@@ -14,8 +14,8 @@ constexpr QRect kVersion(403, 340, 84, 13);
 } // namespace
 
 CSplashDlg::CSplashDlg(const QPixmap& picture)
-    : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture), m_pictureRect(kPicture),
-      m_status(new QLabel(this)), m_version(new QLabel(this)) {
+    : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture),
+      m_pictureRect(kPicture), m_status(new QLabel(this)), m_version(new QLabel(this)) {
     setObjectName(QStringLiteral("splash"));
     setFixedSize(kSize);
     m_status->setObjectName(QStringLiteral("splashStatus"));

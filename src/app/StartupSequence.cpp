@@ -187,16 +187,17 @@ int CStartupSequence::ExitInstance() {
 void CStartupSequence::EnsureLabelsFile(CLumevoApp& app, const QString& labelsFile) {
     if (!QFileInfo::exists(labelsFile)) {
         // QFile::copy refuses an existing target, so a file made meanwhile stays.
-        QFile::copy(QDir(app.GetProgramFolder(false)).filePath(QStringLiteral("DefaultLabels.INI")), labelsFile);
+        QFile::copy(QDir(app.GetProgramFolder(false)).filePath(QStringLiteral("DefaultLabels.INI")),
+                    labelsFile);
         if (!QFileInfo::exists(labelsFile)) {
             QSaveFile file(labelsFile);
-            const bool written = file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2 && file.commit();
-            if (!written)
-                CServices::message(app.LoadString(13043), MsgIcon::Warning, MsgButtons::Ok, 13043);
+            const bool written =
+                file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2 && file.commit();
+            if (!written) CServices::message(app.LoadString(13043), MsgIcon::Warning, MsgButtons::Ok, 13043);
         }
     }
     // The master may be installed read-only; the user's copy takes changes.
     if (QFileInfo::exists(labelsFile))
-        QFile::setPermissions(labelsFile,
-                              QFile::permissions(labelsFile) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        QFile::setPermissions(labelsFile, QFile::permissions(labelsFile) | QFileDevice::WriteOwner |
+                                              QFileDevice::WriteUser);
 }

@@ -11,7 +11,8 @@ public:
     virtual ~IStartupSteps() = default;
     // The tools library client and its error-log folder; on failure error gets
     // the text to show.
-    virtual bool CreateToolsLibrary(CLumevoApp& /*app*/, const QString& /*errorLogFolder*/, QString& /*error*/) {
+    virtual bool CreateToolsLibrary(CLumevoApp& /*app*/, const QString& /*errorLogFolder*/,
+                                    QString& /*error*/) {
         return true;
     }
     // The database password prompt; false when it was not passed.

@@ -9,7 +9,8 @@
 #include <unistd.h>
 #endif
 
-const QByteArray CSingleInstance::kRequest = QByteArrayLiteral("UWM_ARE_YOU_ME_FFD7CB50_574B_11d6_8911_00010315B5C4\n");
+const QByteArray CSingleInstance::kRequest =
+    QByteArrayLiteral("UWM_ARE_YOU_ME_FFD7CB50_574B_11d6_8911_00010315B5C4\n");
 
 namespace {
 QString userSuffix() {

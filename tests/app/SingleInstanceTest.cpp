@@ -54,8 +54,9 @@ TEST_F(SingleInstanceTest, SecondClaimAsksTheFirstWhichRaises) {
     ASSERT_EQ(second.ClaimInstance(), CSingleInstance::Claim::Other);
     // The first answers from its event loop while the second waits.
     auto answer = std::async(std::launch::async, [&second] { return second.AskRunningInstance(2000); });
-    ASSERT_TRUE(waitFor([&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                        3000));
+    ASSERT_TRUE(waitFor(
+        [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+        3000));
     EXPECT_EQ(answer.get(), CSingleInstance::Answer::Raised);
     EXPECT_EQ(asked, 1);
 }
@@ -67,8 +68,9 @@ TEST_F(SingleInstanceTest, NoWindowYetGivesNoAnswer) {
     CSingleInstance second(kName);
     ASSERT_EQ(second.ClaimInstance(), CSingleInstance::Claim::Other);
     auto answer = std::async(std::launch::async, [&second] { return second.AskRunningInstance(2000); });
-    ASSERT_TRUE(waitFor([&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                        3000));
+    ASSERT_TRUE(waitFor(
+        [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+        3000));
     EXPECT_EQ(answer.get(), CSingleInstance::Answer::NoAnswer);
 }
 
@@ -99,8 +101,9 @@ protected:
     void SetUp() override {
         SingleInstanceTest::SetUp();
         for (const char* name : {"OutlineDates.ini", "Colour.CSS", "Simple.CSS", "Simple-12pt.CSS"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + QLatin1String(name),
-                                    QDir(commonDir()).filePath(QLatin1String(name))));
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + QLatin1String(name),
+                            QDir(commonDir()).filePath(QLatin1String(name))));
         ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
         CDatabase::Create(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")));
     }
@@ -156,8 +159,8 @@ TEST_F(TwoProcessesTest, SecondStartRaisesTheFirstAndEnds) {
 
 TEST_F(TwoProcessesTest, SecondStartEndsWhileTheFirstIsStillStarting) {
     QProcess& first = start(instanceDir());
-    ASSERT_TRUE(waitFor([this] { return QDir(instanceDir()).entryList({QStringLiteral("*.lock")}).size() == 1; },
-                        10000));
+    ASSERT_TRUE(waitFor(
+        [this] { return QDir(instanceDir()).entryList({QStringLiteral("*.lock")}).size() == 1; }, 10000));
     QProcess& second = start(instanceDir());
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);

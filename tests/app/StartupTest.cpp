@@ -125,16 +125,17 @@ protected:
 
 TEST_F(StartupTest, WithoutArgumentsReachesMainWindowAndAsksTipAndExchange) {
     ASSERT_TRUE(run());
-    EXPECT_EQ(m_steps.calls, (QStringList{QStringLiteral("tools:ZVQToolsLibraryErrorLogs"), QStringLiteral("password"),
-                                          QStringLiteral("upgrade"), QStringLiteral("meetingTimes"),
-                                          QStringLiteral("statistics:2,1"), QStringLiteral("exchange:0")}));
+    EXPECT_EQ(m_steps.calls,
+              (QStringList{QStringLiteral("tools:ZVQToolsLibraryErrorLogs"), QStringLiteral("password"),
+                           QStringLiteral("upgrade"), QStringLiteral("meetingTimes"),
+                           QStringLiteral("statistics:2,1"), QStringLiteral("exchange:0")}));
     const QString nothing = QString::number(CCommandLineInfo::FileNothing);
     EXPECT_EQ(m_ui->calls,
               (QStringList{QStringLiteral("splash"), QStringLiteral("splashVersion:13036"),
-                           QStringLiteral("splashStatus:Restoring printer settings"), QStringLiteral("splashStatus:"),
-                           QStringLiteral("template"), QStringLiteral("mainWindow"), QStringLiteral("menus"),
-                           QStringLiteral("shellOpen"), QStringLiteral("shell:") + nothing + QStringLiteral(":"),
-                           QStringLiteral("tip")}));
+                           QStringLiteral("splashStatus:Restoring printer settings"),
+                           QStringLiteral("splashStatus:"), QStringLiteral("template"),
+                           QStringLiteral("mainWindow"), QStringLiteral("menus"), QStringLiteral("shellOpen"),
+                           QStringLiteral("shell:") + nothing + QStringLiteral(":"), QStringLiteral("tip")}));
     EXPECT_TRUE(messages().requests().isEmpty());
     EXPECT_TRUE(app().GetDatabase()->IsOpen());
     EXPECT_FALSE(app().HasSplashWindow());
@@ -152,7 +153,8 @@ TEST_F(StartupTest, WithoutArgumentsReachesMainWindowAndAsksTipAndExchange) {
 TEST_F(StartupTest, FileArgumentOpensItWithoutTipOrExchangeCheck) {
     const QString report = QDir(tempDir()).filePath(QStringLiteral("talks.zvd"));
     ASSERT_TRUE(run({report}));
-    EXPECT_TRUE(m_ui->calls.contains(QStringLiteral("shell:%1:%2").arg(CCommandLineInfo::FileOpen).arg(report)));
+    EXPECT_TRUE(
+        m_ui->calls.contains(QStringLiteral("shell:%1:%2").arg(CCommandLineInfo::FileOpen).arg(report)));
     EXPECT_FALSE(m_ui->calls.contains(QStringLiteral("tip")));
     EXPECT_FALSE(m_steps.calls.contains(QStringLiteral("exchange:0")));
 }
@@ -232,13 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   9, QStringLiteral("The default database does not exist!"), MsgIcon::Error},
         FatalCase{"ToolsLibrary",
-                  [](StartupTest&, RecordingSteps& steps) { steps.toolsError = QStringLiteral("No key"); }, 12,
-                  QStringLiteral("No key"), MsgIcon::None},
-        FatalCase{"PasswordCancelled", [](StartupTest&, RecordingSteps& steps) { steps.passwordPassed = false; },
-                  19, QString(), MsgIcon::None},
-        FatalCase{"Upgrade",
-                  [](StartupTest&, RecordingSteps& steps) { steps.upgradeError = QStringLiteral("Table locked"); },
-                  25, QStringLiteral("Table locked"), MsgIcon::Error}),
+                  [](StartupTest&, RecordingSteps& steps) { steps.toolsError = QStringLiteral("No key"); },
+                  12, QStringLiteral("No key"), MsgIcon::None},
+        FatalCase{"PasswordCancelled",
+                  [](StartupTest&, RecordingSteps& steps) { steps.passwordPassed = false; }, 19, QString(),
+                  MsgIcon::None},
+        FatalCase{
+            "Upgrade",
+            [](StartupTest&, RecordingSteps& steps) { steps.upgradeError = QStringLiteral("Table locked"); },
+            25, QStringLiteral("Table locked"), MsgIcon::Error}),
     [](const ::testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
 
 namespace {

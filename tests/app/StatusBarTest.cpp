@@ -85,7 +85,8 @@ TEST_F(SplashTest, ShowsVersionAndStatusUntilDestroyed) {
     splash->SetVersion(13036);
     app().SetSplashWindow(std::move(splash));
     app().SetSplashStatus(12278);
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("splashVersion"))->text(), QStringLiteral("Version: 23.0.3."));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("splashVersion"))->text(),
+              QStringLiteral("Version: 23.0.3."));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("splashStatus"))->text(),
               QStringLiteral("Restoring printer settings"));
     app().SetSplashStatusText(QString());
