@@ -1,12 +1,11 @@
 #include "AppWindowServices.h"
 #include "LumevoApp.h"
 #include "Services.h"
+#include "StartupSequence.h"
+#include "StartupSteps.h"
+#include "StartupUi.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -19,31 +18,17 @@ int main(int argc, char* argv[]) {
     CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
 
     CLumevoApp app;
-    // The data folder and its support files; a failure has shown its message.
-    const QString dataFolder = app.GetWorkingFolder();
-    if (const DWORD code = CLumevoApp::CreateFolder(dataFolder)) {
-        app.ShowWindowsError(code, 312, dataFolder, QString());
-        return 1;
-    }
-    if (!app.CopyDefaultSupportFiles()) return 1;
-    // The database: the language's default one on a first start, brought up to date.
-    if (!app.EnsureDefaultDatabase()) return 1;
-    app.SetDatabasePath(QDir(dataFolder).filePath(app.GetDefaultDatabaseFileName(app.IsAccdbMode())));
-    if (!app.OpenDatabase()) return 1;
-    if (QString error; !app.UpgradeDatabaseTables(error)) {
-        CServices::message(error, MsgIcon::Error);
-        return 1;
-    }
+    CAppStartupSteps steps;
+    CStartupUi ui;
+    CStartupSequence startup(app, steps, ui);
+    startup.SetArguments(QApplication::arguments().mid(1));
 
-    // Placeholder main window until the main frame exists.
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("mainWindow"));
-    window.setWindowTitle(QStringLiteral("Tessary"));
-    auto* label = new QLabel(QStringLiteral("Tessary"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    int result = 0;
+    if (startup.InitInstance())
+        result = QApplication::exec();
+    else
+        result = startup.ExitCode();
+    // Shut-down runs after an early end too.
+    const int exitResult = startup.ExitInstance();
+    return result != 0 ? result : exitResult;
 }

@@ -24,12 +24,3 @@ CLumevoApp::CLumevoApp()
 CLumevoApp::~CLumevoApp() {
     if (g_app == this) g_app = nullptr;
 }
-
-// The status bar, splash window and progress belong to windows that do not
-// exist yet; until they do these calls have nowhere to go.
-void CLumevoApp::SetSplashStatus(int) {}
-void CLumevoApp::SetSplashStatusText(const QString&) {}
-void CLumevoApp::SetStatusBarText(const QString&) {}
-void CLumevoApp::SetStatusBarMessage(int) {}
-void CLumevoApp::SetProgress(int, int) {}
-void CLumevoApp::ResetProgress() {}

@@ -3,6 +3,7 @@
 #include "ExchangeConfirmDialog.h"
 #include "DatabaseLanguagePrompt.h"
 #include "DatabasePasswordHost.h"
+#include "MainWindowHost.h"
 #include "MessageBoxService.h"
 #include "Recordset.h"
 #include "ScriptEditorSource.h"
@@ -284,12 +285,40 @@ public:
     std::function<void(int)> m_pause;
 
     // --- Status bar, splash and progress (bodies come with the main window) --
+    // --- Start-up, shut-down, splash, look and status bar -------------------
+    // Frees the record-set caches, closes the database and saves the printer
+    // settings; copes with a start-up that ended at any step.
+    int ExitInstance();
+    // The visual style: one of the Styles menu's command ids 33093 to 33103.
+    unsigned GetApplicationLook(bool reload);
+    void SetApplicationLook(unsigned look, bool save);
+    // Help > About Tessary.
+    void OnAppAbout();
+    // The splash window is owned here from its creation until start-up ends.
+    void SetSplashWindow(std::unique_ptr<ISplashWindow> splash);
+    bool HasSplashWindow() const { return m_pSplash != nullptr; }
+    void DestroySplashWindow();
+    // The main window registers itself here while it exists; null clears it.
+    void SetMainWindowHost(IMainWindowHost* host) { m_mainWindow = host; }
+    IMainWindowHost* GetMainWindowHost() const { return m_mainWindow; }
+    // The two cursor-following progress windows, each made on first use.
+    ICursorTrackingProgress& GetRenderProgressWnd();
+    ICursorTrackingProgress& GetPageProgressWnd();
+    void SetProgressWindowFactory(std::function<std::unique_ptr<ICursorTrackingProgress>()> factory) {
+        m_progressWindowFactory = std::move(factory);
+    }
+
+    // --- Status bar, splash and progress --------------------------------------
+    // The splash calls do nothing once the splash is gone; the progress calls
+    // nothing while there is no main window.
     void SetSplashStatus(int stringId);
     void SetSplashStatusText(const QString& text);
     void SetStatusBarText(const QString& text);
-    void SetStatusBarMessage(int stringId);
+    // The string formatted with the value; unformatted for "Ready" or value -1.
+    void SetStatusBarMessage(int stringId, int value = -1);
+    // Percentage -1 or the "Ready" string ends the progress display.
     void SetProgress(int stringId, int percent);
-    void ResetProgress();
+    void ResetProgress(bool displayText = false);
 
     // --- Tools library (compaction, password, conversion, stored texts) --
     CToolsLibrary& GetToolsLibrary() { return *m_ToolsLibrary; }
@@ -339,10 +368,12 @@ public:
                             const QString& password, QString& error);
 
 private:
-    ReplaceStep m_replaceFailure = ReplaceStep::None;
-    bool m_bPasswordTyped = false;
-    QString m_strOpenError;
-    std::unique_ptr<IDatabasePasswordHost> m_passwordHost;
+    std::function<std::unique_ptr<ICursorTrackingProgress>()> m_progressWindowFactory;
+    unsigned m_nApplicationLook = 0;
+    std::unique_ptr<ISplashWindow> m_pSplash;
+    IMainWindowHost* m_mainWindow = nullptr; // not owned
+    std::unique_ptr<ICursorTrackingProgress> m_renderProgress;
+    std::unique_ptr<ICursorTrackingProgress> m_pageProgress;
 
     std::unique_ptr<CDatabase> m_database = std::make_unique<CDatabase>();
     QString m_strDatabasePath;
@@ -353,6 +384,11 @@ private:
     QHash<quint64, QHash<QString, QString>> m_recordsetValues;
     // Result column names per table name of the record sets that read rows.
     QMap<QString, QStringList> m_fieldNames;
+
+    ReplaceStep m_replaceFailure = ReplaceStep::None;
+    bool m_bPasswordTyped = false;
+    QString m_strOpenError;
+    std::unique_ptr<IDatabasePasswordHost> m_passwordHost;
 
     std::unique_ptr<IExchangeConfirmDialog> m_exchangeConfirmDialog;
 

@@ -85,8 +85,8 @@ void ShowOpenError(const QString& error) {
 QString CLumevoApp::CreateToolsLibrary() {
     try {
         m_ToolsLibrary->Create();
-        m_ToolsLibrary->SetErrorLogFolder(GetWorkingFolder(false) +
-                                          QStringLiteral("ZVQToolsLibraryErrorLogs"));
+        m_ToolsLibrary->SetErrorLogFolder(QDir(GetWorkingFolder(false)).filePath(
+                                          QStringLiteral("ZVQToolsLibraryErrorLogs")));
     } catch (const CToolsLibraryException& e) {
         return e.ErrorMessage();
     }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimeZone>
 
@@ -70,8 +69,8 @@ QString CLumevoApp::GetDatabaseFilePath(bool& accdb, QString& storedPassword) co
     QString path;
     if (ReadStartupSettings(path, accdb, storedPassword)) return path;
     accdb = false;
-    const QString roaming = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(QDir(roaming).filePath(QStringLiteral("Tessary"))).filePath(GetDefaultDatabaseFileName(false));
+    // Without a stored folder the data folder is the default one, wherever that is.
+    return QDir(GetWorkingFolder()).filePath(GetDefaultDatabaseFileName(false));
 }
 
 bool CLumevoApp::DatabaseFileExists(const QString& path) const {

@@ -1,0 +1,36 @@
+#include "LumevoApp.h"
+#include "StartupSteps.h"
+
+bool IStartupSteps::OpenDatabase(CLumevoApp& app) {
+    return app.OpenDatabase();
+}
+
+bool CAppStartupSteps::CreateToolsLibrary(CLumevoApp& app, const QString& /*errorLogFolder*/, QString& error) {
+    // The application places the error log in the same data-folder subfolder.
+    error = app.CreateToolsLibrary();
+    return error.isEmpty();
+}
+
+bool CAppStartupSteps::OpenDatabase(CLumevoApp& app) {
+    return app.OpenDatabaseWithPrompt() == CLumevoApp::OpenResult::Opened;
+}
+
+bool CAppStartupSteps::AskDatabasePassword(CLumevoApp& app) {
+    return app.ConfirmDatabasePassword();
+}
+
+bool CAppStartupSteps::UpgradeDatabaseTables(CLumevoApp& app, QString& error) {
+    return app.UpgradeDatabaseTables(error);
+}
+
+void CAppStartupSteps::ApplyMeetingTimeChanges(CLumevoApp& app) {
+    app.ApplyMeetingTimeChanges();
+}
+
+bool CAppStartupSteps::UpdateStatistics(CLumevoApp& app, int what, int how) {
+    return app.UpdateStatistics(what, how);
+}
+
+void CAppStartupSteps::CheckExchangeConfirmations(CLumevoApp& app, bool always) {
+    app.CheckExchangeConfirmations(always);
+}

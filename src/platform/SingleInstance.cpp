@@ -1,0 +1,108 @@
+#include "SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+const QByteArray CSingleInstance::kRequest =
+    QByteArrayLiteral("UWM_ARE_YOU_ME_FFD7CB50_574B_11d6_8911_00010315B5C4\n");
+
+namespace {
+QString userSuffix() {
+#ifdef Q_OS_UNIX
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+// A request line is short; anything longer is not ours.
+constexpr qsizetype kMaxRequest = 256;
+} // namespace
+
+CSingleInstance::CSingleInstance(const QString& baseName) {
+    const QString overridden = qEnvironmentVariable("TESSARY_INSTANCE_NAME");
+    m_name = (overridden.isEmpty() ? baseName : overridden) + QLatin1Char('_') + userSuffix();
+    m_folder = InstanceFolder();
+}
+
+CSingleInstance::~CSingleInstance() {
+    if (m_server) m_server->close();
+}
+
+QString CSingleInstance::InstanceFolder() {
+    QString folder = qEnvironmentVariable("TESSARY_INSTANCE_DIR");
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return folder;
+}
+
+QString CSingleInstance::LockPath() const {
+    return QDir(m_folder).filePath(m_name + QStringLiteral(".lock"));
+}
+
+QString CSingleInstance::ServerPath() const {
+#ifdef Q_OS_UNIX
+    return QDir(m_folder).filePath(m_name);
+#else
+    return m_name; // a pipe name; the user access option keeps others out
+#endif
+}
+
+CSingleInstance::Claim CSingleInstance::ClaimInstance() {
+    QDir().mkpath(m_folder);
+    m_lock = std::make_unique<QLockFile>(LockPath());
+    // Only a dead owner makes a lock stale, never its age.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError) return Claim::Other;
+        m_lock.reset();
+        return Claim::Unavailable;
+    }
+
+    // We hold the lock, so a socket left behind belongs to a copy that is gone.
+    QLocalServer::removeServer(ServerPath());
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server.get(), &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
+    if (!m_server->listen(ServerPath())) m_server.reset(); // later starts then find no answer
+    return Claim::First;
+}
+
+void CSingleInstance::OnNewConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxRequest) socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(kMaxRequest);
+            if (line == kRequest && m_raise && m_raise()) {
+                socket->write(kRequest);
+                socket->flush();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+CSingleInstance::Answer CSingleInstance::AskRunningInstance(int timeoutMs) const {
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(ServerPath());
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) return Answer::NoAnswer;
+    socket.write(kRequest);
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return Answer::NoAnswer;
+    QByteArray reply;
+    while (!deadline.hasExpired() && !reply.endsWith('\n') && reply.size() <= kMaxRequest) {
+        if (!socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) break;
+        reply += socket.readAll();
+    }
+    return reply == kRequest ? Answer::Raised : Answer::NoAnswer;
+}

@@ -1,0 +1,303 @@
+#include "TestEnvironment.h"
+
+#include "Archive.h"
+#include "Database.h"
+#include "PlaceholderMainWindow.h"
+#include "PrinterSettingsFile.h"
+#include "PrinterSystem.h"
+#include "Recordset.h"
+#include "ScriptIndex.h"
+#include "StartupSequence.h"
+#include "StartupSteps.h"
+#include "StartupUi.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <functional>
+
+namespace {
+// Records what start-up asked of the steps built elsewhere, and fails where told.
+class RecordingSteps : public IStartupSteps {
+public:
+    bool CreateToolsLibrary(CLumevoApp&, const QString& logFolder, QString& error) override {
+        calls << QStringLiteral("tools:") + QDir(logFolder).dirName();
+        error = toolsError;
+        return toolsError.isEmpty();
+    }
+    bool AskDatabasePassword(CLumevoApp&) override {
+        calls << QStringLiteral("password");
+        return passwordPassed;
+    }
+    bool UpgradeDatabaseTables(CLumevoApp&, QString& error) override {
+        calls << QStringLiteral("upgrade");
+        error = upgradeError;
+        return upgradeError.isEmpty();
+    }
+    void ApplyMeetingTimeChanges(CLumevoApp&) override { calls << QStringLiteral("meetingTimes"); }
+    bool UpdateStatistics(CLumevoApp&, int what, int how) override {
+        calls << QStringLiteral("statistics:%1,%2").arg(what).arg(how);
+        return statisticsPass;
+    }
+    void CheckExchangeConfirmations(CLumevoApp&, bool always) override {
+        calls << QStringLiteral("exchange:%1").arg(always);
+    }
+
+    QStringList calls;
+    QString toolsError;
+    bool passwordPassed = true;
+    QString upgradeError;
+    bool statisticsPass = true;
+};
+
+class RecordingSplash : public ISplashWindow {
+public:
+    explicit RecordingSplash(QStringList& log) : m_log(log) {}
+    void SetStatusText(const QString& text) override { m_log << QStringLiteral("splashStatus:") + text; }
+    void SetVersion(int id) override { m_log << QStringLiteral("splashVersion:%1").arg(id); }
+
+private:
+    QStringList& m_log;
+};
+
+// The real main window; the hooks of the later windows recorded.
+class RecordingUi : public CStartupUi {
+public:
+    std::unique_ptr<ISplashWindow> CreateSplash() override {
+        calls << QStringLiteral("splash");
+        return std::make_unique<RecordingSplash>(calls);
+    }
+    bool CreateMainWindow(CLumevoApp& app) override {
+        calls << QStringLiteral("mainWindow");
+        return CStartupUi::CreateMainWindow(app);
+    }
+    void CreateReportTemplate() override { calls << QStringLiteral("template"); }
+    void LoadMenus() override { calls << QStringLiteral("menus"); }
+    void EnableShellOpen() override { calls << QStringLiteral("shellOpen"); }
+    bool ProcessShellCommand(const CCommandLineInfo& info) override {
+        calls << QStringLiteral("shell:%1:%2").arg(info.m_nShellCommand).arg(info.m_strFileName);
+        return true;
+    }
+    void ShowTipAtStartup() override { calls << QStringLiteral("tip"); }
+
+    QStringList calls;
+};
+
+const QString kSource = QStringLiteral(TESSARY_SOURCE_DIR);
+} // namespace
+
+class StartupTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        qputenv("TESSARY_INSTANCE_DIR", QDir(tempDir()).filePath(QStringLiteral("run")).toUtf8());
+        // The installed support files and the English default database.
+        const QDir common(kSource + QStringLiteral("/resources/common"));
+        for (const QString& name : common.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(common.filePath(name), QDir(commonDir()).filePath(name)));
+        ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
+        CDatabase::Create(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")));
+    }
+    void TearDown() override {
+        m_sequence.reset();
+        m_ui.reset();
+        qunsetenv("TESSARY_INSTANCE_DIR");
+        AppTest::TearDown();
+    }
+
+    bool run(const QStringList& arguments = {}) {
+        m_ui = std::make_unique<RecordingUi>();
+        m_sequence = std::make_unique<CStartupSequence>(app(), m_steps, *m_ui);
+        m_sequence->SetArguments(arguments);
+        m_sequence->SetMinimumSplashTime(0);
+        return m_sequence->InitInstance();
+    }
+    QString dataFile(const QString& name) { return QDir(app().GetWorkingFolder()).filePath(name); }
+
+    RecordingSteps m_steps;
+    std::unique_ptr<RecordingUi> m_ui;
+    std::unique_ptr<CStartupSequence> m_sequence;
+};
+
+TEST_F(StartupTest, WithoutArgumentsReachesMainWindowAndAsksTipAndExchange) {
+    ASSERT_TRUE(run());
+    EXPECT_EQ(m_steps.calls,
+              (QStringList{QStringLiteral("tools:ZVQToolsLibraryErrorLogs"), QStringLiteral("password"),
+                           QStringLiteral("upgrade"), QStringLiteral("meetingTimes"),
+                           QStringLiteral("statistics:2,1"), QStringLiteral("exchange:0")}));
+    const QString nothing = QString::number(CCommandLineInfo::FileNothing);
+    EXPECT_EQ(m_ui->calls,
+              (QStringList{QStringLiteral("splash"), QStringLiteral("splashVersion:13036"),
+                           QStringLiteral("splashStatus:Restoring printer settings"),
+                           QStringLiteral("splashStatus:"), QStringLiteral("template"),
+                           QStringLiteral("mainWindow"), QStringLiteral("menus"), QStringLiteral("shellOpen"),
+                           QStringLiteral("shell:") + nothing + QStringLiteral(":"), QStringLiteral("tip")}));
+    EXPECT_TRUE(messages().requests().isEmpty());
+    EXPECT_TRUE(app().GetDatabase()->IsOpen());
+    EXPECT_FALSE(app().HasSplashWindow());
+    ASSERT_NE(m_ui->MainWindow(), nullptr);
+    EXPECT_TRUE(m_ui->MainWindow()->isVisible());
+    EXPECT_EQ(app().GetMainWindowHost(), m_ui->MainWindow());
+    EXPECT_EQ(app().GetApplicationLook(false), 33097u);
+    EXPECT_EQ(app().GetDatabasePath(), dataFile(QStringLiteral("Tessary.mdb")));
+    EXPECT_EQ(app().GetPrinterSettingsPath(), dataFile(QStringLiteral("prnsetup.dat")));
+    EXPECT_EQ(app().GetLogFilePath(), dataFile(QStringLiteral("Tessary.log")));
+    EXPECT_EQ(m_sequence->ExitInstance(), 0);
+    EXPECT_FALSE(app().GetDatabase()->IsOpen());
+}
+
+TEST_F(StartupTest, FileArgumentOpensItWithoutTipOrExchangeCheck) {
+    const QString report = QDir(tempDir()).filePath(QStringLiteral("talks.zvd"));
+    ASSERT_TRUE(run({report}));
+    EXPECT_TRUE(
+        m_ui->calls.contains(QStringLiteral("shell:%1:%2").arg(CCommandLineInfo::FileOpen).arg(report)));
+    EXPECT_FALSE(m_ui->calls.contains(QStringLiteral("tip")));
+    EXPECT_FALSE(m_steps.calls.contains(QStringLiteral("exchange:0")));
+}
+
+TEST_F(StartupTest, EmbeddingShowsNoSplash) {
+    ASSERT_TRUE(run({QStringLiteral("/Embedding")}));
+    EXPECT_FALSE(m_ui->calls.contains(QStringLiteral("splash")));
+}
+
+TEST_F(StartupTest, StatisticsFailureIsShownAndStartGoesOn) {
+    m_steps.statisticsPass = false;
+    ASSERT_TRUE(run());
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, 32796);
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(m_ui->calls.contains(QStringLiteral("mainWindow")));
+}
+
+struct FatalCase {
+    const char* name;
+    std::function<void(StartupTest&, RecordingSteps&)> setUp;
+    int step;
+    QString message; // text or main instruction shown; empty: nothing shown
+    MsgIcon icon;
+};
+
+class StartupFatalTest : public StartupTest, public ::testing::WithParamInterface<FatalCase> {
+public:
+    using StartupTest::commonDir;
+    using StartupTest::programDir;
+    using StartupTest::tempDir;
+    void SetWorkingFolder(const QString& folder) {
+        app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"), folder);
+    }
+};
+
+TEST_P(StartupFatalTest, ShowsItsMessageEndsAndShutsDown) {
+    const FatalCase& fatal = GetParam();
+    fatal.setUp(*this, m_steps);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(m_sequence->ExitCode(), fatal.step);
+    if (fatal.message.isEmpty()) {
+        EXPECT_TRUE(messages().requests().isEmpty());
+    } else {
+        ASSERT_EQ(messages().requests().size(), 1);
+        const MessageRequest& shown = messages().requests()[0];
+        EXPECT_EQ(shown.isTaskDialog ? shown.mainInstruction : shown.text, fatal.message);
+        EXPECT_EQ(shown.icon, fatal.icon);
+    }
+    EXPECT_FALSE(m_ui->calls.contains(QStringLiteral("mainWindow")));
+    EXPECT_EQ(m_sequence->ExitInstance(), 0);
+    EXPECT_FALSE(app().GetDatabase()->IsOpen());
+    EXPECT_FALSE(app().HasSplashWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartupFatalTest,
+    ::testing::Values(
+        FatalCase{"DataFolder",
+                  [](StartupTest& fixture, RecordingSteps&) {
+                      auto& test = static_cast<StartupFatalTest&>(fixture);
+                      const QString blocker = QDir(test.tempDir()).filePath(QStringLiteral("file"));
+                      QFile(blocker).open(QIODevice::WriteOnly);
+                      test.SetWorkingFolder(blocker + QStringLiteral("/data"));
+                  },
+                  7, QStringLiteral("Creating Working Data Folder"), MsgIcon::Error},
+        FatalCase{"SupportFile",
+                  [](StartupTest& fixture, RecordingSteps&) {
+                      auto& test = static_cast<StartupFatalTest&>(fixture);
+                      QFile::remove(QDir(test.commonDir()).filePath(QStringLiteral("Simple.CSS")));
+                  },
+                  8, QStringLiteral("Installing Application Files"), MsgIcon::Error},
+        FatalCase{"DefaultDatabase",
+                  [](StartupTest& fixture, RecordingSteps&) {
+                      auto& test = static_cast<StartupFatalTest&>(fixture);
+                      QDir(QDir(test.programDir()).filePath(QStringLiteral("Databases"))).removeRecursively();
+                  },
+                  9, QStringLiteral("The default database does not exist!"), MsgIcon::Error},
+        FatalCase{"ToolsLibrary",
+                  [](StartupTest&, RecordingSteps& steps) { steps.toolsError = QStringLiteral("No key"); },
+                  12, QStringLiteral("No key"), MsgIcon::None},
+        FatalCase{"PasswordCancelled",
+                  [](StartupTest&, RecordingSteps& steps) { steps.passwordPassed = false; }, 19, QString(),
+                  MsgIcon::None},
+        FatalCase{
+            "Upgrade",
+            [](StartupTest&, RecordingSteps& steps) { steps.upgradeError = QStringLiteral("Table locked"); },
+            25, QStringLiteral("Table locked"), MsgIcon::Error}),
+    [](const ::testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
+
+namespace {
+// One printer, which the saved settings name.
+class OnePrinter : public IPrinterSystem {
+public:
+    QStringList printerNames() const override { return {QStringLiteral("Office")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("Office"); }
+    std::optional<CPrinterSetup> defaultSetup(const QString& name) const override {
+        CPrinterSetup setup;
+        setup.printerName = name;
+        return setup;
+    }
+    std::optional<QMarginsF> unprintableMargins(const CPrinterSetup&) const override { return QMarginsF(); }
+};
+} // namespace
+
+TEST_F(StartupTest, ShutDownFreesCachesClosesDatabaseAndSavesPrinterSettings) {
+    ASSERT_TRUE(run());
+    CDatabase* database = app().GetDatabase();
+    database->ExecuteSQL(QStringLiteral("CREATE TABLE [Names] ([Name] VARCHAR(20))"));
+    database->ExecuteSQL(QStringLiteral("INSERT INTO [Names] ([Name]) VALUES ('first')"));
+    database->ExecuteSQL(QStringLiteral("INSERT INTO [Names] ([Name]) VALUES ('second')"));
+    CRecordset names(database);
+    names.Open(CRecordset::snapshot, QStringLiteral("SELECT [Name] FROM [Names] ORDER BY [Name]"));
+    EXPECT_EQ(app().GetFieldValueText(&names, QStringLiteral("Name")), QStringLiteral("first"));
+    names.MoveNext();
+    // Cached until the caches are freed.
+    EXPECT_EQ(app().GetFieldValueText(&names, QStringLiteral("Name")), QStringLiteral("first"));
+
+    app().SetPrinterSystem(std::make_unique<OnePrinter>());
+    CPrinterSetup setup;
+    setup.printerName = QStringLiteral("Office");
+    setup.copies = 3;
+    app().SetPrinterSetup(setup);
+    const QString printerFile = app().GetPrinterSettingsPath();
+    ASSERT_FALSE(QFile::exists(printerFile));
+
+    m_sequence->ExitInstance();
+    EXPECT_EQ(app().GetFieldValueText(&names, QStringLiteral("Name")), QStringLiteral("second"));
+    EXPECT_FALSE(database->IsOpen());
+    QFile saved(printerFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    CPrinterSetup read;
+    EXPECT_TRUE(CPrinterSettingsFile::Read(saved, read));
+    EXPECT_EQ(read.printerName, QStringLiteral("Office"));
+    EXPECT_EQ(read.copies, 3);
+}
+
+TEST_F(StartupTest, SplashStaysUpAtLeastTwoSeconds) {
+    m_ui = std::make_unique<RecordingUi>();
+    m_sequence = std::make_unique<CStartupSequence>(app(), m_steps, *m_ui);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(m_sequence->InitInstance());
+    EXPECT_GE(timer.elapsed(), 2000);
+    EXPECT_FALSE(app().HasSplashWindow());
+}

@@ -1,0 +1,141 @@
+#include "TestEnvironment.h"
+
+#include "AboutDlg.h"
+#include "ApplicationLook.h"
+#include "PlaceholderMainWindow.h"
+#include "SplashDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+struct ProgressCase {
+    const char* name;
+    int stringId;
+    int percent;
+    QString text;
+    int value;
+    bool textVisible;
+};
+} // namespace
+
+class StatusBarTest : public AppTest, public ::testing::WithParamInterface<ProgressCase> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        m_window = std::make_unique<CPlaceholderMainWindow>();
+        app().SetMainWindowHost(m_window.get());
+    }
+    void TearDown() override {
+        m_window.reset();
+        AppTest::TearDown();
+    }
+    QString paneText() { return m_window->findChild<QLabel*>(QStringLiteral("statusMessage"))->text(); }
+    QProgressBar* progress() { return m_window->findChild<QProgressBar*>(QStringLiteral("statusProgress")); }
+
+    std::unique_ptr<CPlaceholderMainWindow> m_window;
+};
+
+TEST_P(StatusBarTest, SetProgress) {
+    const ProgressCase& expected = GetParam();
+    progress()->setTextVisible(true);
+    app().SetProgress(expected.stringId, expected.percent);
+    EXPECT_EQ(paneText(), expected.text);
+    EXPECT_EQ(progress()->value(), expected.value);
+    EXPECT_EQ(progress()->maximum(), 100);
+    EXPECT_EQ(progress()->isTextVisible(), expected.textVisible);
+}
+
+// 12278 has no insert, 12281 one ("Version: %s").
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusBarTest,
+    ::testing::Values(ProgressCase{"ReadyEnds", 57345, 40, QStringLiteral("Ready"), 0, false},
+                      ProgressCase{"MinusOneEnds", 12281, -1, QStringLiteral("Version: 0"), 0, false},
+                      ProgressCase{"Percentage", 12281, 40, QStringLiteral("Version: 40"), 40, true},
+                      ProgressCase{"PercentageOnly", -1, 55, QStringLiteral("Ready"), 55, true}),
+    [](const ::testing::TestParamInfo<ProgressCase>& param) { return std::string(param.param.name); });
+
+TEST_F(StatusBarTest, MessagesResetAndNoWindow) {
+    app().SetStatusBarMessage(12281, 7);
+    EXPECT_EQ(paneText(), QStringLiteral("Version: 7"));
+    app().SetStatusBarMessage(12281, -1);
+    EXPECT_EQ(paneText(), QStringLiteral("Version: %s")); // unformatted
+    app().SetStatusBarText(QStringLiteral("Working"));
+    EXPECT_EQ(paneText(), QStringLiteral("Working"));
+
+    app().SetProgress(12281, 70);
+    app().ResetProgress(true);
+    EXPECT_EQ(progress()->value(), 0);
+    EXPECT_TRUE(progress()->isTextVisible());
+
+    // Without a main window the calls go nowhere.
+    m_window.reset();
+    EXPECT_EQ(app().GetMainWindowHost(), nullptr);
+    app().SetProgress(12281, 10);
+    app().ResetProgress(false);
+    app().SetStatusBarText(QStringLiteral("x"));
+}
+
+using SplashTest = AppTest;
+
+TEST_F(SplashTest, ShowsVersionAndStatusUntilDestroyed) {
+    auto splash = std::make_unique<CSplashDlg>();
+    CSplashDlg* window = splash.get();
+    splash->SetVersion(13036);
+    app().SetSplashWindow(std::move(splash));
+    app().SetSplashStatus(12278);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("splashVersion"))->text(),
+              QStringLiteral("Version: 23.0.3."));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("splashStatus"))->text(),
+              QStringLiteral("Restoring printer settings"));
+    app().SetSplashStatusText(QString());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("splashStatus"))->text().isEmpty());
+    app().DestroySplashWindow();
+    EXPECT_FALSE(app().HasSplashWindow());
+    app().SetSplashStatus(12278); // nothing left to show it
+}
+
+using LookTest = AppTest;
+
+TEST_F(LookTest, StoredLookDefaultsAndSaves) {
+    EXPECT_EQ(app().GetApplicationLook(true), 33097u);
+    app().SetApplicationLook(33096, false);
+    EXPECT_EQ(app().GetApplicationLook(false), 33096u);
+    EXPECT_EQ(app().GetApplicationLook(true), 33097u); // not saved
+    app().SetApplicationLook(33103, true);
+    EXPECT_EQ(app().GetApplicationLook(true), 33103u);
+}
+
+TEST_F(LookTest, EveryStyleMapsAndUnknownFallsBack) {
+    for (unsigned id = 33093; id <= 33103; ++id) {
+        const CApplicationLook look = CApplicationLook::ForId(id);
+        EXPECT_EQ(look.id, id);
+        EXPECT_FALSE(look.name.isEmpty());
+    }
+    EXPECT_EQ(CApplicationLook::ForId(12).id, 33097u);
+    EXPECT_EQ(CApplicationLook::ForId(33097).name, QStringLiteral("Office 2007 (Luna Blue Style)"));
+
+    const QPalette before = QApplication::palette();
+    CApplicationLook::Apply(33096);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), CApplicationLook::ForId(33096).window);
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+    QApplication::setPalette(before);
+}
+
+TEST_F(LookTest, ProgressWindowsAreMadeOnceEach) {
+    ICursorTrackingProgress& render = app().GetRenderProgressWnd();
+    EXPECT_EQ(&render, &app().GetRenderProgressWnd());
+    EXPECT_NE(&render, &app().GetPageProgressWnd());
+}
+
+TEST(AboutDlg, LinksOpenWhatTheyShow) {
+    CAboutDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Tessary"));
+    for (const char* name : {"linkEmail", "linkWebsite", "linkForum", "linkGraphics", "linkRibbon"}) {
+        auto* link = dialog.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(link, nullptr) << name;
+        EXPECT_TRUE(link->openExternalLinks());
+        EXPECT_TRUE(link->text().contains(QStringLiteral("tessary.example")));
+    }
+}
