@@ -113,10 +113,21 @@ int scriptAuthorizer(void*, int action, const char*, const char*, const char*, c
     }
 }
 
+// The engine's global memory statistics cost a lock per allocation; nothing reads them.
+void configureEngine() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
 // Opens one connection, keys it and reads the schema, so a wrong key fails here.
 sqlite3* openConnection(const QString& path, const QByteArray& key, bool readOnly) {
+    configureEngine();
     sqlite3* db = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // One thread uses the connections: no mutex on every call.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
@@ -196,6 +207,7 @@ void CDatabase::Open(const QString& path, const QByteArray& key) {
 
 void CDatabase::Create(const QString& path, const QByteArray& key) {
     if (QFileInfo::exists(path)) throw openError(QStringLiteral("The file \"%1\" exists already.").arg(path));
+    configureEngine();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    nullptr);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -10,6 +11,49 @@ namespace {
 struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
+
+// Fills a string in place, so a caller that reuses one string reads without
+// allocating.
+void assignAscii(QString& out, const char* p, qsizetype n) {
+    out.resize(n);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) d[i] = QChar(uchar(p[i]));
+}
+
+void assignUtf8(QString& out, const char* p, qsizetype n) {
+    // Eight bytes at a time to find a non-ASCII byte.
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (; i < n; ++i)
+        if (uchar(p[i]) >= 0x80) {
+            out = QString::fromUtf8(p, n);
+            return;
+        }
+    assignAscii(out, p, n);
+}
+
+void assignNumber(QString& out, qint64 value) {
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    assignAscii(out, p, end - p);
+}
+
+double asDouble(quint64 bits) {
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
 
 CDBException noCurrentRecord() { return CDBException(QStringLiteral("No current record."), QStringLiteral("24000")); }
 
@@ -32,6 +76,14 @@ QString recordedTableName(const QString& sql, bool wholeTable, bool readOnly) {
 }
 
 } // namespace
+
+inline void CRecordset::appendCell(size_t index, CellType type, quint64 slot) {
+    const size_t block = index >> kBlockShift;
+    if (block == m_blocks.size()) m_blocks.push_back(std::unique_ptr<Block>(new Block)); // left uninitialised
+    Block& b = *m_blocks[block];
+    b.slot[index & (kBlockCells - 1)] = slot;
+    b.type[index & (kBlockCells - 1)] = type;
+}
 
 CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
 
@@ -68,38 +120,35 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     }
 
     int rc;
+    size_t index = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        for (int c = 0; c < columnCount; ++c) {
-            Cell cell;
-            cell.i = 0;
+        for (int c = 0; c < columnCount; ++c, ++index) {
             switch (sqlite3_column_type(s, c)) {
             case SQLITE_INTEGER:
-                cell.type = CellType::Integer;
-                cell.i = sqlite3_column_int64(s, c);
+                appendCell(index, CellType::Integer, quint64(sqlite3_column_int64(s, c)));
                 break;
-            case SQLITE_FLOAT:
-                cell.type = CellType::Float;
-                cell.d = sqlite3_column_double(s, c);
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(s, c);
+                quint64 bits;
+                memcpy(&bits, &d, sizeof bits);
+                appendCell(index, CellType::Float, bits);
                 break;
-            case SQLITE_TEXT:
+            }
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(s, c);
+                const char* stored = storeBytes(text, sqlite3_column_bytes(s, c));
+                appendCell(index, CellType::Text, quint64(quintptr(stored)));
+                break;
+            }
             case SQLITE_BLOB: {
-                const bool text = sqlite3_column_type(s, c) == SQLITE_TEXT;
-                const void* data = text ? static_cast<const void*>(sqlite3_column_text(s, c)) : sqlite3_column_blob(s, c);
-                const int bytes = sqlite3_column_bytes(s, c);
-                if (quint64(m_text.size()) + quint64(bytes) > std::numeric_limits<quint32>::max()) {
-                    Close();
-                    throw CDBException(QStringLiteral("The query result is too large."), QStringLiteral("HY001"));
-                }
-                cell.type = text ? CellType::Text : CellType::Blob;
-                cell.t.offset = quint32(m_text.size());
-                cell.t.length = quint32(bytes);
-                m_text.append(static_cast<const char*>(data), bytes);
+                const void* blob = sqlite3_column_blob(s, c);
+                const char* stored = storeBytes(blob, sqlite3_column_bytes(s, c));
+                appendCell(index, CellType::Blob, quint64(quintptr(stored)));
                 break;
             }
             default:
-                cell.type = CellType::Null;
+                appendCell(index, CellType::Null, 0);
             }
-            m_cells.push_back(cell);
         }
         ++m_nRows;
     }
@@ -115,7 +164,8 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
         if (!column.typed) {
             column.sqlType = SqlType::WVarChar;
             for (qint64 r = 0; r < m_nRows; ++r) {
-                const CellType t = m_cells[size_t(r * columnCount + c)].type;
+                const size_t k = size_t(r * columnCount + c);
+                const CellType t = m_blocks[k >> kBlockShift]->type[k & (kBlockCells - 1)];
                 if (t == CellType::Null) continue;
                 column.sqlType = t == CellType::Integer ? SqlType::Integer
                                  : t == CellType::Float ? SqlType::Double
@@ -151,11 +201,36 @@ void CRecordset::Close() {
     m_bOpen = false;
     m_columns.clear();
     m_names.clear();
-    m_cells.clear();
-    m_text.clear();
+    m_blocks.clear();
+    m_textBlocks.clear();
+    m_textUsed = m_textCapacity = 0;
     m_nRows = 0;
     m_nCurrent = 0;
     m_strTableName.clear();
+}
+
+const char* CRecordset::storeBytes(const void* data, int bytes) {
+    constexpr size_t kTextBlock = 64 * 1024;
+    const size_t need = sizeof(quint32) + size_t(bytes);
+    if (m_textUsed + need > m_textCapacity) {
+        const size_t capacity = std::max(kTextBlock, need);
+        m_textBlocks.push_back(std::unique_ptr<char[]>(new char[capacity]));
+        m_textUsed = 0;
+        m_textCapacity = capacity;
+    }
+    char* at = m_textBlocks.back().get() + m_textUsed;
+    const quint32 length = quint32(bytes);
+    memcpy(at, &length, sizeof length);
+    if (bytes > 0) memcpy(at + sizeof length, data, size_t(bytes));
+    m_textUsed += need;
+    return at + sizeof length;
+}
+
+QByteArrayView CRecordset::bytesOf(quint64 slot) {
+    const char* p = reinterpret_cast<const char*>(quintptr(slot));
+    quint32 length;
+    memcpy(&length, p - sizeof length, sizeof length);
+    return QByteArrayView(p, qsizetype(length));
 }
 
 void CRecordset::MoveNext() {
@@ -207,40 +282,48 @@ int CRecordset::requireField(const QString& name) const {
     return index;
 }
 
-const CRecordset::Cell& CRecordset::cell(short index) const {
+inline CRecordset::CellRef CRecordset::cell(short index) const {
     if (!m_bOpen || IsEOF() || IsBOF()) throw noCurrentRecord();
     if (index < 0 || index >= short(m_columns.size()))
         throw CDBException(QStringLiteral("Invalid field index %1.").arg(index), QStringLiteral("07009"));
-    return m_cells[size_t(m_nCurrent) * m_columns.size() + size_t(index)];
+    const size_t k = size_t(m_nCurrent) * m_columns.size() + size_t(index);
+    const Block& b = *m_blocks[k >> kBlockShift];
+    return CellRef{b.type[k & (kBlockCells - 1)], b.slot[k & (kBlockCells - 1)]};
 }
 
 void CRecordset::GetFieldValue(short index, QString& value) const {
-    const Cell& c = cell(index);
+    const CellRef c = cell(index);
     const Column& column = m_columns[size_t(index)];
     switch (c.type) {
     case CellType::Null:
-        value.clear();
+        // Keeps the caller's buffer for the next value.
+        if (value.isDetached())
+            value.resize(0);
+        else
+            value = QString();
         return;
     case CellType::Integer:
         if (column.kind == Kind::Bit)
-            value = c.i ? QStringLiteral("1") : QStringLiteral("0");
+            assignAscii(value, c.slot ? "1" : "0", 1);
         else
-            value = QString::number(c.i);
+            assignNumber(value, qint64(c.slot));
         return;
-    case CellType::Float:
+    case CellType::Float: {
+        const double d = asDouble(c.slot);
         if (column.kind == Kind::Bit)
-            value = c.d != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
+            value = d != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
         else
-            value = QString::number(c.d, 'g', 15);
+            value = QString::number(d, 'g', 15);
         return;
-    case CellType::Text:
-        value = QString::fromUtf8(m_text.constData() + c.t.offset, qsizetype(c.t.length));
-        if (column.kind == Kind::Date && c.t.length == 10) value += QStringLiteral(" 00:00:00");
+    }
+    case CellType::Text: {
+        const QByteArrayView bytes = bytesOf(c.slot);
+        assignUtf8(value, bytes.data(), bytes.size());
+        if (column.kind == Kind::Date && bytes.size() == 10) value += QStringLiteral(" 00:00:00");
         return;
+    }
     case CellType::Blob:
-        value = QString::fromLatin1(QByteArray::fromRawData(m_text.constData() + c.t.offset, qsizetype(c.t.length))
-                                        .toHex()
-                                        .toUpper());
+        value = QString::fromLatin1(bytesOf(c.slot).toByteArray().toHex().toUpper());
         return;
     }
 }
@@ -262,17 +345,17 @@ QString CRecordset::GetFieldValue(short index) const {
 }
 
 QVariant CRecordset::GetFieldVariant(short index) const {
-    const Cell& c = cell(index);
+    const CellRef c = cell(index);
     const Column& column = m_columns[size_t(index)];
     switch (c.type) {
     case CellType::Null:
         return {};
     case CellType::Integer:
-        if (column.kind == Kind::Bit) return QVariant(c.i != 0);
-        return QVariant(c.i);
+        if (column.kind == Kind::Bit) return QVariant(c.slot != 0);
+        return QVariant(qint64(c.slot));
     case CellType::Float:
-        if (column.kind == Kind::Bit) return QVariant(c.d != 0.0);
-        return QVariant(c.d);
+        if (column.kind == Kind::Bit) return QVariant(asDouble(c.slot) != 0.0);
+        return QVariant(asDouble(c.slot));
     case CellType::Text: {
         const QString text = GetFieldValue(index);
         if (column.kind == Kind::Date) {
@@ -282,7 +365,7 @@ QVariant CRecordset::GetFieldVariant(short index) const {
         return QVariant(text);
     }
     case CellType::Blob:
-        return QVariant(QByteArray(m_text.constData() + c.t.offset, qsizetype(c.t.length)));
+        return QVariant(bytesOf(c.slot).toByteArray());
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // Name and ODBC type of one result column.
@@ -91,19 +92,23 @@ private:
         Kind kind = Kind::Text;
         bool typed = false; // type from the schema rather than from the values
     };
-    struct Cell {
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 offset;
-                quint32 length;
-            } t;
-        };
-        CellType type;
+    // Rows are kept in fixed blocks that never move: no copying as they
+    // grow. A text slot points at its bytes in a text block, after their length.
+    static constexpr int kBlockShift = 13;
+    static constexpr size_t kBlockCells = size_t(1) << kBlockShift;
+    struct Block {
+        quint64 slot[kBlockCells];
+        CellType type[kBlockCells];
     };
+    struct CellRef {
+        CellType type;
+        quint64 slot;
+    };
+    void appendCell(size_t index, CellType type, quint64 slot);
+    const char* storeBytes(const void* data, int bytes);
+    static QByteArrayView bytesOf(quint64 slot);
 
-    const Cell& cell(short index) const;
+    CellRef cell(short index) const;
     int requireField(const QString& name) const;
 
     bool m_bOpen = false;
@@ -111,8 +116,9 @@ private:
     QString m_strTableName;
     std::vector<Column> m_columns;
     QHash<QString, int> m_names;
-    std::vector<Cell> m_cells; // rows * columns
-    QByteArray m_text;         // UTF-8 texts and blobs of the cells
+    std::vector<std::unique_ptr<Block>> m_blocks;   // rows * columns cells
+    std::vector<std::unique_ptr<char[]>> m_textBlocks; // UTF-8 texts and blobs
+    size_t m_textUsed = 0, m_textCapacity = 0;
     qint64 m_nRows = 0;
     qint64 m_nCurrent = 0;
 };
