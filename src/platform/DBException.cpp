@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 CDBException::CDBException(const QString& message, const QString& state, int nativeCode, int retCode)
-    : m_nRetCode(retCode), m_state(state) {
+    : m_nRetCode(retCode), m_state(state), m_message(message) {
     m_strStateNativeOrigin =
         QStringLiteral("State:%1,Native:%2,Origin:[Tessary][SQLite]").arg(state).arg(nativeCode);
     m_strError = message + QLatin1Char('\n') + m_strStateNativeOrigin;

@@ -107,7 +107,6 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
 
     const int columnCount = sqlite3_column_count(s);
     m_columns.resize(size_t(columnCount));
-    m_names.reserve(columnCount);
     for (int c = 0; c < columnCount; ++c) {
         Column& column = m_columns[size_t(c)];
         column.name = QString::fromUtf8(sqlite3_column_name(s, c));
@@ -116,7 +115,6 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
             column.sqlType = CDatabase::SqlTypeOfDeclaredType(QString::fromUtf8(declared), &column.size);
             column.typed = column.sqlType != SqlType::Unknown;
         }
-        if (!m_names.contains(column.name)) m_names.insert(column.name, c);
     }
 
     int rc;
@@ -200,7 +198,6 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
 void CRecordset::Close() {
     m_bOpen = false;
     m_columns.clear();
-    m_names.clear();
     m_blocks.clear();
     m_textBlocks.clear();
     m_textUsed = m_textCapacity = 0;
@@ -273,7 +270,13 @@ void CRecordset::GetODBCFieldInfo(const QString& name, CODBCFieldInfo& info) con
     GetODBCFieldInfo(short(requireField(name)), info);
 }
 
-int CRecordset::GetFieldIndexByName(const QString& name) const { return m_names.value(name, -1); }
+int CRecordset::GetFieldIndexByName(const QString& name) const {
+    // A scan beats hashing for the few columns a statement has; the first match counts.
+    const int count = int(m_columns.size());
+    for (int i = 0; i < count; ++i)
+        if (m_columns[size_t(i)].name == name) return i;
+    return -1;
+}
 
 int CRecordset::requireField(const QString& name) const {
     const int index = GetFieldIndexByName(name);

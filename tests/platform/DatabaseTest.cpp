@@ -265,7 +265,7 @@ class DatabaseBadFileTest : public DatabaseTest, public ::testing::WithParamInte
 TEST_P(DatabaseBadFileTest, FailsWithAClearReason) {
     writeAll(path(), GetParam().content);
     const CDBException e = caught([&] { db.Open(path(), kKey); });
-    EXPECT_TRUE(e.m_strError.contains(QLatin1String(GetParam().reason))) << e.m_strError.toStdString();
+    EXPECT_TRUE(e.GetMessage().contains(QLatin1String(GetParam().reason))) << e.m_strError.toStdString();
     EXPECT_FALSE(db.IsOpen());
 }
 
