@@ -376,7 +376,7 @@ bool Translator::columnDef(const QString& table, qsizetype from, qsizetype to, C
                            bool& isConstraint) {
     isConstraint = false;
     qsizetype first = from;
-    if (m_tok[first].kind == Tok::Space) first = next(first);
+    if (first < to && m_tok[first].kind == Tok::Space) first = next(first);
     if (first >= to) return fail(QStringLiteral("Syntax error in field definition."));
     for (const char* w : {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}) {
         if (isWord(first, w)) {
@@ -531,8 +531,8 @@ bool Translator::alterAdd(CAccessSqlStatement& st, qsizetype nameTok, qsizetype 
     for (qsizetype i = firstDef; i <= end; ++i) {
         if (i < end && !(isPunct(i, ',') && m_tok[i].depth == depth)) continue;
         qsizetype start = from;
-        if (m_tok[start].kind == Tok::Space) start = next(start);
-        if (isWord(start, "COLUMN")) start = next(start);
+        if (start < i && m_tok[start].kind == Tok::Space) start = next(start);
+        if (start < i && isWord(start, "COLUMN")) start = next(start);
         CAccessSqlColumn column;
         bool constraint = false;
         if (!columnDef(st.table, start, i, column, constraint)) return false;

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"SELECT a FROM t UNION ALL SELECT TOP 3 b FROM u",
                         "SELECT a FROM t UNION ALL SELECT * FROM (SELECT b FROM u LIMIT 3) "},
         TranslationCase{"SELECT top FROM t", "SELECT top FROM t"},
+        TranslationCase{"INSERT INTO [A] ([x]) SELECT TOP 2 [y] FROM [B] ORDER BY [y]",
+                        "INSERT INTO [A] ([x]) SELECT [y] FROM [B] ORDER BY [y] LIMIT 2"},
+        TranslationCase{"SELECT * FROM (SELECT TOP 1 a FROM t) AS x", "SELECT * FROM (SELECT a FROM t LIMIT 1) AS x"},
         TranslationCase{"UPDATE t SET a = True, b = False", "UPDATE t SET a = -1, b = 0"},
         TranslationCase{"SELECT Left([Name], 2), Right(x,1) FROM t LEFT JOIN u ON 1",
                         "SELECT AccessLeft([Name], 2), AccessRight(x,1) FROM t LEFT JOIN u ON 1"},
@@ -73,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Dialect, TranslationErrorTest,
                                            ErrorCase{"SELECT [open", "42000"},
                                            ErrorCase{"", "42000"},
                                            ErrorCase{"DROP TABLE a,", "42000"},
+                                           ErrorCase{"ALTER TABLE t ADD a INTEGER,", "42000"},
+                                           ErrorCase{"ALTER TABLE t ADD", "42000"},
+                                           ErrorCase{"CREATE TABLE t ([a] INTEGER, )", "42000"},
+                                           ErrorCase{"CREATE TABLE t ([a] VARCHAR(0))", "42000"},
                                            ErrorCase{"SELECT TOP 10 PERCENT * FROM t", "42000"}));
 
 TEST(AccessDdl, CreateTableMapsAccessTypes) {
