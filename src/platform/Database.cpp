@@ -214,7 +214,8 @@ void CDatabase::Create(const QString& path, const QByteArray& key) {
     bool ok = rc == SQLITE_OK;
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     if (ok && !key.isEmpty()) ok = sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK;
-    if (ok) ok = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A first write makes the file and its header (encrypted with a key).
+    if (ok) ok = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok && db) message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close_v2(db);
     if (!ok) {
