@@ -5,15 +5,17 @@
 #include "Recordset.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
 // The machine may be busy: the fastest repetition is the figure to compare.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 constexpr int kRows = 100000;
 const char* const kQuery = "SELECT * FROM [Home Talks]";
@@ -29,21 +31,26 @@ struct Fixture {
         db.Open(path);
         db.ExecuteSQL(QStringLiteral(
             "CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, [Talk Number] INTEGER, "
-            "[Speaker] VARCHAR(50), [Congregation] VARCHAR(50), [Chairman] VARCHAR(50), [Reader] VARCHAR(50), "
-            "[Hospitality] VARCHAR(50) NULL, [Conductor] VARCHAR(50) NULL, [Tentative] BIT, [ConfirmedExchange] BIT, "
-            "[OverrideTime] VARCHAR(10) NULL, [Interpreter] VARCHAR(50) NULL, [Miscellaneous] VARCHAR(50) NULL, "
+            "[Speaker] VARCHAR(50), [Congregation] VARCHAR(50), [Chairman] VARCHAR(50), [Reader] "
+            "VARCHAR(50), "
+            "[Hospitality] VARCHAR(50) NULL, [Conductor] VARCHAR(50) NULL, [Tentative] BIT, "
+            "[ConfirmedExchange] BIT, "
+            "[OverrideTime] VARCHAR(10) NULL, [Interpreter] VARCHAR(50) NULL, [Miscellaneous] VARCHAR(50) "
+            "NULL, "
             "[Video Conference Host] VARCHAR(50) NULL, [Video Conference CoHost] VARCHAR(50) NULL, "
             "[Miscellaneous2] VARCHAR(50) NULL, [Miscellaneous3] VARCHAR(50) NULL)"));
         db.BeginTrans();
         for (int i = 0; i < kRows; ++i) {
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
-                                         "[Chairman], [Reader], [Hospitality], [Conductor], [Tentative], [OverrideTime], "
-                                         "[Interpreter]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {QDate(2000, 1, 1).addDays(i % 9000), i % 200 + 1, QStringLiteral("Speaker %1").arg(i % 700),
-                           QStringLiteral("Congregation %1").arg(i % 90), QStringLiteral("Brother Chair"),
-                           QStringLiteral("Brother Reader"), QStringLiteral(" "), QStringLiteral("Brother Conductor"),
-                           i % 3 == 0, i % 5 == 0 ? QVariant(QStringLiteral("10:30 AM")) : QVariant(),
-                           QStringLiteral("Interpreter")});
+            db.ExecuteSQL(
+                QStringLiteral(
+                    "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
+                    "[Chairman], [Reader], [Hospitality], [Conductor], [Tentative], [OverrideTime], "
+                    "[Interpreter]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QDate(2000, 1, 1).addDays(i % 9000), i % 200 + 1, QStringLiteral("Speaker %1").arg(i % 700),
+                 QStringLiteral("Congregation %1").arg(i % 90), QStringLiteral("Brother Chair"),
+                 QStringLiteral("Brother Reader"), QStringLiteral(" "), QStringLiteral("Brother Conductor"),
+                 i % 3 == 0, i % 5 == 0 ? QVariant(QStringLiteral("10:30 AM")) : QVariant(),
+                 QStringLiteral("Interpreter")});
         }
         db.CommitTrans();
     }
@@ -146,8 +153,10 @@ BENCHMARK(BM_RecordsetByName)->Unit(benchmark::kMillisecond)->ComputeStatistics(
 void BM_Translate(benchmark::State& state) {
     const QString sql = QStringLiteral(
         "SELECT TOP 1 [Home Talks].[Last Given], [Home Talks].[Speaker], [Home Talks].[Congregation], "
-        "[Public Talk Titles].[Theme] FROM [Home Talks] INNER JOIN [Public Talk Titles] ON [Home Talks].[Talk Number] = "
-        "[Public Talk Titles].[Talk Number] WHERE [Last Given] >= #2024 03 09# AND [Last Given] <= #2024 12 31# "
+        "[Public Talk Titles].[Theme] FROM [Home Talks] INNER JOIN [Public Talk Titles] ON [Home "
+        "Talks].[Talk Number] = "
+        "[Public Talk Titles].[Talk Number] WHERE [Last Given] >= #2024 03 09# AND [Last Given] <= #2024 12 "
+        "31# "
         "AND [Speaker] <> 'O''Neil' ORDER BY [Last Given]");
     for (auto _ : state) {
         auto st = CAccessSqlTranslator::Translate(sql);

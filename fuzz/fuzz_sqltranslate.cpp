@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringView pattern = QStringView(text).left(split);
         const QStringView rest = QStringView(text).mid(split + 1);
         CSqlFunctionRegistry::Like(pattern, rest, QLatin1Char('\\'));
-        if (CSqlFunctionRegistry::CompareText(pattern, rest) != -CSqlFunctionRegistry::CompareText(rest, pattern))
+        if (CSqlFunctionRegistry::CompareText(pattern, rest) !=
+            -CSqlFunctionRegistry::CompareText(rest, pattern))
             std::abort();
     }
     return 0;

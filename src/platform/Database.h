@@ -101,7 +101,8 @@ public:
 
     // Translates and prepares one statement that returns rows; the caller
     // finalizes it. Used by CRecordset.
-    sqlite3_stmt* PrepareQuery(const QString& accessSql, bool scriptConnection, const QVariantList& parameters);
+    sqlite3_stmt* PrepareQuery(const QString& accessSql, bool scriptConnection,
+                               const QVariantList& parameters);
 
 private:
     struct TableInfo {

@@ -17,7 +17,8 @@ struct StmtDeleter {
 void assignAscii(QString& out, const char* p, qsizetype n) {
     out.resize(n);
     QChar* d = out.data();
-    for (qsizetype i = 0; i < n; ++i) d[i] = QChar(uchar(p[i]));
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = QChar(uchar(p[i]));
 }
 
 void assignUtf8(QString& out, const char* p, qsizetype n) {
@@ -55,7 +56,9 @@ double asDouble(quint64 bits) {
     return d;
 }
 
-CDBException noCurrentRecord() { return CDBException(QStringLiteral("No current record."), QStringLiteral("24000")); }
+CDBException noCurrentRecord() {
+    return CDBException(QStringLiteral("No current record."), QStringLiteral("24000"));
+}
 
 // The table name recorded for a statement: the text between FROM and WHERE
 // or ORDER BY of an updatable single-table SELECT.
@@ -92,7 +95,8 @@ CRecordset::~CRecordset() = default;
 bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, const QVariantList& parameters) {
     Q_UNUSED(openType);
     Close();
-    if (!m_pDatabase) throw CDBException(QStringLiteral("The record set has no database."), QStringLiteral("08003"));
+    if (!m_pDatabase)
+        throw CDBException(QStringLiteral("The record set has no database."), QStringLiteral("08003"));
 
     const QString trimmed = sql.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|\\w+)$"));
@@ -151,7 +155,8 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
         ++m_nRows;
     }
     if (rc != SQLITE_DONE) {
-        const CDBException e = CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        const CDBException e =
+            CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
         Close();
         throw e;
     }
@@ -173,18 +178,29 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
             }
         }
         switch (column.sqlType) {
-        case SqlType::Bit: column.kind = Kind::Bit; break;
-        case SqlType::DateTime: column.kind = Kind::Date; break;
+        case SqlType::Bit:
+            column.kind = Kind::Bit;
+            break;
+        case SqlType::DateTime:
+            column.kind = Kind::Date;
+            break;
         case SqlType::Integer:
         case SqlType::SmallInt:
-        case SqlType::TinyInt: column.kind = Kind::Integer; break;
+        case SqlType::TinyInt:
+            column.kind = Kind::Integer;
+            break;
         case SqlType::Double:
         case SqlType::Real:
         case SqlType::Numeric:
-        case SqlType::Decimal: column.kind = Kind::Float; break;
+        case SqlType::Decimal:
+            column.kind = Kind::Float;
+            break;
         case SqlType::VarBinary:
-        case SqlType::LongVarBinary: column.kind = Kind::Binary; break;
-        default: column.kind = Kind::Text;
+        case SqlType::LongVarBinary:
+            column.kind = Kind::Binary;
+            break;
+        default:
+            column.kind = Kind::Text;
         }
     }
 
@@ -232,13 +248,15 @@ QByteArrayView CRecordset::bytesOf(quint64 slot) {
 
 void CRecordset::MoveNext() {
     if (!m_bOpen || IsEOF())
-        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."), QStringLiteral("HY109"));
+        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
+                           QStringLiteral("HY109"));
     ++m_nCurrent;
 }
 
 void CRecordset::MovePrev() {
     if (!m_bOpen || IsBOF())
-        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."), QStringLiteral("HY109"));
+        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
+                           QStringLiteral("HY109"));
     --m_nCurrent;
 }
 
@@ -252,7 +270,8 @@ void CRecordset::MoveLast() {
 
 void CRecordset::Move(qint64 rows) {
     if (!m_bOpen || m_nRows == 0)
-        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."), QStringLiteral("HY109"));
+        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
+                           QStringLiteral("HY109"));
     m_nCurrent = std::clamp<qint64>(m_nCurrent + rows, -1, m_nRows);
 }
 
@@ -373,6 +392,10 @@ QVariant CRecordset::GetFieldVariant(short index) const {
     return {};
 }
 
-QVariant CRecordset::GetFieldVariant(const QString& name) const { return GetFieldVariant(short(requireField(name))); }
+QVariant CRecordset::GetFieldVariant(const QString& name) const {
+    return GetFieldVariant(short(requireField(name)));
+}
 
-bool CRecordset::IsFieldNull(short index) const { return cell(index).type == CellType::Null; }
+bool CRecordset::IsFieldNull(short index) const {
+    return cell(index).type == CellType::Null;
+}

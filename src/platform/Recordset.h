@@ -115,7 +115,7 @@ private:
     QString m_strSQL;
     QString m_strTableName;
     std::vector<Column> m_columns;
-    std::vector<std::unique_ptr<Block>> m_blocks;   // rows * columns cells
+    std::vector<std::unique_ptr<Block>> m_blocks;      // rows * columns cells
     std::vector<std::unique_ptr<char[]>> m_textBlocks; // UTF-8 texts and blobs
     size_t m_textUsed = 0, m_textCapacity = 0;
     qint64 m_nRows = 0;
