@@ -80,14 +80,6 @@ QString recordedTableName(const QString& sql, bool wholeTable, bool readOnly) {
 
 } // namespace
 
-inline void CRecordset::appendCell(size_t index, CellType type, quint64 slot) {
-    const size_t block = index >> kBlockShift;
-    if (block == m_blocks.size()) m_blocks.push_back(std::unique_ptr<Block>(new Block)); // left uninitialised
-    Block& b = *m_blocks[block];
-    b.slot[index & (kBlockCells - 1)] = slot;
-    b.type[index & (kBlockCells - 1)] = type;
-}
-
 CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
 
 CRecordset::~CRecordset() = default;
@@ -114,6 +106,9 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     for (int c = 0; c < columnCount; ++c) {
         Column& column = m_columns[size_t(c)];
         column.name = QString::fromUtf8(sqlite3_column_name(s, c));
+        column.firstOfName = true;
+        for (int earlier = 0; earlier < c; ++earlier)
+            if (m_columns[size_t(earlier)].name == column.name) column.firstOfName = false;
         const char* declared = sqlite3_column_decltype(s, c);
         if (declared) {
             column.sqlType = CDatabase::SqlTypeOfDeclaredType(QString::fromUtf8(declared), &column.size);
@@ -122,36 +117,47 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     }
 
     int rc;
-    size_t index = 0;
+    m_rowsPerBlock = std::max<size_t>(1, kBlockCells / size_t(std::max(columnCount, 1)));
+    Block* block = nullptr;
+    size_t rowInBlock = m_rowsPerBlock;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        for (int c = 0; c < columnCount; ++c, ++index) {
+        if (rowInBlock == m_rowsPerBlock) {
+            m_blocks.push_back(std::unique_ptr<Block>(new Block)); // left uninitialised
+            block = m_blocks.back().get();
+            rowInBlock = 0;
+        }
+        quint64* slots = block->slot + rowInBlock * size_t(columnCount);
+        CellType* types = block->type + rowInBlock * size_t(columnCount);
+        for (int c = 0; c < columnCount; ++c) {
             switch (sqlite3_column_type(s, c)) {
             case SQLITE_INTEGER:
-                appendCell(index, CellType::Integer, quint64(sqlite3_column_int64(s, c)));
+                types[c] = CellType::Integer;
+                slots[c] = quint64(sqlite3_column_int64(s, c));
                 break;
             case SQLITE_FLOAT: {
                 const double d = sqlite3_column_double(s, c);
-                quint64 bits;
-                memcpy(&bits, &d, sizeof bits);
-                appendCell(index, CellType::Float, bits);
+                types[c] = CellType::Float;
+                memcpy(&slots[c], &d, sizeof d);
                 break;
             }
             case SQLITE_TEXT: {
                 const unsigned char* text = sqlite3_column_text(s, c);
-                const char* stored = storeBytes(text, sqlite3_column_bytes(s, c));
-                appendCell(index, CellType::Text, quint64(quintptr(stored)));
+                types[c] = CellType::Text;
+                slots[c] = quint64(quintptr(storeBytes(text, sqlite3_column_bytes(s, c))));
                 break;
             }
             case SQLITE_BLOB: {
                 const void* blob = sqlite3_column_blob(s, c);
-                const char* stored = storeBytes(blob, sqlite3_column_bytes(s, c));
-                appendCell(index, CellType::Blob, quint64(quintptr(stored)));
+                types[c] = CellType::Blob;
+                slots[c] = quint64(quintptr(storeBytes(blob, sqlite3_column_bytes(s, c))));
                 break;
             }
             default:
-                appendCell(index, CellType::Null, 0);
+                types[c] = CellType::Null;
+                slots[c] = 0;
             }
         }
+        ++rowInBlock;
         ++m_nRows;
     }
     if (rc != SQLITE_DONE) {
@@ -167,8 +173,7 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
         if (!column.typed) {
             column.sqlType = SqlType::WVarChar;
             for (qint64 r = 0; r < m_nRows; ++r) {
-                const size_t k = size_t(r * columnCount + c);
-                const CellType t = m_blocks[k >> kBlockShift]->type[k & (kBlockCells - 1)];
+                const CellType t = typeAt(r, c);
                 if (t == CellType::Null) continue;
                 column.sqlType = t == CellType::Integer ? SqlType::Integer
                                  : t == CellType::Float ? SqlType::Double
@@ -208,6 +213,7 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     m_strTableName = recordedTableName(sql, wholeTable, (options & readOnly) != 0);
     m_nCurrent = 0;
     m_bOpen = true;
+    locateRow();
     return true;
 }
 
@@ -215,11 +221,31 @@ void CRecordset::Close() {
     m_bOpen = false;
     m_columns.clear();
     m_blocks.clear();
+    m_rowSlots = nullptr;
+    m_rowTypes = nullptr;
+    m_nNameHint = 0;
     m_textBlocks.clear();
     m_textUsed = m_textCapacity = 0;
     m_nRows = 0;
     m_nCurrent = 0;
     m_strTableName.clear();
+}
+
+CRecordset::CellType CRecordset::typeAt(qint64 row, int column) const {
+    const Block& b = *m_blocks[size_t(row) / m_rowsPerBlock];
+    return b.type[(size_t(row) % m_rowsPerBlock) * m_columns.size() + size_t(column)];
+}
+
+void CRecordset::locateRow() {
+    if (!m_bOpen || IsEOF() || IsBOF()) {
+        m_rowSlots = nullptr;
+        m_rowTypes = nullptr;
+        return;
+    }
+    const Block& b = *m_blocks[size_t(m_nCurrent) / m_rowsPerBlock];
+    const size_t at = (size_t(m_nCurrent) % m_rowsPerBlock) * m_columns.size();
+    m_rowSlots = b.slot + at;
+    m_rowTypes = b.type + at;
 }
 
 const char* CRecordset::storeBytes(const void* data, int bytes) {
@@ -251,6 +277,7 @@ void CRecordset::MoveNext() {
         throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
                            QStringLiteral("HY109"));
     ++m_nCurrent;
+    locateRow();
 }
 
 void CRecordset::MovePrev() {
@@ -258,14 +285,17 @@ void CRecordset::MovePrev() {
         throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
                            QStringLiteral("HY109"));
     --m_nCurrent;
+    locateRow();
 }
 
 void CRecordset::MoveFirst() {
     if (m_nRows > 0) m_nCurrent = 0;
+    locateRow();
 }
 
 void CRecordset::MoveLast() {
     if (m_nRows > 0) m_nCurrent = m_nRows - 1;
+    locateRow();
 }
 
 void CRecordset::Move(qint64 rows) {
@@ -273,6 +303,7 @@ void CRecordset::Move(qint64 rows) {
         throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
                            QStringLiteral("HY109"));
     m_nCurrent = std::clamp<qint64>(m_nCurrent + rows, -1, m_nRows);
+    locateRow();
 }
 
 void CRecordset::GetODBCFieldInfo(short index, CODBCFieldInfo& info) const {
@@ -290,10 +321,20 @@ void CRecordset::GetODBCFieldInfo(const QString& name, CODBCFieldInfo& info) con
 }
 
 int CRecordset::GetFieldIndexByName(const QString& name) const {
-    // A scan beats hashing for the few columns a statement has; the first match counts.
+    // Fields are mostly read in column order: try the one after the last
+    // found first. Otherwise a scan beats hashing for the few columns a
+    // statement has; the first match counts.
     const int count = int(m_columns.size());
+    const int hint = m_nNameHint;
+    if (hint < count && m_columns[size_t(hint)].firstOfName && m_columns[size_t(hint)].name == name) {
+        m_nNameHint = hint + 1 < count ? hint + 1 : 0;
+        return hint;
+    }
     for (int i = 0; i < count; ++i)
-        if (m_columns[size_t(i)].name == name) return i;
+        if (m_columns[size_t(i)].name == name) {
+            m_nNameHint = i + 1 < count ? i + 1 : 0;
+            return i;
+        }
     return -1;
 }
 
@@ -305,12 +346,10 @@ int CRecordset::requireField(const QString& name) const {
 }
 
 inline CRecordset::CellRef CRecordset::cell(short index) const {
-    if (!m_bOpen || IsEOF() || IsBOF()) throw noCurrentRecord();
+    if (!m_rowSlots) throw noCurrentRecord();
     if (index < 0 || index >= short(m_columns.size()))
         throw CDBException(QStringLiteral("Invalid field index %1.").arg(index), QStringLiteral("07009"));
-    const size_t k = size_t(m_nCurrent) * m_columns.size() + size_t(index);
-    const Block& b = *m_blocks[k >> kBlockShift];
-    return CellRef{b.type[k & (kBlockCells - 1)], b.slot[k & (kBlockCells - 1)]};
+    return CellRef{m_rowTypes[index], m_rowSlots[index]};
 }
 
 void CRecordset::GetFieldValue(short index, QString& value) const {

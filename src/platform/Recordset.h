@@ -90,10 +90,11 @@ private:
         int sqlType = SqlType::Unknown;
         int size = 0;
         Kind kind = Kind::Text;
-        bool typed = false; // type from the schema rather than from the values
+        bool typed = false;      // type from the schema rather than from the values
+        bool firstOfName = true; // no earlier column has this name
     };
     // Rows are kept in fixed blocks that never move: no copying as they
-    // grow. A text slot points at its bytes in a text block, after their length.
+    // grow; a block holds whole rows. A text slot points at its bytes in a text block, after their length.
     static constexpr int kBlockShift = 13;
     static constexpr size_t kBlockCells = size_t(1) << kBlockShift;
     struct Block {
@@ -104,7 +105,9 @@ private:
         CellType type;
         quint64 slot;
     };
-    void appendCell(size_t index, CellType type, quint64 slot);
+    // Points m_rowSlots/m_rowTypes at the current row, or at nothing.
+    void locateRow();
+    CellType typeAt(qint64 row, int column) const;
     const char* storeBytes(const void* data, int bytes);
     static QByteArrayView bytesOf(quint64 slot);
 
@@ -115,7 +118,11 @@ private:
     QString m_strSQL;
     QString m_strTableName;
     std::vector<Column> m_columns;
-    std::vector<std::unique_ptr<Block>> m_blocks;      // rows * columns cells
+    std::vector<std::unique_ptr<Block>> m_blocks; // whole rows per block
+    size_t m_rowsPerBlock = 1;
+    const quint64* m_rowSlots = nullptr;
+    const CellType* m_rowTypes = nullptr;
+    mutable int m_nNameHint = 0;                       // where the next name lookup starts
     std::vector<std::unique_ptr<char[]>> m_textBlocks; // UTF-8 texts and blobs
     size_t m_textUsed = 0, m_textCapacity = 0;
     qint64 m_nRows = 0;

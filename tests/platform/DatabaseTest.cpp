@@ -332,6 +332,10 @@ TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Tentative")), QStringLiteral("1"));
     EXPECT_EQ(rs.GetFieldVariant(QStringLiteral("Tentative")), QVariant(true));
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Theme")), QStringLiteral("Eight"));
+    // Read in column order up to the second [id]: still the first one.
+    for (const char* name : {"id", "Last Given", "Talk Number", "Speaker", "Tentative"})
+        rs.GetFieldValue(QString::fromUtf8(name));
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("id")), QStringLiteral("1"));
     EXPECT_THROW(rs.GetFieldValue(QStringLiteral("theme")), CDBException);
     EXPECT_EQ(rs.GetFieldIndexByName(QStringLiteral("THEME")), -1);
     EXPECT_TRUE(rs.GetTableName().isEmpty());
