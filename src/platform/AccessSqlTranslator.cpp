@@ -21,9 +21,15 @@ struct Insertion {
 
 const QString kDataTypeMismatch = QStringLiteral("Data type mismatch in criteria expression.");
 
-bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isWordStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+bool isDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 
 class Translator {
 public:
@@ -68,7 +74,8 @@ private:
     bool createTable(CAccessSqlStatement& st, qsizetype nameTok);
     bool alterAdd(CAccessSqlStatement& st, qsizetype nameTok, qsizetype firstDef, qsizetype end);
     bool dropTables(CAccessSqlStatement& st, qsizetype first, qsizetype end);
-    bool columnDef(const QString& table, qsizetype from, qsizetype to, CAccessSqlColumn& column, bool& isConstraint);
+    bool columnDef(const QString& table, qsizetype from, qsizetype to, CAccessSqlColumn& column,
+                   bool& isConstraint);
 
     const QString& m_sql;
     std::vector<Token> m_tok;
@@ -90,19 +97,23 @@ bool Translator::tokenize() {
         const QChar c = s[i];
         Tok kind;
         if (c.isSpace()) {
-            while (i < n && s[i].isSpace()) ++i;
+            while (i < n && s[i].isSpace())
+                ++i;
             kind = Tok::Space;
         } else if (isWordStart(c)) {
-            while (i < n && isWordChar(s[i])) ++i;
+            while (i < n && isWordChar(s[i]))
+                ++i;
             kind = Tok::Word;
         } else if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(s[i + 1]))) {
-            while (i < n && (isDigit(s[i]) || s[i] == QLatin1Char('.'))) ++i;
+            while (i < n && (isDigit(s[i]) || s[i] == QLatin1Char('.')))
+                ++i;
             if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
                 qsizetype j = i + 1;
                 if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) ++j;
                 if (j < n && isDigit(s[j])) {
                     i = j;
-                    while (i < n && isDigit(s[i])) ++i;
+                    while (i < n && isDigit(s[i]))
+                        ++i;
                 }
             }
             kind = Tok::Number;
@@ -122,13 +133,15 @@ bool Translator::tokenize() {
             }
             kind = c == QLatin1Char('\'') ? Tok::String : Tok::DqString;
         } else if (c == QLatin1Char('[')) {
-            while (i < n && s[i] != QLatin1Char(']')) ++i;
+            while (i < n && s[i] != QLatin1Char(']'))
+                ++i;
             if (i >= n) return fail(QStringLiteral("Syntax error: a [name] is not closed."));
             ++i;
             kind = Tok::Bracket;
         } else if (c == QLatin1Char('#')) {
             ++i;
-            while (i < n && s[i] != QLatin1Char('#')) ++i;
+            while (i < n && s[i] != QLatin1Char('#'))
+                ++i;
             if (i >= n) return fail(QStringLiteral("Syntax error in date in query expression."), "22007");
             ++i;
             kind = Tok::Date;
@@ -141,8 +154,10 @@ bool Translator::tokenize() {
             if (i < n) {
                 const QChar d = s[i];
                 if ((c == QLatin1Char('<') && (d == QLatin1Char('>') || d == QLatin1Char('='))) ||
-                    (c == QLatin1Char('>') && d == QLatin1Char('=')) || (c == QLatin1Char('!') && d == QLatin1Char('=')) ||
-                    (c == QLatin1Char('|') && d == QLatin1Char('|')) || (c == QLatin1Char('=') && d == QLatin1Char('=')))
+                    (c == QLatin1Char('>') && d == QLatin1Char('=')) ||
+                    (c == QLatin1Char('!') && d == QLatin1Char('=')) ||
+                    (c == QLatin1Char('|') && d == QLatin1Char('|')) ||
+                    (c == QLatin1Char('=') && d == QLatin1Char('=')))
                     ++i;
             }
             kind = Tok::Punct;
@@ -228,7 +243,8 @@ void Translator::analyseRegion(qsizetype start) {
             fail(QStringLiteral("The TOP value must be a whole number."));
             return;
         }
-        for (qsizetype d = k; d <= number; ++d) m_drop[d] = true;
+        for (qsizetype d = k; d <= number; ++d)
+            m_drop[d] = true;
         if (number + 1 < m_end && m_tok[number + 1].kind == Tok::Space) m_drop[number + 1] = true;
     }
 
@@ -245,7 +261,8 @@ void Translator::analyseRegion(qsizetype start) {
         const bool wrap = !m.top.isEmpty() || (!last && m.orderBy >= 0);
         if (!wrap) continue;
         m_insertions.push_back(Insertion{m.select, QStringLiteral("SELECT * FROM (")});
-        QString close = m.top.isEmpty() ? QStringLiteral(") ") : QStringLiteral(" LIMIT ") + m.top + QStringLiteral(") ");
+        QString close =
+            m.top.isEmpty() ? QStringLiteral(") ") : QStringLiteral(" LIMIT ") + m.top + QStringLiteral(") ");
         m_insertions.push_back(Insertion{end, close});
     }
 }
@@ -266,12 +283,11 @@ void Translator::emitToken(qsizetype i, QString& out) {
         else if ((v.compare(QLatin1String("LEFT"), Qt::CaseInsensitive) == 0 ||
                   v.compare(QLatin1String("RIGHT"), Qt::CaseInsensitive) == 0) &&
                  isPunct(next(i), '('))
-            // LEFT and RIGHT are join keywords to SQLite.
+        // LEFT and RIGHT are join keywords to SQLite.
         {
             out += QLatin1String("Access");
             out += v;
-        }
-        else
+        } else
             out += v;
         break;
     case Tok::DqString: {
@@ -312,12 +328,15 @@ void Translator::emitToken(qsizetype i, QString& out) {
 
 void Translator::emit(qsizetype from, qsizetype to, QString& out) {
     auto ins = m_insertions.begin();
-    while (ins != m_insertions.end() && ins->before < from) ++ins;
+    while (ins != m_insertions.end() && ins->before < from)
+        ++ins;
     for (qsizetype i = from; i < to; ++i) {
-        for (; ins != m_insertions.end() && ins->before == i; ++ins) out += ins->text;
+        for (; ins != m_insertions.end() && ins->before == i; ++ins)
+            out += ins->text;
         if (!m_drop[size_t(i)]) emitToken(i, out);
     }
-    for (; ins != m_insertions.end() && ins->before == to; ++ins) out += ins->text;
+    for (; ins != m_insertions.end() && ins->before == to; ++ins)
+        out += ins->text;
 }
 
 QString Translator::nameAt(qsizetype i) const {
@@ -334,8 +353,8 @@ QString quoteLiteral(const QString& s) {
 }
 
 QString triggerName(const char* kind, const QString& table, const QString& column) {
-    QString name = QLatin1String(CAccessSqlTranslator::kInternalPrefix) + QLatin1String(kind) + QLatin1Char('_') + table +
-                   QLatin1Char('_') + column;
+    QString name = QLatin1String(CAccessSqlTranslator::kInternalPrefix) + QLatin1String(kind) +
+                   QLatin1Char('_') + table + QLatin1Char('_') + column;
     name.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
@@ -344,14 +363,17 @@ QString triggerName(const char* kind, const QString& table, const QString& colum
 QStringList bitTriggers(const QString& table, const QString& column) {
     const QString t = CAccessSqlTranslator::QuoteName(table);
     const QString c = CAccessSqlTranslator::QuoteName(column);
-    const QString when = QStringLiteral(" FOR EACH ROW WHEN NEW.%1 IS NOT 0 AND NEW.%1 IS NOT -1 BEGIN UPDATE %2 SET %1 = "
-                                        "CASE WHEN typeof(NEW.%1) IN ('integer','real') THEN -1 "
-                                        "WHEN lower(NEW.%1) IN ('true','yes','on') THEN -1 "
-                                        "WHEN lower(NEW.%1) IN ('false','no','off') THEN 0 "
-                                        "ELSE RAISE(ABORT, %3) END WHERE rowid = NEW.rowid; END")
-                             .arg(c, t, quoteLiteral(kDataTypeMismatch));
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(triggerName("bi", table, column), t) + when,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2").arg(triggerName("bu", table, column), t, c) +
+    const QString when =
+        QStringLiteral(" FOR EACH ROW WHEN NEW.%1 IS NOT 0 AND NEW.%1 IS NOT -1 BEGIN UPDATE %2 SET %1 = "
+                       "CASE WHEN typeof(NEW.%1) IN ('integer','real') THEN -1 "
+                       "WHEN lower(NEW.%1) IN ('true','yes','on') THEN -1 "
+                       "WHEN lower(NEW.%1) IN ('false','no','off') THEN 0 "
+                       "ELSE RAISE(ABORT, %3) END WHERE rowid = NEW.rowid; END")
+            .arg(c, t, quoteLiteral(kDataTypeMismatch));
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(triggerName("bi", table, column), t) +
+                when,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2")
+                    .arg(triggerName("bu", table, column), t, c) +
                 when};
 }
 
@@ -361,14 +383,17 @@ QStringList dateTriggers(const QString& table, const QString& column) {
     const QString t = CAccessSqlTranslator::QuoteName(table);
     const QString c = CAccessSqlTranslator::QuoteName(column);
     const QString when =
-        QStringLiteral(" FOR EACH ROW WHEN NEW.%1 IS NOT NULL AND NEW.%1 IS NOT strftime('%Y-%m-%d %H:%M:%S', NEW.%1) "
-                       "BEGIN UPDATE %2 SET %1 = CASE WHEN typeof(NEW.%1) IN ('integer','real') "
-                       "THEN strftime('%Y-%m-%d %H:%M:%S', NEW.%1 + 2415018.5) "
-                       "ELSE coalesce(strftime('%Y-%m-%d %H:%M:%S', NEW.%1), RAISE(ABORT, %3)) END "
-                       "WHERE rowid = NEW.rowid; END")
+        QStringLiteral(
+            " FOR EACH ROW WHEN NEW.%1 IS NOT NULL AND NEW.%1 IS NOT strftime('%Y-%m-%d %H:%M:%S', NEW.%1) "
+            "BEGIN UPDATE %2 SET %1 = CASE WHEN typeof(NEW.%1) IN ('integer','real') "
+            "THEN strftime('%Y-%m-%d %H:%M:%S', NEW.%1 + 2415018.5) "
+            "ELSE coalesce(strftime('%Y-%m-%d %H:%M:%S', NEW.%1), RAISE(ABORT, %3)) END "
+            "WHERE rowid = NEW.rowid; END")
             .arg(c, t, quoteLiteral(kDataTypeMismatch));
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(triggerName("di", table, column), t) + when,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2").arg(triggerName("du", table, column), t, c) +
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(triggerName("di", table, column), t) +
+                when,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2")
+                    .arg(triggerName("du", table, column), t, c) +
                 when};
 }
 
@@ -376,7 +401,7 @@ bool Translator::columnDef(const QString& table, qsizetype from, qsizetype to, C
                            bool& isConstraint) {
     isConstraint = false;
     qsizetype first = from;
-    if (m_tok[first].kind == Tok::Space) first = next(first);
+    if (first < to && m_tok[first].kind == Tok::Space) first = next(first);
     if (first >= to) return fail(QStringLiteral("Syntax error in field definition."));
     for (const char* w : {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}) {
         if (isWord(first, w)) {
@@ -388,7 +413,8 @@ bool Translator::columnDef(const QString& table, qsizetype from, qsizetype to, C
     column.name = nameAt(first);
     if (column.name.isEmpty()) return fail(QStringLiteral("Syntax error in field definition."));
     const qsizetype typeTok = next(first);
-    if (typeTok >= to || m_tok[typeTok].kind != Tok::Word) return fail(QStringLiteral("Syntax error in field definition."));
+    if (typeTok >= to || m_tok[typeTok].kind != Tok::Word)
+        return fail(QStringLiteral("Syntax error in field definition."));
     const QString type = text(typeTok).toString().toUpper();
 
     // Optional size: "(n)" or "(p, s)".
@@ -422,7 +448,8 @@ bool Translator::columnDef(const QString& table, qsizetype from, qsizetype to, C
     } else if (is({"TIMESTAMP", "DATETIME", "DATE", "TIME"})) {
         family = Family::Date;
         sqlType = QStringLiteral("DATETIME");
-    } else if (is({"VARCHAR", "CHAR", "CHARACTER", "TEXT", "NVARCHAR", "NCHAR", "ALPHANUMERIC", "STRING", "VARCHAR2"})) {
+    } else if (is({"VARCHAR", "CHAR", "CHARACTER", "TEXT", "NVARCHAR", "NCHAR", "ALPHANUMERIC", "STRING",
+                   "VARCHAR2"})) {
         family = Family::Text;
         const QString size = args.isEmpty() ? QStringLiteral("255") : args.first();
         bool ok = false;
@@ -477,7 +504,8 @@ bool Translator::columnDef(const QString& table, qsizetype from, qsizetype to, C
 
     QString& def = column.definition;
     def = CAccessSqlTranslator::QuoteName(column.name) + QLatin1Char(' ') + sqlType;
-    if (family == Family::Bit) def += hasDefault ? QStringLiteral(" NOT NULL") : QStringLiteral(" NOT NULL DEFAULT 0");
+    if (family == Family::Bit)
+        def += hasDefault ? QStringLiteral(" NOT NULL") : QStringLiteral(" NOT NULL DEFAULT 0");
     QString restText;
     emit(rest, to, restText);
     restText = restText.trimmed();
@@ -499,11 +527,13 @@ bool Translator::createTable(CAccessSqlStatement& st, qsizetype nameTok) {
     if (!isPunct(open, '(')) return fail(QStringLiteral("Syntax error in CREATE TABLE statement."));
     const int depth = m_tok[open].depth;
     qsizetype close = open + 1;
-    while (close < m_end && !(isPunct(close, ')') && m_tok[close].depth == depth)) ++close;
+    while (close < m_end && !(isPunct(close, ')') && m_tok[close].depth == depth))
+        ++close;
     if (close >= m_end) return fail(QStringLiteral("Syntax error in CREATE TABLE statement."));
 
     st.kind = CAccessSqlStatement::Kind::CreateTable;
-    QString sql = QStringLiteral("CREATE TABLE ") + CAccessSqlTranslator::QuoteName(st.table) + QStringLiteral(" (");
+    QString sql =
+        QStringLiteral("CREATE TABLE ") + CAccessSqlTranslator::QuoteName(st.table) + QStringLiteral(" (");
     qsizetype from = open + 1;
     bool firstPart = true;
     for (qsizetype i = open + 1; i <= close; ++i) {
@@ -531,8 +561,8 @@ bool Translator::alterAdd(CAccessSqlStatement& st, qsizetype nameTok, qsizetype 
     for (qsizetype i = firstDef; i <= end; ++i) {
         if (i < end && !(isPunct(i, ',') && m_tok[i].depth == depth)) continue;
         qsizetype start = from;
-        if (m_tok[start].kind == Tok::Space) start = next(start);
-        if (isWord(start, "COLUMN")) start = next(start);
+        if (start < i && m_tok[start].kind == Tok::Space) start = next(start);
+        if (start < i && isWord(start, "COLUMN")) start = next(start);
         CAccessSqlColumn column;
         bool constraint = false;
         if (!columnDef(st.table, start, i, column, constraint)) return false;
@@ -569,8 +599,8 @@ CAccessSqlStatement Translator::run() {
             fail(QStringLiteral("Invalid SQL statement; the statement is empty."));
         } else if (isWord(w0, "CREATE") && isWord(w1, "TABLE")) {
             createTable(st, w2);
-        } else if (isWord(w0, "ALTER") && isWord(w1, "TABLE") && isWord(w3, "ADD") && !isWord(next(w3), "CONSTRAINT") &&
-                   !nameAt(w2).isEmpty()) {
+        } else if (isWord(w0, "ALTER") && isWord(w1, "TABLE") && isWord(w3, "ADD") &&
+                   !isWord(next(w3), "CONSTRAINT") && !nameAt(w2).isEmpty()) {
             alterAdd(st, w2, w3 + 1, m_end);
         } else if (isWord(w0, "DROP") && isWord(w1, "TABLE")) {
             dropTables(st, w2, m_end);
@@ -633,13 +663,15 @@ QString CAccessSqlTranslator::ParseDateLiteral(QStringView text) {
             if (count == 6 || !readNumber(text, i, value[count], digits[count])) return {};
             sep[count] = 0;
             const qsizetype afterNumber = i;
-            while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+            while (i < text.size() && text[i] == QLatin1Char(' '))
+                ++i;
             if (i < text.size()) {
                 const QChar c = text[i];
                 if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char(':')) {
                     sep[count] = char(c.unicode());
                     ++i;
-                    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+                    while (i < text.size() && text[i] == QLatin1Char(' '))
+                        ++i;
                 } else if (i > afterNumber && !c.isLetter()) {
                     sep[count] = ' ';
                 }
@@ -679,8 +711,10 @@ QString CAccessSqlTranslator::ParseDateLiteral(QStringView text) {
             month = value[0];
             day = value[1];
             year = value[2];
-            if (digits[2] <= 2) year += year < 30 ? 2000 : 1900;
-            else if (digits[2] != 4) return {};
+            if (digits[2] <= 2)
+                year += year < 30 ? 2000 : 1900;
+            else if (digits[2] != 4)
+                return {};
         } else if ((sep[0] == '-' || sep[0] == ' ') && digits[0] == 4) {
             year = value[0];
             month = value[1];
@@ -688,7 +722,8 @@ QString CAccessSqlTranslator::ParseDateLiteral(QStringView text) {
         } else {
             return {};
         }
-        if (digits[1] > 2 || (sep[0] == ' ' && digits[2] > 2) || (sep[0] == '-' && digits[0] == 4 && digits[2] > 2))
+        if (digits[1] > 2 || (sep[0] == ' ' && digits[2] > 2) ||
+            (sep[0] == '-' && digits[0] == 4 && digits[2] > 2))
             return {};
         if (timeCount && sep[2] != ' ') return {};
         if (!timeCount && sep[2] != 0) return {};

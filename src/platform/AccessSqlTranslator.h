@@ -8,7 +8,7 @@
 // full text form) to be created once the column exists.
 struct CAccessSqlColumn {
     QString name;
-    QString definition;  // "[name] TYPE constraints" in SQLite's dialect
+    QString definition;   // "[name] TYPE constraints" in SQLite's dialect
     QStringList triggers; // CREATE TRIGGER statements
 };
 
@@ -22,11 +22,11 @@ struct CAccessSqlStatement {
     };
     Kind kind = Kind::Plain;
     QString sql;
-    QString table;                 // CreateTable, AlterAdd
+    QString table;                   // CreateTable, AlterAdd
     QList<CAccessSqlColumn> columns; // CreateTable (for its triggers), AlterAdd
-    QStringList tables;            // DropTables
-    QString error;                 // non-empty when the text cannot be translated
-    QString errorState;            // ODBC state of that error
+    QStringList tables;              // DropTables
+    QString error;                   // non-empty when the text cannot be translated
+    QString errorState;              // ODBC state of that error
     bool ok() const { return error.isEmpty(); }
 };
 

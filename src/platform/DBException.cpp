@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 CDBException::CDBException(const QString& message, const QString& state, int nativeCode, int retCode)
-    : m_nRetCode(retCode), m_state(state) {
+    : m_nRetCode(retCode), m_state(state), m_message(message) {
     m_strStateNativeOrigin =
         QStringLiteral("State:%1,Native:%2,Origin:[Tessary][SQLite]").arg(state).arg(nativeCode);
     m_strError = message + QLatin1Char('\n') + m_strStateNativeOrigin;
@@ -15,7 +15,8 @@ CDBException CDBException::FromEngine(const QString& message, int sqliteCode) {
     QString state = QStringLiteral("HY000");
     if (message.startsWith(QLatin1String("table ")) && message.endsWith(QLatin1String(" already exists")))
         state = QStringLiteral("42S01");
-    else if (message.startsWith(QLatin1String("index ")) && message.endsWith(QLatin1String(" already exists")))
+    else if (message.startsWith(QLatin1String("index ")) &&
+             message.endsWith(QLatin1String(" already exists")))
         state = QStringLiteral("42S11");
     else if (message.startsWith(QLatin1String("duplicate column name")))
         state = QStringLiteral("42S21");
@@ -25,7 +26,8 @@ CDBException CDBException::FromEngine(const QString& message, int sqliteCode) {
         state = QStringLiteral("42S22");
     else if (message.startsWith(QLatin1String("Data type mismatch")))
         state = QStringLiteral("22018");
-    else if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("no such function")))
+    else if (message.contains(QLatin1String("syntax error")) ||
+             message.startsWith(QLatin1String("no such function")))
         state = QStringLiteral("42000");
     else if (primary == SQLITE_CONSTRAINT)
         state = QStringLiteral("23000");

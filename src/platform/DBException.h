@@ -15,6 +15,8 @@ public:
     int m_nRetCode = -1; // SQL_ERROR unless said otherwise
 
     QString GetState() const { return m_state; }
+    // The message alone, without the state line.
+    QString GetMessage() const { return m_message; }
     const char* what() const noexcept override { return m_what.constData(); }
 
     // SQLite's message and result code turned into the ODBC state Access reports.
@@ -22,5 +24,6 @@ public:
 
 private:
     QString m_state;
+    QString m_message;
     QByteArray m_what;
 };

@@ -22,7 +22,9 @@ CDBException engineError(sqlite3* db) {
     return CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
 }
 
-CDBException openError(const QString& reason) { return CDBException(reason, QStringLiteral("08001")); }
+CDBException openError(const QString& reason) {
+    return CDBException(reason, QStringLiteral("08001"));
+}
 
 bool onlyBlanks(const char* tail) {
     for (; tail && *tail; ++tail)
@@ -92,10 +94,12 @@ StmtPtr prepare(sqlite3* db, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK) throw engineError(db);
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail) != SQLITE_OK)
+        throw engineError(db);
     StmtPtr stmt(raw);
     if (!onlyBlanks(tail))
-        throw CDBException(QStringLiteral("Characters found after end of SQL statement."), QStringLiteral("42000"));
+        throw CDBException(QStringLiteral("Characters found after end of SQL statement."),
+                           QStringLiteral("42000"));
     if (!stmt) throw CDBException(QStringLiteral("Invalid SQL statement."), QStringLiteral("42000"));
     return stmt;
 }
@@ -113,10 +117,21 @@ int scriptAuthorizer(void*, int action, const char*, const char*, const char*, c
     }
 }
 
+// The engine's global memory statistics cost a lock per allocation; nothing reads them.
+void configureEngine() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
 // Opens one connection, keys it and reads the schema, so a wrong key fails here.
 sqlite3* openConnection(const QString& path, const QByteArray& key, bool readOnly) {
+    configureEngine();
     sqlite3* db = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // One thread uses the connections: no mutex on every call.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
@@ -124,7 +139,8 @@ sqlite3* openConnection(const QString& path, const QByteArray& key, bool readOnl
     }
     sqlite3_extended_result_codes(db, 1);
     try {
-        if (!key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) throw engineError(db);
+        if (!key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
+            throw engineError(db);
         {
             StmtPtr check = prepare(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
             if (sqlite3_step(check.get()) != SQLITE_ROW) throw engineError(db);
@@ -133,16 +149,18 @@ sqlite3* openConnection(const QString& path, const QByteArray& key, bool readOnl
         if (!CSqlFunctionRegistry::Install(db, error)) throw CDBException(error, QStringLiteral("HY000"));
         sqlite3_busy_timeout(db, 5000);
         if (readOnly) {
-            if (sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK) throw engineError(db);
+            if (sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw engineError(db);
             sqlite3_set_authorizer(db, scriptAuthorizer, nullptr);
         }
     } catch (const CDBException& e) {
         const int code = sqlite3_errcode(db);
         sqlite3_close_v2(db);
         if (code == SQLITE_NOTADB)
-            throw openError(key.isEmpty()
-                                ? QStringLiteral("The file is not a database of this program.")
-                                : QStringLiteral("The password is not correct, or the file is not a database."));
+            throw openError(
+                key.isEmpty()
+                    ? QStringLiteral("The file is not a database of this program.")
+                    : QStringLiteral("The password is not correct, or the file is not a database."));
         throw;
     }
     return db;
@@ -152,12 +170,16 @@ sqlite3* openConnection(const QString& path, const QByteArray& key, bool readOnl
 
 CDatabase::CDatabase() = default;
 
-CDatabase::~CDatabase() { Close(); }
+CDatabase::~CDatabase() {
+    Close();
+}
 
 void CDatabase::Open(const QString& path, const QByteArray& key) {
-    if (IsOpen()) throw CDBException(QStringLiteral("The database is already open."), QStringLiteral("08002"));
+    if (IsOpen())
+        throw CDBException(QStringLiteral("The database is already open."), QStringLiteral("08002"));
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) throw openError(QStringLiteral("The database file \"%1\" does not exist.").arg(path));
+    if (!info.exists() || !info.isFile())
+        throw openError(QStringLiteral("The database file \"%1\" does not exist.").arg(path));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -168,15 +190,18 @@ void CDatabase::Open(const QString& path, const QByteArray& key) {
     if (size == 0) throw openError(QStringLiteral("The database file is empty."));
     const QByteArray signature = header.mid(4, 15);
     if (signature == "Standard Jet DB" || signature == "Standard ACE DB")
-        throw openError(QStringLiteral("The file is a Microsoft Access database; this program opens only its own "
-                                       "database files."));
+        throw openError(
+            QStringLiteral("The file is a Microsoft Access database; this program opens only its own "
+                           "database files."));
     if (size % 1024 != 0)
-        throw openError(QStringLiteral("The file is not a database of this program, or it is damaged (its size is "
-                                       "not a whole number of pages)."));
+        throw openError(
+            QStringLiteral("The file is not a database of this program, or it is damaged (its size is "
+                           "not a whole number of pages)."));
 
     const bool plain = header.startsWith(QByteArrayLiteral("SQLite format 3\0"));
     if (!plain && key.isEmpty())
-        throw openError(QStringLiteral("The database is protected by a password, and no password was given."));
+        throw openError(
+            QStringLiteral("The database is protected by a password, and no password was given."));
     const QByteArray useKey = plain ? QByteArray() : key;
 
     m_db = openConnection(path, useKey, false);
@@ -196,13 +221,15 @@ void CDatabase::Open(const QString& path, const QByteArray& key) {
 
 void CDatabase::Create(const QString& path, const QByteArray& key) {
     if (QFileInfo::exists(path)) throw openError(QStringLiteral("The file \"%1\" exists already.").arg(path));
+    configureEngine();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = rc == SQLITE_OK;
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     if (ok && !key.isEmpty()) ok = sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK;
-    if (ok) ok = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // A first write makes the file and its header (encrypted with a key).
+    if (ok) ok = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok && db) message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close_v2(db);
     if (!ok) {
@@ -241,7 +268,8 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
         return;
     }
     if (!parameters.isEmpty())
-        throw CDBException(QStringLiteral("Parameters are not taken by table definitions."), QStringLiteral("07002"));
+        throw CDBException(QStringLiteral("Parameters are not taken by table definitions."),
+                           QStringLiteral("07002"));
 
     // Several engine statements for one change: all or nothing.
     execOne(QStringLiteral("SAVEPOINT tessary_step"));
@@ -251,7 +279,8 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
         case CAccessSqlStatement::Kind::CreateTable:
             execOne(st.sql);
             for (const CAccessSqlColumn& c : st.columns)
-                for (const QString& trigger : c.triggers) execOne(trigger);
+                for (const QString& trigger : c.triggers)
+                    execOne(trigger);
             break;
         case CAccessSqlStatement::Kind::AlterAdd:
             // A column that is there already does not stop the others.
@@ -264,7 +293,8 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
                     if (!duplicate) duplicate = e;
                     continue;
                 }
-                for (const QString& trigger : c.triggers) execOne(trigger);
+                for (const QString& trigger : c.triggers)
+                    execOne(trigger);
             }
             break;
         case CAccessSqlStatement::Kind::DropTables:
@@ -309,7 +339,8 @@ bool CDatabase::Rollback() {
     return true;
 }
 
-sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConnection, const QVariantList& parameters) {
+sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConnection,
+                                      const QVariantList& parameters) {
     if (!IsOpen()) throw CDBException(QStringLiteral("The database is not open."), QStringLiteral("08003"));
     const CAccessSqlStatement st = CAccessSqlTranslator::Translate(accessSql);
     if (!st.ok()) throw CDBException(st.error, st.errorState);
@@ -331,7 +362,8 @@ int CDatabase::SqlTypeOfDeclaredType(const QString& declaredType, int* size) {
     if (t.isEmpty()) return SqlType::Unknown;
     auto starts = [&t](const char* s) { return t.startsWith(QLatin1String(s)); };
     if (starts("BIT") || starts("YESNO") || starts("BOOL") || starts("LOGICAL")) return SqlType::Bit;
-    if (starts("DATETIME") || starts("TIMESTAMP") || starts("DATE") || starts("TIME")) return SqlType::DateTime;
+    if (starts("DATETIME") || starts("TIMESTAMP") || starts("DATE") || starts("TIME"))
+        return SqlType::DateTime;
     if (starts("LONGTEXT") || starts("MEMO") || starts("CLOB") || starts("LONGCHAR") || starts("NTEXT"))
         return SqlType::WLongVarChar;
     if (t.contains(QLatin1String("CHAR")) || starts("TEXT") || starts("STRING")) {
@@ -339,7 +371,8 @@ int CDatabase::SqlTypeOfDeclaredType(const QString& declaredType, int* size) {
         int n = 255;
         if (open > 0) {
             bool ok = false;
-            const int parsed = t.mid(open + 1, t.indexOf(QLatin1Char(')'), open) - open - 1).trimmed().toInt(&ok);
+            const int parsed =
+                t.mid(open + 1, t.indexOf(QLatin1Char(')'), open) - open - 1).trimmed().toInt(&ok);
             if (ok) n = parsed;
         }
         if (size) *size = n;
@@ -381,7 +414,8 @@ void CDatabase::refreshCatalogue() {
         while (sqlite3_step(c.get()) == SQLITE_ROW) {
             CDBColumnInfo column;
             column.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 1)));
-            column.declaredType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 2)));
+            column.declaredType =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c.get(), 2)));
             column.sqlType = SqlTypeOfDeclaredType(column.declaredType, &column.size);
             info.columns << column;
         }
@@ -415,7 +449,9 @@ QList<CDBColumnInfo> CDatabase::GetColumns(const QString& table) {
     return t ? t->columns : QList<CDBColumnInfo>();
 }
 
-bool CDatabase::HasTable(const QString& table) { return findTable(table) != nullptr; }
+bool CDatabase::HasTable(const QString& table) {
+    return findTable(table) != nullptr;
+}
 
 QString CDatabase::FindColumn(const QString& table, const QString& column) {
     if (const TableInfo* t = findTable(table))

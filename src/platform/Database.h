@@ -39,11 +39,18 @@ struct CDBColumnInfo {
 
 // The application's database connection: a SQLCipher file that takes the
 // Access dialect the program writes (translated by CAccessSqlTranslator).
-// Failures throw CDBException. All calls from one thread.
+// Failures throw CDBException (by value; catch by const reference; show
+// GetMessage() or m_strError, test states in m_strStateNativeOrigin).
+// All calls from one thread.
 //
 // Besides the read-write connection it holds a second, read-only connection
 // for SQL that report scripts supply (CRecordset::useScriptConnection);
-// Open and Close handle both.
+// Open and Close handle both, so a closed database holds no file open.
+//
+// Stored forms: yes/no columns hold -1/0 (read as "1"/"0"), dates the text
+// "YYYY-MM-DD HH:MM:SS", text columns compare without regard to case.
+// Names from outside (scripts, files) are to be checked with HasTable /
+// FindColumn before they go into SQL text.
 class CDatabase {
 public:
     CDatabase();
@@ -94,7 +101,8 @@ public:
 
     // Translates and prepares one statement that returns rows; the caller
     // finalizes it. Used by CRecordset.
-    sqlite3_stmt* PrepareQuery(const QString& accessSql, bool scriptConnection, const QVariantList& parameters);
+    sqlite3_stmt* PrepareQuery(const QString& accessSql, bool scriptConnection,
+                               const QVariantList& parameters);
 
 private:
     struct TableInfo {

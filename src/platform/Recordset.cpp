@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -11,7 +12,53 @@ struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 
-CDBException noCurrentRecord() { return CDBException(QStringLiteral("No current record."), QStringLiteral("24000")); }
+// Fills a string in place, so a caller that reuses one string reads without
+// allocating.
+void assignAscii(QString& out, const char* p, qsizetype n) {
+    out.resize(n);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = QChar(uchar(p[i]));
+}
+
+void assignUtf8(QString& out, const char* p, qsizetype n) {
+    // Eight bytes at a time to find a non-ASCII byte.
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (; i < n; ++i)
+        if (uchar(p[i]) >= 0x80) {
+            out = QString::fromUtf8(p, n);
+            return;
+        }
+    assignAscii(out, p, n);
+}
+
+void assignNumber(QString& out, qint64 value) {
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    assignAscii(out, p, end - p);
+}
+
+double asDouble(quint64 bits) {
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+CDBException noCurrentRecord() {
+    return CDBException(QStringLiteral("No current record."), QStringLiteral("24000"));
+}
 
 // The table name recorded for a statement: the text between FROM and WHERE
 // or ORDER BY of an updatable single-table SELECT.
@@ -40,7 +87,8 @@ CRecordset::~CRecordset() = default;
 bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, const QVariantList& parameters) {
     Q_UNUSED(openType);
     Close();
-    if (!m_pDatabase) throw CDBException(QStringLiteral("The record set has no database."), QStringLiteral("08003"));
+    if (!m_pDatabase)
+        throw CDBException(QStringLiteral("The record set has no database."), QStringLiteral("08003"));
 
     const QString trimmed = sql.trimmed();
     static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|\\w+)$"));
@@ -55,56 +103,66 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
 
     const int columnCount = sqlite3_column_count(s);
     m_columns.resize(size_t(columnCount));
-    m_names.reserve(columnCount);
     for (int c = 0; c < columnCount; ++c) {
         Column& column = m_columns[size_t(c)];
         column.name = QString::fromUtf8(sqlite3_column_name(s, c));
+        column.firstOfName = true;
+        for (int earlier = 0; earlier < c; ++earlier)
+            if (m_columns[size_t(earlier)].name == column.name) column.firstOfName = false;
         const char* declared = sqlite3_column_decltype(s, c);
         if (declared) {
             column.sqlType = CDatabase::SqlTypeOfDeclaredType(QString::fromUtf8(declared), &column.size);
             column.typed = column.sqlType != SqlType::Unknown;
         }
-        if (!m_names.contains(column.name)) m_names.insert(column.name, c);
     }
 
     int rc;
+    m_rowsPerBlock = std::max<size_t>(1, kBlockCells / size_t(std::max(columnCount, 1)));
+    Block* block = nullptr;
+    size_t rowInBlock = m_rowsPerBlock;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (rowInBlock == m_rowsPerBlock) {
+            m_blocks.push_back(std::unique_ptr<Block>(new Block)); // left uninitialised
+            block = m_blocks.back().get();
+            rowInBlock = 0;
+        }
+        quint64* slots = block->slot + rowInBlock * size_t(columnCount);
+        CellType* types = block->type + rowInBlock * size_t(columnCount);
         for (int c = 0; c < columnCount; ++c) {
-            Cell cell;
-            cell.i = 0;
             switch (sqlite3_column_type(s, c)) {
             case SQLITE_INTEGER:
-                cell.type = CellType::Integer;
-                cell.i = sqlite3_column_int64(s, c);
+                types[c] = CellType::Integer;
+                slots[c] = quint64(sqlite3_column_int64(s, c));
                 break;
-            case SQLITE_FLOAT:
-                cell.type = CellType::Float;
-                cell.d = sqlite3_column_double(s, c);
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(s, c);
+                types[c] = CellType::Float;
+                memcpy(&slots[c], &d, sizeof d);
                 break;
-            case SQLITE_TEXT:
+            }
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(s, c);
+                types[c] = CellType::Text;
+                slots[c] = quint64(quintptr(storeBytes(text, sqlite3_column_bytes(s, c))));
+                break;
+            }
             case SQLITE_BLOB: {
-                const bool text = sqlite3_column_type(s, c) == SQLITE_TEXT;
-                const void* data = text ? static_cast<const void*>(sqlite3_column_text(s, c)) : sqlite3_column_blob(s, c);
-                const int bytes = sqlite3_column_bytes(s, c);
-                if (quint64(m_text.size()) + quint64(bytes) > std::numeric_limits<quint32>::max()) {
-                    Close();
-                    throw CDBException(QStringLiteral("The query result is too large."), QStringLiteral("HY001"));
-                }
-                cell.type = text ? CellType::Text : CellType::Blob;
-                cell.t.offset = quint32(m_text.size());
-                cell.t.length = quint32(bytes);
-                m_text.append(static_cast<const char*>(data), bytes);
+                const void* blob = sqlite3_column_blob(s, c);
+                types[c] = CellType::Blob;
+                slots[c] = quint64(quintptr(storeBytes(blob, sqlite3_column_bytes(s, c))));
                 break;
             }
             default:
-                cell.type = CellType::Null;
+                types[c] = CellType::Null;
+                slots[c] = 0;
             }
-            m_cells.push_back(cell);
         }
+        ++rowInBlock;
         ++m_nRows;
     }
     if (rc != SQLITE_DONE) {
-        const CDBException e = CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        const CDBException e =
+            CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
         Close();
         throw e;
     }
@@ -115,7 +173,7 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
         if (!column.typed) {
             column.sqlType = SqlType::WVarChar;
             for (qint64 r = 0; r < m_nRows; ++r) {
-                const CellType t = m_cells[size_t(r * columnCount + c)].type;
+                const CellType t = typeAt(r, c);
                 if (t == CellType::Null) continue;
                 column.sqlType = t == CellType::Integer ? SqlType::Integer
                                  : t == CellType::Float ? SqlType::Double
@@ -125,18 +183,29 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
             }
         }
         switch (column.sqlType) {
-        case SqlType::Bit: column.kind = Kind::Bit; break;
-        case SqlType::DateTime: column.kind = Kind::Date; break;
+        case SqlType::Bit:
+            column.kind = Kind::Bit;
+            break;
+        case SqlType::DateTime:
+            column.kind = Kind::Date;
+            break;
         case SqlType::Integer:
         case SqlType::SmallInt:
-        case SqlType::TinyInt: column.kind = Kind::Integer; break;
+        case SqlType::TinyInt:
+            column.kind = Kind::Integer;
+            break;
         case SqlType::Double:
         case SqlType::Real:
         case SqlType::Numeric:
-        case SqlType::Decimal: column.kind = Kind::Float; break;
+        case SqlType::Decimal:
+            column.kind = Kind::Float;
+            break;
         case SqlType::VarBinary:
-        case SqlType::LongVarBinary: column.kind = Kind::Binary; break;
-        default: column.kind = Kind::Text;
+        case SqlType::LongVarBinary:
+            column.kind = Kind::Binary;
+            break;
+        default:
+            column.kind = Kind::Text;
         }
     }
 
@@ -144,44 +213,97 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     m_strTableName = recordedTableName(sql, wholeTable, (options & readOnly) != 0);
     m_nCurrent = 0;
     m_bOpen = true;
+    locateRow();
     return true;
 }
 
 void CRecordset::Close() {
     m_bOpen = false;
     m_columns.clear();
-    m_names.clear();
-    m_cells.clear();
-    m_text.clear();
+    m_blocks.clear();
+    m_rowSlots = nullptr;
+    m_rowTypes = nullptr;
+    m_nNameHint = 0;
+    m_textBlocks.clear();
+    m_textUsed = m_textCapacity = 0;
     m_nRows = 0;
     m_nCurrent = 0;
     m_strTableName.clear();
 }
 
+CRecordset::CellType CRecordset::typeAt(qint64 row, int column) const {
+    const Block& b = *m_blocks[size_t(row) / m_rowsPerBlock];
+    return b.type[(size_t(row) % m_rowsPerBlock) * m_columns.size() + size_t(column)];
+}
+
+void CRecordset::locateRow() {
+    if (!m_bOpen || IsEOF() || IsBOF()) {
+        m_rowSlots = nullptr;
+        m_rowTypes = nullptr;
+        return;
+    }
+    const Block& b = *m_blocks[size_t(m_nCurrent) / m_rowsPerBlock];
+    const size_t at = (size_t(m_nCurrent) % m_rowsPerBlock) * m_columns.size();
+    m_rowSlots = b.slot + at;
+    m_rowTypes = b.type + at;
+}
+
+const char* CRecordset::storeBytes(const void* data, int bytes) {
+    constexpr size_t kTextBlock = 64 * 1024;
+    const size_t need = sizeof(quint32) + size_t(bytes);
+    if (m_textUsed + need > m_textCapacity) {
+        const size_t capacity = std::max(kTextBlock, need);
+        m_textBlocks.push_back(std::unique_ptr<char[]>(new char[capacity]));
+        m_textUsed = 0;
+        m_textCapacity = capacity;
+    }
+    char* at = m_textBlocks.back().get() + m_textUsed;
+    const quint32 length = quint32(bytes);
+    memcpy(at, &length, sizeof length);
+    if (bytes > 0) memcpy(at + sizeof length, data, size_t(bytes));
+    m_textUsed += need;
+    return at + sizeof length;
+}
+
+QByteArrayView CRecordset::bytesOf(quint64 slot) {
+    const char* p = reinterpret_cast<const char*>(quintptr(slot));
+    quint32 length;
+    memcpy(&length, p - sizeof length, sizeof length);
+    return QByteArrayView(p, qsizetype(length));
+}
+
 void CRecordset::MoveNext() {
     if (!m_bOpen || IsEOF())
-        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."), QStringLiteral("HY109"));
+        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
+                           QStringLiteral("HY109"));
     ++m_nCurrent;
+    locateRow();
 }
 
 void CRecordset::MovePrev() {
     if (!m_bOpen || IsBOF())
-        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."), QStringLiteral("HY109"));
+        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
+                           QStringLiteral("HY109"));
     --m_nCurrent;
+    locateRow();
 }
 
 void CRecordset::MoveFirst() {
     if (m_nRows > 0) m_nCurrent = 0;
+    locateRow();
 }
 
 void CRecordset::MoveLast() {
     if (m_nRows > 0) m_nCurrent = m_nRows - 1;
+    locateRow();
 }
 
 void CRecordset::Move(qint64 rows) {
     if (!m_bOpen || m_nRows == 0)
-        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."), QStringLiteral("HY109"));
+        throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
+                           QStringLiteral("HY109"));
     m_nCurrent = std::clamp<qint64>(m_nCurrent + rows, -1, m_nRows);
+    locateRow();
 }
 
 void CRecordset::GetODBCFieldInfo(short index, CODBCFieldInfo& info) const {
@@ -198,7 +320,23 @@ void CRecordset::GetODBCFieldInfo(const QString& name, CODBCFieldInfo& info) con
     GetODBCFieldInfo(short(requireField(name)), info);
 }
 
-int CRecordset::GetFieldIndexByName(const QString& name) const { return m_names.value(name, -1); }
+int CRecordset::GetFieldIndexByName(const QString& name) const {
+    // Fields are mostly read in column order: try the one after the last
+    // found first. Otherwise a scan beats hashing for the few columns a
+    // statement has; the first match counts.
+    const int count = int(m_columns.size());
+    const int hint = m_nNameHint;
+    if (hint < count && m_columns[size_t(hint)].firstOfName && m_columns[size_t(hint)].name == name) {
+        m_nNameHint = hint + 1 < count ? hint + 1 : 0;
+        return hint;
+    }
+    for (int i = 0; i < count; ++i)
+        if (m_columns[size_t(i)].name == name) {
+            m_nNameHint = i + 1 < count ? i + 1 : 0;
+            return i;
+        }
+    return -1;
+}
 
 int CRecordset::requireField(const QString& name) const {
     const int index = GetFieldIndexByName(name);
@@ -207,40 +345,46 @@ int CRecordset::requireField(const QString& name) const {
     return index;
 }
 
-const CRecordset::Cell& CRecordset::cell(short index) const {
-    if (!m_bOpen || IsEOF() || IsBOF()) throw noCurrentRecord();
+inline CRecordset::CellRef CRecordset::cell(short index) const {
+    if (!m_rowSlots) throw noCurrentRecord();
     if (index < 0 || index >= short(m_columns.size()))
         throw CDBException(QStringLiteral("Invalid field index %1.").arg(index), QStringLiteral("07009"));
-    return m_cells[size_t(m_nCurrent) * m_columns.size() + size_t(index)];
+    return CellRef{m_rowTypes[index], m_rowSlots[index]};
 }
 
 void CRecordset::GetFieldValue(short index, QString& value) const {
-    const Cell& c = cell(index);
+    const CellRef c = cell(index);
     const Column& column = m_columns[size_t(index)];
     switch (c.type) {
     case CellType::Null:
-        value.clear();
+        // Keeps the caller's buffer for the next value.
+        if (value.isDetached())
+            value.resize(0);
+        else
+            value = QString();
         return;
     case CellType::Integer:
         if (column.kind == Kind::Bit)
-            value = c.i ? QStringLiteral("1") : QStringLiteral("0");
+            assignAscii(value, c.slot ? "1" : "0", 1);
         else
-            value = QString::number(c.i);
+            assignNumber(value, qint64(c.slot));
         return;
-    case CellType::Float:
+    case CellType::Float: {
+        const double d = asDouble(c.slot);
         if (column.kind == Kind::Bit)
-            value = c.d != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
+            value = d != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
         else
-            value = QString::number(c.d, 'g', 15);
+            value = QString::number(d, 'g', 15);
         return;
-    case CellType::Text:
-        value = QString::fromUtf8(m_text.constData() + c.t.offset, qsizetype(c.t.length));
-        if (column.kind == Kind::Date && c.t.length == 10) value += QStringLiteral(" 00:00:00");
+    }
+    case CellType::Text: {
+        const QByteArrayView bytes = bytesOf(c.slot);
+        assignUtf8(value, bytes.data(), bytes.size());
+        if (column.kind == Kind::Date && bytes.size() == 10) value += QStringLiteral(" 00:00:00");
         return;
+    }
     case CellType::Blob:
-        value = QString::fromLatin1(QByteArray::fromRawData(m_text.constData() + c.t.offset, qsizetype(c.t.length))
-                                        .toHex()
-                                        .toUpper());
+        value = QString::fromLatin1(bytesOf(c.slot).toByteArray().toHex().toUpper());
         return;
     }
 }
@@ -262,17 +406,17 @@ QString CRecordset::GetFieldValue(short index) const {
 }
 
 QVariant CRecordset::GetFieldVariant(short index) const {
-    const Cell& c = cell(index);
+    const CellRef c = cell(index);
     const Column& column = m_columns[size_t(index)];
     switch (c.type) {
     case CellType::Null:
         return {};
     case CellType::Integer:
-        if (column.kind == Kind::Bit) return QVariant(c.i != 0);
-        return QVariant(c.i);
+        if (column.kind == Kind::Bit) return QVariant(c.slot != 0);
+        return QVariant(qint64(c.slot));
     case CellType::Float:
-        if (column.kind == Kind::Bit) return QVariant(c.d != 0.0);
-        return QVariant(c.d);
+        if (column.kind == Kind::Bit) return QVariant(asDouble(c.slot) != 0.0);
+        return QVariant(asDouble(c.slot));
     case CellType::Text: {
         const QString text = GetFieldValue(index);
         if (column.kind == Kind::Date) {
@@ -282,11 +426,15 @@ QVariant CRecordset::GetFieldVariant(short index) const {
         return QVariant(text);
     }
     case CellType::Blob:
-        return QVariant(QByteArray(m_text.constData() + c.t.offset, qsizetype(c.t.length)));
+        return QVariant(bytesOf(c.slot).toByteArray());
     }
     return {};
 }
 
-QVariant CRecordset::GetFieldVariant(const QString& name) const { return GetFieldVariant(short(requireField(name))); }
+QVariant CRecordset::GetFieldVariant(const QString& name) const {
+    return GetFieldVariant(short(requireField(name)));
+}
 
-bool CRecordset::IsFieldNull(short index) const { return cell(index).type == CellType::Null; }
+bool CRecordset::IsFieldNull(short index) const {
+    return cell(index).type == CellType::Null;
+}

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // Name and ODBC type of one result column.
@@ -92,21 +93,28 @@ private:
         int sqlType = SqlType::Unknown;
         int size = 0;
         Kind kind = Kind::Text;
-        bool typed = false; // type from the schema rather than from the values
+        bool typed = false;      // type from the schema rather than from the values
+        bool firstOfName = true; // no earlier column has this name
     };
-    struct Cell {
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 offset;
-                quint32 length;
-            } t;
-        };
+    // Rows are kept in fixed blocks that never move: no copying as they
+    // grow; a block holds whole rows. A text slot points at its bytes in a text block, after their length.
+    static constexpr int kBlockShift = 13;
+    static constexpr size_t kBlockCells = size_t(1) << kBlockShift;
+    struct Block {
+        quint64 slot[kBlockCells];
+        CellType type[kBlockCells];
+    };
+    struct CellRef {
         CellType type;
+        quint64 slot;
     };
+    // Points m_rowSlots/m_rowTypes at the current row, or at nothing.
+    void locateRow();
+    CellType typeAt(qint64 row, int column) const;
+    const char* storeBytes(const void* data, int bytes);
+    static QByteArrayView bytesOf(quint64 slot);
 
-    const Cell& cell(short index) const;
+    CellRef cell(short index) const;
     int requireField(const QString& name) const;
 
     static quint64 NextSerial() {
@@ -118,9 +126,13 @@ private:
     QString m_strSQL;
     QString m_strTableName;
     std::vector<Column> m_columns;
-    QHash<QString, int> m_names;
-    std::vector<Cell> m_cells; // rows * columns
-    QByteArray m_text;         // UTF-8 texts and blobs of the cells
+    std::vector<std::unique_ptr<Block>> m_blocks; // whole rows per block
+    size_t m_rowsPerBlock = 1;
+    const quint64* m_rowSlots = nullptr;
+    const CellType* m_rowTypes = nullptr;
+    mutable int m_nNameHint = 0;                       // where the next name lookup starts
+    std::vector<std::unique_ptr<char[]>> m_textBlocks; // UTF-8 texts and blobs
+    size_t m_textUsed = 0, m_textCapacity = 0;
     qint64 m_nRows = 0;
     qint64 m_nCurrent = 0;
 };

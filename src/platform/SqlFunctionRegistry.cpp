@@ -21,7 +21,9 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
 }
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 bool anyNull(int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
@@ -29,7 +31,9 @@ bool anyNull(int argc, sqlite3_value** argv) {
     return false;
 }
 
-void mismatch(sqlite3_context* ctx) { sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1); }
+void mismatch(sqlite3_context* ctx) {
+    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+}
 
 QString formatDateTime(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -77,8 +81,7 @@ void fnDate(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, formatDateTime(QDateTime(CServices::clock().today(), QTime(0, 0))));
 }
 
-template <int Part>
-void fnDatePiece(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <int Part> void fnDatePiece(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const auto d = argDate(argv[0]);
     if (!d) return mismatch(ctx);
@@ -134,7 +137,9 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, int(argText(argv[0]).size()));
 }
 
-qint64 argInt(sqlite3_value* v) { return sqlite3_value_int64(v); }
+qint64 argInt(sqlite3_value* v) {
+    return sqlite3_value_int64(v);
+}
 
 void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
@@ -170,15 +175,16 @@ void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, argText(argv[0]).toLower());
 }
 
-template <bool Front, bool Back>
-void fnTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <bool Front, bool Back> void fnTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const QString s = argText(argv[0]);
     qsizetype b = 0, e = s.size();
     if (Front)
-        while (b < e && s[b] == QLatin1Char(' ')) ++b;
+        while (b < e && s[b] == QLatin1Char(' '))
+            ++b;
     if (Back)
-        while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+        while (e > b && s[e - 1] == QLatin1Char(' '))
+            --e;
     resultText(ctx, s.mid(b, e - b));
 }
 
@@ -192,7 +198,8 @@ void fnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QString text = argText(argv[first]);
     const QString sought = argText(argv[first + 1]);
     Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-    if (argc > first + 2 && !isNull(argv[first + 2]) && sqlite3_value_int(argv[first + 2]) == 0) cs = Qt::CaseSensitive;
+    if (argc > first + 2 && !isNull(argv[first + 2]) && sqlite3_value_int(argv[first + 2]) == 0)
+        cs = Qt::CaseSensitive;
     if (start > text.size() + 1) return sqlite3_result_int(ctx, 0);
     if (sought.isEmpty()) return sqlite3_result_int64(ctx, start);
     sqlite3_result_int64(ctx, text.indexOf(sought, qsizetype(start - 1), cs) + 1);
@@ -209,17 +216,24 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     qsizetype i = 0;
     if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
     bool digits = false;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) { ++i; digits = true; }
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        ++i;
+        digits = true;
+    }
     if (i < s.size() && s[i] == QLatin1Char('.')) {
         ++i;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) { ++i; digits = true; }
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            ++i;
+            digits = true;
+        }
     }
     if (digits && i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
         qsizetype j = i + 1;
         if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) ++j;
         if (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
             i = j;
-            while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) ++i;
+            while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+                ++i;
         }
     }
     const double value = digits ? s.left(i).toDouble() : 0.0;
@@ -241,8 +255,7 @@ void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // CInt and CLng round halves to even, as Access does.
-template <qint64 Low, qint64 High>
-void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <qint64 Low, qint64 High> void fnConvertInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     double value = 0;
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:
@@ -289,16 +302,32 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (std::llabs(n) > 4000000000LL) return sqlite3_result_error(ctx, "Overflow", -1);
     QDateTime r;
     switch (iv) {
-    case Interval::Year: r = d->addYears(int(std::clamp<qint64>(n, -10000, 10000))); break;
-    case Interval::Quarter: r = d->addMonths(int(std::clamp<qint64>(n * 3, -120000, 120000))); break;
-    case Interval::Month: r = d->addMonths(int(std::clamp<qint64>(n, -120000, 120000))); break;
+    case Interval::Year:
+        r = d->addYears(int(std::clamp<qint64>(n, -10000, 10000)));
+        break;
+    case Interval::Quarter:
+        r = d->addMonths(int(std::clamp<qint64>(n * 3, -120000, 120000)));
+        break;
+    case Interval::Month:
+        r = d->addMonths(int(std::clamp<qint64>(n, -120000, 120000)));
+        break;
     case Interval::DayOfYear:
     case Interval::Day:
-    case Interval::Weekday: r = d->addDays(n); break;
-    case Interval::Week: r = d->addDays(n * 7); break;
-    case Interval::Hour: r = d->addSecs(n * 3600); break;
-    case Interval::Minute: r = d->addSecs(n * 60); break;
-    default: r = d->addSecs(n); break;
+    case Interval::Weekday:
+        r = d->addDays(n);
+        break;
+    case Interval::Week:
+        r = d->addDays(n * 7);
+        break;
+    case Interval::Hour:
+        r = d->addSecs(n * 3600);
+        break;
+    case Interval::Minute:
+        r = d->addSecs(n * 60);
+        break;
+    default:
+        r = d->addSecs(n);
+        break;
     }
     if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999)
         return sqlite3_result_error(ctx, "Invalid procedure call or argument.", -1);
@@ -316,12 +345,22 @@ void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QDate da = a->date(), db = b->date();
     qint64 r = 0;
     switch (iv) {
-    case Interval::Year: r = db.year() - da.year(); break;
-    case Interval::Quarter: r = (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3); break;
-    case Interval::Month: r = (db.year() * 12 + db.month()) - (da.year() * 12 + da.month()); break;
+    case Interval::Year:
+        r = db.year() - da.year();
+        break;
+    case Interval::Quarter:
+        r = (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
+        break;
+    case Interval::Month:
+        r = (db.year() * 12 + db.month()) - (da.year() * 12 + da.month());
+        break;
     case Interval::DayOfYear:
-    case Interval::Day: r = da.daysTo(db); break;
-    case Interval::Weekday: r = da.daysTo(db) / 7; break;
+    case Interval::Day:
+        r = da.daysTo(db);
+        break;
+    case Interval::Weekday:
+        r = da.daysTo(db) / 7;
+        break;
     case Interval::Week: {
         // Counts first days of the week crossed.
         const QDate wa = da.addDays(-(weekdayOf(da, firstDay) - 1));
@@ -339,7 +378,9 @@ void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         r = cut(*a).secsTo(cut(*b)) / (hours ? 3600 : 60);
         break;
     }
-    default: r = a->secsTo(*b); break;
+    default:
+        r = a->secsTo(*b);
+        break;
     }
     sqlite3_result_int64(ctx, r);
 }
@@ -354,21 +395,39 @@ void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QDate date = d->date();
     int r = 0;
     switch (iv) {
-    case Interval::Year: r = date.year(); break;
-    case Interval::Quarter: r = (date.month() - 1) / 3 + 1; break;
-    case Interval::Month: r = date.month(); break;
-    case Interval::DayOfYear: r = date.dayOfYear(); break;
-    case Interval::Day: r = date.day(); break;
-    case Interval::Weekday: r = weekdayOf(date, firstDay); break;
+    case Interval::Year:
+        r = date.year();
+        break;
+    case Interval::Quarter:
+        r = (date.month() - 1) / 3 + 1;
+        break;
+    case Interval::Month:
+        r = date.month();
+        break;
+    case Interval::DayOfYear:
+        r = date.dayOfYear();
+        break;
+    case Interval::Day:
+        r = date.day();
+        break;
+    case Interval::Weekday:
+        r = weekdayOf(date, firstDay);
+        break;
     case Interval::Week: {
         const QDate jan1(date.year(), 1, 1);
         const QDate weekStart = jan1.addDays(-(weekdayOf(jan1, firstDay) - 1));
         r = int(weekStart.daysTo(date) / 7) + 1;
         break;
     }
-    case Interval::Hour: r = d->time().hour(); break;
-    case Interval::Minute: r = d->time().minute(); break;
-    default: r = d->time().second(); break;
+    case Interval::Hour:
+        r = d->time().hour();
+        break;
+    case Interval::Minute:
+        r = d->time().minute();
+        break;
+    default:
+        r = d->time().second();
+        break;
     }
     sqlite3_result_int(ctx, r);
 }
@@ -378,7 +437,8 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     QChar escape;
     if (argc == 3) {
         const QString e = argText(argv[2]);
-        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
         escape = e[0];
     }
     // like(pattern, text): SQLite passes X LIKE Y as like(Y, X).
@@ -455,19 +515,21 @@ std::vector<CSqlFunction>& registry() {
 
 } // namespace
 
-void CSqlFunctionRegistry::Add(const CSqlFunction& function) { registry().push_back(function); }
+void CSqlFunctionRegistry::Add(const CSqlFunction& function) {
+    registry().push_back(function);
+}
 
 bool CSqlFunctionRegistry::Install(sqlite3* db, QString& error) {
     for (const CSqlFunction& f : registry()) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        if (sqlite3_create_function_v2(db, f.name, f.argCount, flags, nullptr, f.body, nullptr, nullptr, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_create_function_v2(db, f.name, f.argCount, flags, nullptr, f.body, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK) {
             error = QString::fromUtf8(sqlite3_errmsg(db));
             return false;
         }
     }
-    if (sqlite3_create_collation_v2(db, CAccessSqlTranslator::kCollation, SQLITE_UTF8, nullptr, collate, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_create_collation_v2(db, CAccessSqlTranslator::kCollation, SQLITE_UTF8, nullptr, collate,
+                                    nullptr) != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
@@ -510,6 +572,7 @@ bool CSqlFunctionRegistry::Like(QStringView pattern, QStringView text, QChar esc
         pi = starP;
         ti = ++starT;
     }
-    while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
+    while (pi < p.size() && p[pi] == QLatin1Char('%'))
+        ++pi;
     return pi == p.size();
 }

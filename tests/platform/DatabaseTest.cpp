@@ -22,7 +22,8 @@ protected:
     }
 
     void exec(std::initializer_list<const char*> statements) {
-        for (const char* s : statements) db.ExecuteSQL(QString::fromUtf8(s));
+        for (const char* s : statements)
+            db.ExecuteSQL(QString::fromUtf8(s));
     }
 
     // Rows joined by ";", fields by ",".
@@ -32,7 +33,8 @@ protected:
         QStringList out;
         for (; !rs.IsEOF(); rs.MoveNext()) {
             QStringList fields;
-            for (short i = 0; i < rs.GetODBCFieldCount(); ++i) fields << rs.GetFieldValue(i);
+            for (short i = 0; i < rs.GetODBCFieldCount(); ++i)
+                fields << rs.GetFieldValue(i);
             out << fields.join(QLatin1Char(','));
         }
         return out.join(QLatin1Char(';'));
@@ -62,7 +64,8 @@ class DatabaseRoundTripTest : public DatabaseTest, public ::testing::WithParamIn
 
 TEST_P(DatabaseRoundTripTest, StoresAndReadsBack) {
     createAndOpen();
-    for (const char* s : GetParam().statements) db.ExecuteSQL(QString::fromUtf8(s));
+    for (const char* s : GetParam().statements)
+        db.ExecuteSQL(QString::fromUtf8(s));
     EXPECT_EQ(rows(QString::fromUtf8(GetParam().query)).toStdString(), GetParam().expected);
 }
 
@@ -74,25 +77,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO [T] ([a]) VALUES (3)", "INSERT INTO [T] ([a]) VALUES (2)"},
                   "SELECT TOP 2 [a] FROM [T] ORDER BY [a] DESC",
                   "3;2"},
-        RoundTrip{"TopInUnionMember",
-                  {"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] ([a]) VALUES (1)",
-                   "INSERT INTO [T] ([a]) VALUES (3)", "INSERT INTO [T] ([a]) VALUES (2)"},
-                  "SELECT TOP 1 [a] FROM [T] ORDER BY [a] DESC UNION SELECT [a] FROM [T] WHERE [a] = 1 ORDER BY 1",
-                  "1;3"},
+        RoundTrip{
+            "TopInUnionMember",
+            {"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] ([a]) VALUES (1)",
+             "INSERT INTO [T] ([a]) VALUES (3)", "INSERT INTO [T] ([a]) VALUES (2)"},
+            "SELECT TOP 1 [a] FROM [T] ORDER BY [a] DESC UNION SELECT [a] FROM [T] WHERE [a] = 1 ORDER BY 1",
+            "1;3"},
         RoundTrip{"DateLiteralForms",
                   {"CREATE TABLE [D] ([d] TIMESTAMP)", "INSERT INTO [D] ([d]) VALUES (#2024 03 09#)",
-                   "INSERT INTO [D] ([d]) VALUES (#1931 7 26#)", "INSERT INTO [D] ([d]) VALUES (#3/9/2024 10:00:00#)",
+                   "INSERT INTO [D] ([d]) VALUES (#1931 7 26#)",
+                   "INSERT INTO [D] ([d]) VALUES (#3/9/2024 10:00:00#)",
                    "INSERT INTO [D] ([d]) VALUES (#2024 03 09 14:05:07#)"},
                   "SELECT [d] FROM [D] ORDER BY [d]",
                   "1931-07-26 00:00:00;2024-03-09 00:00:00;2024-03-09 10:00:00;2024-03-09 14:05:07"},
-        RoundTrip{"DayBoundaries",
-                  {"CREATE TABLE [D] ([d] TIMESTAMP, [n] INTEGER)", "INSERT INTO [D] VALUES (#2024 03 09#, 1)",
-                   "INSERT INTO [D] VALUES (#2024 03 08 23:59:59#, 2)", "INSERT INTO [D] VALUES (#2024 03 10#, 3)"},
-                  "SELECT [n] FROM [D] WHERE [d] >= #2024 03 09# AND [d] <= #2024 03 09# OR [d] BETWEEN #2024 03 10# "
-                  "AND #2024 03 10# ORDER BY [n]",
-                  "1;3"},
+        RoundTrip{
+            "DayBoundaries",
+            {"CREATE TABLE [D] ([d] TIMESTAMP, [n] INTEGER)", "INSERT INTO [D] VALUES (#2024 03 09#, 1)",
+             "INSERT INTO [D] VALUES (#2024 03 08 23:59:59#, 2)", "INSERT INTO [D] VALUES (#2024 03 10#, 3)"},
+            "SELECT [n] FROM [D] WHERE [d] >= #2024 03 09# AND [d] <= #2024 03 09# OR [d] BETWEEN #2024 03 "
+            "10# "
+            "AND #2024 03 10# ORDER BY [n]",
+            "1;3"},
         RoundTrip{"LiteralKeptAsWritten",
-                  {"CREATE TABLE [S] ([s] VARCHAR(50))", "INSERT INTO [S] ([s]) VALUES ('a#1# [b] O''Neil & \"c\"')"},
+                  {"CREATE TABLE [S] ([s] VARCHAR(50))",
+                   "INSERT INTO [S] ([s]) VALUES ('a#1# [b] O''Neil & \"c\"')"},
                   "SELECT [s] FROM [S]",
                   "a#1# [b] O'Neil & \"c\""},
         RoundTrip{"Concatenation",
@@ -100,27 +108,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT [a] & '-' & [b] FROM [S]",
                   "x-y"},
         RoundTrip{"Autoincrement",
-                  {"CREATE TABLE [A] ([name] VARCHAR(50) NULL, [id] Autoincrement)", "INSERT INTO [A] ([name]) VALUES ('x')",
-                   "INSERT INTO [A] ([name]) VALUES ('y')"},
+                  {"CREATE TABLE [A] ([name] VARCHAR(50) NULL, [id] Autoincrement)",
+                   "INSERT INTO [A] ([name]) VALUES ('x')", "INSERT INTO [A] ([name]) VALUES ('y')"},
                   "SELECT [id], [name] FROM [A] ORDER BY [id]",
                   "1,x;2,y"},
         RoundTrip{"YesNoStoredAsMinusOneAndZero",
                   {"CREATE TABLE [B] ([n] INTEGER, [f] BIT)", "INSERT INTO [B] ([n]) VALUES (1)",
                    "INSERT INTO [B] ([n], [f]) VALUES (2, 1)", "INSERT INTO [B] ([n], [f]) VALUES (3, -1)",
-                   "INSERT INTO [B] ([n], [f]) VALUES (4, '1')", "INSERT INTO [B] ([n], [f]) VALUES (5, '-1')",
-                   "INSERT INTO [B] ([n], [f]) VALUES (6, 0)", "INSERT INTO [B] ([n], [f]) VALUES (7, True)",
-                   "UPDATE [B] SET [f] = 1 WHERE [n] = 6"},
+                   "INSERT INTO [B] ([n], [f]) VALUES (4, '1')",
+                   "INSERT INTO [B] ([n], [f]) VALUES (5, '-1')", "INSERT INTO [B] ([n], [f]) VALUES (6, 0)",
+                   "INSERT INTO [B] ([n], [f]) VALUES (7, True)", "UPDATE [B] SET [f] = 1 WHERE [n] = 6"},
                   "SELECT [f], [f] + 0 FROM [B] ORDER BY [n]",
                   "0,0;1,-1;1,-1;1,-1;1,-1;1,-1;1,-1"},
         RoundTrip{"CaseInsensitiveText",
-                  {"CREATE TABLE [W] ([s] VARCHAR(20))", "INSERT INTO [W] VALUES ('Zebra')", "INSERT INTO [W] VALUES ('äpfel')",
-                   "INSERT INTO [W] VALUES ('Birne')", "INSERT INTO [W] VALUES ('Apfel')"},
+                  {"CREATE TABLE [W] ([s] VARCHAR(20))", "INSERT INTO [W] VALUES ('Zebra')",
+                   "INSERT INTO [W] VALUES ('äpfel')", "INSERT INTO [W] VALUES ('Birne')",
+                   "INSERT INTO [W] VALUES ('Apfel')"},
                   "SELECT [s] FROM [W] ORDER BY [s]",
                   "Apfel;äpfel;Birne;Zebra"},
         RoundTrip{"CaseInsensitiveEqualityAndLike",
-                  {"CREATE TABLE [W] ([s] VARCHAR(20))", "INSERT INTO [W] VALUES ('Äpfel')", "INSERT INTO [W] VALUES ('äpfel')",
-                   "INSERT INTO [W] VALUES ('Москва')", "INSERT INTO [W] VALUES ('Αθήνα')"},
-                  "SELECT (SELECT count(*) FROM [W] WHERE [s] = 'ÄPFEL'), (SELECT count(*) FROM [W] WHERE [s] = 'МОСКВА'), "
+                  {"CREATE TABLE [W] ([s] VARCHAR(20))", "INSERT INTO [W] VALUES ('Äpfel')",
+                   "INSERT INTO [W] VALUES ('äpfel')", "INSERT INTO [W] VALUES ('Москва')",
+                   "INSERT INTO [W] VALUES ('Αθήνα')"},
+                  "SELECT (SELECT count(*) FROM [W] WHERE [s] = 'ÄPFEL'), (SELECT count(*) FROM [W] WHERE "
+                  "[s] = 'МОСКВА'), "
                   "(SELECT count(*) FROM [W] WHERE [s] LIKE 'αθή%'), (SELECT count(DISTINCT [s]) FROM [W])",
                   "2,1,1,3"}),
     [](const ::testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
@@ -137,13 +148,15 @@ TEST_F(DatabaseTest, DatesWrittenAsTextOrParametersTakeTheFullForm) {
     createAndOpen();
     exec({"CREATE TABLE [D] ([n] INTEGER, [d] DATETIME)", "INSERT INTO [D] VALUES (1, '2024-03-09')"});
     db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"), {2, QDate(2024, 3, 10)});
-    db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"), {3, QStringLiteral("2024-03-11T08:30:00")});
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"),
+                  {3, QStringLiteral("2024-03-11T08:30:00")});
     EXPECT_EQ(rows(QStringLiteral("SELECT [d] FROM [D] ORDER BY [n]")),
               QStringLiteral("2024-03-09 00:00:00;2024-03-10 00:00:00;2024-03-11 08:30:00"));
     EXPECT_EQ(caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, 'soon')")); }).GetState(),
               QStringLiteral("22018"));
-    EXPECT_EQ(caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, #2023 02 29#)")); }).GetState(),
-              QStringLiteral("22007"));
+    EXPECT_EQ(
+        caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, #2023 02 29#)")); }).GetState(),
+        QStringLiteral("22007"));
 }
 
 TEST_F(DatabaseTest, AlreadyExistsCarriesOdbcStates) {
@@ -161,13 +174,16 @@ TEST_F(DatabaseTest, MultiColumnAddGoesOnPastAnExistingColumn) {
     createAndOpen();
     exec({"CREATE TABLE [Brothers] ([BrotherID] Autoincrement, [BrotherName] VARCHAR(50) NOT NULL)",
           "INSERT INTO [Brothers] ([BrotherName]) VALUES ('A')"});
-    const CDBException e =
-        caught([&] { exec({"ALTER TABLE [Brothers] ADD [BrotherName] VARCHAR(50), [BrotherHost] BIT, [Since] TIMESTAMP"}); });
+    const CDBException e = caught([&] {
+        exec({"ALTER TABLE [Brothers] ADD [BrotherName] VARCHAR(50), [BrotherHost] BIT, [Since] TIMESTAMP"});
+    });
     EXPECT_EQ(e.GetState(), QStringLiteral("42S21"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [BrotherHost] FROM [Brothers]")), QStringLiteral("0"));
     QStringList names;
-    for (const CDBColumnInfo& c : db.GetColumns(QStringLiteral("brothers"))) names << c.name + QLatin1Char(':') + QString::number(c.sqlType);
-    EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("BrotherID:4 BrotherName:-9 BrotherHost:-7 Since:11"));
+    for (const CDBColumnInfo& c : db.GetColumns(QStringLiteral("brothers")))
+        names << c.name + QLatin1Char(':') + QString::number(c.sqlType);
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("BrotherID:4 BrotherName:-9 BrotherHost:-7 Since:11"));
 }
 
 TEST_F(DatabaseTest, DropListIsOneUnit) {
@@ -176,7 +192,8 @@ TEST_F(DatabaseTest, DropListIsOneUnit) {
           "CREATE TABLE [WT Conductors] ([Conductor] VARCHAR(50) NULL, [id] Autoincrement)"});
     EXPECT_EQ(caught([&] { exec({"DROP TABLE [Hospitality], [Chairmen], [WT Conductors]"}); }).GetState(),
               QStringLiteral("42S02"));
-    EXPECT_EQ(db.GetTableNames(), (QStringList{QStringLiteral("Hospitality"), QStringLiteral("WT Conductors")}));
+    EXPECT_EQ(db.GetTableNames(),
+              (QStringList{QStringLiteral("Hospitality"), QStringLiteral("WT Conductors")}));
     exec({"DROP TABLE [Hospitality], [WT Conductors]"});
     EXPECT_TRUE(db.GetTableNames().isEmpty()); // sqlite_sequence is not listed
 }
@@ -202,14 +219,16 @@ TEST_F(DatabaseTest, NestedTransactionsRollBack) {
 TEST_F(DatabaseTest, OneStatementPerCall) {
     createAndOpen();
     exec({"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] VALUES (1);"});
-    EXPECT_EQ(caught([&] { exec({"INSERT INTO [T] VALUES (2); DELETE FROM [T]"}); }).GetState(), QStringLiteral("42000"));
+    EXPECT_EQ(caught([&] { exec({"INSERT INTO [T] VALUES (2); DELETE FROM [T]"}); }).GetState(),
+              QStringLiteral("42000"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [T]")), QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, ScriptConnectionOnlyReads) {
     createAndOpen();
     exec({"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] VALUES (1)"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T]"), CRecordset::useScriptConnection), QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T]"), CRecordset::useScriptConnection),
+              QStringLiteral("1"));
     for (const char* sql : {"DELETE FROM [T]", "UPDATE [T] SET [a] = 2", "DROP TABLE [T]",
                             "ATTACH DATABASE 'x.db' AS x", "PRAGMA query_only = 0", "BEGIN"}) {
         EXPECT_THROW(rows(QString::fromUtf8(sql), CRecordset::useScriptConnection), CDBException) << sql;
@@ -265,13 +284,14 @@ class DatabaseBadFileTest : public DatabaseTest, public ::testing::WithParamInte
 TEST_P(DatabaseBadFileTest, FailsWithAClearReason) {
     writeAll(path(), GetParam().content);
     const CDBException e = caught([&] { db.Open(path(), kKey); });
-    EXPECT_TRUE(e.m_strError.contains(QLatin1String(GetParam().reason))) << e.m_strError.toStdString();
+    EXPECT_TRUE(e.GetMessage().contains(QLatin1String(GetParam().reason))) << e.m_strError.toStdString();
     EXPECT_FALSE(db.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Header, DatabaseBadFileTest,
-    ::testing::Values(BadFile{"TextFile", QByteArrayLiteral("This is not a database.\r\n"), "not a whole number of pages"},
+    ::testing::Values(BadFile{"TextFile", QByteArrayLiteral("This is not a database.\r\n"),
+                              "not a whole number of pages"},
                       BadFile{"Empty", QByteArray(), "empty"},
                       BadFile{"Jet", QByteArray("\0\1\0\0Standard Jet DB", 19) + QByteArray(2048 - 19, '\0'),
                               "Microsoft Access"},
@@ -289,16 +309,19 @@ TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {
     createAndOpen(QByteArray());
     exec({"CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, [Talk Number] INTEGER, "
           "[Speaker] VARCHAR(50), [Tentative] BIT)",
-          "CREATE TABLE [Public Talk Titles] ([id] Autoincrement, [Talk Number] INTEGER, [Theme] VARCHAR(100))",
+          "CREATE TABLE [Public Talk Titles] ([id] Autoincrement, [Talk Number] INTEGER, [Theme] "
+          "VARCHAR(100))",
           "INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (7, 'Seven')",
           "INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (8, 'Eight')",
-          "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Tentative]) VALUES (#2024 03 09#, 8, NULL, -1)",
+          "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Tentative]) VALUES (#2024 03 "
+          "09#, 8, NULL, -1)",
           "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker]) VALUES (#2024 03 16#, 7, 'B')"});
 
     CRecordset rs(&db);
     rs.Open(CRecordset::snapshot,
-            QStringLiteral("SELECT * FROM [Home Talks] INNER JOIN [Public Talk Titles] ON [Home Talks].[Talk Number] = "
-                           "[Public Talk Titles].[Talk Number] ORDER BY [Last Given]"),
+            QStringLiteral(
+                "SELECT * FROM [Home Talks] INNER JOIN [Public Talk Titles] ON [Home Talks].[Talk Number] = "
+                "[Public Talk Titles].[Talk Number] ORDER BY [Last Given]"),
             CRecordset::readOnly);
     EXPECT_EQ(rs.GetRecordCount(), 2);
     EXPECT_EQ(rs.GetODBCFieldCount(), 8);
@@ -309,6 +332,10 @@ TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Tentative")), QStringLiteral("1"));
     EXPECT_EQ(rs.GetFieldVariant(QStringLiteral("Tentative")), QVariant(true));
     EXPECT_EQ(rs.GetFieldValue(QStringLiteral("Theme")), QStringLiteral("Eight"));
+    // Read in column order up to the second [id]: still the first one.
+    for (const char* name : {"id", "Last Given", "Talk Number", "Speaker", "Tentative"})
+        rs.GetFieldValue(QString::fromUtf8(name));
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("id")), QStringLiteral("1"));
     EXPECT_THROW(rs.GetFieldValue(QStringLiteral("theme")), CDBException);
     EXPECT_EQ(rs.GetFieldIndexByName(QStringLiteral("THEME")), -1);
     EXPECT_TRUE(rs.GetTableName().isEmpty());
@@ -394,28 +421,30 @@ TEST_P(SqlFunctionTest, Evaluates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Access, SqlFunctionTest,
-    ::testing::Values(FunctionCase{"Now()", "2024-03-09 10:00:00"}, FunctionCase{"Date()", "2024-03-09 00:00:00"},
-                      FunctionCase{"Year(#2024 03 09#), Month(#2024 03 09#), Day(#2024 03 09#)", "2024,3,9"},
-                      FunctionCase{"Weekday(#2024 03 09#), Weekday(#2024 03 09#, 2)", "7,6"},
-                      FunctionCase{"IIf(1 = 1, 'a', 'b'), IIf(NULL, 'a', 'b')", "a,b"},
-                      FunctionCase{"Nz(NULL, 5), Nz(NULL), Nz(3)", "5,,3"},
-                      FunctionCase{"Len('Äpfel'), Left('Äpfel', 2), Right('Äpfel', 3), Mid('Äpfel', 2, 2), Mid('abc', 2)",
-                                   "5,Äp,fel,pf,bc"},
-                      FunctionCase{"UCase('straße'), LCase('ÄPFEL'), '[' & Trim('  a b  ') & ']'", "STRASSE,äpfel,[a b]"},
-                      FunctionCase{"InStr('Hello', 'L'), InStr(4, 'Hello', 'l'), InStr('Hello', 'z')", "3,4,0"},
-                      FunctionCase{"Val(' 12 3abc'), Val('1.5e1'), Val('x')", "123,15,0"},
-                      FunctionCase{"CStr(12), CInt(2.5), CInt(3.5), CLng('-7.5')", "12,2,4,-8"},
-                      FunctionCase{"DateAdd('m', 1, #2024 01 31#), DateAdd('d', -9, #2024 03 09#)",
-                                   "2024-02-29 00:00:00,2024-02-29 00:00:00"},
-                      FunctionCase{"DateDiff('d', #2024 03 01#, #2024 03 09#), DateDiff('yyyy', #2023 12 31#, #2024 01 01#)",
-                                   "8,1"},
-                      FunctionCase{"DatePart('q', #2024 08 09#), DatePart('h', #2024 08 09 13:00:00#)", "3,13"},
-                      FunctionCase{"'x' LIKE 'X', 'Straße' LIKE 'STR%', 'ab' LIKE 'a_', 'ab' LIKE 'a'", "1,1,1,0"}),
+    ::testing::Values(
+        FunctionCase{"Now()", "2024-03-09 10:00:00"}, FunctionCase{"Date()", "2024-03-09 00:00:00"},
+        FunctionCase{"Year(#2024 03 09#), Month(#2024 03 09#), Day(#2024 03 09#)", "2024,3,9"},
+        FunctionCase{"Weekday(#2024 03 09#), Weekday(#2024 03 09#, 2)", "7,6"},
+        FunctionCase{"IIf(1 = 1, 'a', 'b'), IIf(NULL, 'a', 'b')", "a,b"},
+        FunctionCase{"Nz(NULL, 5), Nz(NULL), Nz(3)", "5,,3"},
+        FunctionCase{"Len('Äpfel'), Left('Äpfel', 2), Right('Äpfel', 3), Mid('Äpfel', 2, 2), Mid('abc', 2)",
+                     "5,Äp,fel,pf,bc"},
+        FunctionCase{"UCase('straße'), LCase('ÄPFEL'), '[' & Trim('  a b  ') & ']'", "STRASSE,äpfel,[a b]"},
+        FunctionCase{"InStr('Hello', 'L'), InStr(4, 'Hello', 'l'), InStr('Hello', 'z')", "3,4,0"},
+        FunctionCase{"Val(' 12 3abc'), Val('1.5e1'), Val('x')", "123,15,0"},
+        FunctionCase{"CStr(12), CInt(2.5), CInt(3.5), CLng('-7.5')", "12,2,4,-8"},
+        FunctionCase{"DateAdd('m', 1, #2024 01 31#), DateAdd('d', -9, #2024 03 09#)",
+                     "2024-02-29 00:00:00,2024-02-29 00:00:00"},
+        FunctionCase{
+            "DateDiff('d', #2024 03 01#, #2024 03 09#), DateDiff('yyyy', #2023 12 31#, #2024 01 01#)", "8,1"},
+        FunctionCase{"DatePart('q', #2024 08 09#), DatePart('h', #2024 08 09 13:00:00#)", "3,13"},
+        FunctionCase{"'x' LIKE 'X', 'Straße' LIKE 'STR%', 'ab' LIKE 'a_', 'ab' LIKE 'a'", "1,1,1,0"}),
     [](const ::testing::TestParamInfo<FunctionCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(DatabaseTest, FunctionErrorsFailTheStatement) {
     createAndOpen(QByteArray());
-    for (const char* sql : {"SELECT CInt(40000)", "SELECT Year('soon')", "SELECT Mid('abc', 0)", "SELECT Val(NULL)"})
+    for (const char* sql :
+         {"SELECT CInt(40000)", "SELECT Year('soon')", "SELECT Mid('abc', 0)", "SELECT Val(NULL)"})
         EXPECT_THROW(rows(QString::fromUtf8(sql)), CDBException) << sql;
 }
 
