@@ -304,9 +304,8 @@ public:
     // The two cursor-following progress windows, each made on first use.
     ICursorTrackingProgress& GetRenderProgressWnd();
     ICursorTrackingProgress& GetPageProgressWnd();
-    void SetProgressWindowFactory(std::function<std::unique_ptr<ICursorTrackingProgress>()> factory) {
-        m_progressWindowFactory = std::move(factory);
-    }
+    using ProgressWindowFactory = std::function<std::unique_ptr<ICursorTrackingProgress>()>;
+    void SetProgressWindowFactory(ProgressWindowFactory factory) { m_progressWindowFactory = std::move(factory); }
 
     // --- Status bar, splash and progress --------------------------------------
     // The splash calls do nothing once the splash is gone; the progress calls
@@ -367,8 +366,9 @@ public:
     bool ConnectToFtpServer(CFtpClient& ftp, const QString& host, const QString& user,
                             const QString& password, QString& error);
 
-private:
     std::function<std::unique_ptr<ICursorTrackingProgress>()> m_progressWindowFactory;
+
+private:
     unsigned m_nApplicationLook = 0;
     std::unique_ptr<ISplashWindow> m_pSplash;
     IMainWindowHost* m_mainWindow = nullptr; // not owned
