@@ -1,4 +1,5 @@
 #include "LumevoApp.h"
+#include "WaitCursor.h"
 
 #include "DatabasePassword.h"
 #include "Services.h"
@@ -32,20 +33,6 @@ private:
     CLumevoApp& m_app;
 };
 
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (m_shown) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // A new empty file in the folder, so the name stays ours until it is replaced.
 QString ReserveName(const QString& folder, const QString& suffix) {

@@ -1,4 +1,5 @@
 #include "LumevoApp.h"
+#include "WaitCursor.h"
 #include "Services.h"
 
 #include <QCoreApplication>
@@ -72,21 +73,6 @@ DWORD replaceFile(const QString& source, const QString& target, bool keepTime) {
     return 0;
 }
 
-// The wait cursor for the length of a scope, when there is a screen to show it on.
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (m_shown) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 } // namespace
 
 QString CLumevoApp::GetWorkingFolder(bool /*shortForm: there are no short names here*/) const {

@@ -1,26 +1,9 @@
 #include "LumevoApp.h"
 
 #include "Services.h"
+#include "TextNumbers.h"
 
 #include <memory>
-
-namespace {
-// The C library's atoi on wide text: leading white space, a sign, digits.
-int ToInt(const QString& text) {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text.at(i).isSpace()) ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        value = value * 10 + (text.at(i).unicode() - u'0');
-        if (value > qint64(INT_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    return int(qBound(qint64(INT_MIN), value, qint64(INT_MAX)));
-}
-} // namespace
 
 void GetFieldString(CRecordset* recordset, const QString& field, QString& value) {
     value.clear();
@@ -52,7 +35,7 @@ int CLumevoApp::GetMaxValue(const QString& table, const QString& column) {
                         CRecordset::readOnly))
         return -1;
     int value = 0;
-    if (!recordset.IsEOF()) value = ToInt(recordset.GetFieldValue(short(0)));
+    if (!recordset.IsEOF()) value = WideAtoi(recordset.GetFieldValue(short(0)));
     recordset.Close();
     return value;
 }
@@ -127,7 +110,7 @@ void CLumevoApp::LoadTalkThemeMap(QMap<quint16, QString>& themes) {
         CRecordset recordset(m_database.get());
         recordset.Open(CRecordset::dynamic, QStringLiteral("SELECT * FROM [Public Talk Titles]"));
         while (!recordset.IsEOF()) {
-            const quint16 number = quint16(ToInt(recordset.GetFieldValue(QStringLiteral("Talk Number"))));
+            const quint16 number = quint16(WideAtoi(recordset.GetFieldValue(QStringLiteral("Talk Number"))));
             themes.insert(number, recordset.GetFieldValue(QStringLiteral("Theme")));
             recordset.MoveNext();
         }

@@ -1,27 +1,9 @@
 #include "LumevoApp.h"
 
 #include "IniFile.h"
+#include "TextNumbers.h"
 
 namespace {
-// The wide-character atoi rules: leading white space, optional sign, digits; 0 without digits.
-int atoiRules(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
-        value = value * 10 + (text[i].unicode() - '0');
-        if (value > INT32_MAX) value = INT32_MAX + qint64(1); // saturate; cut to 32 bits below
-        ++i;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
 QDate validDate(int year, int month, int day) {
     // QDate refuses 31 April and month 13 rather than rolling over.
     return QDate::isValid(year, month, day) ? QDate(year, month, day) : QDate();
@@ -78,12 +60,12 @@ void CLumevoApp::GetNumberListSetting(const QString& section, const QString& ent
     QStringView rest(text);
     qsizetype blank;
     while ((blank = rest.indexOf(QLatin1Char(' '))) >= 0) {
-        numbers.push_back(atoiRules(rest.left(blank).trimmed()));
+        numbers.push_back(WideAtoi(rest.left(blank).trimmed()));
         rest = rest.mid(blank);
         while (!rest.isEmpty() && rest.front().isSpace())
             rest = rest.mid(1);
     }
-    numbers.push_back(atoiRules(rest));
+    numbers.push_back(WideAtoi(rest));
 }
 
 void CLumevoApp::WriteNumberListSetting(const QString& section, const QString& entry,
@@ -117,7 +99,7 @@ constexpr int IniBufferSize = 260;
 } // namespace
 
 int CLumevoApp::GetIniInt(const QString& section, const QString& key, const QString& iniPath) {
-    return atoiRules(
+    return WideAtoi(
         CIniFile::GetPrivateProfileString(section, key, QStringLiteral("0"), IniBufferSize, iniPath));
 }
 

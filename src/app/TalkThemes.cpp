@@ -1,6 +1,7 @@
 #include "TalkThemes.h"
 
 #include "ScriptErrors.h"
+#include "TextNumbers.h"
 
 #include <limits>
 
@@ -20,20 +21,5 @@ QString CTalkThemes::GetTalkThemeFromText(const QString& talkNumberText, const T
 }
 
 int CTalkThemes::ReadLeadingInteger(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    constexpr qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
-    while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
-        value = std::min(value * 10 + (text[i].unicode() - '0'), limit); // saturate, no overflow
-        ++i;
-    }
-    if (negative) return static_cast<int>(-value);
-    return static_cast<int>(std::min(value, qint64(std::numeric_limits<int>::max())));
+    return WideAtoi(text);
 }
