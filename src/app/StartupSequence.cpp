@@ -115,10 +115,10 @@ bool CStartupSequence::InitInstance() {
     // 17, 18: the visual style and the splash.
     m_app.GetApplicationLook(true);
     if (m_commandLine.m_bShowSplash) {
+        m_splashShown.start();
         if (std::unique_ptr<ISplashWindow> splash = m_ui.CreateSplash()) {
             splash->SetVersion(13036);
             m_app.SetSplashWindow(std::move(splash));
-            m_splashShown.start();
         }
     }
 

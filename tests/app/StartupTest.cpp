@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -301,3 +302,38 @@ TEST_F(StartupTest, SplashStaysUpAtLeastTwoSeconds) {
     EXPECT_GE(timer.elapsed(), 2000);
     EXPECT_FALSE(app().HasSplashWindow());
 }
+
+namespace {
+struct RaiseCase {
+    const char* name;
+    bool minimised;
+    bool modalDialog;
+};
+} // namespace
+
+class RaiseTest : public AppTest, public ::testing::WithParamInterface<RaiseCase> {};
+
+TEST_P(RaiseTest, LaterStartBringsTheWindowBack) {
+    const RaiseCase& raise = GetParam();
+    CStartupUi ui;
+    EXPECT_FALSE(ui.RaiseForOtherInstance()); // no window yet
+    ASSERT_TRUE(ui.CreateMainWindow(app()));
+    ui.ShowMainWindow();
+    if (raise.minimised) ui.MainWindow()->showMinimized();
+    QDialog dialog(ui.MainWindow());
+    if (raise.modalDialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+    }
+    EXPECT_TRUE(ui.RaiseForOtherInstance());
+    EXPECT_FALSE(ui.MainWindow()->isMinimized());
+    EXPECT_EQ(dialog.isVisible(), raise.modalDialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RaiseTest,
+                         ::testing::Values(RaiseCase{"Shown", false, false},
+                                           RaiseCase{"Minimised", true, false},
+                                           RaiseCase{"MinimisedWithDialog", true, true}),
+                         [](const ::testing::TestParamInfo<RaiseCase>& param) {
+                             return std::string(param.param.name);
+                         });

@@ -4,10 +4,12 @@
 #include "ApplicationLook.h"
 #include "PlaceholderMainWindow.h"
 #include "SplashDlg.h"
+#include "StartupUi.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 
 namespace {
 struct ProgressCase {
@@ -138,4 +140,15 @@ TEST(AboutDlg, LinksOpenWhatTheyShow) {
         EXPECT_TRUE(link->openExternalLinks());
         EXPECT_TRUE(link->text().contains(QStringLiteral("tessary.example")));
     }
+}
+
+TEST_F(SplashTest, StartupSplashIsOnScreenAtOnce) {
+    CStartupUi ui;
+    std::unique_ptr<ISplashWindow> splash = ui.CreateSplash();
+    auto* window = dynamic_cast<CSplashDlg*>(splash.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    // Start-up runs no event loop until its main window, so the window must be
+    // exposed and painted before CreateSplash returns.
+    EXPECT_TRUE(window->windowHandle()->isExposed());
 }
