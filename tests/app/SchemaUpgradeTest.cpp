@@ -340,6 +340,35 @@ TEST_F(SchemaUpgradeTest, SettersOnAnEmptySettingsTableStoreTheOneRow) {
     EXPECT_TRUE(messages().requests().isEmpty());
 }
 
+TEST_F(SchemaUpgradeTest, LookupsAndWritersShowDatabaseErrorsReadersStaySilent) {
+    openNew(); // none of the tables exists
+    const struct {
+        const char* name;
+        std::function<bool(CLumevoApp&)> call; // the answer expected false
+        int shown;
+    } cases[] = {
+        {"talk lookup", [](CLumevoApp& a) { return a.HasPlaceholderTalk(1000); }, 1},
+        {"category lookup", [](CLumevoApp& a) { return a.HasNotSpecifiedCategory(); }, 1},
+        {"last update", [](CLumevoApp& a) { return a.GetLastTalkNumberUpdate() != 0; }, 0},
+        {"database language", [](CLumevoApp& a) { return a.GetDatabaseLanguage() != 0; }, 0},
+        {"set last update",
+         [](CLumevoApp& a) {
+             a.SetLastTalkNumberUpdate(3);
+             return false;
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        EXPECT_FALSE(c.call(app()));
+        ASSERT_EQ(messages().requests().size(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+        }
+    }
+}
+
 TEST_F(SchemaUpgradeTest, OutlineDatesAreAppliedOnlyInTheRunThatAddsTheColumn) {
     openNew();
     createBaseTables();
