@@ -1,3 +1,4 @@
+#include "DatabaseTransaction.h"
 #include "LanguageTable.h"
 #include "LumevoApp.h"
 #include "Services.h"
@@ -48,7 +49,14 @@ int CLumevoApp::GetDatabaseLanguage() const {
 
 void CLumevoApp::SetDatabaseLanguage(int language) {
     try {
+        // A database whose language question was cancelled has no row; the
+        // choice would be lost without one.
+        CDatabaseTransaction transaction(*m_database);
         m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [Language]=%1").arg(language));
+        m_database->ExecuteSQL(QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) "
+                                              "SELECT %1, 0 WHERE NOT EXISTS (SELECT * FROM [Settings])")
+                                   .arg(language));
+        transaction.Commit();
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
     }

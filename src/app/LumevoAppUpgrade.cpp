@@ -1,5 +1,6 @@
 #include "LumevoApp.h"
 
+#include "DatabaseTransaction.h"
 #include "MDBLanguageDlg.h"
 #include "Services.h"
 
@@ -313,7 +314,13 @@ int CLumevoApp::GetLastTalkNumberUpdate() {
 
 void CLumevoApp::SetLastTalkNumberUpdate(int value) {
     try {
+        // As the language: without the one row the applied update would be offered again.
+        CDatabaseTransaction transaction(*m_database);
         m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [LastTalkNumberUpdate]=%1").arg(value));
+        m_database->ExecuteSQL(QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) "
+                                              "SELECT 0, %1 WHERE NOT EXISTS (SELECT * FROM [Settings])")
+                                   .arg(value));
+        transaction.Commit();
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
     }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <functional>
 
 namespace {
 // Answers the language question like a user would, and counts the questions.
@@ -314,6 +315,79 @@ TEST_F(SchemaUpgradeTest, SettingsValues) {
     app().SetDatabaseLanguage(2);
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+}
+
+TEST_F(SchemaUpgradeTest, SettersOnAnEmptySettingsTableStoreTheOneRow) {
+    // The state a cancelled language question leaves.
+    const struct {
+        const char* name;
+        std::function<void(CLumevoApp&)> set;
+        QStringList row; // [Language]|[LastTalkNumberUpdate]
+    } cases[] = {
+        {"language", [](CLumevoApp& a) { a.SetDatabaseLanguage(2); }, {"2|0"}},
+        {"last update", [](CLumevoApp& a) { a.SetLastTalkNumberUpdate(7); }, {"0|7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Close();
+        openNew(QStringLiteral("%1.mdb").arg(QLatin1String(c.name)));
+        exec("CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] VARCHAR(100) NULL)");
+        c.set(app());
+        c.set(app()); // the second call updates, never adds
+        EXPECT_EQ(rows("SELECT * FROM [Settings]"), c.row);
+        EXPECT_EQ(db().GetTransactionDepth(), 0);
+    }
+    EXPECT_TRUE(messages().requests().isEmpty());
+}
+
+TEST_F(SchemaUpgradeTest, LookupsAndWritersShowDatabaseErrorsReadersStaySilent) {
+    openNew(); // none of the tables exists
+    const struct {
+        const char* name;
+        std::function<bool(CLumevoApp&)> call; // the answer expected false
+        int shown;
+    } cases[] = {
+        {"talk lookup", [](CLumevoApp& a) { return a.HasPlaceholderTalk(1000); }, 1},
+        {"category lookup", [](CLumevoApp& a) { return a.HasNotSpecifiedCategory(); }, 1},
+        {"last update", [](CLumevoApp& a) { return a.GetLastTalkNumberUpdate() != 0; }, 0},
+        {"database language", [](CLumevoApp& a) { return a.GetDatabaseLanguage() != 0; }, 0},
+        {"set last update",
+         [](CLumevoApp& a) {
+             a.SetLastTalkNumberUpdate(3);
+             return false;
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        EXPECT_FALSE(c.call(app()));
+        ASSERT_EQ(messages().requests().size(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+        }
+    }
+}
+
+TEST_F(SchemaUpgradeTest, OutlineDatesAreAppliedOnlyInTheRunThatAddsTheColumn) {
+    openNew();
+    createBaseTables();
+    for (int talk : {1, 2})
+        exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (%1, 'T')")
+                 .arg(talk));
+    writeAll(app().GetOutlineDatesPath(), "[OutlineDates-ENG]\r\nNumberTalks=1\r\nTalk1=2001-1-31\r\n");
+    usePrompt();
+    ASSERT_TRUE(upgrade()) << m_error.toStdString();
+    const QStringList dated{"1|2001-01-31 00:00:00", "2|1931-07-26 00:00:00", "1000|1931-07-26 00:00:00",
+                            "9999|1931-07-26 00:00:00"};
+    const char* query =
+        "SELECT [Talk Number], [Outline Date] FROM [Public Talk Titles] ORDER BY [Talk Number]";
+    EXPECT_EQ(rows(query), dated);
+
+    // Later runs leave the column to the user.
+    exec("UPDATE [Public Talk Titles] SET [Outline Date]=NULL WHERE [Talk Number]=2");
+    ASSERT_TRUE(upgrade()) << m_error.toStdString();
+    EXPECT_EQ(rows(query).at(1), QStringLiteral("2|"));
 }
 
 TEST_F(SchemaUpgradeTest, ScriptStatementsSplitOutsideLiteralsAndNames) {
