@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
 
+#include "MainWindowHost.h"
 #include "MeetingTimeMaps.h"
+#include "PlaceholderMainWindow.h"
 #include "TimeChanges.h"
 
 #include <QDir>
@@ -256,6 +258,58 @@ TEST_F(StatisticsTest, AFailedUpdateRollsBackTheUpdatesBeforeIt) {
     run("UPDATE [Public Talk Titles] SET [Times Heared]='0' WHERE [Talk Number]=42");
     EXPECT_TRUE(app().UpdateStatistics(1, 0));
     EXPECT_EQ(titles(), QStringList({"7|2024-03-15 00:00:00|3", "42|2024-04-05 00:00:00|2"}));
+}
+
+namespace {
+class RecordingSplash : public ISplashWindow {
+public:
+    explicit RecordingSplash(QStringList& texts) : m_texts(texts) {}
+    void SetStatusText(const QString& text) override { m_texts << text; }
+    void SetVersion(int) override {}
+
+private:
+    QStringList& m_texts;
+};
+
+class RecordingMainWindow : public CPlaceholderMainWindow {
+public:
+    void SetStatusPaneText(const QString& text) override {
+        texts << text;
+        CPlaceholderMainWindow::SetStatusPaneText(text);
+    }
+    QStringList texts;
+};
+} // namespace
+
+TEST_F(StatisticsTest, ProgressGoesToTheSplashOrTheStatusBar) {
+    const QString congregations = QStringLiteral("Updating Congregations database table");
+    const QString titles = QStringLiteral("Updating Public Talk Titles database table");
+    const QString ready = QStringLiteral("Ready");
+    const struct {
+        int what;
+        int mode;
+        QStringList splash;
+        QStringList statusBar;
+    } cases[] = {
+        {2, 1, {congregations, titles}, {}},
+        {2, 2, {}, {congregations, ready, titles, ready}},
+        {1, 2, {}, {titles, ready}},
+        {2, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QStringList splash;
+        app().SetSplashWindow(std::make_unique<RecordingSplash>(splash));
+        RecordingMainWindow window;
+        app().SetMainWindowHost(&window);
+        ASSERT_TRUE(db().BeginTrans());
+        EXPECT_TRUE(app().UpdateStatistics(c.what, c.mode));
+        ASSERT_TRUE(db().Rollback());
+        app().SetMainWindowHost(nullptr);
+        app().SetSplashWindow(nullptr);
+        EXPECT_EQ(splash, c.splash);
+        EXPECT_EQ(window.texts, c.statusBar);
+    }
 }
 
 // --- Meeting-time changes --------------------------------------------------------
