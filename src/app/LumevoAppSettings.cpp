@@ -16,10 +16,11 @@ int atoiRules(QStringView text) {
     qint64 value = 0;
     while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
         value = value * 10 + (text[i].unicode() - '0');
-        if (value > INT32_MAX) value = INT32_MAX + qint64(1); // saturate; cut to 32 bits below
+        if (value > INT32_MAX) value = INT32_MAX + qint64(1); // keep it from growing further
         ++i;
     }
-    return static_cast<int>(negative ? -value : value);
+    // Out of range gives INT_MAX or INT_MIN, as the C library's atoi does.
+    return static_cast<int>(negative ? qMax(-value, qint64(INT32_MIN)) : qMin(value, qint64(INT32_MAX)));
 }
 
 QDate validDate(int year, int month, int day) {
