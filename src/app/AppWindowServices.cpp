@@ -56,6 +56,8 @@ int WidgetMessageBox::show(const MessageRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(toIcon(request.icon));
     box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption);
+    // Messages carry names and paths from the data ("The field <Code> ..."); never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     QMessageBox::StandardButtons standard;
     const auto map = buttonsFor(request.buttons);

@@ -158,7 +158,9 @@ QString CStringTable::Load(int id) const {
 }
 
 bool CStringTable::LoadTsv(const QByteArray& data) {
-    const QString text = QString::fromUtf8(data);
+    QString text = QString::fromUtf8(data);
+    // Editors often save a byte-order mark; it would hide the first id.
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     bool any = false;
     const auto lines = QStringView(text).split(QLatin1Char('\n'));
     for (QStringView line : lines) {

@@ -130,7 +130,12 @@ TEST_F(ShellTest, WindowsErrorDialogForms) {
         EXPECT_TRUE(request.isTaskDialog);
         EXPECT_TRUE(request.wide);
         EXPECT_EQ(request.mainInstruction, QStringLiteral("Creating Working Data Folder"));
+        EXPECT_EQ(request.stringId, 312);
         EXPECT_EQ(request.buttons, MsgButtons::Ok);
+        EXPECT_EQ(request.icon, MsgIcon::Error);
+        EXPECT_EQ(request.caption, QStringLiteral("Tessary"));
+        EXPECT_EQ(request.footer, app().LoadString(314));
+        EXPECT_TRUE(request.footer.contains(QStringLiteral("mailto:")));
     }
     EXPECT_EQ(CLumevoApp::GetErrorText(ENOENT), QStringLiteral("No such file or directory"));
     EXPECT_TRUE(CLumevoApp::GetErrorText(999999).isEmpty());

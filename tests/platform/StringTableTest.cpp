@@ -51,6 +51,11 @@ TEST(StringTableTest, TsvEscapesAndOverrides) {
     EXPECT_EQ(table.Load(-3), QStringLiteral("minus"));
     EXPECT_EQ(table.Load(1474), english); // untouched by the later load
 
+    // A module saved with a byte-order mark and no header line keeps its first text.
+    EXPECT_TRUE(table.LoadTsv("\xEF\xBB\xBF" "8\tfirst\n9\tsecond\n"));
+    EXPECT_EQ(table.Load(8), QStringLiteral("first"));
+    EXPECT_EQ(table.Load(9), QStringLiteral("second"));
+
     EXPECT_FALSE(table.LoadTsv(QByteArray("\x00\xff\xfe garbage", 12)));
     EXPECT_FALSE(table.LoadTsvFile(QStringLiteral("/nonexistent/LumevoDEU.tsv")));
 }
