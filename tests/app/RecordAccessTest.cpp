@@ -9,15 +9,11 @@ class RecordAccessTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
-        CDatabase::Create(path);
-        app().SetDatabasePath(path);
-        ASSERT_TRUE(app().OpenDatabase());
+        openNewDatabase();
         db().ExecuteSQL("CREATE TABLE [Congregations] ([id] Autoincrement, [Congregations] VARCHAR(60), [Local] BIT)");
         db().ExecuteSQL("CREATE TABLE [Public Talk Titles] ([Talk Number] INTEGER, [Theme] VARCHAR(255), "
                         "[Last Given] TIMESTAMP)");
     }
-    CDatabase& db() { return *app().GetDatabase(); }
 };
 
 TEST_F(RecordAccessTest, MakeSqlText) {

@@ -9,27 +9,23 @@ class SchemaInspectionTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
-        CDatabase::Create(path);
-        app().SetDatabasePath(path);
-        ASSERT_TRUE(app().OpenDatabase());
-        db()->ExecuteSQL("CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, "
+        openNewDatabase();
+        db().ExecuteSQL("CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, "
                         "[Talk Number] INTEGER, [Speaker] VARCHAR(50), [Tentative] BIT)");
-        db()->ExecuteSQL("CREATE TABLE [Away Talks] ([id] Autoincrement, [Date] TIMESTAMP, [Brother] VARCHAR(50))");
+        db().ExecuteSQL("CREATE TABLE [Away Talks] ([id] Autoincrement, [Date] TIMESTAMP, [Brother] VARCHAR(50))");
     }
-    CDatabase* db() { return app().GetDatabase(); }
 };
 
 TEST_F(SchemaInspectionTest, TableNamesLeaveOutTheEnginesOwn) {
-    db()->ExecuteSQL("INSERT INTO [Away Talks] ([Brother]) VALUES ('x')"); // fills sqlite_sequence
+    db().ExecuteSQL("INSERT INTO [Away Talks] ([Brother]) VALUES ('x')"); // fills sqlite_sequence
     QStringList names{"stale"};
-    GetDatabaseTableNames(names, db());
+    GetDatabaseTableNames(names, &db());
     names.sort();
     EXPECT_EQ(names, (QStringList{"Away Talks", "Home Talks"}));
 }
 
 TEST_F(SchemaInspectionTest, ColumnNamesAndTypes) {
-    const std::vector<QString> columns = GetTableColumnNames(db(), "Home Talks");
+    const std::vector<QString> columns = GetTableColumnNames(&db(), "Home Talks");
     EXPECT_EQ(QStringList(columns.begin(), columns.end()),
               (QStringList{"id", "Last Given", "Talk Number", "Speaker", "Tentative"}));
     EXPECT_TRUE(GetTableColumnNames(nullptr, "Home Talks").empty());
@@ -50,22 +46,22 @@ TEST_F(SchemaInspectionTest, ColumnNamesAndTypes) {
         {"Home Talks]; DROP TABLE [Away Talks", "Speaker", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app().GetFieldSqlType(db(), c.tables, c.field, false, QString()), c.type) << c.tables << c.field;
+        EXPECT_EQ(app().GetFieldSqlType(&db(), c.tables, c.field, false, QString()), c.type) << c.tables << c.field;
     EXPECT_EQ(app().GetFieldSqlType(nullptr, "x", "\"$RowNumber\"", false, QString()), 4);
-    EXPECT_EQ(app().GetFieldSqlType(db(), "", "Speaker", true, "SELECT * FROM [Home Talks]"), 0);
-    EXPECT_EQ(app().GetFieldSqlType(db(), "a", "Speaker", true, "SELECT * FROM [Home Talks] WHERE [id] = 1"), -9);
-    EXPECT_TRUE(db()->HasTable("Away Talks"));
+    EXPECT_EQ(app().GetFieldSqlType(&db(), "", "Speaker", true, "SELECT * FROM [Home Talks]"), 0);
+    EXPECT_EQ(app().GetFieldSqlType(&db(), "a", "Speaker", true, "SELECT * FROM [Home Talks] WHERE [id] = 1"), -9);
+    EXPECT_TRUE(db().HasTable("Away Talks"));
 }
 
 TEST_F(SchemaInspectionTest, FieldNamesByFilterAndStatement) {
     QStringList names;
-    EXPECT_TRUE(GetTableFieldNames(names, "Home Talks", db(), 1, false, QString()).empty());
+    EXPECT_TRUE(GetTableFieldNames(names, "Home Talks", &db(), 1, false, QString()).empty());
     EXPECT_EQ(names, QStringList{"Last Given"});
-    GetTableFieldNames(names, "Home Talks", db(), 2, false, QString());
+    GetTableFieldNames(names, "Home Talks", &db(), 2, false, QString());
     EXPECT_EQ(names, QStringList{"Speaker"});
-    GetTableFieldNames(names, "", db(), 0, true, "  SELECT [Brother] FROM [Away Talks] WHERE [id] > 3");
+    GetTableFieldNames(names, "", &db(), 0, true, "  SELECT [Brother] FROM [Away Talks] WHERE [id] > 3");
     EXPECT_EQ(names, QStringList{"Brother"});
-    GetTableFieldNames(names, "", db(), 0, true, "DELETE FROM [Away Talks]");
+    GetTableFieldNames(names, "", &db(), 0, true, "DELETE FROM [Away Talks]");
     EXPECT_TRUE(names.isEmpty());
 }
 
@@ -81,7 +77,7 @@ TEST_F(SchemaInspectionTest, StatementTablesComeFromTheScriptsTableList) {
     FakeTableLists lists;
     IScriptTableListBuilder::SetInstance(&lists);
     QStringList names;
-    const auto refs = GetTableFieldNames(names, "", db(), 0, true, "SELECT * FROM [Home Talks] h JOIN ...");
+    const auto refs = GetTableFieldNames(names, "", &db(), 0, true, "SELECT * FROM [Home Talks] h JOIN ...");
     IScriptTableListBuilder::SetInstance(nullptr);
     EXPECT_EQ(names, (QStringList{"Home Talks", "Away Talks"}));
     EXPECT_EQ(refs.size(), 3u);

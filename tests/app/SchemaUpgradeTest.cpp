@@ -34,7 +34,6 @@ using Schema = QMap<QString, QStringList>;
 
 class SchemaUpgradeTest : public AppTest {
 protected:
-    CDatabase& db() { return *app().GetDatabase(); }
 
     void openNew(const QString& name = QStringLiteral("test.mdb")) {
         const QString path = QDir(tempDir()).filePath(name);
@@ -79,18 +78,6 @@ protected:
         return app().UpgradeDatabaseTables(m_error);
     }
 
-    QStringList rows(const QString& sql) {
-        QStringList result;
-        CRecordset rs(&db());
-        rs.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (short i = 0; i < rs.GetODBCFieldCount(); ++i)
-                fields << rs.GetFieldValue(i);
-            result << fields.join(u'|');
-        }
-        return result;
-    }
 
     static Schema schemaOf(CDatabase& database) {
         Schema schema;

@@ -47,24 +47,9 @@ protected:
         AppTest::TearDown();
     }
 
-    CDatabase& db() { return *app().GetDatabase(); }
     void run(const QString& sql) { db().ExecuteSQL(sql); }
     void run(const char* sql) { run(QString::fromUtf8(sql)); }
 
-    // Every row of a query, one line per row with its fields joined by '|'.
-    QStringList rows(const QString& sql) {
-        QStringList lines;
-        CRecordset rs(&db());
-        rs.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QStringList fields;
-            for (short i = 0; i < rs.GetODBCFieldCount(); ++i)
-                fields << rs.GetFieldValue(i);
-            lines << fields.join(u'|');
-        }
-        return lines;
-    }
-    QStringList rows(const char* sql) { return rows(QString::fromUtf8(sql)); }
 
     QStringList errorTexts() const {
         QStringList texts;

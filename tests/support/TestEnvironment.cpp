@@ -77,6 +77,26 @@ void AppTest::SetUp() {
     m_app = std::make_unique<CLumevoApp>();
 }
 
+void AppTest::openNewDatabase() {
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
+    CDatabase::Create(path);
+    m_app->SetDatabasePath(path);
+    ASSERT_TRUE(m_app->OpenDatabase());
+}
+
+QStringList AppTest::rows(const QString& sql) {
+    QStringList lines;
+    CRecordset rs(&db());
+    rs.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList fields;
+        for (short i = 0; i < rs.GetODBCFieldCount(); ++i)
+            fields << rs.GetFieldValue(i);
+        lines << fields.join(u'|');
+    }
+    return lines;
+}
+
 void AppTest::TearDown() {
     m_app.reset();
     TessaryTest::TearDown();

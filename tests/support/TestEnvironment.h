@@ -42,6 +42,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
     CLumevoApp& app() { return *m_app; }
+    CDatabase& db() { return *m_app->GetDatabase(); }
+    // A new empty database in the scratch folder, opened as the application's.
+    void openNewDatabase();
+    // Every row of a query, one line per row with its fields joined by '|'.
+    QStringList rows(const QString& sql);
+    QStringList rows(const char* sql) { return rows(QString::fromUtf8(sql)); }
 
 private:
     std::unique_ptr<CLumevoApp> m_app;
