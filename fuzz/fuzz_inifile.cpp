@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString key = QStringLiteral("NumberTalks");
     if (!file.SetValue(section, key, QStringLiteral(" 12 "))) std::abort();
     const CIniFile again = CIniFile::FromBytes(file.ToBytes());
-    if (again.GetEncoding() != file.GetEncoding()) std::abort();
+    // A marked encoding stays; an unmarked file is told apart by its bytes alone
+    // (pure ASCII reads as 8-bit, 8-bit bytes that form UTF-8 read as UTF-8).
+    const bool unmarked =
+        file.GetEncoding() == CIniFile::Encoding::Utf8 || file.GetEncoding() == CIniFile::Encoding::Ansi;
+    if (!unmarked && again.GetEncoding() != file.GetEncoding()) std::abort();
     if (again.Value(QStringLiteral("SPEAKER1"), QStringLiteral("numbertalks")) != QStringLiteral("12"))
         std::abort();
 
