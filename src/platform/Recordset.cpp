@@ -326,7 +326,11 @@ int CRecordset::GetFieldIndexByName(const QString& name) const {
     // statement has; the first match counts.
     const int count = int(m_columns.size());
     const int hint = m_nNameHint;
-    if (hint < count && m_columns[size_t(hint)].firstOfName && m_columns[size_t(hint)].name == name) {
+    // Names the caller took from the field info share their data with ours.
+    const auto same = [&name](const QString& column) {
+        return (column.constData() == name.constData() && column.size() == name.size()) || column == name;
+    };
+    if (hint < count && m_columns[size_t(hint)].firstOfName && same(m_columns[size_t(hint)].name)) {
         m_nNameHint = hint + 1 < count ? hint + 1 : 0;
         return hint;
     }
