@@ -401,7 +401,8 @@ QString CDateFormatter::FormatReportDate(const QDate& date, bool customDateOn, c
                                          int databaseLanguage, const QString& localeName,
                                          const QLocale& userLocale) {
     if (customDateOn) return FormatDateForLanguage(date, customFormat, databaseLanguage, localeName);
-    if (!convertible(date)) return {};
+    if (!date.isValid()) return {}; // a null date
+    if (!convertible(date)) return QStringLiteral("Invalid DateTime");
     return userLocale.toString(date, QLocale::ShortFormat);
 }
 

@@ -56,7 +56,7 @@ public:
                                      const QString& customFormat, const QLocale& runtimeLocale,
                                      const QLocale& userLocale);
     // A report date: the custom format in the database language when it is on, else the
-    // user's short date.
+    // user's short date ("Invalid DateTime" for a date outside the years 100 to 9999).
     static QString FormatReportDate(const QDate& date, bool customDateOn, const QString& customFormat,
                                     int databaseLanguage, const QString& localeName,
                                     const QLocale& userLocale);

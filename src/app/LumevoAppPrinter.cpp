@@ -2,6 +2,7 @@
 #include "LumevoApp.h"
 #include "QtPrinterSystem.h"
 #include "Services.h"
+#include "WaitCursor.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -31,14 +32,17 @@ bool CLumevoApp::GetPrinterSetup(CPrinterSetup& setup) {
 }
 
 void CLumevoApp::LoadPrinterSettings() {
-    SetSplashStatus(12278);
     const QString path = GetPrinterSettingsPath();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     CPrinterSetup stored;
-    // A wrong marker or a damaged file leaves the settings as they are.
-    if (!CPrinterSettingsFile::Read(file, stored)) return;
-    file.close();
+    {
+        // Only while reading: the question below must not show a busy cursor.
+        WaitCursor wait;
+        SetSplashStatus(12278);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+        // A wrong marker or a damaged file leaves the settings as they are.
+        if (!CPrinterSettingsFile::Read(file, stored)) return;
+    }
 
     m_printerSetup.reset();
     if (GetPrinterSystem().printerNames().contains(stored.printerName)) {
