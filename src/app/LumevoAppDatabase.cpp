@@ -120,8 +120,8 @@ void CLumevoApp::WriteDatabaseLog(const QString& backupPath, const QString& /*st
     }
     try {
         CArchive archive(&file, CArchive::store);
-        const QDateTime now = CServices::clock().now().toUTC();
-        archive.WriteDate(CArchiveDate::FromDateTime(QDateTime(now.date(), now.time())));
+        // Kept in UTC: as local time a moment in the hour that clocks skip is no date.
+        archive.WriteDate(CArchiveDate::FromDateTime(CServices::clock().now().toUTC()));
         archive.WriteString(backupPath);
     } catch (const CArchiveException& e) {
         CServices::message(e.GetErrorMessage(), MsgIcon::Error);

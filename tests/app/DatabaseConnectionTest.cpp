@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <ctime>
 
 namespace {
 
@@ -100,6 +101,28 @@ TEST_F(DatabaseConnectionTest, LogRecordsKeepTheBackupPathAndNeverThePassword) {
     archive.ReadDate();
     EXPECT_EQ(archive.ReadString(), longPath);
     EXPECT_TRUE(archive.AtEnd());
+}
+
+TEST_F(DatabaseConnectionTest, LogDateIsTheUtcMomentAlsoWhereLocalClocksSkipAnHour) {
+    // 02:30 UTC on 10 March 2024 is a wall time New York's clocks skip.
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const QString log = QDir(tempDir()).filePath(QStringLiteral("Tessary.log"));
+    app().SetLogFilePath(log);
+    const QDateTime moment(QDate(2024, 3, 10), QTime(2, 30), Qt::UTC);
+    clock().set(moment);
+    app().WriteDatabaseLog(QStringLiteral("/b/first.zip"), QString());
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CArchive archive(&file, CArchive::load);
+    EXPECT_EQ(archive.ReadDate().ToDateTime(Qt::UTC), moment);
 }
 
 TEST_F(DatabaseConnectionTest, TempFilesAreCreatedEmptyAndUnique) {

@@ -18,6 +18,7 @@ protected:
 
 TEST_F(SchemaInspectionTest, TableNamesLeaveOutTheEnginesOwn) {
     db().ExecuteSQL("INSERT INTO [Away Talks] ([Brother]) VALUES ('x')"); // fills sqlite_sequence
+    db().ExecuteSQL("CREATE VIEW [Saved Query] AS SELECT [Brother] FROM [Away Talks]"); // not a table
     QStringList names{"stale"};
     GetDatabaseTableNames(names, &db());
     names.sort();
