@@ -401,7 +401,7 @@ TEST_F(SchemaUpgradeTest, DefaultDatabaseNamesOncePerName) {
 
 TEST_F(SchemaUpgradeTest, GeneratedDefaultDatabaseOpensWithTheSqliteTool) {
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite.isEmpty()) GTEST_SKIP() << "no sqlite3 tool";
+    ASSERT_FALSE(sqlite.isEmpty()) << "the sqlite3 tool is installed with the build dependencies";
     const QString path = QDir(tempDir()).filePath(QStringLiteral("German.accdb"));
     QString error;
     ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), path, 2, error)) << error.toStdString();

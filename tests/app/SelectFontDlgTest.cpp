@@ -19,7 +19,7 @@ QComboBox* sizes(CSelectFontDlg& dialog) {
 
 TEST(SelectFontDlgTest, InitialSelection) {
     CSelectFontDlg probe;
-    if (faces(probe)->count() < 2) GTEST_SKIP() << "needs two scalable fonts installed";
+    ASSERT_GE(faces(probe)->count(), 2) << "fonts-dejavu-core gives three scalable families";
     const QString installed = faces(probe)->itemText(1);
     const QString first = faces(probe)->itemText(0);
     const int firstPitch = faces(probe)->itemData(0).toInt();
@@ -65,7 +65,7 @@ TEST(SelectFontDlgTest, InitialSelection) {
 
 TEST(SelectFontDlgTest, ChoicesChangeTheFontAndTheSampleDraws) {
     CSelectFontDlg dialog;
-    if (faces(dialog)->count() < 1) GTEST_SKIP() << "needs a scalable font installed";
+    ASSERT_GE(faces(dialog)->count(), 1) << "fonts-dejavu-core gives three scalable families";
     sizes(dialog)->setCurrentIndex(sizes(dialog)->findText(QStringLiteral("24")));
     faces(dialog)->setCurrentIndex(faces(dialog)->count() - 1);
     CLogFont font;
