@@ -1,35 +1,19 @@
 #include "LumevoApp.h"
 
+#include "WaitCursor.h"
+
 #include "DatabaseTransaction.h"
 #include "MeetingTimeMaps.h"
 #include "Services.h"
 #include "TimeChanges.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QScopeGuard>
 
 namespace {
 constexpr int IdsUpdatingMeetingTimes = 12329;
 constexpr int IdsUpdatingCongregations = 32793;
 constexpr int IdsUpdatingTalkTitles = 32797;
 constexpr int IdsIdleMessage = 57345; // "Ready"
-
-class StatisticsWaitCursor {
-public:
-    StatisticsWaitCursor()
-        : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~StatisticsWaitCursor() {
-        if (m_shown) QGuiApplication::restoreOverrideCursor();
-    }
-    StatisticsWaitCursor(const StatisticsWaitCursor&) = delete;
-    StatisticsWaitCursor& operator=(const StatisticsWaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // Row ids come from counter columns; anything else is not spliced into SQL.
 bool ReadId(const CRecordset& recordset, const QString& field, qint64& id) {
@@ -72,7 +56,7 @@ void CLumevoApp::ApplyMeetingTimeChanges() {
 }
 
 bool CLumevoApp::UpdateStatistics(int what, int mode) {
-    StatisticsWaitCursor wait;
+    WaitCursor wait;
     try {
         if (what == 0 || what == 2) UpdateLastInvited(mode);
         if (what == 1 || what == 2) UpdateTimesHeard(mode);
@@ -96,77 +80,69 @@ void CLumevoApp::EndStatisticsProgress(int mode) {
 void CLumevoApp::UpdateLastInvited(int mode) {
     ShowStatisticsProgress(IdsUpdatingCongregations, mode);
     const QString today = FormatSqlDate(CServices::clock().today());
-    try {
-        CDatabaseTransaction transaction(*m_database);
-        CRecordset recordset(m_database.get());
-        recordset.Open(
-            CRecordset::snapshot,
-            QStringLiteral("SELECT [Last Invited], [Last Given], [Congregations].[id], [Congregations] "
-                           "FROM [Congregations], [Home Talks] WHERE [Last Invited] < %1 AND "
-                           "[Last Invited] < [Last Given] AND [Last Given] < %1 AND "
-                           "[Congregations].[Congregations]=[Home Talks].[Congregation] "
-                           "ORDER BY [Congregations].[Congregations], [Last Given]")
-                .arg(today),
-            CRecordset::readOnly);
-        QDate lastDate;
-        qint64 lastId = 0;
-        QString lastName;
-        const auto write = [&] {
-            m_database->ExecuteSQL(
-                QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
-                    .arg(FormatSqlDate(lastDate), QString::number(lastId)));
-        };
-        for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));
-            qint64 id = 0;
-            // A row without a readable date or id cannot be written back.
-            if (!date.isValid() || !ReadId(recordset, QStringLiteral("id"), id)) continue;
-            const QString name = recordset.GetFieldValue(QStringLiteral("Congregations"));
-            if (!lastName.isEmpty() && name != lastName) write();
-            lastDate = date;
-            lastId = id;
-            lastName = name;
-        }
-        if (!lastName.isEmpty()) write();
-        recordset.Close();
-        transaction.Commit();
-    } catch (const CDBException&) {
-        EndStatisticsProgress(mode);
-        throw;
+    // The idle text comes back however the update ends.
+    const auto endProgress = qScopeGuard([this, mode] { EndStatisticsProgress(mode); });
+    CDatabaseTransaction transaction(*m_database);
+    CRecordset recordset(m_database.get());
+    recordset.Open(
+        CRecordset::snapshot,
+        QStringLiteral("SELECT [Last Invited], [Last Given], [Congregations].[id], [Congregations] "
+                       "FROM [Congregations], [Home Talks] WHERE [Last Invited] < %1 AND "
+                       "[Last Invited] < [Last Given] AND [Last Given] < %1 AND "
+                       "[Congregations].[Congregations]=[Home Talks].[Congregation] "
+                       "ORDER BY [Congregations].[Congregations], [Last Given]")
+            .arg(today),
+        CRecordset::readOnly);
+    QDate lastDate;
+    qint64 lastId = 0;
+    QString lastName;
+    const auto write = [&] {
+        m_database->ExecuteSQL(
+            QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
+                .arg(FormatSqlDate(lastDate), QString::number(lastId)));
+    };
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));
+        qint64 id = 0;
+        // A row without a readable date or id cannot be written back.
+        if (!date.isValid() || !ReadId(recordset, QStringLiteral("id"), id)) continue;
+        const QString name = recordset.GetFieldValue(QStringLiteral("Congregations"));
+        if (!lastName.isEmpty() && name != lastName) write();
+        lastDate = date;
+        lastId = id;
+        lastName = name;
     }
-    EndStatisticsProgress(mode);
+    if (!lastName.isEmpty()) write();
+    recordset.Close();
+    transaction.Commit();
 }
 
 void CLumevoApp::UpdateTimesHeard(int mode) {
     ShowStatisticsProgress(IdsUpdatingTalkTitles, mode);
     const QString today = FormatSqlDate(CServices::clock().today());
-    try {
-        CDatabaseTransaction transaction(*m_database);
-        CRecordset recordset(m_database.get());
-        recordset.Open(CRecordset::snapshot,
-                       QStringLiteral("SELECT [Last Heared],  [Last Given], [Public Talk Titles].[id], "
-                                      "[Public Talk Titles].[Talk Number], [Times Heared] FROM "
-                                      "[Public Talk Titles], [Home Talks] WHERE [Last Heared] < %1 AND "
-                                      "[Last Heared] < [Last Given] AND [Last Given] < %1 AND "
-                                      "[Public Talk Titles].[Talk Number]=[Home Talks].[Talk Number] "
-                                      "ORDER BY [Home Talks].[Talk Number], [Last Given]")
-                           .arg(today),
-                       CRecordset::readOnly);
-        for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));
-            qint64 id = 0;
-            if (!date.isValid() || !ReadId(recordset, QStringLiteral("id"), id)) continue;
-            m_database->ExecuteSQL(
-                QStringLiteral(
-                    "UPDATE [Public Talk Titles] SET [Last Heared]=%1, [Times Heared]=[Times Heared] + 1 "
-                    "WHERE [id]=%2")
-                    .arg(FormatSqlDate(date), QString::number(id)));
-        }
-        recordset.Close();
-        transaction.Commit();
-    } catch (const CDBException&) {
-        EndStatisticsProgress(mode);
-        throw;
+    // The idle text comes back however the update ends.
+    const auto endProgress = qScopeGuard([this, mode] { EndStatisticsProgress(mode); });
+    CDatabaseTransaction transaction(*m_database);
+    CRecordset recordset(m_database.get());
+    recordset.Open(CRecordset::snapshot,
+                   QStringLiteral("SELECT [Last Heared],  [Last Given], [Public Talk Titles].[id], "
+                                  "[Public Talk Titles].[Talk Number], [Times Heared] FROM "
+                                  "[Public Talk Titles], [Home Talks] WHERE [Last Heared] < %1 AND "
+                                  "[Last Heared] < [Last Given] AND [Last Given] < %1 AND "
+                                  "[Public Talk Titles].[Talk Number]=[Home Talks].[Talk Number] "
+                                  "ORDER BY [Home Talks].[Talk Number], [Last Given]")
+                       .arg(today),
+                   CRecordset::readOnly);
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));
+        qint64 id = 0;
+        if (!date.isValid() || !ReadId(recordset, QStringLiteral("id"), id)) continue;
+        m_database->ExecuteSQL(
+            QStringLiteral(
+                "UPDATE [Public Talk Titles] SET [Last Heared]=%1, [Times Heared]=[Times Heared] + 1 "
+                "WHERE [id]=%2")
+                .arg(FormatSqlDate(date), QString::number(id)));
     }
-    EndStatisticsProgress(mode);
+    recordset.Close();
+    transaction.Commit();
 }
