@@ -5,7 +5,8 @@ bool IStartupSteps::OpenDatabase(CLumevoApp& app) {
     return app.OpenDatabase();
 }
 
-bool CAppStartupSteps::CreateToolsLibrary(CLumevoApp& app, const QString& /*errorLogFolder*/, QString& error) {
+bool CAppStartupSteps::CreateToolsLibrary(CLumevoApp& app, const QString& /*errorLogFolder*/,
+                                          QString& error) {
     // The application places the error log in the same data-folder subfolder.
     error = app.CreateToolsLibrary();
     return error.isEmpty();

@@ -1,13 +1,13 @@
 #pragma once
 #include "Database.h"
-#include "ExchangeConfirmDialog.h"
 #include "DatabaseLanguagePrompt.h"
 #include "DatabasePasswordHost.h"
+#include "ExchangeConfirmDialog.h"
 #include "MainWindowHost.h"
 #include "MessageBoxService.h"
+#include "PrinterSystem.h"
 #include "Recordset.h"
 #include "ScriptEditorSource.h"
-#include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
 #include "TalkThemes.h"
@@ -15,9 +15,9 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
-#include <QLocale>
 #include <QList>
+#include <QLocale>
+#include <QMap>
 #include <QMargins>
 #include <QString>
 #include <QStringList>
@@ -305,7 +305,9 @@ public:
     ICursorTrackingProgress& GetRenderProgressWnd();
     ICursorTrackingProgress& GetPageProgressWnd();
     using ProgressWindowFactory = std::function<std::unique_ptr<ICursorTrackingProgress>()>;
-    void SetProgressWindowFactory(ProgressWindowFactory factory) { m_progressWindowFactory = std::move(factory); }
+    void SetProgressWindowFactory(ProgressWindowFactory factory) {
+        m_progressWindowFactory = std::move(factory);
+    }
 
     // --- Status bar, splash and progress --------------------------------------
     // The splash calls do nothing once the splash is gone; the progress calls

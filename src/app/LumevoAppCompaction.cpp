@@ -33,7 +33,6 @@ private:
     CLumevoApp& m_app;
 };
 
-
 // A new empty file in the folder, so the name stays ours until it is replaced.
 QString ReserveName(const QString& folder, const QString& suffix) {
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("MDBXXXXXX") + suffix));
@@ -72,8 +71,8 @@ void ShowOpenError(const QString& error) {
 QString CLumevoApp::CreateToolsLibrary() {
     try {
         m_ToolsLibrary->Create();
-        m_ToolsLibrary->SetErrorLogFolder(QDir(GetWorkingFolder(false)).filePath(
-                                          QStringLiteral("ZVQToolsLibraryErrorLogs")));
+        m_ToolsLibrary->SetErrorLogFolder(
+            QDir(GetWorkingFolder(false)).filePath(QStringLiteral("ZVQToolsLibraryErrorLogs")));
     } catch (const CToolsLibraryException& e) {
         return e.ErrorMessage();
     }

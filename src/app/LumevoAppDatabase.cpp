@@ -30,17 +30,17 @@ QString ChooseDriver(const QStringList& drivers, const QString& preferred, const
 
 QString CLumevoApp::SelectOdbcDriver() {
     const QString preferred = QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
-    QString driver = ChooseDriver(CInstalledComponents::InstalledDrivers(), preferred,
-                                  QStringLiteral("(*.mdb, *.accdb)"));
+    QString driver =
+        ChooseDriver(CInstalledComponents::InstalledDrivers(), preferred, QStringLiteral("(*.mdb, *.accdb)"));
     if (driver.isEmpty()) driver = preferred;
     SetStringSetting(kPreferences, kDriverEntry, driver);
     return driver;
 }
 
 QString CLumevoApp::GetOdbcDriverName() {
-    const QString driver =
-        ChooseDriver(CInstalledComponents::InstalledDrivers(),
-                     QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)"), QStringLiteral("(*.mdb, *.accdb)"));
+    const QString driver = ChooseDriver(CInstalledComponents::InstalledDrivers(),
+                                        QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)"),
+                                        QStringLiteral("(*.mdb, *.accdb)"));
     SetStringSetting(QStringLiteral("Options"), kDriverEntry, driver);
     return driver;
 }
@@ -57,7 +57,8 @@ bool CLumevoApp::OpenDatabase() {
         return false;
     }
     // A plain file needs no password: a stored one left over from before is stale.
-    if (m_database->KeyWasIgnored()) SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
+    if (m_database->KeyWasIgnored())
+        SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
     return true;
 }
 
@@ -107,7 +108,8 @@ void CLumevoApp::CheckOdbcTracing(int) {}
 
 void CLumevoApp::LoadJoinedStrings(const QList<int>& ids, QString& text) const {
     text.clear();
-    for (int id : ids) text += LoadString(id);
+    for (int id : ids)
+        text += LoadString(id);
 }
 
 void CLumevoApp::WriteDatabaseLog(const QString& backupPath, const QString& /*storedPassword*/) {

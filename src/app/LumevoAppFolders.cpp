@@ -1,6 +1,6 @@
 #include "LumevoApp.h"
-#include "WaitCursor.h"
 #include "Services.h"
+#include "WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -65,7 +65,8 @@ void CLumevoApp::ReadRowIntoMap(CRecordset* recordset, QMap<QString, QString>* r
     }
     // The names are copied: the cache entry may be discarded below.
     const QStringList current = names;
-    for (const QString& name : current) row->insert(name, GetFieldValueText(recordset, name));
+    for (const QString& name : current)
+        row->insert(name, GetFieldValueText(recordset, name));
     if (forgetNames) m_fieldNames[recordset->GetTableName()].clear();
 }
 
@@ -96,7 +97,8 @@ QString CLumevoApp::GetLocalCongregation() {
     try {
         CRecordset recordset(m_database.get());
         // Yes is stored as -1; any non-zero value counts, however it was written.
-        recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Congregations] WHERE [Local] <> 0"),
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT * FROM [Congregations] WHERE [Local] <> 0"),
                        CRecordset::readOnly);
         if (!recordset.IsEOF()) GetFieldString(&recordset, QStringLiteral("Congregations"), name);
     } catch (const CDBException& e) {

@@ -97,9 +97,8 @@ void CLumevoApp::UpdateLastInvited(int mode) {
     qint64 lastId = 0;
     QString lastName;
     const auto write = [&] {
-        m_database->ExecuteSQL(
-            QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
-                .arg(FormatSqlDate(lastDate), QString::number(lastId)));
+        m_database->ExecuteSQL(QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
+                                   .arg(FormatSqlDate(lastDate), QString::number(lastId)));
     };
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));

@@ -26,7 +26,8 @@ bool PassesFilter(int sqlType, int filter) {
 
 QString FirstWordUpper(const QString& statement) {
     qsizetype end = 0;
-    while (end < statement.size() && statement.at(end) != u' ' && statement.at(end) != u'\t') ++end;
+    while (end < statement.size() && statement.at(end) != u' ' && statement.at(end) != u'\t')
+        ++end;
     return statement.left(end).toUpper();
 }
 } // namespace
@@ -56,7 +57,8 @@ std::vector<QString> GetTableColumnNames(CDatabase* database, const QString& tab
     if (!database->HasTable(table))
         throw CDBException::FromEngine(QStringLiteral("no such table: %1").arg(table), 1);
     CRecordset recordset(database);
-    if (recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [%1]").arg(table), CRecordset::readOnly)) {
+    if (recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [%1]").arg(table),
+                       CRecordset::readOnly)) {
         CODBCFieldInfo info;
         for (short i = 0; i < recordset.GetODBCFieldCount(); ++i) {
             recordset.GetODBCFieldInfo(i, info);
@@ -70,7 +72,8 @@ std::vector<ScriptTableRef> GetTableFieldNames(QStringList& names, const QString
                                                int fieldFilter, bool rawSql, const QString& sql) {
     names.clear();
     if (rawSql && IScriptTableListBuilder::Instance()) {
-        const QList<ScriptTableRef> tables = IScriptTableListBuilder::Instance()->BuildTableList(table, rawSql, sql);
+        const QList<ScriptTableRef> tables =
+            IScriptTableListBuilder::Instance()->BuildTableList(table, rawSql, sql);
         if (!tables.isEmpty()) {
             for (const ScriptTableRef& ref : tables)
                 if (!names.contains(ref.table)) names.append(ref.table);
@@ -135,8 +138,9 @@ int CLumevoApp::GetFieldSqlType(CDatabase* database, const QString& tables, cons
             if (!recordset.Open(CRecordset::snapshot, statement, options)) continue;
             int type = 0;
             // An empty result still has typed columns: the type must not depend on rows.
-            const bool known = recordset.IsEOF() ? recordset.GetFieldIndexByName(name) >= 0
-                                                 : GetFieldValueText(&recordset, name) != QStringLiteral("<ERROR>");
+            const bool known = recordset.IsEOF()
+                                   ? recordset.GetFieldIndexByName(name) >= 0
+                                   : GetFieldValueText(&recordset, name) != QStringLiteral("<ERROR>");
             if (known) {
                 CODBCFieldInfo info;
                 recordset.GetODBCFieldInfo(name, info);

@@ -73,9 +73,10 @@ TEST_F(DatabaseConnectionTest, AccdbNames) {
     const struct {
         const char* path;
         bool accdb;
-    } cases[] = {{"/x/Tessary.accdb", true}, {"/x/T.ACCDB", true}, {"/x/T.AcCdB", true},
-                 {"/x/T.accdb.bak", false}, {"/x/Tessary.mdb", false}, {"", false}};
-    for (const auto& c : cases) EXPECT_EQ(CLumevoApp::IsAccdbFile(QString::fromUtf8(c.path)), c.accdb) << c.path;
+    } cases[] = {{"/x/Tessary.accdb", true}, {"/x/T.ACCDB", true},      {"/x/T.AcCdB", true},
+                 {"/x/T.accdb.bak", false},  {"/x/Tessary.mdb", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CLumevoApp::IsAccdbFile(QString::fromUtf8(c.path)), c.accdb) << c.path;
 }
 
 TEST_F(DatabaseConnectionTest, LogRecordsKeepTheBackupPathAndNeverThePassword) {

@@ -10,7 +10,8 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         openNewDatabase();
-        db().ExecuteSQL("CREATE TABLE [Congregations] ([id] Autoincrement, [Congregations] VARCHAR(60), [Local] BIT)");
+        db().ExecuteSQL(
+            "CREATE TABLE [Congregations] ([id] Autoincrement, [Congregations] VARCHAR(60), [Local] BIT)");
         db().ExecuteSQL("CREATE TABLE [Public Talk Titles] ([Talk Number] INTEGER, [Theme] VARCHAR(255), "
                         "[Last Given] TIMESTAMP)");
     }
@@ -20,7 +21,8 @@ TEST_F(RecordAccessTest, MakeSqlText) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{" ", " "}, {"  ", ""}, {" O'Neil ", "O''Neil"}, {"a''b", "a''''b"}, {"\tx\n", "x"}, {"", ""}};
+    } cases[] = {{" ", " "},         {"  ", ""},     {" O'Neil ", "O''Neil"},
+                 {"a''b", "a''''b"}, {"\tx\n", "x"}, {"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(CLumevoApp::MakeSqlText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
@@ -30,15 +32,17 @@ TEST_F(RecordAccessTest, SqlDatesAreFoundAtTheDayBoundary) {
     EXPECT_EQ(CLumevoApp::FormatSqlDate(when), QStringLiteral("#2024 03 09#"));
     EXPECT_EQ(CLumevoApp::FormatSqlDateTime(when), QStringLiteral("#2024 03 09 14:05:07#"));
 
-    db().ExecuteSQL(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Given]) VALUES (1, %1)")
-                        .arg(CLumevoApp::FormatSqlDate(when)));
+    db().ExecuteSQL(
+        QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Last Given]) VALUES (1, %1)")
+            .arg(CLumevoApp::FormatSqlDate(when)));
     CRecordset rs(&db());
     rs.Open(CRecordset::snapshot, QStringLiteral("SELECT [Last Given] FROM [Public Talk Titles]"));
     EXPECT_EQ(rs.GetFieldValue(short(0)), QStringLiteral("2024-03-09 00:00:00"));
     for (const char* op : {">=", "<=", "="}) {
         CRecordset found(&db());
-        found.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Public Talk Titles] WHERE [Last Given] %1 #2024 03 09#")
-                                             .arg(QLatin1String(op)));
+        found.Open(CRecordset::snapshot,
+                   QStringLiteral("SELECT * FROM [Public Talk Titles] WHERE [Last Given] %1 #2024 03 09#")
+                       .arg(QLatin1String(op)));
         EXPECT_EQ(found.GetRecordCount(), 1) << op;
     }
 }
@@ -116,7 +120,8 @@ TEST_F(RecordAccessTest, RenameInTableAndTalkThemes) {
 }
 
 TEST_F(RecordAccessTest, EncodeHtmlText) {
-    EXPECT_EQ(CLumevoApp::EncodeHtmlText(QStringLiteral("a&b \"c\"")), QStringLiteral("a&amp;b &quot;c&quot;"));
+    EXPECT_EQ(CLumevoApp::EncodeHtmlText(QStringLiteral("a&b \"c\"")),
+              QStringLiteral("a&amp;b &quot;c&quot;"));
     EXPECT_EQ(CLumevoApp::EncodeHtmlText(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
     EXPECT_EQ(CLumevoApp::EncodeHtmlText(QStringLiteral("<b>")), QStringLiteral("&lt;b&gt;"));
 }

@@ -12,7 +12,8 @@ protected:
         openNewDatabase();
         db().ExecuteSQL("CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, "
                         "[Talk Number] INTEGER, [Speaker] VARCHAR(50), [Tentative] BIT)");
-        db().ExecuteSQL("CREATE TABLE [Away Talks] ([id] Autoincrement, [Date] TIMESTAMP, [Brother] VARCHAR(50))");
+        db().ExecuteSQL(
+            "CREATE TABLE [Away Talks] ([id] Autoincrement, [Date] TIMESTAMP, [Brother] VARCHAR(50))");
     }
 };
 
@@ -47,10 +48,12 @@ TEST_F(SchemaInspectionTest, ColumnNamesAndTypes) {
         {"Home Talks]; DROP TABLE [Away Talks", "Speaker", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app().GetFieldSqlType(&db(), c.tables, c.field, false, QString()), c.type) << c.tables << c.field;
+        EXPECT_EQ(app().GetFieldSqlType(&db(), c.tables, c.field, false, QString()), c.type)
+            << c.tables << c.field;
     EXPECT_EQ(app().GetFieldSqlType(nullptr, "x", "\"$RowNumber\"", false, QString()), 4);
     EXPECT_EQ(app().GetFieldSqlType(&db(), "", "Speaker", true, "SELECT * FROM [Home Talks]"), 0);
-    EXPECT_EQ(app().GetFieldSqlType(&db(), "a", "Speaker", true, "SELECT * FROM [Home Talks] WHERE [id] = 1"), -9);
+    EXPECT_EQ(app().GetFieldSqlType(&db(), "a", "Speaker", true, "SELECT * FROM [Home Talks] WHERE [id] = 1"),
+              -9);
     EXPECT_TRUE(db().HasTable("Away Talks"));
 }
 
@@ -70,7 +73,8 @@ class FakeTableLists : public IScriptTableListBuilder {
 public:
     QList<ScriptTableRef> BuildTableList(const QString&, bool rawSql, const QString&) override {
         if (!rawSql) return {};
-        return {{"Home Talks", "h", 0, {}}, {"Away Talks", "a", 1, "h.id = a.id"}, {"Home Talks", "h2", 1, {}}};
+        return {
+            {"Home Talks", "h", 0, {}}, {"Away Talks", "a", 1, "h.id = a.id"}, {"Home Talks", "h2", 1, {}}};
     }
 };
 

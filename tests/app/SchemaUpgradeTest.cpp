@@ -34,7 +34,6 @@ using Schema = QMap<QString, QStringList>;
 
 class SchemaUpgradeTest : public AppTest {
 protected:
-
     void openNew(const QString& name = QStringLiteral("test.mdb")) {
         const QString path = QDir(tempDir()).filePath(name);
         CDatabase::Create(path);
@@ -77,7 +76,6 @@ protected:
         m_error.clear();
         return app().UpgradeDatabaseTables(m_error);
     }
-
 
     static Schema schemaOf(CDatabase& database) {
         Schema schema;

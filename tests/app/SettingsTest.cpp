@@ -100,8 +100,13 @@ TEST_F(SettingsTest, NumberLists) {
         const char* text;
         QList<int> expected;
     } parses[] = {
-        {"1  2", {1, 2}}, {" 1 2", {0, 1, 2}}, {"12x 3", {12, 3}}, {"", {0}}, {"-4 +5", {-4, 5}},
-        {"99999999999 -99999999999", {INT32_MAX, INT32_MIN}}, {"2147483647 -2147483648", {INT32_MAX, INT32_MIN}},
+        {"1  2", {1, 2}},
+        {" 1 2", {0, 1, 2}},
+        {"12x 3", {12, 3}},
+        {"", {0}},
+        {"-4 +5", {-4, 5}},
+        {"99999999999 -99999999999", {INT32_MAX, INT32_MIN}},
+        {"2147483647 -2147483648", {INT32_MAX, INT32_MIN}},
     };
     for (const auto& p : parses) {
         const QString text = QString::fromLatin1(p.text);

@@ -50,7 +50,6 @@ protected:
     void run(const QString& sql) { db().ExecuteSQL(sql); }
     void run(const char* sql) { run(QString::fromUtf8(sql)); }
 
-
     QStringList errorTexts() const {
         QStringList texts;
         for (const MessageRequest& r : const_cast<StartOfRunTest*>(this)->messages().requests())

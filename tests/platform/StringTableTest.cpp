@@ -52,7 +52,8 @@ TEST(StringTableTest, TsvEscapesAndOverrides) {
     EXPECT_EQ(table.Load(1474), english); // untouched by the later load
 
     // A module saved with a byte-order mark and no header line keeps its first text.
-    EXPECT_TRUE(table.LoadTsv("\xEF\xBB\xBF" "8\tfirst\n9\tsecond\n"));
+    EXPECT_TRUE(table.LoadTsv("\xEF\xBB\xBF"
+                              "8\tfirst\n9\tsecond\n"));
     EXPECT_EQ(table.Load(8), QStringLiteral("first"));
     EXPECT_EQ(table.Load(9), QStringLiteral("second"));
 
