@@ -181,8 +181,6 @@ public:
     static void RenameInTable(const QString& oldValue, const QString& newValue, const QString& table,
                               const QString& column);
     QString GetLocalCongregation();
-    void LoadTalkThemeMap(QMap<quint16, QString>& themes);
-    static void ClearTalkThemeMap(QMap<quint16, QString>& themes) { themes.clear(); }
     static QString EncodeHtmlText(const QString& text);
 
     // --- Schema inspection ---------------------------------------------------
@@ -232,6 +230,10 @@ public:
     int GetLastTalkNumberUpdate();
     void SetLastTalkNumberUpdate(int value);
     void SetDatabaseLanguage(int language);
+    // The one row of [Settings]: a number field read (0 when missing) or written
+    // (the row made when there is none).
+    int ReadSettingsNumber(const QString& field) const;
+    void WriteSettingsNumber(const QString& field, int value);
     // Who answers the language question of a new [Settings] table; the dialog
     // when none is set.
     void SetDatabaseLanguagePrompt(std::unique_ptr<IDatabaseLanguagePrompt> prompt);

@@ -35,27 +35,38 @@ quint16 CLumevoApp::GetLanguageId() const {
 }
 
 int CLumevoApp::GetDatabaseLanguage() const {
-    // Never reports: no database, no table, no row or no number all mean English.
+    // No database, no table, no row or no number all mean English.
+    return ReadSettingsNumber(QStringLiteral("Language"));
+}
+
+void CLumevoApp::SetDatabaseLanguage(int language) {
+    WriteSettingsNumber(QStringLiteral("Language"), language);
+}
+
+int CLumevoApp::ReadSettingsNumber(const QString& field) const {
+    // Never reports: a missing value reads as 0.
     if (!m_database->IsOpen()) return 0;
     try {
         CRecordset rs(m_database.get());
         rs.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [Settings]"), CRecordset::readOnly);
         if (rs.IsEOF()) return 0;
-        return rs.GetFieldValue(QStringLiteral("Language")).trimmed().toInt();
+        return rs.GetFieldValue(field).trimmed().toInt();
     } catch (const CDBException&) {
         return 0;
     }
 }
 
-void CLumevoApp::SetDatabaseLanguage(int language) {
+void CLumevoApp::WriteSettingsNumber(const QString& field, int value) {
+    const bool language = field == QStringLiteral("Language");
     try {
         // A database whose language question was cancelled has no row; the
-        // choice would be lost without one.
+        // value would be lost without one.
         CDatabaseTransaction transaction(*m_database);
-        m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [Language]=%1").arg(language));
+        m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [%1]=%2").arg(field).arg(value));
         m_database->ExecuteSQL(QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) "
-                                              "SELECT %1, 0 WHERE NOT EXISTS (SELECT * FROM [Settings])")
-                                   .arg(language));
+                                              "SELECT %1, %2 WHERE NOT EXISTS (SELECT * FROM [Settings])")
+                                   .arg(language ? value : 0)
+                                   .arg(language ? 0 : value));
         transaction.Commit();
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);

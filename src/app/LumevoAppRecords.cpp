@@ -107,7 +107,7 @@ QString CLumevoApp::GetLocalCongregation() {
     return name;
 }
 
-void CLumevoApp::LoadTalkThemeMap(QMap<quint16, QString>& themes) {
+void CLumevoApp::LoadTalkThemeMap(TalkThemeMap& themes) {
     try {
         CRecordset recordset(m_database.get());
         recordset.Open(CRecordset::dynamic, QStringLiteral("SELECT * FROM [Public Talk Titles]"));

@@ -301,27 +301,10 @@ bool CLumevoApp::UpgradeDatabaseTables(QString& error) {
 }
 
 int CLumevoApp::GetLastTalkNumberUpdate() {
-    if (!m_database->IsOpen()) return 0;
-    try {
-        CRecordset rs(m_database.get());
-        rs.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [Settings]"), CRecordset::readOnly);
-        if (rs.IsEOF()) return 0;
-        return rs.GetFieldValue(QStringLiteral("LastTalkNumberUpdate")).trimmed().toInt();
-    } catch (const CDBException&) {
-        return 0;
-    }
+    return ReadSettingsNumber(QStringLiteral("LastTalkNumberUpdate"));
 }
 
 void CLumevoApp::SetLastTalkNumberUpdate(int value) {
-    try {
-        // As the language: without the one row the applied update would be offered again.
-        CDatabaseTransaction transaction(*m_database);
-        m_database->ExecuteSQL(QStringLiteral("UPDATE [Settings] SET [LastTalkNumberUpdate]=%1").arg(value));
-        m_database->ExecuteSQL(QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) "
-                                              "SELECT 0, %1 WHERE NOT EXISTS (SELECT * FROM [Settings])")
-                                   .arg(value));
-        transaction.Commit();
-    } catch (const CDBException& e) {
-        CServices::message(e.m_strError, MsgIcon::Error);
-    }
+    // Without the one row the applied update would be offered again.
+    WriteSettingsNumber(QStringLiteral("LastTalkNumberUpdate"), value);
 }

@@ -108,9 +108,9 @@ TEST_F(RecordAccessTest, LocalCongregationIsFoundHoweverYesWasWritten) {
 TEST_F(RecordAccessTest, RenameInTableAndTalkThemes) {
     db().ExecuteSQL("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (3, 'Old''s')");
     CLumevoApp::RenameInTable("Old's", "New's", "Public Talk Titles", "Theme");
-    QMap<quint16, QString> themes;
+    TalkThemeMap themes;
     app().LoadTalkThemeMap(themes);
-    EXPECT_EQ(themes.value(3), QStringLiteral("New's"));
+    EXPECT_EQ(themes.value(3), std::optional<QString>(QStringLiteral("New's")));
     CLumevoApp::ClearTalkThemeMap(themes);
     EXPECT_TRUE(themes.isEmpty());
 
