@@ -373,6 +373,9 @@ public:
     std::function<std::unique_ptr<ICursorTrackingProgress>()> m_progressWindowFactory;
 
 private:
+    // The data folder the settings name, with its separator; not created.
+    QString ConfiguredWorkingFolder() const;
+
     unsigned m_nApplicationLook = 0;
     std::unique_ptr<ISplashWindow> m_pSplash;
     IMainWindowHost* m_mainWindow = nullptr; // not owned

@@ -75,16 +75,25 @@ DWORD replaceFile(const QString& source, const QString& target, bool keepTime) {
 
 } // namespace
 
-QString CLumevoApp::GetWorkingFolder(bool /*shortForm: there are no short names here*/) const {
+QString CLumevoApp::ConfiguredWorkingFolder() const {
     QString base = qEnvironmentVariable("TESSARY_APPDATA_DIR");
     if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir().mkpath(base);
     const QString defaultFolder = withSeparator(QDir(base).filePath(kProductFolder));
-
-    QString folder = GetStringSetting(kPreferences, QStringLiteral("WorkingFolder"), defaultFolder);
+    const QString folder = GetStringSetting(kPreferences, QStringLiteral("WorkingFolder"), QString());
     // An empty value would put the data files wherever the program happens to run.
-    folder = folder.trimmed().isEmpty() ? defaultFolder : withSeparator(folder);
-    if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
+    return folder.trimmed().isEmpty() ? defaultFolder : withSeparator(folder);
+}
+
+QString CLumevoApp::GetWorkingFolder(bool /*shortForm: there are no short names here*/) const {
+    const QString folder = ConfiguredWorkingFolder();
+    if (!QFileInfo::exists(folder)) {
+        // It holds people's names, addresses and telephone numbers, and the
+        // database is plain until a password is set: its owner's alone. Files
+        // made inside are covered by it; a folder that exists is left as it is.
+        const QString path = QDir::cleanPath(folder);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     return folder;
 }
 
@@ -208,10 +217,10 @@ bool CLumevoApp::ReadStartupSettings(QString& path, bool& accdb, QString& stored
     accdb = false;
     const QString folderEntry = QStringLiteral("WorkingFolder");
     if (!m_settings->Contains(kPreferences, folderEntry)) return false;
-    const QString folder = m_settings->GetString(kPreferences, folderEntry, QString());
     // Non-zero is the ACCDB kind, as everywhere else the kind is read.
     accdb = m_settings->GetNumber(kPreferences, QStringLiteral("AccDbMode"), 0) != 0;
-    path = QDir(folder).filePath(GetDefaultDatabaseFileName(accdb));
+    // The folder as every other reader sees it, so a blank value means the default folder here too.
+    path = QDir(ConfiguredWorkingFolder()).filePath(GetDefaultDatabaseFileName(accdb));
     const QString passwordEntry = QStringLiteral("JET Connection Info");
     if (m_settings->Contains(kPreferences, passwordEntry))
         storedPassword = m_settings->GetString(kPreferences, passwordEntry, storedPassword);

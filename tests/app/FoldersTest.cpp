@@ -63,6 +63,45 @@ TEST_F(FoldersTest, FoldersEndWithSeparatorAndComeFromTheOverrides) {
     EXPECT_TRUE(QFileInfo(stored).isDir());
 }
 
+TEST_F(FoldersTest, ANewDataFolderIsItsOwnersAloneAnExistingOneKeepsItsPermissions) {
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto open = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const struct {
+        const char* name;
+        const char* setting; // below the scratch folder; nullptr: the default folder
+        bool exists;
+        QFileDevice::Permissions expected; // of the owner, group and others
+    } cases[] = {
+        {"default folder", nullptr, false, ownerOnly},
+        {"stored folder below a new folder", "new/data", false, ownerOnly},
+        {"existing folder", "shared", true, open},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder =
+            c.setting ? QDir(tempDir()).filePath(QString::fromLatin1(c.setting)) : dataFolder();
+        if (c.setting)
+            app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"), folder);
+        if (c.exists) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, open));
+        }
+        EXPECT_EQ(app().GetWorkingFolder(), folder + QLatin1Char('/'));
+        EXPECT_EQ(QFile::permissions(folder) & (ownerOnly | others), c.expected);
+    }
+    // What start-up puts there stays inside the closed folder.
+    app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"), QString());
+    writeMasters();
+    writeAll(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")), "default database");
+    ASSERT_TRUE(app().CopyDefaultSupportFiles());
+    ASSERT_TRUE(app().EnsureDefaultDatabase());
+    EXPECT_EQ(QFile::permissions(dataFolder()) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(QDir(dataFolder()).filePath(QStringLiteral("Tessary.mdb"))));
+}
+
 TEST_F(FoldersTest, FirstStartInstallsFoldersAndFiles) {
     writeMasters();
     writeAll(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")), "default database");
@@ -233,6 +272,14 @@ TEST_F(FoldersTest, StartupSettings) {
     EXPECT_EQ(path, QStringLiteral("/data/x/Tessary.accdb"));
     EXPECT_TRUE(accdb);
     EXPECT_EQ(password, QStringLiteral("sealed"));
+
+    // An empty or blank folder means the default data folder, as for every other reader.
+    for (const QString& blank : {QString(), QStringLiteral("  ")}) {
+        app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"), blank);
+        ASSERT_TRUE(app().ReadStartupSettings(path, accdb, password));
+        EXPECT_EQ(path, QDir(app().GetWorkingFolder()).filePath(QStringLiteral("Tessary.accdb")));
+        EXPECT_EQ(path, QDir(dataFolder()).filePath(QStringLiteral("Tessary.accdb")));
+    }
 }
 
 TEST_F(FoldersTest, CreateFolderCodes) {

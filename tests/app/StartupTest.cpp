@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Database.h"
+#include "DefaultDatabaseBuilder.h"
 #include "PlaceholderMainWindow.h"
 #include "PrinterSettingsFile.h"
 #include "PrinterSystem.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <functional>
@@ -337,3 +339,55 @@ INSTANTIATE_TEST_SUITE_P(Windows, RaiseTest,
                          [](const ::testing::TestParamInfo<RaiseCase>& param) {
                              return std::string(param.param.name);
                          });
+
+namespace {
+struct DataFolderCase {
+    const char* name;
+    const char* setting; // the stored "WorkingFolder"; nullptr: none stored
+    bool ownFolder;      // the setting names a folder; else the default folder serves
+};
+} // namespace
+
+// The program's own steps on a shipped default database, wherever the data folder is.
+class StartupDataFolderTest : public StartupTest, public ::testing::WithParamInterface<DataFolderCase> {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        QString error;
+        ASSERT_TRUE(CDefaultDatabaseBuilder::Build(
+            app(), QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")), 0, error))
+            << error.toStdString();
+    }
+};
+
+TEST_P(StartupDataFolderTest, OpensTheDatabaseOfTheDataFolder) {
+    const DataFolderCase& c = GetParam();
+    const QString own = QDir(tempDir()).filePath(QStringLiteral("Congregation Data"));
+    if (c.setting)
+        app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"),
+                               c.ownFolder ? own : QString::fromLatin1(c.setting));
+    const QString folder = c.ownFolder ? own : QDir(dataDir()).filePath(QStringLiteral("Tessary"));
+
+    CAppStartupSteps steps;
+    RecordingUi ui;
+    CStartupSequence sequence(app(), steps, ui);
+    sequence.SetMinimumSplashTime(0);
+    const bool started = sequence.InitInstance();
+    QStringList shown;
+    for (const MessageRequest& request : messages().requests())
+        shown << request.text + request.mainInstruction;
+    ASSERT_TRUE(started) << "step " << sequence.ExitCode() << ": " << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(app().GetDatabase()->IsOpen());
+    const QString database = QDir(folder).filePath(QStringLiteral("Tessary.mdb"));
+    EXPECT_EQ(QFileInfo(app().GetDatabasePath()).absoluteFilePath(), database);
+    EXPECT_TRUE(QFileInfo(database).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("DefaultLabels.INI"))).isFile());
+    sequence.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, StartupDataFolderTest,
+    ::testing::Values(DataFolderCase{"NoneStored", nullptr, false}, DataFolderCase{"Configured", "", true},
+                      DataFolderCase{"Empty", "", false}, DataFolderCase{"Blank", "  ", false}),
+    [](const ::testing::TestParamInfo<DataFolderCase>& param) { return std::string(param.param.name); });
