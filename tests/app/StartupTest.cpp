@@ -192,6 +192,16 @@ public:
     void SetWorkingFolder(const QString& folder) {
         app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"), folder);
     }
+    // A database whose first page, the one with the table list, is overwritten.
+    void WriteDamagedDatabase() {
+        const QString path = dataFile(QStringLiteral("Tessary.mdb"));
+        CDatabase::Create(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GE(file.size(), 1024);
+        file.seek(100);
+        file.write(QByteArray(924, '\xA5'));
+    }
 };
 
 TEST_P(StartupFatalTest, ShowsItsMessageEndsAndShutsDown) {
@@ -236,6 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
                       QDir(QDir(test.programDir()).filePath(QStringLiteral("Databases"))).removeRecursively();
                   },
                   9, QStringLiteral("The default database does not exist!"), MsgIcon::Error},
+        FatalCase{"DamagedDatabase",
+                  [](StartupTest& fixture, RecordingSteps&) {
+                      auto& test = static_cast<StartupFatalTest&>(fixture);
+                      test.WriteDamagedDatabase();
+                  },
+                  13,
+                  QStringLiteral("Database error: database disk image is malformed\n"
+                                 "State:HY000,Native:11,Origin:[Tessary][SQLite]"),
+                  MsgIcon::None},
         FatalCase{"ToolsLibrary",
                   [](StartupTest&, RecordingSteps& steps) { steps.toolsError = QStringLiteral("No key"); },
                   12, QStringLiteral("No key"), MsgIcon::None},
