@@ -51,17 +51,22 @@ QString CLumevoApp::GetLocalHelpFolder() const {
 }
 
 void CLumevoApp::ShowHelpTopic(const QString& topic) {
+    // "page.html#anchor": the anchor is no part of the page's name, and goes to
+    // the address as its fragment.
+    const qsizetype hash = topic.indexOf(QLatin1Char('#'));
     // Topic names are plain page names; nothing in them may lead elsewhere.
-    const QString page = QFileInfo(topic).fileName();
+    QString page = QFileInfo(topic.left(hash)).fileName();
     if (page.isEmpty()) return;
+    QUrl url;
     if (GetDownloadHelpDocumentation()) {
-        QString local = page;
-        if (local.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) local.chop(1);
-        CServices::launcher().openUrl(QUrl::fromLocalFile(QDir(GetLocalHelpFolder()).filePath(local)));
-        return;
+        // The installed pages are named ".htm".
+        if (page.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) page.chop(1);
+        url = QUrl::fromLocalFile(QDir(GetLocalHelpFolder()).filePath(page));
+    } else {
+        url = QUrl(GetOnlineHelpAddress());
+        url.setPath(url.path() + page);
     }
-    QUrl url(GetOnlineHelpAddress());
-    url.setPath(url.path() + page);
+    if (hash >= 0) url.setFragment(topic.mid(hash + 1));
     CServices::launcher().openUrl(url);
 }
 

@@ -73,19 +73,39 @@ TEST_F(ShellTest, OpenInShellAsksBeforeOpeningForeignTargets) {
 }
 
 TEST_F(ShellTest, HelpTopicOpensOnlineOrLocally) {
-    const QString topic = QStringLiteral("zvq-brothers.html");
-    app().ShowHelpTopic(topic);
-    ASSERT_EQ(launcher().launches().size(), 1);
-    EXPECT_EQ(launcher().launches().back().target,
-              QStringLiteral("https://tessary.example/help-zvq/zvq-brothers.html"));
+    const QString online = QStringLiteral("https://tessary.example/help-zvq/");
+    const QString local =
+        QUrl::fromLocalFile(QDir(programDir()).filePath(QStringLiteral("help/"))).toString();
+    const struct {
+        const char* topic;
+        bool installed;
+        QString opened;
+    } cases[] = {
+        {"zvq-brothers.html", false, online + QStringLiteral("zvq-brothers.html")},
+        {"zvq-database-security.html#ADD", false, online + QStringLiteral("zvq-database-security.html#ADD")},
+        {"zvq-brothers.html", true, local + QStringLiteral("zvq-brothers.htm")},
+        {"zvq-database-security.html#ADD", true, local + QStringLiteral("zvq-database-security.htm#ADD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.topic << (c.installed ? " installed" : " online"));
+        app().SetDownloadHelpDocumentation(c.installed);
+        const qsizetype before = launcher().launches().size();
+        app().ShowHelpTopic(QString::fromLatin1(c.topic));
+        ASSERT_EQ(launcher().launches().size(), before + 1);
+        EXPECT_EQ(launcher().launches().back().target, c.opened);
+    }
+}
 
+TEST_F(ShellTest, HelpIsLocalByTheUsersValueElseTheMachinesValue) {
+    const QString topic = QStringLiteral("zvq-brothers.html");
+    EXPECT_FALSE(app().GetDownloadHelpDocumentation());
     // The per-user value absent and the machine-wide value 1: the installed pages.
     setMachineValue(QStringLiteral("Lumevo"), QStringLiteral("Tessary"),
                     QStringLiteral("Preferences/DownloadHelpDocumentation"), 1);
     EXPECT_TRUE(app().GetDownloadHelpDocumentation());
     app().ShowHelpTopic(topic);
-    const QString localPage = QDir(programDir()).filePath(QStringLiteral("help/zvq-brothers.htm"));
-    EXPECT_EQ(launcher().launches().back().target, QUrl::fromLocalFile(localPage).toString());
+    ASSERT_EQ(launcher().launches().size(), 1);
+    EXPECT_TRUE(launcher().launches().back().target.startsWith(QStringLiteral("file://")));
 
     // The user's own value wins over the machine's.
     app().SetDownloadHelpDocumentation(false);
