@@ -3,12 +3,29 @@
 #include "MessageBoxService.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+// Room for the caption as the title bar shows it: with the program's name after
+// it, in a bold face, beside the icon and three buttons.
+int CaptionWidth(const QWidget& dialog) {
+    QString caption = dialog.windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !caption.contains(program)) caption += QStringLiteral(" \u2014 ") + program;
+    QFont font = dialog.font();
+    font.setBold(true);
+    const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    return QFontMetrics(font).horizontalAdvance(caption) + 4 * titleBar;
+}
+} // namespace
 
 CPasswordDialogBase::CPasswordDialogBase(IDatabasePasswordHost& host, const QString& caption,
                                          const QString& helpTopic, QWidget* parent)
@@ -30,6 +47,9 @@ CPasswordDialogBase::CPasswordDialogBase(IDatabasePasswordHost& host, const QStr
     connect(buttons, &QDialogButtonBox::accepted, this, &CPasswordDialogBase::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPasswordDialogBase::reject);
     layout->addWidget(buttons);
+    // As wide as the caption needs and exactly as tall as the rows and buttons.
+    layout->addStrut(CaptionWidth(*this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_ok->setEnabled(false);
 }
 
@@ -38,6 +58,7 @@ QLineEdit* CPasswordDialogBase::AddPasswordRow(const QString& label, const QStri
     edit->setObjectName(objectName);
     edit->setEchoMode(QLineEdit::Password);
     m_form->addRow(label, edit);
+    if (!m_firstEdit) m_firstEdit = edit;
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     return edit;
 }
@@ -50,6 +71,8 @@ int CPasswordDialogBase::DoModal() {
     int result = IDOK;
     if (!OnOpen(result)) return result;
     UpdateOk();
+    // The buttons come first in the focus chain; what the user types goes to the password.
+    if (m_firstEdit) m_firstEdit->setFocus();
     return exec();
 }
 

@@ -41,4 +41,5 @@ private:
     QString m_helpTopic;
     QFormLayout* m_form = nullptr;
     QPushButton* m_ok = nullptr;
+    QLineEdit* m_firstEdit = nullptr;
 };

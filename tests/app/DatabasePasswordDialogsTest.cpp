@@ -5,10 +5,15 @@
 #include "MessageBoxService.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -52,6 +57,21 @@ QPushButton* Button(QDialog& dialog, const char* name) {
 }
 bool OkEnabled(QDialog& dialog) {
     return Button(dialog, "okButton")->isEnabled();
+}
+
+// Keys as the keyboard gives them: to the dialog's window, which hands them to
+// whatever has the focus. '\t' is Tab, '\n' Enter.
+void PressKeys(QDialog& dialog, const QString& keys) {
+    for (const QChar c : keys) {
+        const int key = c == u'\t'   ? int(Qt::Key_Tab)
+                        : c == u'\n' ? int(Qt::Key_Return)
+                                     : int(c.toUpper().unicode());
+        const QString text = c == u'\n' ? QStringLiteral("\r") : QString(c);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(dialog.windowHandle(), &event);
+        }
+    }
 }
 
 enum Kind { Prompt, Add, Edit, Remove };
@@ -222,4 +242,52 @@ TEST(DatabasePasswordDialogs, HelpButtonAndF1OpenTheTopic) {
     FakeHost host;
     CDatabasePassword prompt(host);
     EXPECT_EQ(Button(prompt, "helpButton"), nullptr);
+}
+
+TEST(DatabasePasswordDialogs, TypingGoesToTheFirstBoxAndEnterPressesOkWhenEnabled) {
+    const struct {
+        const char* what;
+        Kind kind;
+        const char* keys;
+        int result; // a dialog still open after the keys is cancelled
+        QList<QPair<QString, QString>> changes;
+    } cases[] = {
+        {"prompt right", Prompt, "Secret\n", IDOK, {}},
+        {"prompt wrong", Prompt, "secret\n", IDCANCEL, {}},
+        {"prompt empty", Prompt, "\n", IDCANCEL, {}},
+        {"add", Add, "pw\tpw\n", IDOK, {{QString(), QStringLiteral("pw")}}},
+        {"add unverified", Add, "pw\tpx\n", IDCANCEL, {}},
+        {"edit", Edit, "Secret\tNew\tNew\n", IDOK, {{QStringLiteral("c3RvcmVk"), QStringLiteral("New")}}},
+        {"remove", Remove, "Secret\n", IDOK, {{QStringLiteral("c3RvcmVk"), QString()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHost host;
+        auto dialog = Make(c.kind, host);
+        EXPECT_EQ(
+            RunDialog(*dialog, [&](CPasswordDialogBase& d) { PressKeys(d, QString::fromLatin1(c.keys)); }),
+            c.result);
+        EXPECT_EQ(host.changes, c.changes);
+    }
+}
+
+TEST(DatabasePasswordDialogs, EachIsAsWideAsItsCaptionAndEndsBelowItsButtons) {
+    for (const Kind kind : {Prompt, Add, Edit, Remove}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        FakeHost host;
+        auto dialog = Make(kind, host);
+        RunDialog(*dialog, [](CPasswordDialogBase& d) {
+            // The title bar shows the caption with the program's name, beside its buttons.
+            QFont bold = d.font();
+            bold.setBold(true);
+            const int caption = QFontMetrics(bold).horizontalAdvance(
+                d.windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName());
+            EXPECT_GE(d.width(), caption + 3 * d.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+            const QDialogButtonBox* buttons = d.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            EXPECT_EQ(d.height(), buttons->geometry().bottom() + 1 + d.layout()->contentsMargins().bottom());
+            // Nothing can stretch it into an empty strip.
+            EXPECT_EQ(d.minimumSize(), d.maximumSize());
+        });
+    }
 }
