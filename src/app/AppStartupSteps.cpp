@@ -17,7 +17,8 @@ bool CAppStartupSteps::OpenDatabase(CLumevoApp& app) {
 }
 
 bool CAppStartupSteps::AskDatabasePassword(CLumevoApp& app) {
-    return app.ConfirmDatabasePassword();
+    // The splash is up: the prompt belongs to it, or a window manager keeps it behind.
+    return app.ConfirmDatabasePassword(app.GetSplashWidget());
 }
 
 bool CAppStartupSteps::UpgradeDatabaseTables(CLumevoApp& app, QString& error) {

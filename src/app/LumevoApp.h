@@ -299,6 +299,9 @@ public:
     // The splash window is owned here from its creation until start-up ends.
     void SetSplashWindow(std::unique_ptr<ISplashWindow> splash);
     bool HasSplashWindow() const { return m_pSplash != nullptr; }
+    // The splash's window while it is up, as the parent of the dialogs start-up
+    // opens meanwhile, so that they show above it; else null.
+    QWidget* GetSplashWidget() const { return m_pSplash ? m_pSplash->Window() : nullptr; }
     void DestroySplashWindow();
     // The main window registers itself here while it exists; null clears it.
     void SetMainWindowHost(IMainWindowHost* host) { m_mainWindow = host; }

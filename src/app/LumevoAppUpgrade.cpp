@@ -156,8 +156,10 @@ bool CLumevoApp::CreateSettingsTable(QString& error) {
         m_database->ExecuteSQL(QStringLiteral(
             "CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] VARCHAR(100) NULL)"));
         int language = GetLanguage();
-        if (!m_databaseLanguagePrompt) m_databaseLanguagePrompt = std::make_unique<CMDBLanguageDlgPrompt>();
-        if (m_databaseLanguagePrompt->AskDatabaseLanguage(language))
+        // At start-up the dialog stands above the splash.
+        CMDBLanguageDlgPrompt dialog(GetSplashWidget());
+        IDatabaseLanguagePrompt& prompt = m_databaseLanguagePrompt ? *m_databaseLanguagePrompt : dialog;
+        if (prompt.AskDatabaseLanguage(language))
             m_database->ExecuteSQL(
                 QStringLiteral("INSERT INTO [Settings] ([Language], [LastTalkNumberUpdate]) VALUES (%1, 0)")
                     .arg(language));

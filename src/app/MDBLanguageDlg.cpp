@@ -42,7 +42,7 @@ void CMDBLanguageDlg::accept() {
 }
 
 bool CMDBLanguageDlgPrompt::AskDatabaseLanguage(int& language) {
-    CMDBLanguageDlg dialog;
+    CMDBLanguageDlg dialog(m_parent);
     dialog.SetLanguage(language);
     if (dialog.exec() != QDialog::Accepted) return false;
     language = dialog.GetLanguage();

@@ -24,8 +24,12 @@ private:
     int m_nLanguage = 0;
 };
 
-// The program's way of asking: the dialog above, modal, without a parent.
+// The program's way of asking: the dialog above, modal, over the given window.
 class CMDBLanguageDlgPrompt : public IDatabaseLanguagePrompt {
 public:
+    explicit CMDBLanguageDlgPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
     bool AskDatabaseLanguage(int& language) override;
+
+private:
+    QWidget* m_parent; // not owned
 };

@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QString>
 
+class QWidget;
+
 // What the application object asks of its main window's status bar: pane 0
 // holds the message text, pane 4 the progress bar (range 0 to 100).
 class IMainWindowHost {
@@ -20,6 +22,8 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
     // Shows "Version: %s" filled with the string of that id.
     virtual void SetVersion(int stringId) = 0;
+    // The window, so that a dialog opened meanwhile can stand above it; null without one.
+    virtual QWidget* Window() { return nullptr; }
 };
 
 // The small window that follows the mouse pointer with one progress ring per

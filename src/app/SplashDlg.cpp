@@ -2,45 +2,57 @@
 
 #include "LumevoApp.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
+#include <QVBoxLayout>
 
 namespace {
-// The window's layout in pixels, from its 335 by 220 dialog-unit template.
-constexpr QSize kSize(502, 358);
-constexpr QRect kPicture(9, 11, 484, 325);
-constexpr QRect kStatus(9, 340, 313, 13);
-constexpr QRect kVersion(403, 340, 84, 13);
+// The picture's place and the margins in pixels, from the 335 by 220 dialog-unit template.
+constexpr QSize kPicture(484, 325);
+constexpr QMargins kMargins(9, 11, 9, 5);
+constexpr int kSpacing = 4;
 } // namespace
 
 CSplashDlg::CSplashDlg(const QPixmap& picture)
-    : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture),
-      m_pictureRect(kPicture), m_status(new QLabel(this)), m_version(new QLabel(this)) {
+    : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(new QLabel(this)),
+      m_status(new QLabel(this)), m_version(new QLabel(this)) {
     setObjectName(QStringLiteral("splash"));
-    setFixedSize(kSize);
+    m_picture->setObjectName(QStringLiteral("splashPicture"));
+    m_picture->setFixedSize(kPicture);
+    m_picture->setScaledContents(true);
+    if (!picture.isNull()) m_picture->setPixmap(picture);
     m_status->setObjectName(QStringLiteral("splashStatus"));
-    m_status->setGeometry(kStatus);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_version->setObjectName(QStringLiteral("splashVersion"));
-    m_version->setGeometry(kVersion);
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The lines take the room their texts need in the current font; the window
+    // grows with them rather than cutting a text.
+    auto* lines = new QHBoxLayout;
+    lines->setSpacing(2 * kSpacing);
+    lines->addWidget(m_status, 1);
+    lines->addWidget(m_version);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargins);
+    layout->setSpacing(kSpacing);
+    layout->addWidget(m_picture);
+    layout->addLayout(lines);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CSplashDlg::SetStatusText(const QString& text) {
     m_status->setText(text);
-    m_status->repaint();
+    ShowNow();
 }
 
 void CSplashDlg::SetVersion(int stringId) {
     const CLumevoApp* app = AfxGetApp();
     if (!app) return;
     m_version->setText(app->FormatString(12281, {app->LoadString(stringId)}));
-    m_version->repaint();
+    ShowNow();
 }
 
-void CSplashDlg::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    if (m_picture.isNull()) return;
-    QPainter painter(this);
-    painter.drawPixmap(m_pictureRect, m_picture);
+void CSplashDlg::ShowNow() {
+    layout()->activate();
+    if (isVisible()) repaint();
 }

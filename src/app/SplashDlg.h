@@ -14,13 +14,13 @@ public:
 
     void SetStatusText(const QString& text) override;
     void SetVersion(int stringId) override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    QWidget* Window() override { return this; }
 
 private:
-    QPixmap m_picture;
-    QRect m_pictureRect;
+    // Start-up runs no event loop: the layout takes a new text at once.
+    void ShowNow();
+
+    QLabel* m_picture;
     QLabel* m_status;
     QLabel* m_version;
 };

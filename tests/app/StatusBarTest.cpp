@@ -4,12 +4,21 @@
 #include "ApplicationLook.h"
 #include "PlaceholderMainWindow.h"
 #include "SplashDlg.h"
+#include "StartupSteps.h"
 #include "StartupUi.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
+#include <functional>
 
 namespace {
 struct ProgressCase {
@@ -151,4 +160,107 @@ TEST_F(SplashTest, StartupSplashIsOnScreenAtOnce) {
     // Start-up runs no event loop until its main window, so the window must be
     // exposed and painted before CreateSplash returns.
     EXPECT_TRUE(window->windowHandle()->isExposed());
+}
+
+namespace {
+// The screen where the window is, as a file in the build folder; only on a real display.
+void SaveScreenshot(QWidget& dialog, const QString& name) {
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    const QDeadlineTimer deadline(3000);
+    while (!dialog.windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QScreen* screen = dialog.screen();
+    ASSERT_NE(screen, nullptr);
+    const QImage shot = screen->grabWindow(0).toImage();
+    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(shot.save(folder.filePath(name)));
+    // On screen the window is what it draws, not what lies under it.
+    const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage seen = shot.copy(QRect(dialog.mapToGlobal(QPoint(0, 0)), dialog.size()))
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(seen.size(), drawn.size());
+    qint64 same = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            same += seen.pixel(x, y) == drawn.pixel(x, y);
+    EXPECT_GE(same * 100, qint64(seen.width()) * seen.height() * 95) << name.toStdString();
+}
+} // namespace
+
+TEST_F(SplashTest, EveryTextFitsAtAnyFont) {
+    for (const int points : {6, 9, 14, 22, 32}) {
+        for (const int status : {12278, 12279, 32793, 32797}) {
+            SCOPED_TRACE(testing::Message() << points << " points, status " << status);
+            CSplashDlg splash;
+            QFont font = splash.font();
+            font.setPointSize(points);
+            splash.setFont(font);
+            splash.SetVersion(13036);
+            splash.SetStatusText(app().LoadString(status));
+            splash.show();
+            const auto* picture = splash.findChild<QLabel*>(QStringLiteral("splashPicture"));
+            const auto* statusLine = splash.findChild<QLabel*>(QStringLiteral("splashStatus"));
+            const auto* versionLine = splash.findChild<QLabel*>(QStringLiteral("splashVersion"));
+            ASSERT_TRUE(picture && statusLine && versionLine);
+            for (const QLabel* line : {statusLine, versionLine}) {
+                EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+                EXPECT_GE(line->height(), line->sizeHint().height()) << line->text().toStdString();
+                EXPECT_TRUE(splash.rect().contains(line->geometry())) << line->text().toStdString();
+                EXPECT_FALSE(line->geometry().intersects(picture->geometry()));
+            }
+            EXPECT_FALSE(statusLine->geometry().intersects(versionLine->geometry()));
+            if (points == 22 && status == 32797) SaveScreenshot(splash, QStringLiteral("splash-22pt.png"));
+        }
+    }
+}
+
+TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
+    CStartupUi ui;
+    std::unique_ptr<ISplashWindow> window = ui.CreateSplash();
+    window->SetVersion(13036);
+    app().SetSplashWindow(std::move(window));
+    QWidget* splash = app().GetSplashWidget();
+    ASSERT_NE(splash, nullptr);
+    app().SetSplashStatus(12279);
+
+    // A database without [Settings] for the language question; a stored password for the prompt.
+    openNewDatabase();
+    ASSERT_TRUE(app().CreateToolsLibrary().isEmpty());
+    QString sealed;
+    app().GetToolsLibrary().EncryptDecryptText(sealed, QStringLiteral("Secret"), true);
+    app().SetStringSetting(QStringLiteral("Preferences"), QStringLiteral("JET Connection Info"), sealed);
+
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"startup-password.png", [&] { CAppStartupSteps().AskDatabasePassword(app()); }},
+        {"startup-language.png",
+         [&] {
+             QString error;
+             app().CreateSettingsTable(error);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        QTimer::singleShot(0, splash, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->windowHandle()) return;
+            seen = true;
+            // A window manager keeps a dialog above the window it belongs to.
+            EXPECT_EQ(dialog->parentWidget(), splash);
+            EXPECT_EQ(dialog->windowHandle()->transientParent(), splash->windowHandle());
+            SaveScreenshot(*dialog, QString::fromLatin1(c.name));
+            dialog->reject();
+        });
+        c.open();
+        EXPECT_TRUE(seen);
+    }
+    app().CloseDatabase();
+    app().DestroySplashWindow();
 }

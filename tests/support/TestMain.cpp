@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, unless a real display is asked for (the screenshots under Xvfb).
+    const QByteArray platform = qgetenv("TESSARY_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lumevo"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));
