@@ -1,12 +1,14 @@
 #include "TestEnvironment.h"
 
 #include "Archive.h"
+#include "IniProfileFile.h"
 #include "ScriptIndex.h"
 #include "StartupSequence.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 QStringList readIndex(const QByteArray& bytes) {
@@ -48,6 +50,39 @@ TEST_F(LabelsFileTest, ExistingFileIsKeptAndMadeWritable) {
     CStartupSequence::EnsureLabelsFile(app(), labels);
     EXPECT_EQ(readAll(labels), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(labels).isWritable());
+}
+
+TEST_F(LabelsFileTest, TheBuildShipsTheMasterWithTheLabelStoresTexts) {
+    const QByteArray shipped = readAll(
+        QFileInfo(QStringLiteral(TESSARY_EXECUTABLE)).dir().filePath(QStringLiteral("DefaultLabels.INI")));
+    EXPECT_EQ(shipped, readAll(QStringLiteral(TESSARY_SOURCE_DIR "/resources/program/DefaultLabels.INI")));
+    ASSERT_TRUE(shipped.startsWith(QByteArray("\xFF\xFE", 2))); // UTF-16LE
+
+    // A first start copies it, and the user's copy then has every text.
+    writeAll(QDir(programDir()).filePath(QStringLiteral("DefaultLabels.INI")), shipped);
+    const QString labels = app().GetDefaultLabelsPath();
+    CStartupSequence::EnsureLabelsFile(app(), labels);
+    CIniProfileFile user(labels, int(CDefaultLabels::MaxLabelLength) + 1);
+    const CDefaultLabels store(user, nullptr);
+    const struct {
+        const char* group;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"CongMem", "Notes", "Notes"},
+        {"CoordMem", "Notes", "Coordinator Notes"},
+        {"SpeakerMem", "Notes", "Speaker Notes"},
+        {"OtherLabels", "CustomBrotherAssignment", "Miscellaneous #1"},
+        {"OtherLabels", "CustomBrotherAssignmentAbbreviated", "Misc #1"},
+        {"OtherLabels", "CustomBrotherAssignment2", "Miscellaneous #2"},
+        {"OtherLabels", "CustomBrotherAssignmentAbbreviated2", "Misc #2"},
+        {"OtherLabels", "CustomBrotherAssignment3", "Miscellaneous #3"},
+        {"OtherLabels", "CustomBrotherAssignmentAbbreviated3", "Misc #3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store.GetDefaultLabel(QString::fromLatin1(c.group), QString::fromLatin1(c.key), 0),
+                  QString::fromLatin1(c.text))
+            << c.group << "/" << c.key;
 }
 
 TEST_F(LabelsFileTest, FileThatCannotBeMadeWarnsAndGoesOn) {
