@@ -22,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.Value(QStringLiteral("SPEAKER1"), QStringLiteral("numbertalks")) != QStringLiteral("12"))
         std::abort();
 
+    // Text an 8-bit file cannot hold changes its encoding, never what it held.
+    CIniFile wide = again;
+    const QString cyrillic = QString::fromUtf8("\xD0\x94\xD0\xBE\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xB4");
+    if (!wide.SetValue(QStringLiteral("Speaker2"), QStringLiteral("Name"), cyrillic)) std::abort();
+    const CIniFile wideAgain = CIniFile::FromBytes(wide.ToBytes());
+    if (wideAgain.Value(QStringLiteral("Speaker2"), QStringLiteral("Name")) != cyrillic ||
+        wideAgain.Value(section, key) != again.Value(section, key) ||
+        wideAgain.Value(QStringLiteral("Congregation"), QStringLiteral("Name")) !=
+            again.Value(QStringLiteral("Congregation"), QStringLiteral("Name")))
+        std::abort();
+
     CIniFile keyRemoved = again;
     keyRemoved.RemoveKey(section, key);
     if (keyRemoved.Value(section, key)) std::abort();

@@ -19,6 +19,12 @@
 #include <algorithm>
 
 namespace {
+// The dialog's texts, under the ids of the dialog and of the controls they label.
+constexpr int CaptionStringId = 172;
+constexpr int FaceLabelStringId = 1132;
+constexpr int SizeLabelStringId = 1133;
+constexpr int ColourLabelStringId = 6142;
+constexpr int SampleGroupStringId = 1131;
 constexpr int SampleStringId = 12309;
 constexpr int SampleMargin = 5;
 
@@ -31,17 +37,17 @@ quint8 pitchAndFamilyOf(const QString& family) {
     return serif ? 0x12 : 0x22;
 }
 
-// The sample text in the interface language; the built-in English without an application.
-QString sampleText() {
+// A text in the interface language; the built-in English without an application.
+QString text(int id) {
     const CLumevoApp* app = AfxGetApp();
-    return app ? app->LoadString(SampleStringId) : CStringTable().Load(SampleStringId);
+    return app ? app->LoadString(id) : CStringTable().Load(id);
 }
 
 // Draws the sample through an off-screen pixmap, so it never flickers.
 class CFontSample : public QWidget {
 public:
     CFontSample(const CSelectFontDlg& dialog, QWidget* parent)
-        : QWidget(parent), m_dialog(dialog), m_text(sampleText()) {
+        : QWidget(parent), m_dialog(dialog), m_text(text(SampleStringId)) {
         setMinimumSize(220, 80);
     }
 
@@ -74,7 +80,7 @@ const QList<int>& CSelectFontDlg::Sizes() {
 }
 
 CSelectFontDlg::CSelectFontDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(tr("Select Font"));
+    setWindowTitle(text(CaptionStringId));
     m_faces = new QComboBox(this);
     m_faces->setObjectName(QStringLiteral("faceList"));
     m_sizes = new QComboBox(this);
@@ -85,10 +91,10 @@ CSelectFontDlg::CSelectFontDlg(QWidget* parent) : QDialog(parent) {
     m_sample->setObjectName(QStringLiteral("sample"));
 
     auto* form = new QFormLayout;
-    form->addRow(tr("&Font:"), m_faces);
-    form->addRow(tr("&Size:"), m_sizes);
-    form->addRow(tr("&Colour:"), m_colourButton);
-    auto* sampleGroup = new QGroupBox(tr("Sample:"), this);
+    form->addRow(text(FaceLabelStringId), m_faces);
+    form->addRow(text(SizeLabelStringId), m_sizes);
+    form->addRow(text(ColourLabelStringId), m_colourButton);
+    auto* sampleGroup = new QGroupBox(text(SampleGroupStringId), this);
     auto* sampleLayout = new QVBoxLayout(sampleGroup);
     sampleLayout->addWidget(m_sample);
     auto* buttons =

@@ -19,13 +19,15 @@ double CArchiveDate::ToOleDate(const QDate& date, const QTime& time) {
 
 bool CArchiveDate::FromOleDate(double value, QDate& date, QTime& time) {
     if (!std::isfinite(value) || value < kMinOleDate - 1.0 || value >= kMaxOleDate) return false;
-    double whole = std::trunc(value);
+    const double whole = std::trunc(value);
     qint64 ms = qRound64(std::fabs(value - whole) * double(kMsPerDay));
-    if (ms >= kMsPerDay) { // rounding carried into the next day (away from zero)
-        ms -= kMsPerDay;
-        whole += value < 0 ? -1.0 : 1.0;
-    }
     date = kOleEpoch.addDays(qint64(whole));
+    if (ms >= kMsPerDay) {
+        // The time rounded up to midnight: the next calendar day, which before
+        // the epoch is the whole part one nearer zero.
+        ms -= kMsPerDay;
+        date = date.addDays(1);
+    }
     time = QTime::fromMSecsSinceStartOfDay(int(ms));
     return date.isValid() && date.year() >= 100 && date.year() <= 9999;
 }

@@ -56,3 +56,7 @@ QString CCodePage::Decode(QByteArrayView bytes, unsigned codePage) {
     if (!decoder.isValid()) return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
 }
+
+bool CCodePage::CanEncode(QStringView text, unsigned codePage) {
+    return Decode(Encode(text, codePage), codePage) == text;
+}

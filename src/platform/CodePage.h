@@ -17,4 +17,7 @@ public:
     // does; Qt's own converter would write 0x1A.
     static QByteArray Encode(QStringView text, unsigned codePage);
     static QString Decode(QByteArrayView bytes, unsigned codePage);
+    // Whether every character of the text survives the trip through the code
+    // page (no "?" and no look-alike put in its place).
+    static bool CanEncode(QStringView text, unsigned codePage);
 };

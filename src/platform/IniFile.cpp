@@ -187,6 +187,12 @@ qsizetype CIniFile::findKey(qsizetype header, const QString& key) const {
     return -1;
 }
 
+void CIniFile::makeRoomFor(const QString& line) {
+    // Writing "?" in place of the user's text would lose it for good.
+    if (m_encoding == Encoding::Ansi && !CCodePage::CanEncode(line, AnsiCodePage))
+        m_encoding = Encoding::Utf16LittleEndian;
+}
+
 std::optional<QString> CIniFile::Value(const QString& section, const QString& key) const {
     const qsizetype header = findSection(section);
     if (header < 0) return std::nullopt;
@@ -208,15 +214,21 @@ bool CIniFile::SetValue(const QString& section, const QString& key, const QStrin
 
     const qsizetype header = findSection(sectionName);
     if (header < 0) {
-        m_lines.push_back(QLatin1Char('[') + sectionName + QLatin1Char(']'));
-        m_lines.push_back(keyName + QLatin1Char('=') + text);
+        const QString sectionLine = QLatin1Char('[') + sectionName + QLatin1Char(']');
+        const QString line = keyName + QLatin1Char('=') + text;
+        makeRoomFor(sectionLine);
+        makeRoomFor(line);
+        m_lines.push_back(sectionLine);
+        m_lines.push_back(line);
         m_endsWithLineEnd = true;
         return true;
     }
     const qsizetype index = findKey(header, keyName);
     if (index >= 0) {
         // The key keeps its spelling in the file.
-        m_lines[index] = keyLine(m_lines[index])->key.toString() + QLatin1Char('=') + text;
+        const QString line = keyLine(m_lines[index])->key.toString() + QLatin1Char('=') + text;
+        makeRoomFor(line);
+        m_lines[index] = line;
         return true;
     }
     // After the section's last line that is not blank.
@@ -224,7 +236,9 @@ bool CIniFile::SetValue(const QString& section, const QString& key, const QStrin
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i)
         if (!m_lines[i].trimmed().isEmpty()) last = i;
-    m_lines.insert(last + 1, keyName + QLatin1Char('=') + text);
+    const QString line = keyName + QLatin1Char('=') + text;
+    makeRoomFor(line);
+    m_lines.insert(last + 1, line);
     if (last + 1 == m_lines.size() - 1) m_endsWithLineEnd = true;
     return true;
 }

@@ -11,6 +11,8 @@
 // the end of the file. The file keeps its encoding (UTF-16 with byte-order
 // mark, UTF-8 with or without one, or 8-bit code page 1252) and its line ends;
 // lines the rules do not read (comments, stray text) are kept as they stand.
+// Only text the 8-bit code page cannot hold turns such a file into UTF-16
+// little-endian with its mark, every line kept.
 class CIniFile {
 public:
     enum class Encoding { Ansi, Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
@@ -52,6 +54,7 @@ private:
     qsizetype findSection(const QString& section) const;
     qsizetype sectionEnd(qsizetype header) const;
     qsizetype findKey(qsizetype header, const QString& key) const;
+    void makeRoomFor(const QString& line);
 
     QStringList m_lines;
     Encoding m_encoding = Encoding::Utf16LittleEndian;

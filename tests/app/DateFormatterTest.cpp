@@ -53,8 +53,12 @@ TEST(DateFormatterTest, Cases) {
          [] { return QLocale(QStringLiteral("fil")).standaloneMonthName(3); }},
         {"Declined month beside a day", [] { return date(March5, "%#d %B", 9, "ru"); },
          [] { return text("5 марта"); }},
+        {"Declined month beside a padded day", [] { return F::FormatDayMonthYear(March5, 9, text("ru")); },
+         [] { return text("05 марта 2024"); }},
         {"Plain month without a day", [] { return date(March5, "%B %Y", 9, "ru"); },
          [] { return text("март 2024"); }},
+        {"A day name is no day number", [] { return date(March5, "%A %B", 9, "ru"); },
+         [] { return text("вторник март"); }},
         {"&speech becomes a double quote", [] { return date(March5, "&speech%#d&speech", 0, "en"); },
          [] { return text("\"5\""); }},
         {"Quoted text is copied", [] { return date(March5, "'day' %#d 'of' %B", 0, "en"); },
@@ -80,6 +84,9 @@ TEST(DateFormatterTest, Cases) {
          [] { return text("5 March 2024"); }},
         {"Short date of a text", [] { return F::FormatDateTextShort(text("2024-03-05"), C, US); },
          [] { return text("03/05/24"); }},
+        {"Short date in a run-time locale other than the user's",
+         [] { return F::FormatDateTextShort(text("3/5/24"), QLocale(text("de")), US); },
+         [] { return text("05.03.24"); }},
         {"Short date of nonsense", [] { return F::FormatDateTextShort(text("xyz"), C, US); },
          [] { return QString(); }},
         {"Report date without custom format",
@@ -146,6 +153,20 @@ TEST(DateFormatterTest, Cases) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.call().toStdString(), c.expected().toStdString()) << c.what;
+}
+
+TEST(DateFormatterTest, WeekNumbersTurnOnTheirFirstDay) {
+    // %U counts weeks from the year's first Sunday, %W from its first Monday; days before are week 0.
+    const std::pair<QDate, const char*> cases[] = {
+        {QDate(2022, 1, 1), "Sat 00 00"}, {QDate(2023, 1, 1), "Sun 01 00"},
+        {QDate(2023, 1, 2), "Mon 01 01"}, {QDate(2023, 12, 31), "Sun 53 52"},
+        {QDate(2024, 1, 1), "Mon 00 01"}, {QDate(2024, 1, 6), "Sat 00 01"},
+        {QDate(2024, 1, 7), "Sun 01 01"}, {QDate(2024, 12, 31), "Tue 52 53"},
+    };
+    for (const auto& [day, expected] : cases)
+        EXPECT_EQ(F::StrfTime(QDateTime(day, QTime(12, 0)), text("%a %U %W"), C, F::CodeSet::Date),
+                  text(expected))
+            << day.toString(Qt::ISODate).toStdString();
 }
 
 namespace {

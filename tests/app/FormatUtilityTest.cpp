@@ -86,6 +86,14 @@ TEST_F(FormatUtilityTest, DatesFollowTheDatabaseLanguage) {
          QStringLiteral("%%Q 5")},
         {"A language number that is no language formats as English", 99,
          [] { return CFormatUtility::FormatDayMonthYear(March5); }, QStringLiteral("05 March 2024")},
+        {"A short date in the database language's run-time locale", 2,
+         [this] {
+             app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("ApplyMDBLangDateTime"), 1);
+             const QString text = CFormatUtility::FormatDateTextShort(QStringLiteral("2024-03-05"));
+             app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("ApplyMDBLangDateTime"), 0);
+             return text;
+         },
+         QStringLiteral("05.03.24")},
         {"A bad time with the custom time format on", 0,
          [this] {
              app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CustomTimeFormat"), 1);

@@ -3,7 +3,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -97,4 +101,36 @@ TEST_F(SelectFontDlgAppTest, HelpOpensItsPage) {
     ASSERT_EQ(launcher().launches().size(), 1);
     EXPECT_TRUE(launcher().launches().back().target.endsWith(QStringLiteral("zvq-font-selection.html")))
         << launcher().launches().back().target.toStdString();
+}
+
+TEST_F(SelectFontDlgAppTest, CaptionAndLabelsFollowTheLanguage) {
+    writeAll(QDir(programDir()).filePath(QStringLiteral("LumevoDEU.tsv")),
+             "id\ttext\n172\tSchrift w\xC3\xA4hlen\n1132\t&Schriftart:\n1133\t&Gr\xC3\xB6\xC3\x9F"
+             "e:\n6142\t&Farbe:\n1131\tMuster:\n12309\tMuster\n");
+    struct Case {
+        int language;
+        QStringList expected; // caption, face, size and colour labels, sample group
+    };
+    const Case cases[] = {
+        {0, {"Select Font", "&Font:", "&Size:", "&Colour:", "Sample:"}},
+        {2,
+         {QString::fromUtf8("Schrift w\xC3\xA4hlen"), "&Schriftart:",
+          QString::fromUtf8("&Gr\xC3\xB6\xC3\x9F"
+                            "e:"),
+          "&Farbe:", "Muster:"}},
+    };
+    for (const Case& c : cases) {
+        app().LoadLanguageResources(c.language);
+        CSelectFontDlg dialog;
+        const auto* form = dialog.findChild<QFormLayout*>();
+        ASSERT_NE(form, nullptr);
+        const auto label = [form](QWidget* field) {
+            const auto* widget = qobject_cast<QLabel*>(form->labelForField(field));
+            return widget ? widget->text() : QString();
+        };
+        const QStringList texts{dialog.windowTitle(), label(faces(dialog)), label(sizes(dialog)),
+                                label(dialog.findChild<QPushButton*>(QStringLiteral("colourButton"))),
+                                dialog.findChild<QGroupBox*>()->title()};
+        EXPECT_EQ(texts.join(u'|').toStdString(), c.expected.join(u'|').toStdString()) << c.language;
+    }
 }

@@ -218,9 +218,18 @@ TEST(ArchiveTest, DatesFollowOleRules) {
         const CArchiveDate read = load<CArchiveDate>(bytes, [](CArchive& ar) { return ar.ReadDate(); });
         EXPECT_EQ(read.ToDateTime(Qt::UTC), c.when);
     }
-    // -0.5 and 0.5 both mean noon of the epoch day.
-    EXPECT_EQ((CArchiveDate{CArchiveDate::valid, -0.5}).ToDateTime(Qt::UTC),
-              QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC));
+    // Before the epoch the fraction still counts forward from midnight, so a time
+    // that rounds up to a whole day gives the next midnight on either side.
+    const std::pair<double, QDateTime> read[] = {
+        {-0.5, QDateTime(QDate(1899, 12, 30), QTime(12, 0), Qt::UTC)},
+        {1.9999999999, QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)},
+        {-1.9999999999, QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)},
+        {-0.9999999999, QDateTime(QDate(1899, 12, 31), QTime(0, 0), Qt::UTC)},
+        {-2.0000000001, QDateTime(QDate(1899, 12, 28), QTime(0, 0), Qt::UTC)},
+    };
+    for (const auto& [value, when] : read)
+        EXPECT_EQ((CArchiveDate{CArchiveDate::valid, value}).ToDateTime(Qt::UTC), when)
+            << QString::number(value, 'g', 12).toStdString();
     // An invalid QDateTime is stored with status 1; other statuses and
     // out-of-range values read back as no date.
     EXPECT_EQ(store([](CArchive& ar) { ar.WriteDate(QDateTime()); }).left(4).toHex(), "01000000");

@@ -30,6 +30,8 @@ TEST_F(IniFileTest, ReadsWithProfileRules) {
                                         "Single='x'\r\n"
                                         "Half=\"open\r\n"
                                         "Empty=\r\n"
+                                        "EmptyQuotes=\"\"\r\n"
+                                        "EmptySingle=''\r\n"
                                         ";Hidden=1\r\n"
                                         "NoEquals\r\n"
                                         "Name=second\r\n"
@@ -52,6 +54,8 @@ TEST_F(IniFileTest, ReadsWithProfileRules) {
         {"Congregation", "Single", "", 260, "x"},
         {"Congregation", "Half", "", 260, "\"open"},
         {"Congregation", "Empty", "dflt", 260, ""},
+        {"Congregation", "EmptyQuotes", "dflt", 260, ""},
+        {"Congregation", "EmptySingle", "dflt", 260, ""},
         {"Congregation", ";Hidden", "dflt", 260, "dflt"},
         {"Congregation", "NoEquals", "dflt", 260, "dflt"},
         {"Congregation", "Missing", "dflt  ", 260, "dflt"}, // trailing blanks of the default go
@@ -112,8 +116,18 @@ TEST_F(IniFileTest, WritesKeepTheFileLayout) {
          B("\xEF\xBB\xBF[A]\r\nm=\xF0\x9F\x98\x80\r\n")},
         {"UTF-8 cut off at the end is 8-bit", B("[A]\r\nk=\xC3"), "A", "m", "1",
          B("[A]\r\nk=\xC3\r\nm=1\r\n")},
-        {"8-bit stays 8-bit", B("[A]\r\nk=\xE9\r\n"), "A", "m", "\xE2\x82\xAC\xE4\xB8\xAD",
-         B("[A]\r\nk=\xE9\r\nm=\x80?\r\n")},
+        {"8-bit stays 8-bit for text its code page holds", B("[A]\r\nk=\xE9\r\n"), "A", "m",
+         "\xE2\x82\xAC\xC3\xA4", B("[A]\r\nk=\xE9\r\nm=\x80\xE4\r\n")},
+        {"ASCII file becomes UTF-16 for a Cyrillic value", B("; labels\r\n[Labels]\r\nTitle=Talks\r\n"),
+         "Labels", "Next", "\xD0\x94\xD0\xBE\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xB4",
+         utf16le(
+             QString::fromUtf8("; labels\r\n[Labels]\r\nTitle=Talks\r\nNext=\xD0\x94\xD0\xBE\xD0\xBA\xD0\xBB"
+                               "\xD0\xB0\xD0\xB4\r\n"))},
+        {"8-bit file becomes UTF-16 for a Greek key, its letters and LF line ends kept", B("[A]\nk=\xE9\n"),
+         "A", "\xCE\xBF\xCE\xBC\xCE\xB9\xCE\xBB\xCE\xAF\xCE\xB1", "1",
+         utf16le(QString::fromUtf8("[A]\nk=\xC3\xA9\n\xCE\xBF\xCE\xBC\xCE\xB9\xCE\xBB\xCE\xAF\xCE\xB1=1\n"))},
+        {"ASCII file becomes UTF-16 for a Chinese section", B("[A]\r\nk=1"), "\xE8\xAE\xB2\xE6\xBC\x94", "k",
+         "v", utf16le(QString::fromUtf8("[A]\r\nk=1\r\n[\xE8\xAE\xB2\xE6\xBC\x94]\r\nk=v\r\n"))},
         {"UTF-16 BE stays UTF-16 BE", B("\xFE\xFF\0[\0A\0]"), "A", "k", "\xE2\x82\xAC",
          B("\xFE\xFF\0[\0A\0]\0\r\0\n\0k\0=\x20\xAC\0\r\0\n")},
     };
@@ -125,7 +139,7 @@ TEST_F(IniFileTest, WritesKeepTheFileLayout) {
             writeAll(path(), c.before);
         EXPECT_TRUE(CIniFile::WritePrivateProfileString(
             QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value), path()));
-        EXPECT_EQ(readAll(path()).toHex(' '), c.after.toHex(' '));
+        EXPECT_EQ(readAll(path()).toHex(' ').toStdString(), c.after.toHex(' ').toStdString());
     }
 }
 

@@ -151,6 +151,9 @@ TEST_F(TextFileTest, WritesEachEncoding) {
         {"outside the BMP in UTF-16", 2, 0, Grinning, B("\xFF\xFE\x3D\xD8\x00\xDE\r\0\n\0")},
         {"lone surrogate in UTF-8", 3, 0, QString(QChar(0xD83D)), B("\xEF\xBB\xBF\xED\xA0\xBD\r\n")},
         {"two-byte UTF-8", 3, 0, QString::fromUtf8("\xC3\xA9"), B("\xEF\xBB\xBF\xC3\xA9\r\n")},
+        {"last two-byte UTF-8", 3, 0, QString(QChar(0x07FF)), B("\xEF\xBB\xBF\xDF\xBF\r\n")},
+        {"first three-byte UTF-8", 3, 0, QString(QChar(0x0800)), B("\xEF\xBB\xBF\xE0\xA0\x80\r\n")},
+        {"last three-byte UTF-8", 3, 0, QString(QChar(0xFFFF)), B("\xEF\xBB\xBF\xEF\xBF\xBF\r\n")},
     };
     const QString path = QDir(tempDir()).filePath(QStringLiteral("write.txt"));
     for (const WriteCase& c : cases) {
