@@ -208,7 +208,6 @@ void CPageSelectPanel::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (point == s_lastMouse) return;
     s_lastMouse = point;
-    m_ptHover = point;
     update();
 }
 

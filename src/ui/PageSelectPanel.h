@@ -78,6 +78,5 @@ private:
 
     std::unique_ptr<CGridDisplayPanel> m_gridPages;
     int m_nPressedButton = NoButton;
-    QPoint m_ptHover{-1, -1};
     NotifyHandler m_notify;
 };
