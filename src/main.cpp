@@ -1,9 +1,11 @@
+#include "AppStartupUi.h"
 #include "AppWindowServices.h"
+#include "CursorTrackingProgressWnd.h"
 #include "LumevoApp.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
-#include "StartupUi.h"
+#include "UiFileDialog.h"
 
 #include <QApplication>
 
@@ -14,12 +16,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary"));
 
     CServices::setMessageBox(std::make_unique<WidgetMessageBox>());
-    CServices::setFileDialog(std::make_unique<WidgetFileDialog>());
+    CServices::setFileDialog(std::make_unique<CUiFileDialog>());
     CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
 
     CLumevoApp app;
+    app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
-    CStartupUi ui;
+    CAppStartupUi ui;
     CStartupSequence startup(app, steps, ui);
     startup.SetArguments(QApplication::arguments().mid(1));
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <deque>
 
+class QObject;
+
 // File and folder pickers; an empty result means the user cancelled.
 class IFileDialogService {
 public:
@@ -10,6 +12,13 @@ public:
     virtual QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString getSaveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString getExistingDirectory(const QString& caption, const QString& dir) = 0;
+    // The folder browser: only an existing folder that is not a shortcut can be
+    // chosen; a root limits the tree (empty: the whole file system). The owner
+    // is the window the dialog belongs to, or null.
+    virtual QString browseForFolder(QObject* /*owner*/, const QString& caption, const QString& initialFolder,
+                                    const QString& /*rootFolder*/, bool /*editBox*/) {
+        return getExistingDirectory(caption, initialFolder);
+    }
 };
 
 struct FileDialogRequest {
