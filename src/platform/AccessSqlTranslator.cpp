@@ -366,7 +366,7 @@ qsizetype Translator::groupOpen(qsizetype close) const {
 // The first token of the operand that ends before the operator at op; -1 when
 // there is none to be sure of.
 qsizetype Translator::operandBefore(qsizetype op) const {
-    qsizetype j = prev(op);
+    qsizetype j = prev(op); // the last token of an operand
     for (;;) {
         if (!isOperandToken(j)) return -1;
         qsizetype start = j;
@@ -377,14 +377,14 @@ qsizetype Translator::operandBefore(qsizetype op) const {
             if (function >= 0 && m_tok[function].kind == Tok::Word && isOperandToken(function))
                 start = function;
         }
-        const qsizetype op2 = prev(start);
-        if (op2 < 0 || !isArithmetic(op2)) return start;
-        const qsizetype before = prev(op2);
-        if (isOperandToken(before)) {
-            j = before;
-            continue;
+        for (;;) {
+            const qsizetype op2 = prev(start);
+            if (op2 < 0 || !isArithmetic(op2)) return start;
+            if (isOperandToken(prev(op2))) break; // a binary operator
+            if (!isPunct(op2, '-') && !isPunct(op2, '+')) return -1;
+            start = op2; // a sign
         }
-        return isPunct(op2, '-') || isPunct(op2, '+') ? op2 : -1; // a sign
+        j = prev(prev(start));
     }
 }
 
@@ -452,7 +452,8 @@ void Translator::emitToken(qsizetype i, QString& out) {
                  (v.compare(QLatin1String("NOW"), Qt::CaseInsensitive) == 0 ||
                   v.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0 ||
                   v.compare(QLatin1String("TIME"), Qt::CaseInsensitive) == 0) &&
-                 !isPunct(next(i), '(') && !isPunct(prev(i), '.') && !isWord(prev(i), "AS")) {
+                 !isPunct(next(i), '(') && !isPunct(next(i), '.') && !isPunct(prev(i), '.') &&
+                 !isWord(prev(i), "AS")) {
             // Access calls these without brackets.
             out += v;
             out += QLatin1String("()");

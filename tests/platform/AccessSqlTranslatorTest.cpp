@@ -103,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "SELECT AccessConcat([Speaker], ' / ', [Notes]) FROM [Home Talks] ORDER BY [id]",
                         "Mark Ellis / ;Ann Lee / Chairman;Tom Hall / "},
         TranslationCase{
-            "SELECT (NULL & NULL) IS NULL, (NULL & '') IS NULL, 1 + 2 & 'x', -[id] & [Talk Number] * 2 "
-            "FROM [Home Talks] WHERE [id] = 1",
+            "SELECT (NULL & NULL) IS NULL, (NULL & '') IS NULL, 1 + 2 & 'x', -[id] & [Talk Number] * 2, "
+            "[id] - -1 & 'x' FROM [Home Talks] WHERE [id] = 1",
             "SELECT (AccessConcat(NULL, NULL)) IS NULL, (AccessConcat(NULL, '')) IS NULL, "
-            "AccessConcat(1 + 2, 'x'), AccessConcat(-[id], [Talk Number] * 2) FROM [Home Talks] WHERE [id] = "
-            "1",
-            "1,0,3x,-124"},
+            "AccessConcat(1 + 2, 'x'), AccessConcat(-[id], [Talk Number] * 2), AccessConcat([id] - -1, 'x') "
+            "FROM [Home Talks] WHERE [id] = 1",
+            "1,0,3x,-124,2x"},
         TranslationCase{
             "SELECT UCase([Speaker] & 'x') & Mid('abc', 2) FROM [Home Talks] WHERE [Home Talks].[Speaker] "
             "& [Notes] = 'Mark Ellis'",
