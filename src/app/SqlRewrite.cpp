@@ -25,28 +25,37 @@ bool isSeparator(QChar c) {
 QString RemoveWhereClauses(const QString& statement) {
     QString text = statement.trimmed();
 
-    // Sub-queries first.
-    for (qsizetype p = text.indexOf(QLatin1Char('(')); p >= 0; p = text.indexOf(QLatin1Char('('), p + 1)) {
+    // Sub-queries first. The scan goes on after a rewritten group: its inner
+    // groups are done, and visiting them again at every level takes time
+    // exponential in the depth.
+    qsizetype from = 0;
+    for (qsizetype p = text.indexOf(QLatin1Char('(')); p >= 0; p = text.indexOf(QLatin1Char('('), from)) {
         const qsizetype close = matchingParenthesis(text, p);
+        from = p + 1;
         if (close < 0) continue;
         const QString inner = RemoveWhereClauses(text.mid(p + 1, close - p - 1));
         text.replace(p + 1, close - p - 1, inner);
+        from = p + 1 + inner.size() + 1;
     }
 
-    QString search = text.toUpper();
+    // Searched in place: an upper-cased copy may differ in length ("ß" gives "SS").
+    QString search = text;
     search.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const auto find = [&search](const char* word) {
+        return search.indexOf(QLatin1String(word), 0, Qt::CaseInsensitive);
+    };
 
-    const qsizetype unionAt = search.indexOf(QLatin1String(" UNION "));
-    const qsizetype allAt = search.indexOf(QLatin1String(" ALL "));
+    const qsizetype unionAt = find(" UNION ");
+    const qsizetype allAt = find(" ALL ");
     if (unionAt >= 0 && allAt > unionAt)
         return RemoveWhereClauses(text.left(unionAt)) + QLatin1Char(' ') +
                RemoveWhereClauses(text.mid(unionAt + 1));
 
-    const qsizetype where = search.indexOf(QLatin1String(" WHERE "));
+    const qsizetype where = find(" WHERE ");
     if (where < 0) return text;
     qsizetype end = text.size();
     for (const char* ender : {" GROUP BY ", " HAVING ", " ORDER BY "}) {
-        const qsizetype at = search.indexOf(QLatin1String(ender));
+        const qsizetype at = find(ender);
         if (at > where && at < end) end = at;
     }
     return (text.left(where) + text.mid(end)).trimmed();

@@ -17,6 +17,9 @@ struct Token {
 struct Insertion {
     qsizetype before; // token index
     QString text;
+    // Order among insertions before the same token: an expression's closing
+    // bracket comes before a clause's text, its opening after.
+    int rank = 1;
 };
 
 const QString kDataTypeMismatch = QStringLiteral("Data type mismatch in criteria expression.");
@@ -68,6 +71,15 @@ private:
     bool tokenize();
     void analyseSelects();
     void analyseRegion(qsizetype start);
+    void analyseConcatenation();
+    bool isKeyword(qsizetype i) const;
+    bool isOperandToken(qsizetype i) const;
+    bool isArithmetic(qsizetype i) const;
+    bool isAmpersand(qsizetype i) const { return isPunct(i, '&'); }
+    qsizetype groupClose(qsizetype open) const;
+    qsizetype groupOpen(qsizetype close) const;
+    qsizetype operandBefore(qsizetype op) const;
+    qsizetype operandAfter(qsizetype op) const;
     void emit(qsizetype from, qsizetype to, QString& out);
     void emitToken(qsizetype i, QString& out);
     QString nameAt(qsizetype i) const;
@@ -81,7 +93,9 @@ private:
     std::vector<Token> m_tok;
     std::vector<Insertion> m_insertions; // sorted by index before emitting
     std::vector<bool> m_drop;
-    qsizetype m_end = 0; // tokens after this (a final ";") are not part of the statement
+    std::vector<bool> m_concatJoin; // '&' written as an argument separator
+    bool m_bareFunctions = false;   // NOW, DATE and TIME without brackets are calls
+    qsizetype m_end = 0;            // tokens after this (a final ";") are not part of the statement
     QString m_error;
     QString m_state;
 };
@@ -182,6 +196,7 @@ bool Translator::tokenize() {
         break;
     }
     m_drop.assign(m_tok.size(), false);
+    m_concatJoin.assign(m_tok.size(), false);
     return true;
 }
 
@@ -200,10 +215,11 @@ void Translator::analyseSelects() {
 
 void Translator::analyseRegion(qsizetype start) {
     struct Member {
-        qsizetype select;
+        qsizetype select; // the SELECT, or the "(" of a member in brackets
         qsizetype end = -1;
         qsizetype orderBy = -1;
         QString top;
+        bool bracketed = false;
     };
     const int depth = m_tok[start].depth;
     std::vector<Member> members;
@@ -217,6 +233,13 @@ void Translator::analyseRegion(qsizetype start) {
             members.back().end = j;
             qsizetype k = next(j);
             if (isWord(k, "ALL")) k = next(k);
+            if (isPunct(k, '(') && isWord(next(k), "SELECT")) {
+                // Its TOP and ORDER BY are its own; the SELECT inside is a region of its own.
+                members.push_back(Member{k});
+                members.back().bracketed = true;
+                j = k;
+                continue;
+            }
             if (!isWord(k, "SELECT")) break; // let the engine report it
             members.push_back(Member{k});
             j = k;
@@ -227,6 +250,7 @@ void Translator::analyseRegion(qsizetype start) {
     members.back().end = j;
 
     for (Member& m : members) {
+        if (m.bracketed) continue;
         qsizetype k = next(m.select);
         if (isWord(k, "DISTINCT") || isWord(k, "DISTINCTROW") || isWord(k, "ALL")) k = next(k);
         if (!isWord(k, "TOP")) continue;
@@ -249,6 +273,7 @@ void Translator::analyseRegion(qsizetype start) {
     }
 
     const bool compound = members.size() > 1;
+    bool firstWrapped = false;
     for (size_t i = 0; i < members.size(); ++i) {
         const Member& m = members[i];
         const bool last = i + 1 == members.size();
@@ -256,14 +281,157 @@ void Translator::analyseRegion(qsizetype start) {
             if (!m.top.isEmpty()) m_insertions.push_back(Insertion{m.end, QStringLiteral(" LIMIT ") + m.top});
             continue;
         }
+        if (m.bracketed) {
+            m_insertions.push_back(Insertion{m.select, QStringLiteral("SELECT * FROM ")});
+            continue;
+        }
         // The ORDER BY of the last member orders the whole compound.
         const qsizetype end = last ? (m.orderBy >= 0 ? m.orderBy : m.end) : m.end;
         const bool wrap = !m.top.isEmpty() || (!last && m.orderBy >= 0);
         if (!wrap) continue;
+        if (i == 0) firstWrapped = true;
         m_insertions.push_back(Insertion{m.select, QStringLiteral("SELECT * FROM (")});
         QString close =
             m.top.isEmpty() ? QStringLiteral(") ") : QStringLiteral(" LIMIT ") + m.top + QStringLiteral(") ");
         m_insertions.push_back(Insertion{end, close});
+    }
+
+    // The engine orders a compound by the first member's result columns; once
+    // that member is a sub-select its table names are gone, so [T].[c] in the
+    // final ORDER BY becomes the result's column [c].
+    const Member& last = members.back();
+    if (!firstWrapped || last.orderBy < 0) return;
+    for (qsizetype q = last.orderBy; q < last.end; ++q) {
+        if (m_tok[q].depth != depth || !isPunct(q, '.')) continue;
+        const qsizetype name = prev(q);
+        if (name < last.orderBy || (m_tok[name].kind != Tok::Bracket && m_tok[name].kind != Tok::Word))
+            continue;
+        for (qsizetype d = name; d <= q; ++d)
+            m_drop[size_t(d)] = true;
+        if (q + 1 < m_end && m_tok[q + 1].kind == Tok::Space) m_drop[size_t(q + 1)] = true;
+    }
+}
+
+bool Translator::isKeyword(qsizetype i) const {
+    static const char* const keywords[] = {
+        "SELECT", "DISTINCT", "DISTINCTROW", "TOP",  "FROM", "WHERE", "GROUP",   "ORDER", "BY",    "HAVING",
+        "UNION",  "ALL",      "AS",          "ON",   "JOIN", "INNER", "OUTER",   "AND",   "OR",    "NOT",
+        "XOR",    "EQV",      "IMP",         "IS",   "LIKE", "IN",    "BETWEEN", "MOD",   "ASC",   "DESC",
+        "SET",    "VALUES",   "INTO",        "CASE", "WHEN", "THEN",  "ELSE",    "END",   "EXISTS"};
+    for (const char* k : keywords)
+        if (isWord(i, k)) return true;
+    // LEFT and RIGHT are keywords unless they call the function.
+    return (isWord(i, "LEFT") || isWord(i, "RIGHT")) && !isPunct(next(i), '(');
+}
+
+// A token that is, or ends, an operand: a value, a name or a closing bracket.
+bool Translator::isOperandToken(qsizetype i) const {
+    if (i < 0 || i >= m_end || m_drop[size_t(i)]) return false;
+    switch (m_tok[i].kind) {
+    case Tok::Number:
+    case Tok::String:
+    case Tok::DqString:
+    case Tok::Bracket:
+    case Tok::Date:
+        return true;
+    case Tok::Word:
+        return !isKeyword(i);
+    default:
+        return isPunct(i, ')');
+    }
+}
+
+// Operators that bind tighter than '&', and the dot of a qualified name.
+bool Translator::isArithmetic(qsizetype i) const {
+    if (isWord(i, "MOD")) return true;
+    for (char c : {'+', '-', '*', '/', '\\', '^', '.'})
+        if (isPunct(i, c)) return true;
+    return false;
+}
+
+qsizetype Translator::groupClose(qsizetype open) const {
+    const int depth = m_tok[open].depth;
+    for (qsizetype j = open + 1; j < m_end; ++j)
+        if (m_tok[j].depth == depth && isPunct(j, ')')) return j;
+    return -1;
+}
+
+qsizetype Translator::groupOpen(qsizetype close) const {
+    const int depth = m_tok[close].depth;
+    for (qsizetype j = close - 1; j >= 0; --j)
+        if (m_tok[j].depth == depth && isPunct(j, '(')) return j;
+    return -1;
+}
+
+// The first token of the operand that ends before the operator at op; -1 when
+// there is none to be sure of.
+qsizetype Translator::operandBefore(qsizetype op) const {
+    qsizetype j = prev(op); // the last token of an operand
+    for (;;) {
+        if (!isOperandToken(j)) return -1;
+        qsizetype start = j;
+        if (isPunct(j, ')')) {
+            start = groupOpen(j);
+            if (start < 0) return -1;
+            const qsizetype function = prev(start);
+            if (function >= 0 && m_tok[function].kind == Tok::Word && isOperandToken(function))
+                start = function;
+        }
+        for (;;) {
+            const qsizetype op2 = prev(start);
+            if (op2 < 0 || !isArithmetic(op2)) return start;
+            if (isOperandToken(prev(op2))) break; // a binary operator
+            if (!isPunct(op2, '-') && !isPunct(op2, '+')) return -1;
+            start = op2; // a sign
+        }
+        j = prev(prev(start));
+    }
+}
+
+// The last token of the operand that follows the operator at op; -1 when
+// there is none to be sure of.
+qsizetype Translator::operandAfter(qsizetype op) const {
+    qsizetype j = next(op);
+    for (;;) {
+        while (isPunct(j, '-') || isPunct(j, '+'))
+            j = next(j);
+        if (j >= m_end || m_drop[size_t(j)]) return -1;
+        if (isPunct(j, '(')) {
+            j = groupClose(j);
+        } else if (isOperandToken(j)) {
+            if (m_tok[j].kind == Tok::Word && isPunct(next(j), '(')) j = groupClose(next(j));
+        } else {
+            return -1;
+        }
+        if (j < 0) return -1;
+        const qsizetype n = next(j);
+        if (n >= m_end || !isArithmetic(n)) return j;
+        j = next(n);
+    }
+}
+
+// Access '&' reads NULL as empty text (only NULL & NULL is NULL) and binds
+// looser than arithmetic; SQLite's || does neither, so a & b & c becomes
+// AccessConcat(a, b, c). A chain whose operands are unclear stays ||.
+void Translator::analyseConcatenation() {
+    for (qsizetype i = 0; i < m_end; ++i) {
+        if (!isAmpersand(i) || m_concatJoin[size_t(i)]) continue;
+        const qsizetype first = operandBefore(i);
+        if (first < 0) continue;
+        std::vector<qsizetype> joins;
+        qsizetype last = -1;
+        for (qsizetype op = i; isAmpersand(op); op = next(last)) {
+            last = operandAfter(op);
+            if (last < 0) break;
+            joins.push_back(op);
+        }
+        if (last < 0) continue;
+        for (const qsizetype op : joins) {
+            m_concatJoin[size_t(op)] = true;
+            if (m_tok[op - 1].kind == Tok::Space) m_drop[size_t(op - 1)] = true;
+        }
+        m_insertions.push_back(Insertion{first, QStringLiteral("AccessConcat("), 2});
+        m_insertions.push_back(Insertion{last + 1, QStringLiteral(")"), 0});
     }
 }
 
@@ -280,9 +448,18 @@ void Translator::emitToken(qsizetype i, QString& out) {
             out += QLatin1String("DISTINCT");
         else if (v.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0)
             out += QLatin1Char('%');
-        else if ((v.compare(QLatin1String("LEFT"), Qt::CaseInsensitive) == 0 ||
-                  v.compare(QLatin1String("RIGHT"), Qt::CaseInsensitive) == 0) &&
-                 isPunct(next(i), '('))
+        else if (m_bareFunctions &&
+                 (v.compare(QLatin1String("NOW"), Qt::CaseInsensitive) == 0 ||
+                  v.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0 ||
+                  v.compare(QLatin1String("TIME"), Qt::CaseInsensitive) == 0) &&
+                 !isPunct(next(i), '(') && !isPunct(next(i), '.') && !isPunct(prev(i), '.') &&
+                 !isWord(prev(i), "AS")) {
+            // Access calls these without brackets.
+            out += v;
+            out += QLatin1String("()");
+        } else if ((v.compare(QLatin1String("LEFT"), Qt::CaseInsensitive) == 0 ||
+                    v.compare(QLatin1String("RIGHT"), Qt::CaseInsensitive) == 0) &&
+                   isPunct(next(i), '('))
         // LEFT and RIGHT are join keywords to SQLite.
         {
             out += QLatin1String("Access");
@@ -314,7 +491,9 @@ void Translator::emitToken(qsizetype i, QString& out) {
         break;
     }
     case Tok::Punct:
-        if (t.len == 1 && v[0] == QLatin1Char('&'))
+        if (m_concatJoin[size_t(i)])
+            out += QLatin1Char(',');
+        else if (t.len == 1 && v[0] == QLatin1Char('&'))
             out += QLatin1String("||");
         else
             out += v;
@@ -607,8 +786,12 @@ CAccessSqlStatement Translator::run() {
         } else {
             analyseSelects();
             if (m_error.isEmpty()) {
+                analyseConcatenation();
+                m_bareFunctions = true;
                 std::stable_sort(m_insertions.begin(), m_insertions.end(),
-                                 [](const Insertion& a, const Insertion& b) { return a.before < b.before; });
+                                 [](const Insertion& a, const Insertion& b) {
+                                     return a.before != b.before ? a.before < b.before : a.rank < b.rank;
+                                 });
                 st.sql.reserve(m_sql.size() + 16);
                 emit(0, m_end, st.sql);
             }

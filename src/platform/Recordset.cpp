@@ -65,13 +65,15 @@ CDBException noCurrentRecord() {
 QString recordedTableName(const QString& sql, bool wholeTable, bool readOnly) {
     if (wholeTable) return sql.trimmed();
     if (readOnly) return {};
-    const QString upper = sql.toUpper();
-    const qsizetype from = upper.indexOf(QLatin1String(" FROM "));
-    if (from < 0 || upper.contains(QLatin1String(" GROUP BY ")) || upper.contains(QLatin1String(" UNION ")))
-        return {};
-    qsizetype end = upper.size();
+    // Searched in place: an upper-cased copy may differ in length ("ß" gives "SS").
+    const auto find = [&sql](const char* word, qsizetype start = 0) {
+        return sql.indexOf(QLatin1String(word), start, Qt::CaseInsensitive);
+    };
+    const qsizetype from = find(" FROM ");
+    if (from < 0 || find(" GROUP BY ") >= 0 || find(" UNION ") >= 0) return {};
+    qsizetype end = sql.size();
     for (const char* ender : {" WHERE ", " ORDER BY "}) {
-        const qsizetype at = upper.indexOf(QLatin1String(ender), from + 6);
+        const qsizetype at = find(ender, from + 6);
         if (at >= 0 && at < end) end = at;
     }
     const QString table = sql.mid(from + 6, end - from - 6).trimmed();

@@ -81,6 +81,11 @@ void fnDate(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, formatDateTime(QDateTime(CServices::clock().today(), QTime(0, 0))));
 }
 
+// The time of day on the day dates count from, as Access keeps a time.
+void fnTime(sqlite3_context* ctx, int, sqlite3_value**) {
+    resultText(ctx, formatDateTime(QDateTime(QDate(1899, 12, 30), CServices::clock().now().time())));
+}
+
 template <int Part> void fnDatePiece(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const auto d = argDate(argv[0]);
@@ -130,6 +135,21 @@ void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (!isNull(argv[0])) return sqlite3_result_value(ctx, argv[0]);
     if (argc > 1) return sqlite3_result_value(ctx, argv[1]);
     sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+// Access '&': NULL joins as empty text; only when every part is NULL is the result NULL.
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QByteArray joined;
+    bool allNull = true;
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i])) continue;
+        allNull = false;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        if (p) joined.append(p, sqlite3_value_bytes(argv[i]));
+    }
+    if (allNull) return sqlite3_result_null(ctx);
+    sqlite3_result_text64(ctx, joined.constData(), sqlite3_uint64(joined.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -477,6 +497,8 @@ std::vector<CSqlFunction>& registry() {
     static std::vector<CSqlFunction> functions = {
         {"Now", 0, fnNow, false},
         {"Date", 0, fnDate, false},
+        {"Time", 0, fnTime, false},
+        {"AccessConcat", -1, fnConcat},
         {"Year", 1, fnDatePiece<0>},
         {"Month", 1, fnDatePiece<1>},
         {"Day", 1, fnDatePiece<2>},

@@ -392,6 +392,27 @@ TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [Home Talks]")), QStringLiteral("2"));
 }
 
+// Upper-casing "ß" gives "SS"; the name is cut where the text itself has the words.
+TEST_F(DatabaseTest, RecordedTableNameAroundSharpS) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [Home Talks] ([Congregation] VARCHAR(50), [Last Given] TIMESTAMP, [Maße] VARCHAR(5))",
+          "CREATE TABLE [Straßen] ([Straße] VARCHAR(50))"});
+    struct Case {
+        const char* sql;
+        const char* table;
+    } cases[] = {
+        {"SELECT * FROM [Home Talks] WHERE [Congregation]='Großstraße' ORDER BY [Last Given]",
+         "[Home Talks]"},
+        {"SELECT [Maße] FROM [Home Talks] WHERE [Maße] = 'x' ORDER BY [Last Given]", "[Home Talks]"},
+        {"SELECT [Straße] FROM [Straßen] ORDER BY [Straße]", "[Straßen]"},
+    };
+    for (const Case& c : cases) {
+        CRecordset rs(&db);
+        rs.Open(CRecordset::snapshot, QString::fromUtf8(c.sql));
+        EXPECT_EQ(rs.GetTableName().toStdString(), c.table) << c.sql;
+    }
+}
+
 TEST_F(DatabaseTest, CloseAndOpenHandleBothConnections) {
     createAndOpen();
     exec({"CREATE TABLE [T] ([a] INTEGER)"});
