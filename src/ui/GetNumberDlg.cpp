@@ -50,10 +50,7 @@ void CGetNumberDlg::OnInitDialog() {
 }
 
 bool CGetNumberDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit && event->type() == QEvent::FocusIn) {
-        m_edit->selectAll();
-        m_edit->end(true);
-    }
+    if (watched == m_edit && event->type() == QEvent::FocusIn) m_edit->selectAll();
     return CDialogBase::eventFilter(watched, event);
 }
 

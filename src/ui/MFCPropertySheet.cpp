@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -27,13 +28,23 @@ CMFCPropertySheet::CMFCPropertySheet(const QString& caption, QWidget* parent, in
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CMFCPropertySheet::reject);
     connect(m_buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
             &CMFCPropertySheet::Apply);
-    connect(m_buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (CMFCPropertyPage* page = GetActivePage()) page->OnHelp();
-    });
+    connect(m_buttons, &QDialogButtonBox::helpRequested, this, &CMFCPropertySheet::showPageHelp);
 }
 
 CMFCPropertySheet::CMFCPropertySheet(int captionId, QWidget* parent, int selectPage)
     : CMFCPropertySheet(LoadUiString(captionId), parent, selectPage) {}
+
+void CMFCPropertySheet::showPageHelp() {
+    if (CMFCPropertyPage* page = GetActivePage()) page->OnHelp();
+}
+
+void CMFCPropertySheet::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::HelpContents)) {
+        showPageHelp();
+        return;
+    }
+    CDialogBase::keyPressEvent(event);
+}
 
 void CMFCPropertySheet::AddPage(CMFCPropertyPage* page) {
     m_pages.push_back(page);

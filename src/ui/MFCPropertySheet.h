@@ -40,11 +40,13 @@ protected:
     void OnInitDialog() override;
     // Builds the control that lists the pages.
     virtual QWidget* InitNavigationControl();
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
     void updateApply();
     void syncList();
+    void showPageHelp();
 
     QList<CMFCPropertyPage*> m_pages;
     QList<bool> m_shown;

@@ -118,7 +118,8 @@ TEST_F(CommonDialogsTest, FindAndEditOpenTheirHelp) {
     CDBFindDlg find;
     find.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
     CEditDlg edit;
-    edit.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &f1);
     ASSERT_EQ(launcher().launches().size(), 2);
     EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("zvq-find-entries.html")));
     EXPECT_TRUE(launcher().launches()[1].target.endsWith(QStringLiteral("zvq-edit-entries.html")));

@@ -2,6 +2,8 @@
 #include "MFCPropertySheet.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -82,8 +84,11 @@ TEST_F(PropertySheetTest, CancelAndHelp) {
     Sheet sheet;
     sheet.sheet.SetActivePage(1);
     sheet.button("helpButton")->click();
-    ASSERT_EQ(launcher().launches().size(), 1);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&sheet.sheet, &f1);
+    ASSERT_EQ(launcher().launches().size(), 2);
     EXPECT_TRUE(launcher().launches().first().target.endsWith(QStringLiteral("zvq-backup.html")));
+    EXPECT_EQ(launcher().launches().first().target, launcher().launches().last().target);
     sheet.button("cancelButton")->click();
     EXPECT_EQ(sheet.sheet.result(), IDCANCEL);
     EXPECT_TRUE(sheet.log.contains(QStringLiteral("General cancel")));
