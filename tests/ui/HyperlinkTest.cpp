@@ -2,6 +2,9 @@
 #include "TestEnvironment.h"
 #include "UiTestHelpers.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 class RecordingLink : public CHyperlink {
 public:
@@ -68,6 +71,19 @@ TEST_F(HyperlinkTest, ToolTipAndDefaultText) {
     EXPECT_EQ(empty->ToolTipText(), QStringLiteral("Click here"));
     auto withTarget = makeLink(QStringLiteral("Map"), QStringLiteral("https://tessary.example/map"));
     EXPECT_EQ(withTarget->ToolTipText(), QStringLiteral("https://tessary.example/map"));
+}
+
+TEST_F(HyperlinkTest, ToolTipShowsOnceActivated) {
+    auto link = makeLink(QStringLiteral("Map"), QStringLiteral("https://tessary.example/map"));
+    const auto ask = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), link->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(link.get(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(ask(), QString());
+    link->ActivateToolTip(true);
+    EXPECT_EQ(ask(), QStringLiteral("https://tessary.example/map"));
+    QToolTip::hideText();
 }
 
 TEST_F(HyperlinkTest, HoverUnderlinesAndLeavingTheTextClearsIt) {
