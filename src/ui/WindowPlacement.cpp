@@ -63,7 +63,8 @@ void CWindowPlacement::Save(const QString& section, const QWidget& window) {
     QRect rect = normal ? window.geometry() : window.normalGeometry();
     rect.moveTopLeft(rect.topLeft() - frame);
     // Work-area coordinates, as the restore expects them.
-    if (const Screen* screen = nearestScreen(rect.topLeft(), CurrentScreens()))
+    const QList<Screen> screens = CurrentScreens();
+    if (const Screen* screen = nearestScreen(rect.topLeft(), screens))
         rect.translate(screen->monitor.topLeft() - screen->workArea.topLeft());
     app->SetNumberSetting(section, Top, rect.top());
     app->SetNumberSetting(section, Left, rect.left());
