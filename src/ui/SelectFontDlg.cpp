@@ -1,9 +1,9 @@
 #include "SelectFontDlg.h"
 
 #include "LumevoApp.h"
+#include "MyMFCColorButton.h"
 #include "StringTable.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -85,7 +85,7 @@ CSelectFontDlg::CSelectFontDlg(QWidget* parent) : QDialog(parent) {
     m_faces->setObjectName(QStringLiteral("faceList"));
     m_sizes = new QComboBox(this);
     m_sizes->setObjectName(QStringLiteral("sizeList"));
-    m_colourButton = new QPushButton(this);
+    m_colourButton = new CMyMFCColorButton(this);
     m_colourButton->setObjectName(QStringLiteral("colourButton"));
     m_sample = new CFontSample(*this, this);
     m_sample->setObjectName(QStringLiteral("sample"));
@@ -111,7 +111,7 @@ CSelectFontDlg::CSelectFontDlg(QWidget* parent) : QDialog(parent) {
 
     connect(m_faces, &QComboBox::currentIndexChanged, this, &CSelectFontDlg::onFaceChanged);
     connect(m_sizes, &QComboBox::currentIndexChanged, this, &CSelectFontDlg::onSizeChanged);
-    connect(m_colourButton, &QPushButton::clicked, this, &CSelectFontDlg::onColourClicked);
+    connect(m_colourButton, &CMyMFCColorButton::ColorChanged, this, &CSelectFontDlg::setColour);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, &CSelectFontDlg::showHelp);
@@ -180,17 +180,9 @@ void CSelectFontDlg::onSizeChanged(int index) {
     m_sample->update();
 }
 
-void CSelectFontDlg::onColourClicked() {
-    const QColor chosen = QColorDialog::getColor(m_colour, this);
-    if (chosen.isValid()) setColour(chosen);
-}
-
 void CSelectFontDlg::setColour(const QColor& colour) {
     m_colour = colour;
-    QPixmap swatch(32, 14);
-    swatch.fill(colour);
-    m_colourButton->setIcon(QIcon(swatch));
-    m_colourButton->setIconSize(swatch.size());
+    m_colourButton->SetColor(colour);
     m_sample->update();
 }
 

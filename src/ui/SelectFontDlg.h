@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QDialog>
 
+class CMyMFCColorButton;
 class QComboBox;
-class QPushButton;
 class QWidget;
 
 // Lets the user pick a report font: a scalable face, a size from a fixed list and
@@ -31,7 +31,6 @@ private:
     void selectInitial();
     void onFaceChanged(int index);
     void onSizeChanged(int index);
-    void onColourClicked();
     void setColour(const QColor& colour);
     void showHelp();
 
@@ -39,6 +38,6 @@ private:
     QColor m_colour = Qt::black;
     QComboBox* m_faces = nullptr;
     QComboBox* m_sizes = nullptr;
-    QPushButton* m_colourButton = nullptr;
+    CMyMFCColorButton* m_colourButton = nullptr;
     QWidget* m_sample = nullptr;
 };

@@ -1,0 +1,180 @@
+#include "GridCtrl.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+constexpr int DataRole = Qt::UserRole;
+constexpr int ImageRole = Qt::UserRole + 1;
+
+// Draws the cell and the grid lines chosen; the view's own grid draws both or none.
+class CGridLineDelegate : public QStyledItemDelegate {
+public:
+    explicit CGridLineDelegate(CGridCtrl& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const CGridCtrl::GridLines lines = m_grid.GetGridLines();
+        if (lines != CGridCtrl::GVL_HORZ && lines != CGridCtrl::GVL_VERT) return;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        if (lines == CGridCtrl::GVL_HORZ)
+            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        else
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const CGridCtrl& m_grid;
+};
+} // namespace
+
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(parent) {
+    setItemDelegate(new CGridLineDelegate(*this));
+    // Cells hold one line each, cut short with an ellipsis when narrow.
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    verticalHeader()->hide();
+    horizontalHeader()->hide();
+    connect(this, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { Q_EMIT CellClicked(row + m_fixedRows, column); });
+}
+
+void CGridCtrl::SetRowCount(int rows) {
+    setRowCount(std::max(0, rows - m_fixedRows));
+}
+
+int CGridCtrl::GetRowCount() const {
+    return rowCount() + m_fixedRows;
+}
+
+void CGridCtrl::SetColumnCount(int columns) {
+    setColumnCount(columns);
+}
+
+void CGridCtrl::SetFixedRowCount(int rows) {
+    const int total = GetRowCount();
+    m_fixedRows = std::clamp(rows, 0, 1);
+    horizontalHeader()->setVisible(m_fixedRows > 0);
+    SetRowCount(total);
+}
+
+QTableWidgetItem* CGridCtrl::cell(int row, int column) const {
+    if (column < 0 || column >= columnCount()) return nullptr;
+    if (isFixed(row)) return horizontalHeaderItem(column);
+    return item(row - m_fixedRows, column);
+}
+
+QTableWidgetItem* CGridCtrl::makeCell(int row, int column) {
+    if (row < 0 || row >= GetRowCount() || column < 0 || column >= columnCount()) return nullptr;
+    if (QTableWidgetItem* existing = cell(row, column)) return existing;
+    auto* made = new QTableWidgetItem;
+    if (isFixed(row))
+        setHorizontalHeaderItem(column, made);
+    else
+        setItem(row - m_fixedRows, column, made);
+    return made;
+}
+
+void CGridCtrl::SetItemText(int row, int column, const QString& text) {
+    if (QTableWidgetItem* target = makeCell(row, column)) target->setText(text);
+}
+
+QString CGridCtrl::GetItemText(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    return source ? source->text() : QString();
+}
+
+void CGridCtrl::SetItemData(int row, int column, qint64 data) {
+    if (QTableWidgetItem* target = makeCell(row, column)) target->setData(DataRole, data);
+}
+
+qint64 CGridCtrl::GetItemData(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    return source ? source->data(DataRole).toLongLong() : 0;
+}
+
+void CGridCtrl::SetItemImage(int row, int column, int image) {
+    QTableWidgetItem* target = makeCell(row, column);
+    if (!target) return;
+    target->setData(ImageRole, image);
+    target->setData(Qt::DecorationRole,
+                    image >= 0 && image < m_images.size() ? QVariant(m_images[image]) : QVariant());
+}
+
+int CGridCtrl::GetItemImage(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    return source && source->data(ImageRole).isValid() ? source->data(ImageRole).toInt() : -1;
+}
+
+void CGridCtrl::SetGridLines(GridLines lines) {
+    m_gridLines = lines;
+    setShowGrid(lines == GVL_BOTH);
+    viewport()->update();
+}
+
+void CGridCtrl::SetListMode(bool listMode) {
+    setSelectionBehavior(listMode ? SelectRows : SelectItems);
+}
+
+void CGridCtrl::SetEditable(bool editable) {
+    setEditTriggers(editable ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
+}
+
+void CGridCtrl::SetRowResize(bool resize) {
+    verticalHeader()->setSectionResizeMode(resize ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void CGridCtrl::SetColumnResize(bool resize) {
+    horizontalHeader()->setSectionResizeMode(resize ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void CGridCtrl::AutoSizeRows() {
+    resizeRowsToContents();
+    // A row without text is as high as one with it.
+    const int lineHeight =
+        fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
+    for (int row = 0; row < rowCount(); ++row)
+        setRowHeight(row, std::max(rowHeight(row), lineHeight));
+}
+
+void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol) {
+    clearSelection();
+    const int top = std::max(minRow, m_fixedRows) - m_fixedRows;
+    const int bottom = maxRow - m_fixedRows;
+    if (bottom < top || bottom >= rowCount()) return;
+    setRangeSelected(QTableWidgetSelectionRange(top, minCol, bottom, maxCol), true);
+    setCurrentCell(top, minCol, QItemSelectionModel::NoUpdate);
+}
+
+CCellRange CGridCtrl::GetSelectedCellRange() const {
+    CCellRange range;
+    for (const QTableWidgetSelectionRange& part : selectedRanges()) {
+        const int top = part.topRow() + m_fixedRows;
+        const int bottom = part.bottomRow() + m_fixedRows;
+        if (!range.IsValid()) {
+            range = {top, part.leftColumn(), bottom, part.rightColumn()};
+            continue;
+        }
+        range.minRow = std::min(range.minRow, top);
+        range.maxRow = std::max(range.maxRow, bottom);
+        range.minCol = std::min(range.minCol, part.leftColumn());
+        range.maxCol = std::max(range.maxCol, part.rightColumn());
+    }
+    return range;
+}
+
+void CGridCtrl::RedrawCell(int row, int column) {
+    if (isFixed(row)) {
+        horizontalHeader()->viewport()->update();
+        return;
+    }
+    viewport()->update(visualRect(model()->index(row - m_fixedRows, column)));
+}
+
+void CGridCtrl::EnsureVisible(int row, int column) {
+    if (const QTableWidgetItem* target = cell(row, column); target && !isFixed(row)) scrollToItem(target);
+}

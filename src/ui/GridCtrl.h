@@ -1,0 +1,66 @@
+#pragma once
+#include <QList>
+#include <QPixmap>
+#include <QTableWidget>
+
+// A rectangle of grid cells; rows and columns count the fixed ones too.
+struct CCellRange {
+    int minRow = -1, minCol = -1, maxRow = -1, maxCol = -1;
+    bool IsValid() const { return minRow >= 0 && minCol >= 0 && maxRow >= minRow && maxCol >= minCol; }
+    int GetRowSpan() const { return IsValid() ? maxRow - minRow + 1 : 0; }
+    bool operator==(const CCellRange&) const = default;
+};
+
+// The program's grid: a table whose row numbers include the fixed heading row,
+// with text, a number and an image per cell, as the dialogs and reports use it.
+class CGridCtrl : public QTableWidget {
+    Q_OBJECT
+public:
+    enum GridLines { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
+
+    explicit CGridCtrl(QWidget* parent = nullptr);
+
+    void SetRowCount(int rows);
+    int GetRowCount() const;
+    void SetColumnCount(int columns);
+    int GetColumnCount() const { return columnCount(); }
+    // The heading row; at most one.
+    void SetFixedRowCount(int rows);
+    int GetFixedRowCount() const { return m_fixedRows; }
+
+    void SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+    void SetItemData(int row, int column, qint64 data);
+    qint64 GetItemData(int row, int column) const;
+    void SetImageList(const QList<QPixmap>& images) { m_images = images; }
+    // -1 for no image.
+    void SetItemImage(int row, int column, int image);
+    int GetItemImage(int row, int column) const;
+
+    void SetGridLines(GridLines lines);
+    GridLines GetGridLines() const { return m_gridLines; }
+    // Whole rows are selected.
+    void SetListMode(bool listMode);
+    void SetEditable(bool editable);
+    void SetRowResize(bool resize);
+    void SetColumnResize(bool resize);
+    void AutoSizeRows();
+
+    void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
+    CCellRange GetSelectedCellRange() const;
+    void RedrawCell(int row, int column);
+    void EnsureVisible(int row, int column);
+
+Q_SIGNALS:
+    // A click on a cell, fixed ones excepted.
+    void CellClicked(int row, int column);
+
+private:
+    bool isFixed(int row) const { return row < m_fixedRows; }
+    QTableWidgetItem* cell(int row, int column) const;
+    QTableWidgetItem* makeCell(int row, int column);
+
+    int m_fixedRows = 0;
+    GridLines m_gridLines = GVL_BOTH;
+    QList<QPixmap> m_images;
+};
