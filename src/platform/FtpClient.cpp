@@ -6,7 +6,12 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 // A listing larger than this is not a listing a person could use.
@@ -36,6 +41,32 @@ size_t readFromFile(char* data, size_t size, size_t count, void* user) {
     const qint64 read = file->read(data, static_cast<qint64>(size * count));
     return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
+
+// Closing a socket while bytes from the server arrive makes the system reset
+// the connection and drop what it had not yet sent. A TLS server late to
+// finish the data connection's handshake sends its session tickets after the
+// client wrote the last byte of an upload; the reset then cuts the file short,
+// and servers that take a reset for the end of the file report success. So
+// the sending side is shut first and the server's bytes are read until it
+// closes its side, which it does once it has read the whole file.
+void closeAfterServer(curl_socket_t socket, int timeoutSeconds) {
+    if (::shutdown(socket, SHUT_WR) != 0) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    char buffer[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        pollfd wait{socket, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        const ssize_t read = ::recv(socket, buffer, sizeof buffer, 0);
+        if (read < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (read <= 0) return; // the server's end, or the connection is gone
+    }
+}
 } // namespace
 
 struct CFtpClient::Session {
@@ -44,6 +75,8 @@ struct CFtpClient::Session {
     QStringList replies; // the server's reply lines during the current call
     QString refusal;     // its last 4xx or 5xx reply
     Transfer transfer = Transfer::None;
+    curl_socket_t controlSocket = CURL_SOCKET_BAD; // as of the last call
+    int timeoutSeconds = 60;
     int lastPercent = -1;
     ProgressCallback* progress = nullptr;
 
@@ -80,6 +113,15 @@ struct CFtpClient::Session {
             }
         }
         return 0; // transfers are never stopped from here
+    }
+
+    // curl keeps this callback with the connection it was given to, so every
+    // call passes it; it waits for the server on an upload's data connection only.
+    static int onCloseSocket(void* user, curl_socket_t socket) {
+        const auto* self = static_cast<const Session*>(user);
+        if (self->transfer == Transfer::Upload && socket != self->controlSocket)
+            closeAfterServer(socket, self->timeoutSeconds);
+        return ::close(socket);
     }
 };
 
@@ -119,8 +161,13 @@ bool CFtpClient::Connect() {
         return false;
     }
     m_mlsd = false;
-    for (const QString& line : std::as_const(m_session->replies))
-        if (line.startsWith(QLatin1String(" MLST"), Qt::CaseInsensitive)) m_mlsd = true; // a FEAT line
+    m_sizeOffered = false;
+    for (const QString& line : std::as_const(m_session->replies)) { // FEAT lines start with a space
+        if (line.startsWith(QLatin1String(" MLST"), Qt::CaseInsensitive)) m_mlsd = true;
+        if (line.trimmed().compare(QLatin1String("SIZE"), Qt::CaseInsensitive) == 0 &&
+            line.startsWith(QLatin1Char(' ')))
+            m_sizeOffered = true;
+    }
     const char* entryPath = nullptr;
     curl_easy_getinfo(m_session->curl, CURLINFO_FTP_ENTRY_PATH, &entryPath);
     const QString home = entryPath ? QString::fromUtf8(entryPath) : QString();
@@ -180,13 +227,35 @@ bool CFtpClient::PutFile(const QString& localPath, const QString& remoteName) {
         m_lastError = QStringLiteral("Cannot open \"%1\": %2").arg(localPath, file.errorString());
         return false;
     }
+    const qint64 size = file.size();
     const QByteArray url = folderUrl(m_currentDir) + QUrl::toPercentEncoding(remoteName);
-    return perform(url, Transfer::Upload, [&file](void* curl) {
+    // curl fails the call unless all bytes went out and the server answered
+    // 226 or 250; SIZE, where offered, then shows what the server holds.
+    struct curl_slist* commands =
+        m_sizeOffered ? curl_slist_append(nullptr, ("SIZE " + remoteName).toUtf8().constData()) : nullptr;
+    const bool sent = perform(url, Transfer::Upload, [&file, size, commands](void* curl) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromFile);
         curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        if (commands) curl_easy_setopt(curl, CURLOPT_POSTQUOTE, commands);
     });
+    curl_slist_free_all(commands);
+    if (!sent || !m_sizeOffered) return sent;
+    qint64 held = -1;
+    for (const QString& line : std::as_const(m_session->replies)) {
+        bool ok = false;
+        const qint64 number =
+            line.startsWith(QLatin1String("213 ")) ? line.mid(4).trimmed().toLongLong(&ok) : 0;
+        if (ok) held = number;
+    }
+    if (held == size) return true;
+    m_lastError = held < 0 ? QStringLiteral("The server did not confirm the size of \"%1\".").arg(remoteName)
+                           : QStringLiteral("The server's copy of \"%1\" has %2 bytes, not %3.")
+                                 .arg(remoteName)
+                                 .arg(held)
+                                 .arg(size);
+    return false;
 }
 
 bool CFtpClient::GetFile(const QString& remoteName, const QString& localPath) {
@@ -264,6 +333,7 @@ bool CFtpClient::perform(const QByteArray& url, Transfer transfer, const std::fu
     session.replies.clear();
     session.refusal.clear();
     session.transfer = transfer;
+    session.timeoutSeconds = m_timeoutSeconds;
     session.lastPercent = -1;
     session.progress = &m_progress;
 
@@ -280,6 +350,8 @@ bool CFtpClient::perform(const QByteArray& url, Transfer transfer, const std::fu
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorBuffer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &session);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::onCloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &session);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -292,6 +364,8 @@ bool CFtpClient::perform(const QByteArray& url, Transfer transfer, const std::fu
     setup(curl);
 
     const CURLcode result = curl_easy_perform(curl);
+    session.transfer = Transfer::None;
+    curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &session.controlSocket);
     password.fill('\0');
     if (result == CURLE_OK) {
         if (transfer != Transfer::None && m_progress && session.lastPercent != 100) m_progress(100);

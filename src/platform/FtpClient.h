@@ -56,7 +56,9 @@ public:
     bool GetIsDirectory(int index) const;
     QDateTime GetLastModifiedTime(int index) const; // UTC
 
-    // Transfers between a local path and a file of the current folder.
+    // Transfers between a local path and a file of the current folder. An
+    // upload is done once every byte went out, the server confirmed it and,
+    // where the server offers SIZE, its copy has the local file's size.
     bool PutFile(const QString& localPath, const QString& remoteName);
     bool GetFile(const QString& remoteName, const QString& localPath);
 
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<Session> m_session;
     bool m_connected = false;
     bool m_mlsd = false;
+    bool m_sizeOffered = false;
     QString m_currentDir = QStringLiteral("/");
     QList<FtpDirEntry> m_entries;
     QString m_lastError;

@@ -259,3 +259,40 @@ TEST_F(FtpClientTest, UsesTlsWhenTheServerOffersItAndVerifiesItsCertificate) {
             << ftp.LastErrorText().toStdString();
     }
 }
+
+TEST_F(FtpClientTest, AnUploadIsDoneOnlyWhenTheServerHoldsTheWholeFile) {
+    const QByteArray bytes = randomBytes(200000);
+    const QString local = QDir(tempDir()).filePath(QStringLiteral("backup.bin"));
+    writeAll(local, bytes);
+    struct Case {
+        const char* what;
+        FtpTestServer::Options options;
+        QString error; // empty when the upload is done
+    } const cases[] = {
+        // Its session tickets reach the client after the whole file went out.
+        {"TLS handshake finished late", {.tls = true, .lateDataHandshake = true}, {}},
+        {"no SIZE offered", {.noSize = true}, {}},
+        {"server keeps a short copy",
+         {.dropLastByte = true},
+         QStringLiteral("The server's copy of \"backup.accdb\" has 199999 bytes, not 200000.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(served(QStringLiteral("backup.accdb")));
+        FtpTestServer server;
+        QString message;
+        ASSERT_TRUE(server.start(m_root, tempDir(), c.options, message)) << message.toStdString();
+        CFtpClient ftp;
+        login(ftp);
+        ftp.SetPort(server.port());
+        ftp.SetCaFile(server.caFile());
+        ASSERT_TRUE(ftp.Connect()) << ftp.LastErrorText().toStdString();
+        EXPECT_EQ(ftp.PutFile(local, QStringLiteral("backup.accdb")), c.error.isEmpty());
+        EXPECT_EQ(ftp.LastErrorText().toStdString(), c.error.toStdString());
+        if (c.error.isEmpty()) {
+            const QByteArray held = readAll(served(QStringLiteral("backup.accdb")));
+            EXPECT_EQ(held.size(), bytes.size());
+            EXPECT_TRUE(held == bytes);
+        }
+    }
+}

@@ -19,6 +19,9 @@ public:
     struct Options {
         bool tls = false;    // a fresh self-signed certificate; TLS required
         bool noMlsd = false; // LIST only
+        bool noSize = false;
+        bool lateDataHandshake = false; // finishes a data connection's TLS handshake late
+        bool dropLastByte = false;      // keeps every upload one byte short
     };
 
     FtpTestServer() = default;
@@ -38,6 +41,10 @@ public:
                               QString::fromLatin1(kPassword)};
         if (options.tls) arguments << QStringLiteral("--tls-dir") << workDir;
         if (options.noMlsd) arguments << QStringLiteral("--no-mlsd");
+        if (options.noSize) arguments << QStringLiteral("--no-size");
+        if (options.lateDataHandshake)
+            arguments << QStringLiteral("--late-data-handshake") << QStringLiteral("0.3");
+        if (options.dropLastByte) arguments << QStringLiteral("--drop-last-byte");
         m_process.setStandardErrorFile(logFile());
         m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (!m_process.waitForStarted(10000)) {

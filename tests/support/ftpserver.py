@@ -56,6 +56,10 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--tls-dir")
     parser.add_argument("--no-mlsd", action="store_true", help="offer LIST only")
+    parser.add_argument("--no-size", action="store_true", help="offer no SIZE")
+    parser.add_argument("--late-data-handshake", type=float, default=0, metavar="SECONDS",
+                        help="how long the client's last TLS handshake message on a data connection stays unread")
+    parser.add_argument("--drop-last-byte", action="store_true", help="keep every upload one byte short")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -67,12 +71,34 @@ def main():
         cert_path, key_path = make_certificate(args.tls_dir)
 
         class DataHandler(TLS_DTPHandler):
+            _holding = None  # True while that message waits, False after
+
             # Clients that start the data connection's handshake before the
             # transfer command would otherwise see the connection dropped.
             def readable(self):
                 if self._ssl_accepting:
                     return True
                 return super().readable()
+
+            # A server late to finish the handshake sends its session tickets
+            # only after the client has sent the whole file.
+            def handle_read_event(self):
+                if args.late_data_handshake and self._ssl_accepting and self._ssl_want_read \
+                        and self._holding is None:
+                    self._holding = True
+                    self.modify_ioloop_events(0)
+                    self.call_later(args.late_data_handshake, self._release)
+                    return
+                super().handle_read_event()
+
+            def modify_ioloop_events(self, events, logdebug=False):
+                if self._holding:
+                    events &= ~self.ioloop.READ
+                super().modify_ioloop_events(events, logdebug)
+
+            def _release(self):
+                self._holding = False
+                self.modify_ioloop_events(self.ioloop.READ)
 
         class Handler(TLS_FTPHandler):
             dtp_handler = DataHandler
@@ -88,8 +114,14 @@ def main():
     Handler.authorizer = authorizer
     Handler.banner = "test server ready"
     Handler.auth_failed_timeout = 0
-    if args.no_mlsd:
-        Handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
+    left_out = (("MLSD", "MLST") if args.no_mlsd else ()) + (("SIZE",) if args.no_size else ())
+    Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k not in left_out}
+    if args.drop_last_byte:
+        def on_file_received(self, path):
+            size = os.path.getsize(path)
+            if size:
+                os.truncate(path, size - 1)
+        Handler.on_file_received = on_file_received
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
