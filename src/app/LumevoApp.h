@@ -149,6 +149,8 @@ public:
     QString GetCurrentDatabasePath() const { return m_strDatabasePath; }
     void SetDatabasePath(const QString& path) { m_strDatabasePath = path; }
     bool DatabaseFileExists(const QString& path) const;
+    // A SQLite file without encryption (by its header).
+    static bool IsPlainDatabaseFile(const QString& path);
     static bool IsAccdbFile(const QString& path);
     bool IsAccdbMode() const;
     QString GetDatabasePassword(bool decode);
@@ -281,6 +283,8 @@ public:
     ReplaceOutcome ReplaceDatabase(int operation, const QString& currentPassword, const QString& newPassword,
                                    bool delay, QString& error);
     bool TryOpenDatabase(const QByteArray& key, QString& error);
+    // Clears the stored password when the open database is a plain file.
+    void ForgetPasswordOfPlainFile();
     void ReopenDatabase();
     void Pause(bool delay, int milliseconds);
     bool InjectedFailure(ReplaceStep step, QString& error) const;

@@ -91,8 +91,7 @@ bool CLumevoApp::TryOpenDatabase(const QByteArray& key, QString& error) {
         error = e.m_strError;
         return false;
     }
-    // A plain file needs no password: a stored one left over from before is stale.
-    if (m_database->KeyWasIgnored()) SetStringSetting(kPreferences, kPasswordEntry, QString());
+    ForgetPasswordOfPlainFile();
     return true;
 }
 

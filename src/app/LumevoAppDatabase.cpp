@@ -49,17 +49,29 @@ bool CLumevoApp::OpenDatabase() {
     if (m_database->IsOpen()) return true;
     if (!DatabaseFileExists(m_strDatabasePath)) return false;
     GetOdbcDriverName();
-    const QString password = GetDatabasePassword(true);
+    // A plain file takes no password, so a stored one is not even deciphered for it.
+    const QString password = IsPlainDatabaseFile(m_strDatabasePath) ? QString() : GetDatabasePassword(true);
     try {
         m_database->Open(m_strDatabasePath, password.toUtf8());
     } catch (const CDBException& e) {
         CServices::message(QStringLiteral("Database error: ") + e.m_strError, MsgIcon::None, MsgButtons::Ok);
         return false;
     }
-    // A plain file needs no password: a stored one left over from before is stale.
-    if (m_database->KeyWasIgnored())
-        SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
+    ForgetPasswordOfPlainFile();
     return true;
+}
+
+bool CLumevoApp::IsPlainDatabaseFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+}
+
+void CLumevoApp::ForgetPasswordOfPlainFile() {
+    // A stored password is left over from before, whether it deciphers or not;
+    // kept, it would be asked for and fail at every start.
+    if (!m_database->IsOpen() || !IsPlainDatabaseFile(m_database->GetDatabasePath())) return;
+    if (!GetDatabasePassword(false).isEmpty())
+        SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
 }
 
 void CLumevoApp::CloseDatabase() {

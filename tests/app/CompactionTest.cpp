@@ -352,22 +352,40 @@ TEST_F(CompactionTest, ThePasswordThatOpensTheFileDecides) {
 
 TEST_F(CompactionTest, PlainFileWithLeftoverPasswordOpensWithoutAskingAndClearsIt) {
     MakeDatabase();
-    for (const bool prompting : {false, true}) {
-        SCOPED_TRACE(prompting);
-        app().CloseDatabase();
-        QString stored;
-        app().GetToolsLibrary().EncryptDecryptText(stored, QStringLiteral("left over"), true);
-        app().SetStringSetting(kPreferences, kPasswordEntry, stored);
-        ModalDriver driver([](QDialog&) {});
-        if (prompting) {
-            EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Opened);
-        } else {
-            EXPECT_TRUE(app().OpenDatabase());
+    const struct {
+        const char* what;
+        std::function<QString()> leftover;
+    } cases[] = {
+        {"deciphers",
+         [&] {
+             QString stored;
+             app().GetToolsLibrary().EncryptDecryptText(stored, QStringLiteral("left over"), true);
+             return stored;
+         }},
+        {"another user's key", [&] { return ForeignStoredForm(QStringLiteral("left over")); }},
+        {"not a stored form", [] { return QStringLiteral("not a stored form"); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool prompting : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (prompting ? ", prompting" : ""));
+            app().CloseDatabase();
+            app().SetStringSetting(kPreferences, kPasswordEntry, c.leftover());
+            ModalDriver driver([](QDialog&) {});
+            if (prompting) {
+                EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Opened);
+            } else {
+                EXPECT_TRUE(app().OpenDatabase());
+            }
+            EXPECT_EQ(driver.shown(), 0);
+            EXPECT_TRUE(Stored().isEmpty());
+            EXPECT_EQ(Content(), ExpectedContent());
+            // Nothing left to decipher: no 1682 now or at the start-up prompt, and compaction works.
+            EXPECT_TRUE(app().ConfirmDatabasePassword());
+            app().CompactDatabase(false);
+            EXPECT_EQ(Content(), ExpectedContent());
+            EXPECT_TRUE(messages().requests().isEmpty());
+            messages().clear();
         }
-        EXPECT_EQ(driver.shown(), 0);
-        EXPECT_TRUE(Stored().isEmpty());
-        EXPECT_EQ(Content(), ExpectedContent());
-        EXPECT_TRUE(messages().requests().isEmpty());
     }
 }
 
