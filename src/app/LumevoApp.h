@@ -226,8 +226,10 @@ public:
     bool HasNotSpecifiedCategory();
     bool AddNotSpecifiedCategory(QString& error);
     // Moves the names of the old one-table-per-duty layout into [Brothers] and
-    // drops those tables, all or nothing; false (with the message shown) when
-    // it failed and everything was left as it was.
+    // drops those tables, all or nothing; names longer than [BrotherName] takes
+    // are shortened, and the user is told which. False when it failed and
+    // everything was left as it was: the message goes to error, or is shown
+    // when error is null.
     bool MigrateOldRoleTables(QString* error = nullptr);
     int GetLastTalkNumberUpdate();
     void SetLastTalkNumberUpdate(int value);
