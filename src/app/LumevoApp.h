@@ -268,6 +268,10 @@ public:
     // Start-up's tools library with its error-log folder; the message to show on failure, else empty.
     QString CreateToolsLibrary();
     void CompactDatabase(bool report);
+    // Where the database file is missing, puts back the newest backup that an
+    // interrupted replacement (compaction, password change) left in its folder;
+    // false when there is none.
+    bool RestoreReplacementBackup(const QString& databasePath);
     // currentPassword in stored form, newPassword as typed; true when the copy replaced the file.
     bool ChangeDatabasePassword(const QString& currentPassword, const QString& newPassword);
     // Opens the database; when the stored password does not open it, asks for the password
@@ -278,6 +282,10 @@ public:
     // What the password dialogs use of the application.
     IDatabasePasswordHost& GetDatabasePasswordHost();
     void SetReplaceFailure(ReplaceStep step) { m_replaceFailure = step; }
+    // Told of each step of a replacement before it runs; tests look at the files there.
+    void SetReplaceStepObserver(std::function<void(ReplaceStep)> observer) {
+        m_replaceObserver = std::move(observer);
+    }
     // The pauses of "CompactTimeDelay"; tests record them instead of waiting.
     void SetPauseFunction(std::function<void(int)> pause) { m_pause = std::move(pause); }
 
@@ -396,6 +404,7 @@ private:
     QMap<QString, QStringList> m_fieldNames;
 
     ReplaceStep m_replaceFailure = ReplaceStep::None;
+    std::function<void(ReplaceStep)> m_replaceObserver;
     bool m_bPasswordTyped = false;
     QString m_strOpenError;
     std::unique_ptr<IDatabasePasswordHost> m_passwordHost;
