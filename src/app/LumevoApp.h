@@ -149,6 +149,12 @@ public:
     QString GetCurrentDatabasePath() const { return m_strDatabasePath; }
     void SetDatabasePath(const QString& path) { m_strDatabasePath = path; }
     bool DatabaseFileExists(const QString& path) const;
+    // Start-up's checks around opening the database, each saying in words why it
+    // fails: before the open, that the path is a file the program may change;
+    // after it, that the file holds at least one of the program's tables (else
+    // it is closed untouched).
+    bool CheckDatabaseFile();
+    bool CheckProgramDatabase();
     // A SQLite file without encryption (by its header).
     static bool IsPlainDatabaseFile(const QString& path);
     static bool IsAccdbFile(const QString& path);
