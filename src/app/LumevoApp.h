@@ -149,6 +149,14 @@ public:
     QString GetCurrentDatabasePath() const { return m_strDatabasePath; }
     void SetDatabasePath(const QString& path) { m_strDatabasePath = path; }
     bool DatabaseFileExists(const QString& path) const;
+    // Start-up's checks around opening the database, each saying in words why it
+    // fails: before the open, that the path is a file the program may change;
+    // after it, that the file holds at least one of the program's tables (else
+    // it is closed untouched).
+    bool CheckDatabaseFile();
+    bool CheckProgramDatabase();
+    // A SQLite file without encryption (by its header).
+    static bool IsPlainDatabaseFile(const QString& path);
     static bool IsAccdbFile(const QString& path);
     bool IsAccdbMode() const;
     QString GetDatabasePassword(bool decode);
@@ -224,8 +232,10 @@ public:
     bool HasNotSpecifiedCategory();
     bool AddNotSpecifiedCategory(QString& error);
     // Moves the names of the old one-table-per-duty layout into [Brothers] and
-    // drops those tables, all or nothing; false (with the message shown) when
-    // it failed and everything was left as it was.
+    // drops those tables, all or nothing; names longer than [BrotherName] takes
+    // are shortened, and the user is told which. False when it failed and
+    // everything was left as it was: the message goes to error, or is shown
+    // when error is null.
     bool MigrateOldRoleTables(QString* error = nullptr);
     int GetLastTalkNumberUpdate();
     void SetLastTalkNumberUpdate(int value);
@@ -264,6 +274,10 @@ public:
     // Start-up's tools library with its error-log folder; the message to show on failure, else empty.
     QString CreateToolsLibrary();
     void CompactDatabase(bool report);
+    // Where the database file is missing, puts back the newest backup that an
+    // interrupted replacement (compaction, password change) left in its folder;
+    // false when there is none.
+    bool RestoreReplacementBackup(const QString& databasePath);
     // currentPassword in stored form, newPassword as typed; true when the copy replaced the file.
     bool ChangeDatabasePassword(const QString& currentPassword, const QString& newPassword);
     // Opens the database; when the stored password does not open it, asks for the password
@@ -274,6 +288,10 @@ public:
     // What the password dialogs use of the application.
     IDatabasePasswordHost& GetDatabasePasswordHost();
     void SetReplaceFailure(ReplaceStep step) { m_replaceFailure = step; }
+    // Told of each step of a replacement before it runs; tests look at the files there.
+    void SetReplaceStepObserver(std::function<void(ReplaceStep)> observer) {
+        m_replaceObserver = std::move(observer);
+    }
     // The pauses of "CompactTimeDelay"; tests record them instead of waiting.
     void SetPauseFunction(std::function<void(int)> pause) { m_pause = std::move(pause); }
 
@@ -281,6 +299,8 @@ public:
     ReplaceOutcome ReplaceDatabase(int operation, const QString& currentPassword, const QString& newPassword,
                                    bool delay, QString& error);
     bool TryOpenDatabase(const QByteArray& key, QString& error);
+    // Clears the stored password when the open database is a plain file.
+    void ForgetPasswordOfPlainFile();
     void ReopenDatabase();
     void Pause(bool delay, int milliseconds);
     bool InjectedFailure(ReplaceStep step, QString& error) const;
@@ -396,6 +416,7 @@ private:
     QMap<QString, QStringList> m_fieldNames;
 
     ReplaceStep m_replaceFailure = ReplaceStep::None;
+    std::function<void(ReplaceStep)> m_replaceObserver;
     bool m_bPasswordTyped = false;
     QString m_strOpenError;
     std::unique_ptr<IDatabasePasswordHost> m_passwordHost;

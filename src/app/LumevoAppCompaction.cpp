@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 const QString kPreferences = QStringLiteral("Preferences");
@@ -49,6 +50,22 @@ bool MoveFile(const QString& from, const QString& to, QString& error) {
                 .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
+
+// The file gets a second name and keeps its first: a hard link, or a copy where
+// the file system has no links. An empty file reserving the name gives way.
+bool KeepUnderSecondName(const QString& path, const QString& second, QString& error) {
+    const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(second);
+    ::unlink(to.constData());
+    if (::link(from.constData(), to.constData()) == 0) return true;
+    const int code = errno;
+    if (code != EEXIST && QFile::copy(path, second)) return true;
+    error = QStringLiteral("\"%1\" cannot be kept as \"%2\": %3")
+                .arg(path, second, QString::fromLocal8Bit(std::strerror(code)));
+    return false;
+}
+
+// The backups a replacement makes: reserved under this pattern, filled with the original.
+const QString kBackupPattern = QStringLiteral("MDB??????.bak");
 
 // An encrypted database: whole pages, neither a plain SQLite file nor an Access file.
 // Only such a file can want another key.
@@ -91,8 +108,7 @@ bool CLumevoApp::TryOpenDatabase(const QByteArray& key, QString& error) {
         error = e.m_strError;
         return false;
     }
-    // A plain file needs no password: a stored one left over from before is stale.
-    if (m_database->KeyWasIgnored()) SetStringSetting(kPreferences, kPasswordEntry, QString());
+    ForgetPasswordOfPlainFile();
     return true;
 }
 
@@ -150,6 +166,7 @@ void CLumevoApp::Pause(bool delay, int milliseconds) {
 }
 
 bool CLumevoApp::InjectedFailure(ReplaceStep step, QString& error) const {
+    if (m_replaceObserver) m_replaceObserver(step);
     if (m_replaceFailure != step) return false;
     error = QStringLiteral("Injected failure.");
     return true;
@@ -215,28 +232,26 @@ CLumevoApp::ReplaceOutcome CLumevoApp::ReplaceDatabase(int operation, const QStr
     }
 
     Pause(delay, 1000);
-    if (InjectedFailure(ReplaceStep::MoveOriginal, error) || !MoveFile(databasePath, backupPath, error)) {
+    // The original is kept under the backup name as well, then the copy takes
+    // the database path in one rename: a crash at any point leaves a whole
+    // database there.
+    if (InjectedFailure(ReplaceStep::MoveOriginal, error) ||
+        !KeepUnderSecondName(databasePath, backupPath, error)) {
         discard();
         return ReplaceOutcome::ReplaceFailed;
     }
-    const auto restore = [&] {
-        QString restoreError;
-        if (!MoveFile(backupPath, databasePath, restoreError)) {
-            // The original stays under the backup name rather than being lost.
-            error += QLatin1Char('\n') + restoreError;
-            return;
-        }
-        QFile::remove(copyPath);
-        SetStringSetting(kPreferences, kPasswordEntry, oldSetting);
-    };
     if (InjectedFailure(ReplaceStep::MoveCopy, error) || !MoveFile(copyPath, databasePath, error)) {
-        restore();
+        discard();
         return ReplaceOutcome::ReplaceFailed;
     }
     Pause(delay, 1000);
     if (InjectedFailure(ReplaceStep::OpenCopy, error) || !TryOpenDatabase(newKey, error)) {
         CloseDatabase();
-        restore();
+        QString restoreError;
+        if (MoveFile(backupPath, databasePath, restoreError))
+            SetStringSetting(kPreferences, kPasswordEntry, oldSetting);
+        else // the original stays under the backup name rather than being lost
+            error += QLatin1Char('\n') + restoreError;
         return ReplaceOutcome::ReplaceFailed;
     }
 
@@ -248,6 +263,22 @@ CLumevoApp::ReplaceOutcome CLumevoApp::ReplaceDatabase(int operation, const QStr
     }
     QFile::remove(backupPath);
     return ReplaceOutcome::Replaced;
+}
+
+bool CLumevoApp::RestoreReplacementBackup(const QString& databasePath) {
+    if (QFileInfo::exists(databasePath)) return false;
+    // Newest first; a name reserved but never filled is no database.
+    const QFileInfoList backups =
+        QFileInfo(databasePath)
+            .absoluteDir()
+            .entryInfoList({kBackupPattern}, QDir::Files | QDir::Hidden, QDir::Time);
+    for (const QFileInfo& backup : backups) {
+        const QString path = backup.absoluteFilePath();
+        if (!IsPlainDatabaseFile(path) && !LooksEncrypted(path)) continue;
+        QString error;
+        return MoveFile(path, databasePath, error);
+    }
+    return false;
 }
 
 void CLumevoApp::CompactDatabase(bool report) {

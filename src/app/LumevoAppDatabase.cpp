@@ -2,12 +2,14 @@
 
 #include "Archive.h"
 #include "ArchiveDate.h"
+#include "DefaultDatabaseBuilder.h"
 #include "InstalledComponents.h"
 #include "Services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimeZone>
 
@@ -49,17 +51,71 @@ bool CLumevoApp::OpenDatabase() {
     if (m_database->IsOpen()) return true;
     if (!DatabaseFileExists(m_strDatabasePath)) return false;
     GetOdbcDriverName();
-    const QString password = GetDatabasePassword(true);
+    // A plain file takes no password, so a stored one is not even deciphered for it.
+    const QString password = IsPlainDatabaseFile(m_strDatabasePath) ? QString() : GetDatabasePassword(true);
     try {
         m_database->Open(m_strDatabasePath, password.toUtf8());
     } catch (const CDBException& e) {
         CServices::message(QStringLiteral("Database error: ") + e.m_strError, MsgIcon::None, MsgButtons::Ok);
         return false;
     }
-    // A plain file needs no password: a stored one left over from before is stale.
-    if (m_database->KeyWasIgnored())
-        SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
+    ForgetPasswordOfPlainFile();
     return true;
+}
+
+bool CLumevoApp::CheckDatabaseFile() {
+    const QFileInfo file(m_strDatabasePath);
+    // Marked read-only for everyone counts, even for a user the system would let write.
+    const auto writable = [](const QFileInfo& info) {
+        return info.isWritable() && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                           QFileDevice::WriteOther));
+    };
+    QString problem;
+    if (file.isDir())
+        problem =
+            QStringLiteral("\"%1\" is a folder, not a database file. Move or rename the folder, and start "
+                           "the program again.");
+    else if (!writable(file) || !writable(QFileInfo(file.absolutePath())))
+        problem = QStringLiteral("The database \"%1\" cannot be changed, because the file or its folder is "
+                                 "read-only. Allow changes to both, and start the program again.");
+    if (problem.isEmpty()) return true;
+    CServices::message(problem.arg(QDir::toNativeSeparators(m_strDatabasePath)), MsgIcon::Error);
+    return false;
+}
+
+bool CLumevoApp::CheckProgramDatabase() {
+    static const QRegularExpression created(QStringLiteral("^CREATE TABLE \\[([^\\]]+)\\]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    try {
+        for (const QString& statement :
+             CDefaultDatabaseBuilder::SplitStatements(CDefaultDatabaseBuilder::CreationScript())) {
+            const QRegularExpressionMatch match = created.match(statement);
+            if (match.hasMatch() && m_database->HasTable(match.captured(1))) return true;
+        }
+    } catch (const CDBException& e) {
+        CloseDatabase();
+        CServices::message(QStringLiteral("Database error: ") + e.m_strError, MsgIcon::None, MsgButtons::Ok);
+        return false;
+    }
+    CloseDatabase();
+    CServices::message(QStringLiteral("\"%1\" is not a database of this program: it holds none of the "
+                                      "program's tables. It has been left as it was.")
+                           .arg(QDir::toNativeSeparators(m_strDatabasePath)),
+                       MsgIcon::Error);
+    return false;
+}
+
+bool CLumevoApp::IsPlainDatabaseFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+}
+
+void CLumevoApp::ForgetPasswordOfPlainFile() {
+    // A stored password is left over from before, whether it deciphers or not;
+    // kept, it would be asked for and fail at every start.
+    if (!m_database->IsOpen() || !IsPlainDatabaseFile(m_database->GetDatabasePath())) return;
+    if (!GetDatabasePassword(false).isEmpty())
+        SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
 }
 
 void CLumevoApp::CloseDatabase() {

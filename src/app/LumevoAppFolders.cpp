@@ -190,6 +190,7 @@ bool CLumevoApp::EnsureDefaultDatabase() {
     const bool accdb = GetNumberSetting(kPreferences, QStringLiteral("AccDbMode"), 0) != 0;
     const QString target = QDir(GetWorkingFolder()).filePath(GetDefaultDatabaseFileName(accdb));
     if (QFileInfo::exists(target)) return true;
+    if (RestoreReplacementBackup(target)) return true;
 
     const QDir databases(QDir(GetProgramFolder()).filePath(QStringLiteral("Databases")));
     const QString source = databases.filePath(GetLanguageDatabaseName() +

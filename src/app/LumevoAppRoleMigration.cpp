@@ -3,6 +3,7 @@
 #include "Services.h"
 
 #include <QMap>
+#include <QTextBoundaryFinder>
 
 namespace {
 // The old one-table-per-duty layout, in the order of the duty marks.
@@ -18,6 +19,19 @@ const OldRoleTable kOldRoleTables[] = {
 };
 // Dropped with the others, never read.
 const char* const kAwayBrothers = "Away Brothers";
+
+// The longest start of name that holds at most limit characters (as the
+// engine counts them) and ends between two whole characters.
+QString Shortened(const QString& name, int limit) {
+    if (limit <= 0 || name.toUcs4().size() <= limit) return name;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype cut = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        if (QStringView(name).left(next).toUcs4().size() > limit) break;
+        cut = next;
+    }
+    return name.left(cut);
+}
 } // namespace
 
 bool CLumevoApp::MigrateOldRoleTables(QString* error) {
@@ -25,7 +39,14 @@ bool CLumevoApp::MigrateOldRoleTables(QString* error) {
     CDatabase& db = *m_database;
     const int depth = db.GetTransactionDepth();
     try {
-        // Name -> one 'Y'/'N' per old table; names compared exactly as read.
+        // A longer name than [Brothers] takes is shortened; both forms are named to the user.
+        int limit = 0;
+        for (const CDBColumnInfo& column : db.GetColumns(QStringLiteral("Brothers")))
+            if (column.name.compare(QLatin1String("BrotherName"), Qt::CaseInsensitive) == 0)
+                limit = column.size;
+        QMap<QString, QString> shortened;
+
+        // Name as stored -> one 'Y'/'N' per old table; names compared exactly.
         QMap<QString, QString> marks;
         QStringList existing;
         for (int index = 0; index < int(std::size(kOldRoleTables)); ++index) {
@@ -39,7 +60,9 @@ bool CLumevoApp::MigrateOldRoleTables(QString* error) {
             rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [%1]").arg(table),
                     CRecordset::readOnly);
             for (; !rs.IsEOF(); rs.MoveNext()) {
-                const QString name = rs.GetFieldValue(column);
+                const QString read = rs.GetFieldValue(column);
+                const QString name = Shortened(read, limit);
+                if (name != read) shortened.insert(read, name);
                 QString& duties = marks[name];
                 if (duties.isEmpty()) duties = QStringLiteral("NNNN");
                 duties[index] = u'Y';
@@ -66,6 +89,17 @@ bool CLumevoApp::MigrateOldRoleTables(QString* error) {
             db.ExecuteSQL(QStringLiteral("DROP TABLE [") + existing.join(QStringLiteral("], [")) +
                           QLatin1Char(']'));
         db.CommitTrans();
+        if (!shortened.isEmpty()) {
+            QString list;
+            for (auto it = shortened.cbegin(); it != shortened.cend(); ++it)
+                list += QStringLiteral("\n%1\n    now: %2").arg(it.key(), it.value());
+            CServices::message(
+                QStringLiteral("These names were longer than the %1 characters a brother's name "
+                               "may have, and have been shortened:\n%2")
+                    .arg(limit)
+                    .arg(list),
+                MsgIcon::Warning);
+        }
         return true;
     } catch (const CDBException& e) {
         try {
@@ -73,8 +107,11 @@ bool CLumevoApp::MigrateOldRoleTables(QString* error) {
                 db.Rollback();
         } catch (const CDBException&) {
         }
-        CServices::message(e.m_strError, MsgIcon::Error);
-        if (error) *error = e.m_strError;
+        // A caller that takes the message shows it; shown here as well, it would come twice.
+        if (error)
+            *error = e.m_strError;
+        else
+            CServices::message(e.m_strError, MsgIcon::Error);
         return false;
     }
 }

@@ -104,7 +104,9 @@ bool CStartupSequence::InitInstance() {
             CServices::message(QStringLiteral("Install Access Runtime"), MsgIcon::Error);
             return Fail(13);
         }
+        if (!m_app.CheckDatabaseFile()) return Fail(13);
         if (!m_steps.OpenDatabase(m_app)) return Fail(13);
+        if (!m_app.CheckProgramDatabase()) return Fail(13);
     }
 
     // 14-16.

@@ -281,6 +281,89 @@ TEST_F(CompactionTest, FailureAtAnyStepLeavesTheOriginalOpenAndWhole) {
     }
 }
 
+TEST_F(CompactionTest, TheDatabasePathHoldsAWholeFileAtEveryStep) {
+    enum Op { Compact, Add, Change, Remove };
+    for (Op op : {Compact, Add, Change, Remove}) {
+        SCOPED_TRACE(testing::Message() << "operation " << op);
+        MakeDatabase(op == Change || op == Remove ? QStringLiteral("old") : QString());
+        const QString stored = Stored();
+        QList<Step> steps;
+        QList<Step> withoutFile;
+        app().SetReplaceStepObserver([&](Step step) {
+            steps << step;
+            // What a crash here would leave for the next start.
+            if (!IsPlain() && !OpensWith(QStringLiteral("old")) && !OpensWith(QStringLiteral("new")))
+                withoutFile << step;
+        });
+        if (op == Compact) {
+            app().CompactDatabase(false);
+        } else {
+            EXPECT_TRUE(
+                app().ChangeDatabasePassword(stored, op == Remove ? QString() : QStringLiteral("new")));
+        }
+        app().SetReplaceStepObserver({});
+        EXPECT_EQ(steps, (QList<Step>{Step::TemporaryName, Step::ToolsLibrary, Step::MoveOriginal,
+                                      Step::MoveCopy, Step::OpenCopy}));
+        EXPECT_TRUE(withoutFile.isEmpty());
+        EXPECT_EQ(Content(), ExpectedContent());
+        EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("Tessary.mdb")});
+        EXPECT_TRUE(messages().requests().isEmpty());
+    }
+}
+
+TEST_F(CompactionTest, MissingDatabaseComesBackFromTheBackupOfAnInterruptedReplacement) {
+    MakeDatabase();
+    app().CloseDatabase();
+    const QByteArray data = readAll(m_path);
+    const QString english = QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(english).path()));
+    CDatabase::Create(english);
+    const QByteArray empty = readAll(english);
+    const QByteArray older = empty; // a whole database, but not the latest
+    const auto backup = [&](const char* name, const QByteArray& bytes, int minutesAgo) {
+        const QString path = QDir(m_folder).filePath(QLatin1String(name));
+        writeAll(path, bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                         QFileDevice::FileModificationTime);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        QByteArray expected;
+        QStringList left; // besides the database
+    } cases[] = {
+        {"its backup", [&] { backup("MDBa1B2c3.bak", data, 5); }, data, {}},
+        {"the newest of the backups, not a name reserved and never filled",
+         [&] {
+             backup("MDBold123.bak", older, 60);
+             backup("MDBnew123.bak", data, 5);
+             backup("MDBres123.bak", QByteArray(), 1);
+         },
+         data,
+         {QStringLiteral("MDBold123.bak"), QStringLiteral("MDBres123.bak")}},
+        {"no backup: the default database", [] {}, empty, {}},
+        {"only an empty reserved name: the default database",
+         [&] { backup("MDBres123.bak", QByteArray(), 1); },
+         empty,
+         {QStringLiteral("MDBres123.bak")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : DataFiles())
+            QFile::remove(QDir(m_folder).filePath(name));
+        c.leave();
+        ASSERT_TRUE(app().EnsureDefaultDatabase());
+        EXPECT_TRUE(readAll(m_path) == c.expected);
+        QStringList files = c.left;
+        files << QStringLiteral("Tessary.mdb");
+        files.sort();
+        EXPECT_EQ(DataFiles(), files);
+        EXPECT_TRUE(messages().requests().isEmpty());
+    }
+}
+
 TEST_F(CompactionTest, ThePasswordThatOpensTheFileDecides) {
     enum Kept { Foreign, OtherPassword, Empty, Right };
     enum Answer { WrongThenRight, Cancel };
@@ -352,22 +435,40 @@ TEST_F(CompactionTest, ThePasswordThatOpensTheFileDecides) {
 
 TEST_F(CompactionTest, PlainFileWithLeftoverPasswordOpensWithoutAskingAndClearsIt) {
     MakeDatabase();
-    for (const bool prompting : {false, true}) {
-        SCOPED_TRACE(prompting);
-        app().CloseDatabase();
-        QString stored;
-        app().GetToolsLibrary().EncryptDecryptText(stored, QStringLiteral("left over"), true);
-        app().SetStringSetting(kPreferences, kPasswordEntry, stored);
-        ModalDriver driver([](QDialog&) {});
-        if (prompting) {
-            EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Opened);
-        } else {
-            EXPECT_TRUE(app().OpenDatabase());
+    const struct {
+        const char* what;
+        std::function<QString()> leftover;
+    } cases[] = {
+        {"deciphers",
+         [&] {
+             QString stored;
+             app().GetToolsLibrary().EncryptDecryptText(stored, QStringLiteral("left over"), true);
+             return stored;
+         }},
+        {"another user's key", [&] { return ForeignStoredForm(QStringLiteral("left over")); }},
+        {"not a stored form", [] { return QStringLiteral("not a stored form"); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool prompting : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (prompting ? ", prompting" : ""));
+            app().CloseDatabase();
+            app().SetStringSetting(kPreferences, kPasswordEntry, c.leftover());
+            ModalDriver driver([](QDialog&) {});
+            if (prompting) {
+                EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Opened);
+            } else {
+                EXPECT_TRUE(app().OpenDatabase());
+            }
+            EXPECT_EQ(driver.shown(), 0);
+            EXPECT_TRUE(Stored().isEmpty());
+            EXPECT_EQ(Content(), ExpectedContent());
+            // Nothing left to decipher: no 1682 now or at the start-up prompt, and compaction works.
+            EXPECT_TRUE(app().ConfirmDatabasePassword());
+            app().CompactDatabase(false);
+            EXPECT_EQ(Content(), ExpectedContent());
+            EXPECT_TRUE(messages().requests().isEmpty());
+            messages().clear();
         }
-        EXPECT_EQ(driver.shown(), 0);
-        EXPECT_TRUE(Stored().isEmpty());
-        EXPECT_EQ(Content(), ExpectedContent());
-        EXPECT_TRUE(messages().requests().isEmpty());
     }
 }
 

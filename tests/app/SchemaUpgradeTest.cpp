@@ -249,23 +249,69 @@ TEST_F(SchemaUpgradeTest, StepReportsWhetherItsTableOrColumnExisted) {
 TEST_F(SchemaUpgradeTest, FailedMigrationKeepsOldTablesAndNamesAndIsTriedAgain) {
     openNew();
     createOldLayout();
-    const QString tooLong(60, u'x'); // longer than [BrotherName] takes
-    exec(QStringLiteral("INSERT INTO [Chairmen] ([Chairman]) VALUES ('%1')").arg(tooLong));
+    // A row in an old table that lacks its name column cannot be read.
+    exec("DROP TABLE [Hospitality]");
+    exec("CREATE TABLE [Hospitality] ([guest] VARCHAR(50) NULL, [id] Autoincrement)");
+    exec("INSERT INTO [Hospitality] ([guest]) VALUES ('John Smith')");
     usePrompt();
 
     EXPECT_FALSE(upgrade());
-    ASSERT_EQ(messages().requests().size(), 1);
-    EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+    // The message is start-up's to show, once.
+    EXPECT_FALSE(m_error.isEmpty());
+    EXPECT_TRUE(messages().requests().isEmpty());
     EXPECT_FALSE(db().HasTable(QStringLiteral("Brothers")));
     for (const char* kept :
          {"Watchtower Readers", "Chairmen", "WT Conductors", "Hospitality", "Away Brothers"})
         EXPECT_TRUE(db().HasTable(QLatin1String(kept))) << kept;
-    EXPECT_EQ(rows("SELECT Count(*) FROM [Chairmen]"), QStringList{"3"});
-    EXPECT_EQ(rows("SELECT [name] FROM [Hospitality]"), QStringList{"John Smith"});
+    EXPECT_EQ(rows("SELECT Count(*) FROM [Chairmen]"), QStringList{"2"});
+    EXPECT_EQ(rows("SELECT [guest] FROM [Hospitality]"), QStringList{"John Smith"});
 
-    exec(QStringLiteral("DELETE FROM [Chairmen] WHERE [Chairman] = '%1'").arg(tooLong));
+    exec("DELETE FROM [Hospitality]");
     ASSERT_TRUE(upgrade()) << m_error.toStdString();
     EXPECT_EQ(rows("SELECT Count(*) FROM [Brothers]"), QStringList{"4"});
+}
+
+TEST_F(SchemaUpgradeTest, MigrationShortensNamesLongerThanTheColumnAndNamesThem) {
+    const QString x50(50, u'x');
+    const struct {
+        const char* what;
+        QString read;
+        QString stored; // the same when it fits
+    } cases[] = {
+        {"fits exactly", QString(50, u'f'), QString(50, u'f')},
+        {"plain letters", x50 + QStringLiteral("yz"), x50},
+        {"a character of two UTF-16 units counts once", QString(49, u'e') + QStringLiteral("😀tail"),
+         QString(49, u'e') + QStringLiteral("😀")},
+        {"an accent stays with its letter", QString(49, u'a') + QStringLiteral("e\u0301z"),
+         QString(49, u'a')},
+    };
+    openNew();
+    createOldLayout();
+    for (const auto& c : cases) // [Chairmen] takes 80 characters
+        db().ExecuteSQL(QStringLiteral("INSERT INTO [Chairmen] ([Chairman]) VALUES (?)"), {c.read});
+    // Two names alike in their first 50 characters become one brother with both duties.
+    exec("DROP TABLE [Hospitality]");
+    exec("CREATE TABLE [Hospitality] ([name] VARCHAR(80) NULL, [id] Autoincrement)");
+    exec(QStringLiteral("INSERT INTO [Hospitality] ([name]) VALUES ('%1')").arg(x50 + QStringLiteral("q")));
+    usePrompt();
+
+    ASSERT_TRUE(upgrade()) << m_error.toStdString();
+    ASSERT_EQ(messages().requests().size(), 1);
+    const MessageRequest& told = messages().requests()[0];
+    EXPECT_EQ(told.icon, MsgIcon::Warning);
+    EXPECT_TRUE(told.text.contains(x50 + QStringLiteral("q")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            rows(QStringLiteral("SELECT Count(*) FROM [Brothers] WHERE [BrotherName] = '%1'").arg(c.stored)),
+            QStringList{"1"});
+        EXPECT_EQ(told.text.contains(c.read), c.read != c.stored);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT [BrotherChairman], [BrotherHospitality] FROM [Brothers] WHERE "
+                                  "[BrotherName] = '%1'")
+                       .arg(x50)),
+              QStringList{"1|1"});
+    EXPECT_FALSE(db().HasTable(QStringLiteral("Chairmen")));
 }
 
 TEST_F(SchemaUpgradeTest, MigrationReadsOnlyTheOldTablesThatExist) {

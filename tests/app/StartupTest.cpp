@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,15 @@ protected:
         for (const QString& name : common.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(common.filePath(name), QDir(commonDir()).filePath(name)));
         ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
-        CDatabase::Create(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")));
+        MakeDatabase(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")),
+                     QStringLiteral("Home Talks"));
+    }
+    // A database holding one table.
+    static void MakeDatabase(const QString& path, const QString& table) {
+        CDatabase::Create(path);
+        CDatabase database;
+        database.Open(path);
+        database.ExecuteSQL(QStringLiteral("CREATE TABLE [%1] ([id] Autoincrement)").arg(table));
     }
     void TearDown() override {
         m_sequence.reset();
@@ -187,6 +196,7 @@ struct FatalCase {
 class StartupFatalTest : public StartupTest, public ::testing::WithParamInterface<FatalCase> {
 public:
     using StartupTest::commonDir;
+    using StartupTest::MakeDatabase;
     using StartupTest::programDir;
     using StartupTest::tempDir;
     void SetWorkingFolder(const QString& folder) {
@@ -202,6 +212,34 @@ public:
         file.seek(100);
         file.write(QByteArray(924, '\xA5'));
     }
+    // The data folder as an earlier start left it; the database's path.
+    QString PrepareDataFolder() {
+        EXPECT_TRUE(QDir().mkpath(app().GetWorkingFolder()));
+        EXPECT_TRUE(app().CopyDefaultSupportFiles());
+        return dataFile(QStringLiteral("Tessary.mdb"));
+    }
+    // Every folder and file under the data folder, with the files' bytes.
+    QMap<QString, QByteArray> DataFolderContent() {
+        QMap<QString, QByteArray> content;
+        QDirIterator it(app().GetWorkingFolder(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            content.insert(entry.filePath(),
+                           entry.isFile() ? readAll(entry.filePath()) : QByteArray("<folder>"));
+        }
+        return content;
+    }
+    // The failed start is to leave the data folder as it is now; cleanUp runs after the check.
+    void ExpectNothingWritten(std::function<void()> cleanUp = {}) {
+        afterRun = [this, before = DataFolderContent(), cleanUp] {
+            EXPECT_TRUE(DataFolderContent() == before);
+            if (cleanUp) cleanUp();
+        };
+    }
+
+    // A row's own look at what the failed start left.
+    std::function<void()> afterRun;
 };
 
 TEST_P(StartupFatalTest, ShowsItsMessageEndsAndShutsDown) {
@@ -214,13 +252,17 @@ TEST_P(StartupFatalTest, ShowsItsMessageEndsAndShutsDown) {
     } else {
         ASSERT_EQ(messages().requests().size(), 1);
         const MessageRequest& shown = messages().requests()[0];
-        EXPECT_EQ(shown.isTaskDialog ? shown.mainInstruction : shown.text, fatal.message);
+        QString text = shown.isTaskDialog ? shown.mainInstruction : shown.text;
+        if (!app().GetDatabasePath().isEmpty())
+            text.replace(QDir::toNativeSeparators(app().GetDatabasePath()), QStringLiteral("<database>"));
+        EXPECT_EQ(text, fatal.message);
         EXPECT_EQ(shown.icon, fatal.icon);
     }
     EXPECT_FALSE(m_ui->calls.contains(QStringLiteral("mainWindow")));
     EXPECT_EQ(m_sequence->ExitInstance(), 0);
     EXPECT_FALSE(app().GetDatabase()->IsOpen());
     EXPECT_FALSE(app().HasSplashWindow());
+    if (afterRun) afterRun();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,6 +297,58 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Database error: database disk image is malformed\n"
                                  "State:HY000,Native:11,Origin:[Tessary][SQLite]"),
                   MsgIcon::None},
+        FatalCase{
+            "DatabaseIsAFolder",
+            [](StartupTest& fixture, RecordingSteps&) {
+                auto& test = static_cast<StartupFatalTest&>(fixture);
+                ASSERT_TRUE(QDir().mkpath(test.PrepareDataFolder()));
+                test.ExpectNothingWritten();
+            },
+            13,
+            QStringLiteral("\"<database>\" is a folder, not a database file. Move or rename the folder, "
+                           "and start the program again."),
+            MsgIcon::Error},
+        FatalCase{"NotThisProgramsDatabase",
+                  [](StartupTest& fixture, RecordingSteps&) {
+                      auto& test = static_cast<StartupFatalTest&>(fixture);
+                      test.MakeDatabase(test.PrepareDataFolder(), QStringLiteral("Recipes"));
+                      test.ExpectNothingWritten();
+                  },
+                  13,
+                  QStringLiteral("\"<database>\" is not a database of this program: it holds none of the "
+                                 "program's tables. It has been left as it was."),
+                  MsgIcon::Error},
+        FatalCase{
+            "ReadOnlyDatabaseFile",
+            [](StartupTest& fixture, RecordingSteps&) {
+                auto& test = static_cast<StartupFatalTest&>(fixture);
+                const QString database = test.PrepareDataFolder();
+                test.MakeDatabase(database, QStringLiteral("Home Talks"));
+                const auto permissions = QFile::permissions(database);
+                QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                test.ExpectNothingWritten([=] { QFile::setPermissions(database, permissions); });
+            },
+            13,
+            QStringLiteral("The database \"<database>\" cannot be changed, because the file or its folder "
+                           "is read-only. Allow changes to both, and start the program again."),
+            MsgIcon::Error},
+        FatalCase{
+            "ReadOnlyDataFolder",
+            [](StartupTest& fixture, RecordingSteps&) {
+                auto& test = static_cast<StartupFatalTest&>(fixture);
+                const QString database = test.PrepareDataFolder();
+                test.MakeDatabase(database, QStringLiteral("Home Talks"));
+                const QString folder = QFileInfo(database).path();
+                const auto permissions = QFile::permissions(folder);
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::ExeUser);
+                test.ExpectNothingWritten([=] { QFile::setPermissions(folder, permissions); });
+            },
+            13,
+            QStringLiteral("The database \"<database>\" cannot be changed, because the file or its folder "
+                           "is read-only. Allow changes to both, and start the program again."),
+            MsgIcon::Error},
         FatalCase{"ToolsLibrary",
                   [](StartupTest&, RecordingSteps& steps) { steps.toolsError = QStringLiteral("No key"); },
                   12, QStringLiteral("No key"), MsgIcon::None},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,6 +240,23 @@ TEST_F(ToolsLibraryTest, FailuresLeaveTheSourceAndNoTargetAndAreLogged) {
     const QByteArray original = readAll(source);
     const QString notADatabase = db(QStringLiteral("notes.txt"));
     writeAll(notADatabase, QByteArray(4096, 'n'));
+    // Opens and reads, but its index names a collation no connection of ours has,
+    // so the export stops part way.
+    const QString foreignIndex = db(QStringLiteral("Foreign.mdb"));
+    MakeDatabase(foreignIndex, {}, 10);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(foreignIndex).constData(), &raw), SQLITE_OK);
+        const auto reverse = [](void*, int a, const void* x, int b, const void* y) {
+            return -std::memcmp(x, y, size_t(std::min(a, b)));
+        };
+        sqlite3_create_collation(raw, "Reverse", SQLITE_UTF8, nullptr, reverse);
+        EXPECT_EQ(sqlite3_exec(raw, "CREATE INDEX ByName ON People(name COLLATE Reverse)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
 
     struct Case {
         const char* what;
@@ -271,6 +289,8 @@ TEST_F(ToolsLibraryTest, FailuresLeaveTheSourceAndNoTargetAndAreLogged) {
          [&](const QString& t) {
              return tools.CompactDatabase(source, t, stored(QStringLiteral("pw")), QString(), 6);
          }},
+        {"export fails part way",
+         [&](const QString& t) { return tools.CompactDatabase(foreignIndex, t, QString(), QString(), 0); }},
     };
     const QStringList before = tempFolderEntries();
     for (const Case& c : cases) {
