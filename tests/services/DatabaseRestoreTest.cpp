@@ -65,8 +65,9 @@ TEST_F(DatabaseRestoreTest, AccdbBackupOverMdbSwitchesTheModeAndKeepsTheBak) {
     CDatabase safety;
     safety.Open(QDir(m_data).filePath(QStringLiteral("Tessary.bak")));
     EXPECT_TRUE(safety.HasTable(QStringLiteral("Marker")));
-    EXPECT_EQ(app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString()),
-              QStringLiteral("kept"));
+    // The restored file is plain, so the stored password it was restored with is a leftover and goes.
+    EXPECT_EQ(app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
+              QString());
 }
 
 TEST_F(DatabaseRestoreTest, FailingUpgradePutsThePreviousFileBackOpen) {
