@@ -1,0 +1,40 @@
+#include "MeetingTimeCache.h"
+
+#include "DateTimeText.h"
+#include "MeetingTimeMaps.h"
+#include "Services.h"
+#include "TimeChanges.h"
+
+bool CMeetingTimeCache::Load() {
+    return LoadMeetingTimeMaps(CongregationTimes, CongregationTimeChanges, OverrideTimes);
+}
+
+QTime CMeetingTimeCache::GetMeetingTime(const QString& congregation, const QDateTime& date,
+                                        bool bUseOverride) const {
+    QTime result(0, 0);
+    if (congregation.isEmpty() || !date.isValid()) return result;
+
+    QString text = CongregationTimes.value(congregation);
+    bool useChanges = true;
+    if (bUseOverride) {
+        const auto it = OverrideTimes.constFind(MakeOverrideTimeKey(congregation, date.date()));
+        if (it != OverrideTimes.constEnd()) {
+            text = it.value();
+            useChanges = false;
+        }
+    }
+    if (!text.isEmpty()) result = ReadTimeText(text);
+
+    // The regular time is rolled forward at every start, so only later dates
+    // need the schedule.
+    const QDateTime now = CServices::clock().now();
+    if (useChanges && now.isValid() && date > now) {
+        const auto it = CongregationTimeChanges.constFind(congregation);
+        if (it != CongregationTimeChanges.constEnd()) {
+            TimeChangesRecord rec;
+            GetTimeChangeInForce(it.value(), date, rec);
+            result = rec.BaseTime;
+        }
+    }
+    return result;
+}

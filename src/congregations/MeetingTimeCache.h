@@ -1,0 +1,23 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QTime>
+
+// A snapshot of every congregation's meeting time, its scheduled changes and
+// the talks' override times, so that a report asks the database three times in
+// all rather than once per row. Build one, Load it once, then ask.
+class CMeetingTimeCache {
+public:
+    bool Load();
+
+    // The time of day the congregation meets on the date: the regular time for
+    // dates up to now, the schedule for later ones. 00:00 when the name is
+    // empty, the date invalid or the congregation unknown; an invalid time when
+    // the stored text cannot be read.
+    QTime GetMeetingTime(const QString& congregation, const QDateTime& date, bool bUseOverride) const;
+
+    QHash<QString, QString> CongregationTimes;
+    QHash<QString, QString> CongregationTimeChanges;
+    QHash<QString, QString> OverrideTimes;
+};
