@@ -1,11 +1,7 @@
 #include "MeetingTimeCache.h"
-#include "Database.h"
+#include "CongregationsFixture.h"
 #include "DateTimeText.h"
-#include "DefaultDatabaseBuilder.h"
-#include "TestEnvironment.h"
 #include "TimeChanges.h"
-
-#include <QDir>
 
 namespace {
 
@@ -13,15 +9,10 @@ QString changesText(const char* pipes) {
     return QString::fromUtf8(pipes).replace(u'|', TimeChangesSeparator);
 }
 
-class MeetingTimeCacheTest : public AppTest {
+class MeetingTimeCacheTest : public DefaultDatabaseTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
-        QString error;
-        ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), path, 0, error)) << error.toStdString();
-        app().SetDatabasePath(path);
-        ASSERT_TRUE(app().OpenDatabase());
+        DefaultDatabaseTest::SetUp();
         clock().set(QDateTime(QDate(2024, 1, 15), QTime(12, 0)));
         db().ExecuteSQL(QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time], [Local], "
                                        "[CongMeetTimeChanges]) VALUES ('North', '10 AM', 0, ?)"),
