@@ -256,7 +256,42 @@ void CDatabase::execOne(const QString& sqliteSql, const QVariantList& parameters
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) throw engineError(m_db);
+    if (rc != SQLITE_DONE) {
+        const CDBException e = engineError(m_db);
+        syncTransactionDepth();
+        throw e;
+    }
+}
+
+void CDatabase::syncTransactionDepth() {
+    // On a full disk or an I/O error the engine may roll back the whole
+    // transaction by itself; our savepoints are gone with it.
+    if (m_db && m_nTransDepth > 0 && sqlite3_get_autocommit(m_db)) {
+        m_nTransDepth = 0;
+        m_nSchemaVersion = -1;
+    }
+}
+
+void CDatabase::endFailedStep(bool outermost, const CDBException& failure) {
+    m_nSchemaVersion = -1;
+    bool ended;
+    if (outermost) {
+        // The step is the whole transaction; a RELEASE that could not commit
+        // (a reader holds the file) would leave it open for every later write.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ended = sqlite3_get_autocommit(m_db) != 0;
+    } else {
+        ended = sqlite3_exec(m_db, "ROLLBACK TO tessary_step", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(m_db, "RELEASE tessary_step", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ended = ended || sqlite3_get_autocommit(m_db) != 0; // the engine rolled back everything
+    }
+    syncTransactionDepth();
+    if (!ended)
+        throw CDBException(failure.GetMessage() +
+                               QStringLiteral(" The change could not be undone (%1); close and reopen the "
+                                              "database before going on.")
+                                   .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                           failure.GetState());
 }
 
 void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
@@ -272,6 +307,7 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
                            QStringLiteral("07002"));
 
     // Several engine statements for one change: all or nothing.
+    const bool outermost = sqlite3_get_autocommit(m_db) != 0;
     execOne(QStringLiteral("SAVEPOINT tessary_step"));
     std::optional<CDBException> duplicate;
     try {
@@ -304,23 +340,24 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
         case CAccessSqlStatement::Kind::Plain:
             break;
         }
-    } catch (const CDBException&) {
-        sqlite3_exec(m_db, "ROLLBACK TO tessary_step; RELEASE tessary_step", nullptr, nullptr, nullptr);
-        m_nSchemaVersion = -1;
+        execOne(QStringLiteral("RELEASE tessary_step"));
+    } catch (const CDBException& e) {
+        endFailedStep(outermost, e);
         throw;
     }
-    execOne(QStringLiteral("RELEASE tessary_step"));
     if (duplicate) throw *duplicate;
 }
 
 bool CDatabase::BeginTrans() {
     if (!IsOpen()) return false;
+    syncTransactionDepth();
     execOne(QStringLiteral("SAVEPOINT tessary_trans%1").arg(m_nTransDepth + 1));
     ++m_nTransDepth;
     return true;
 }
 
 bool CDatabase::CommitTrans() {
+    syncTransactionDepth();
     if (!IsOpen() || m_nTransDepth == 0) return false;
     execOne(QStringLiteral("RELEASE tessary_trans%1").arg(m_nTransDepth));
     --m_nTransDepth;
@@ -328,6 +365,7 @@ bool CDatabase::CommitTrans() {
 }
 
 bool CDatabase::Rollback() {
+    syncTransactionDepth();
     if (!IsOpen() || m_nTransDepth == 0) return false;
     const QString name = QStringLiteral("tessary_trans%1").arg(m_nTransDepth);
     execOne(QStringLiteral("ROLLBACK TO ") + name);
@@ -337,6 +375,10 @@ bool CDatabase::Rollback() {
     // with another layout behind it: read the catalogue afresh.
     m_nSchemaVersion = -1;
     return true;
+}
+
+int CDatabase::GetTransactionDepth() const {
+    return m_db && !sqlite3_get_autocommit(m_db) ? m_nTransDepth : 0;
 }
 
 sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConnection,

@@ -80,7 +80,8 @@ public:
     bool BeginTrans();
     bool CommitTrans();
     bool Rollback();
-    int GetTransactionDepth() const { return m_nTransDepth; }
+    // Follows the engine: a transaction it rolled back by itself counts no more.
+    int GetTransactionDepth() const;
     bool CanTransact() const { return true; }
 
     // Catalogue: user tables (not sqlite_% nor the layer's own), sorted; the
@@ -111,6 +112,10 @@ private:
     };
 
     void execOne(const QString& sqliteSql, const QVariantList& parameters = {});
+    void syncTransactionDepth();
+    // Ends the savepoint of a multi-statement change that failed, or throws
+    // when it cannot.
+    void endFailedStep(bool outermost, const CDBException& failure);
     void refreshCatalogue();
     const TableInfo* findTable(const QString& table);
 

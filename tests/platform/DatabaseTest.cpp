@@ -216,6 +216,84 @@ TEST_F(DatabaseTest, NestedTransactionsRollBack) {
     EXPECT_FALSE(db.CommitTrans());
 }
 
+// How a step or a transaction can fail on its way; after each the layer's
+// transaction depth matches the engine's and later writes are kept.
+struct TransactionFailure {
+    const char* name;
+    int outerTransactions;
+    // Makes the next statement fail; returns what ends the obstacle.
+    std::function<std::function<void()>(sqlite3*, const QString& path)> arrange;
+    const char* statement;
+    int depthAfter;
+    const char* kept; // after one write before the failure and two after it
+};
+
+class DatabaseFailedStepTest : public DatabaseTest,
+                               public ::testing::WithParamInterface<TransactionFailure> {};
+
+TEST_P(DatabaseFailedStepTest, LeavesNoTransactionOpenAndLosesNoLaterWrite) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [T] ([a] INTEGER)"});
+    sqlite3_busy_timeout(db.GetHandle(), 20);
+    for (int i = 0; i < GetParam().outerTransactions; ++i)
+        ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (5)"});
+    const std::function<void()> release = GetParam().arrange(db.GetHandle(), path());
+    EXPECT_THROW(db.ExecuteSQL(QString::fromUtf8(GetParam().statement)), CDBException);
+    release();
+    EXPECT_EQ(db.GetTransactionDepth(), GetParam().depthAfter);
+    EXPECT_EQ(sqlite3_get_autocommit(db.GetHandle()) != 0, GetParam().depthAfter == 0);
+    while (db.GetTransactionDepth() > 0)
+        ASSERT_TRUE(db.CommitTrans());
+    EXPECT_FALSE(db.GetTableNames().contains(QStringLiteral("D")));
+
+    exec({"INSERT INTO [T] VALUES (7)"});
+    ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (8)"});
+    ASSERT_TRUE(db.CommitTrans());
+    EXPECT_EQ(db.GetTransactionDepth(), 0);
+    db.Close();
+    db.Open(path());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T] ORDER BY [a]")), QString::fromUtf8(GetParam().kept));
+}
+
+// Another connection reads, so the engine cannot commit.
+std::function<void()> holdReadLock(sqlite3*, const QString& path) {
+    sqlite3* reader = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return [reader] {
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(reader);
+    };
+}
+
+// The engine rolls back the whole transaction by itself, as on a full disk.
+std::function<void()> rollBackEverything(sqlite3* db, const QString&) {
+    sqlite3_exec(db,
+                 "CREATE TEMP TRIGGER [Stop] BEFORE INSERT ON [T] BEGIN SELECT RAISE(ROLLBACK, 'full'); END",
+                 nullptr, nullptr, nullptr);
+    return [db] { sqlite3_exec(db, "DROP TRIGGER [Stop]", nullptr, nullptr, nullptr); };
+}
+
+std::function<void()> nothing(sqlite3*, const QString&) {
+    return [] {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transactions, DatabaseFailedStepTest,
+    ::testing::Values(TransactionFailure{"StepCannotCommitForAReader", 0, holdReadLock,
+                                         "CREATE TABLE [D] ([d] TIMESTAMP, [b] BIT)", 0, "5;7;8"},
+                      TransactionFailure{"StepFailsInsideATransaction", 1, nothing,
+                                         "CREATE TABLE [D] ([d] TIMESTAMP, [d] BIT)", 1, "5;7;8"},
+                      TransactionFailure{"StepFailsInsideNestedTransactions", 2, nothing,
+                                         "DROP TABLE [T], [Missing]", 2, "5;7;8"},
+                      TransactionFailure{"EngineRollsBackTheTransaction", 2, rollBackEverything,
+                                         "INSERT INTO [T] VALUES (1)", 0, "7;8"},
+                      TransactionFailure{"EngineRollsBackOutsideATransaction", 0, rollBackEverything,
+                                         "INSERT INTO [T] VALUES (1)", 0, "5;7;8"}),
+    [](const ::testing::TestParamInfo<TransactionFailure>& p) { return std::string(p.param.name); });
+
 TEST_F(DatabaseTest, OneStatementPerCall) {
     createAndOpen();
     exec({"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] VALUES (1);"});
