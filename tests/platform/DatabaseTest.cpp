@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <ostream>
 #include <sqlite3.h>
 #include <vector>
+
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -150,14 +155,50 @@ TEST_F(DatabaseTest, DatesWrittenAsTextOrParametersTakeTheFullForm) {
     db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"), {2, QDate(2024, 3, 10)});
     db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"),
                   {3, QStringLiteral("2024-03-11T08:30:00")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT [d] FROM [D] ORDER BY [n]")),
-              QStringLiteral("2024-03-09 00:00:00;2024-03-10 00:00:00;2024-03-11 08:30:00"));
-    EXPECT_EQ(caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, 'soon')")); }).GetState(),
-              QStringLiteral("22018"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"),
+                  {4, QStringLiteral("2024-02-29 23:59:59")});
     EXPECT_EQ(
-        caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, #2023 02 29#)")); }).GetState(),
-        QStringLiteral("22007"));
+        rows(QStringLiteral("SELECT [d] FROM [D] ORDER BY [n]")),
+        QStringLiteral("2024-03-09 00:00:00;2024-03-10 00:00:00;2024-03-11 08:30:00;2024-02-29 23:59:59"));
 }
+
+struct RefusedDate {
+    const char* name;
+    const char* value; // SQL text, or a "?" bound to parameter
+    const char* parameter;
+    const char* state;
+};
+
+class DatabaseRefusedDateTest : public DatabaseTest, public ::testing::WithParamInterface<RefusedDate> {};
+
+TEST_P(DatabaseRefusedDateTest, IsNotStoredByInsertNorUpdate) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [D] ([n] INTEGER, [d] DATETIME)", "INSERT INTO [D] VALUES (1, #2024 03 09#)"});
+    const QVariantList parameters =
+        GetParam().parameter ? QVariantList{QString::fromUtf8(GetParam().parameter)} : QVariantList{};
+    const QString value = QString::fromUtf8(GetParam().value);
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (2, %1)").arg(value), parameters);
+              }).GetState(),
+              QLatin1String(GetParam().state));
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(QStringLiteral("UPDATE [D] SET [d] = %1").arg(value), parameters);
+              }).GetState(),
+              QLatin1String(GetParam().state));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [n], [d] FROM [D]")), QStringLiteral("1,2024-03-09 00:00:00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DatabaseRefusedDateTest,
+    ::testing::Values(RefusedDate{"Word", "'soon'", nullptr, "22018"},
+                      RefusedDate{"DayPastFebruary", "'2024-02-30'", nullptr, "22018"},
+                      RefusedDate{"NoLeapDay", "'2023-02-29'", nullptr, "22018"},
+                      RefusedDate{"DayPastAprilWithTime", "'2024-04-31 10:00:00'", nullptr, "22018"},
+                      RefusedDate{"DayPastMonthBound", "?", "2024-02-30 00:00:00", "22018"},
+                      RefusedDate{"MonthThirteen", "'2024-13-01'", nullptr, "22018"},
+                      RefusedDate{"HourTwentyFive", "'2024-03-09 25:00:00'", nullptr, "22018"},
+                      RefusedDate{"LiteralOfNoLeapDay", "#2023 02 29#", nullptr, "22007"}),
+    [](const ::testing::TestParamInfo<RefusedDate>& p) { return std::string(p.param.name); });
 
 TEST_F(DatabaseTest, AlreadyExistsCarriesOdbcStates) {
     createAndOpen();
