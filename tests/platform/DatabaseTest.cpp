@@ -200,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedDate{"LiteralOfNoLeapDay", "#2023 02 29#", nullptr, "22007"}),
     [](const ::testing::TestParamInfo<RefusedDate>& p) { return std::string(p.param.name); });
 
+struct BoundValue {
+    const char* name;
+    const char* columnType;
+    QVariant value;
+    const char* text; // as the record set reads it back
+};
+
+class DatabaseBoundValueTest : public DatabaseTest, public ::testing::WithParamInterface<BoundValue> {};
+
+TEST_P(DatabaseBoundValueTest, IsStoredReadAsTextAndFoundByWhere) {
+    createAndOpen(QByteArray());
+    db.ExecuteSQL(
+        QStringLiteral("CREATE TABLE [V] ([n] INTEGER, [v] %1)").arg(QLatin1String(GetParam().columnType)));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [V] VALUES (1, ?)"), {GetParam().value});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [v] FROM [V]")), QLatin1String(GetParam().text));
+    CRecordset found(&db);
+    found.Open(CRecordset::snapshot, QStringLiteral("SELECT [n] FROM [V] WHERE [v] = ?"),
+               CRecordset::readOnly, {GetParam().value});
+    EXPECT_EQ(found.GetRecordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, DatabaseBoundValueTest,
+    ::testing::Values(
+        BoundValue{"TrueInYesNo", "BIT", QVariant(true), "1"},
+        BoundValue{"FalseInYesNo", "BIT", QVariant(false), "0"},
+        BoundValue{"DoubleKeepsFifteenDigits", "DOUBLE", QVariant(1234567.5), "1234567.5"},
+        BoundValue{"DoubleRoundedToFifteenDigits", "DOUBLE", QVariant(1.0 / 3), "0.333333333333333"},
+        BoundValue{"DateAtMidnight", "DATETIME", QVariant(QDate(2024, 2, 29)), "2024-02-29 00:00:00"}),
+    [](const ::testing::TestParamInfo<BoundValue>& p) { return std::string(p.param.name); });
+
 TEST_F(DatabaseTest, AlreadyExistsCarriesOdbcStates) {
     createAndOpen();
     exec({"CREATE TABLE [Settings] ([Language] INTEGER, [LastTalkNumberUpdate] VARCHAR(100) NULL)"});
@@ -552,6 +583,8 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"InStr('Hello', 'L'), InStr(4, 'Hello', 'l'), InStr('Hello', 'z')", "3,4,0"},
         FunctionCase{"Val(' 12 3abc'), Val('1.5e1'), Val('x')", "123,15,0"},
         FunctionCase{"CStr(12), CInt(2.5), CInt(3.5), CLng('-7.5')", "12,2,4,-8"},
+        FunctionCase{"1234567.5, 1.0 / 3, CStr(1234567.5), CStr(1.0 / 3)",
+                     "1234567.5,0.333333333333333,1234567.5,0.333333333333333"},
         FunctionCase{"DateAdd('m', 1, #2024 01 31#), DateAdd('d', -9, #2024 03 09#)",
                      "2024-02-29 00:00:00,2024-02-29 00:00:00"},
         FunctionCase{
