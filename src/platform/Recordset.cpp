@@ -82,7 +82,9 @@ QString recordedTableName(const QString& sql, bool wholeTable, bool readOnly) {
 
 CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
 
-CRecordset::~CRecordset() = default;
+CRecordset::~CRecordset() {
+    if (s_destroyed) s_destroyed(m_nSerial);
+}
 
 bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, const QVariantList& parameters) {
     Q_UNUSED(openType);

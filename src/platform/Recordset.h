@@ -84,6 +84,10 @@ public:
 
     // A number no other record set of this run has had, for caches kept per record set.
     quint64 GetSerial() const { return m_nSerial; }
+    // Called with its serial as each record set is destroyed, so such a cache
+    // can drop the record set's entry; one handler, or none.
+    using DestroyedHandler = void (*)(quint64 serial);
+    static void SetDestroyedHandler(DestroyedHandler handler) { s_destroyed = handler; }
 
 private:
     enum class Kind : quint8 { Text, Integer, Float, Date, Bit, Binary };
@@ -117,6 +121,7 @@ private:
     CellRef cell(short index) const;
     int requireField(const QString& name) const;
 
+    static inline DestroyedHandler s_destroyed = nullptr;
     static quint64 NextSerial() {
         static quint64 last = 0;
         return ++last;
