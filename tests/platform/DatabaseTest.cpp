@@ -542,6 +542,46 @@ TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [Home Talks]")), QStringLiteral("2"));
 }
 
+TEST_F(DatabaseTest, SnapshotsKeepEveryValueWhileOthersComeAndGo) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [R] ([n] INTEGER, [s] VARCHAR(255) NULL, [f] DOUBLE NULL, [b] LONGBINARY NULL)"});
+    constexpr int kRows = 3000; // more than the first buffers hold
+    const auto text = [](int n) {
+        return n % 7 == 0 ? QString() : QStringLiteral("Zeile %1 ä").arg(n).repeated(n % 5 + 1);
+    };
+    ASSERT_TRUE(db.BeginTrans());
+    for (int n = 0; n < kRows; ++n)
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [R] VALUES (?, ?, ?, ?)"),
+                      {n, text(n), n % 3 ? QVariant(n / 4.0) : QVariant(), QByteArray(n % 4, char(n))});
+    ASSERT_TRUE(db.CommitTrans());
+    const QString sql = QStringLiteral("SELECT * FROM [R] ORDER BY [n]");
+
+    const auto check = [&](CRecordset& rs, int n) {
+        ASSERT_EQ(rs.GetFieldValue(short(0)), QString::number(n));
+        ASSERT_EQ(rs.GetFieldValue(short(1)), text(n)) << n;
+        ASSERT_EQ(rs.GetFieldVariant(short(2)), n % 3 ? QVariant(n / 4.0) : QVariant()) << n;
+        ASSERT_EQ(rs.GetFieldVariant(short(3)), QVariant(QByteArray(n % 4, char(n)))) << n;
+    };
+    CRecordset first(&db);
+    first.Open(CRecordset::snapshot, sql);
+    {
+        CRecordset passing(&db); // its memory serves the next one
+        passing.Open(CRecordset::snapshot, sql);
+        passing.Close();
+        passing.Open(CRecordset::snapshot, QStringLiteral("SELECT [s] FROM [R] WHERE [n] < 10"));
+    }
+    CRecordset second(&db);
+    second.Open(CRecordset::snapshot, sql);
+    ASSERT_EQ(first.GetRecordCount(), kRows);
+    ASSERT_EQ(second.GetRecordCount(), kRows);
+    for (int n = 0; n < kRows; ++n, first.MoveNext())
+        check(first, n);
+    second.MoveLast();
+    for (int n = kRows - 1; n >= 0; --n, second.MovePrev())
+        check(second, n);
+    EXPECT_TRUE(second.IsBOF());
+}
+
 TEST_F(DatabaseTest, CloseAndOpenHandleBothConnections) {
     createAndOpen();
     exec({"CREATE TABLE [T] ([a] INTEGER)"});
