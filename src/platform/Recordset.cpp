@@ -473,10 +473,10 @@ QVariant CRecordset::GetFieldVariant(short index) const {
         return QVariant(asDouble(c.slot));
     case CellType::Text: {
         const QString text = GetFieldValue(index);
-        if (column.kind == Kind::Date) {
-            const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid()) return QVariant(dt);
-        }
+        QDate date;
+        QTime time;
+        if (column.kind == Kind::Date && CDatabase::ParseDateText(text, date, time))
+            return QVariant(QDateTime(date, time));
         return QVariant(text);
     }
     case CellType::Blob:

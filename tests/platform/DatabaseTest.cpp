@@ -2,6 +2,7 @@
 #include "Recordset.h"
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -230,6 +231,80 @@ INSTANTIATE_TEST_SUITE_P(
         BoundValue{"DoubleRoundedToFifteenDigits", "DOUBLE", QVariant(1.0 / 3), "0.333333333333333"},
         BoundValue{"DateAtMidnight", "DATETIME", QVariant(QDate(2024, 2, 29)), "2024-02-29 00:00:00"}),
     [](const ::testing::TestParamInfo<BoundValue>& p) { return std::string(p.param.name); });
+
+TEST(DatabaseDateText, ReadsTheStoredFormOnly) {
+    const struct {
+        const char* text;
+        const char* read; // ISO date and time, empty when refused
+    } cases[] = {
+        {"2024-03-09 14:05:07", "2024-03-09T14:05:07"},
+        {"2024-02-29", "2024-02-29T00:00:00"},
+        {"2024-03-31 02:30:00", "2024-03-31T02:30:00"}, // an hour some local clocks skip
+        {"0100-01-01 23:59:59", "0100-01-01T23:59:59"},
+        {"2024-02-30", ""},
+        {"2023-02-29 00:00:00", ""},
+        {"2024-04-31 10:00:00", ""},
+        {"2024-13-01", ""},
+        {"2024-03-09 24:00:00", ""},
+        {"2024-03-09 10:60:00", ""},
+        {"2024-03-09T14:05:07", ""},
+        {"2024-3-9", ""},
+        {"2024-03-09 14:05", ""},
+        {"2024-03-0x", ""},
+        {"+024-03-09", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        QDate date(1999, 1, 1);
+        QTime time(1, 2, 3);
+        const bool read = CDatabase::ParseDateText(QString::fromLatin1(c.text), date, time);
+        EXPECT_EQ(read, *c.read != 0) << c.text;
+        EXPECT_EQ(QDateTime(date, time).toString(Qt::ISODate),
+                  read ? QLatin1String(c.read) : QLatin1String("1999-01-01T01:02:03"))
+            << c.text;
+    }
+}
+
+TEST_F(DatabaseTest, StatementsRunAgainArePreparedOnceAndFollowTheSchema) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [T] ([id] INTEGER, [s] VARCHAR(5))"});
+    const QString insert = QStringLiteral("INSERT INTO [T] ([id], [s]) VALUES (?, ?)");
+    const auto kept = [&] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.GetHandle(), nullptr); s;
+             s = sqlite3_next_stmt(db.GetHandle(), s))
+            n += QString::fromUtf8(sqlite3_sql(s)).startsWith(QLatin1String("INSERT"));
+        return n;
+    };
+    for (int i = 0; i < 20; ++i)
+        db.ExecuteSQL(insert, {i, QStringLiteral("x")});
+    EXPECT_EQ(kept(), 1);
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(insert, {20, QStringLiteral("longer")});
+              }).GetState(),
+              QStringLiteral("23000"));
+    db.ExecuteSQL(insert, {21, QStringLiteral("y")}); // a failed run leaves it ready
+
+    // Another connection can take the file: a kept statement holds no lock.
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(other);
+
+    // The same text on a table made anew follows the new table's rules.
+    exec({"DROP TABLE [T]", "CREATE TABLE [T] ([id] INTEGER, [s] VARCHAR(1))"});
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(insert, {1, QStringLiteral("xy")});
+              }).GetState(),
+              QStringLiteral("23000"));
+    db.ExecuteSQL(insert, {2, QStringLiteral("z")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [id], [s] FROM [T]")), QStringLiteral("2,z"));
+    exec({"DROP TABLE [T]"});
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(insert, {3, QStringLiteral("z")});
+              }).GetState(),
+              QStringLiteral("42S02"));
+}
 
 TEST_F(DatabaseTest, AlreadyExistsCarriesOdbcStates) {
     createAndOpen();
