@@ -73,6 +73,8 @@ struct Fixture {
                           {day, talks * 37 % kTalkTitles + 1, QStringLiteral("Speaker %1").arg(talks % 500),
                            QStringLiteral("Congregation %1").arg(talks * 11 % kCongregations + 1)});
         db.CommitTrans();
+        // The disk's flush at each commit is no part of what is compared.
+        sqlite3_exec(db.GetHandle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     }
 };
 
@@ -81,13 +83,24 @@ Fixture& fixture() {
     return f;
 }
 
+// Every pass starts from the same history and commits, as the start of a run
+// does (an enclosing transaction would make the engine copy each written page
+// again for every statement).
+void resetStatistics(benchmark::State& state) {
+    state.PauseTiming();
+    sqlite3_exec(fixture().app->GetDatabase()->GetHandle(),
+                 "UPDATE \"Congregations\" SET \"Last Invited\" = '1970-01-01 00:00:00'; "
+                 "UPDATE \"Public Talk Titles\" SET \"Last Heared\" = '1970-01-01 00:00:00', "
+                 "\"Times Heared\" = 0",
+                 nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+}
+
 void BM_Statistics(benchmark::State& state) {
     CLumevoApp& app = *fixture().app;
-    CDatabase& db = *app.GetDatabase();
     for (auto _ : state) {
-        db.BeginTrans(); // every pass starts from the same history
+        resetStatistics(state);
         if (!app.UpdateStatistics(2, 0)) state.SkipWithError("The update failed.");
-        db.Rollback();
     }
     state.SetLabel(std::to_string(fixture().talks) + " talks");
 }
@@ -114,6 +127,7 @@ void BM_StatisticsRawSqlite(benchmark::State& state) {
         return stmt;
     };
     for (auto _ : state) {
+        resetStatistics(state);
         sqlite3_exec(db, "SAVEPOINT bench", nullptr, nullptr, nullptr);
         sqlite3_stmt* read = prepare(lastInvited);
         sqlite3_stmt* write = prepare("UPDATE \"Congregations\" SET \"Last Invited\" = ? WHERE \"id\" = ?");
@@ -150,7 +164,7 @@ void BM_StatisticsRawSqlite(benchmark::State& state) {
         }
         sqlite3_finalize(read);
         sqlite3_finalize(write);
-        sqlite3_exec(db, "ROLLBACK TO bench; RELEASE bench", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "RELEASE bench", nullptr, nullptr, nullptr);
     }
     state.SetLabel(std::to_string(fixture().talks) + " talks");
 }
