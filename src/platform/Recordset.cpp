@@ -60,13 +60,15 @@ double asDouble(quint64 bits) {
     return d;
 }
 
-// Memory of closed snapshots, kept for the next ones. A few buffers of
-// moderate size: enough for a loop that opens a record set per row of another.
+// Memory of closed snapshots, kept for the next ones: a few buffers, enough
+// for a loop that opens a record set per row of another, and no more than
+// kMaxKeptBytes in all.
 struct SparePool {
     static constexpr size_t kMaxSpares = 4;
-    static constexpr size_t kMaxSpareBytes = size_t(64) << 20;
+    static constexpr size_t kMaxKeptBytes = size_t(64) << 20;
     std::mutex mutex;
     std::vector<std::pair<char*, size_t>> spares;
+    SparePool() { spares.reserve(kMaxSpares + 1); } // handing back never allocates
     ~SparePool() {
         for (const auto& spare : spares)
             std::free(spare.first);
@@ -281,22 +283,26 @@ void CRecordset::Buffer::reserve(size_t more) {
 
 void CRecordset::Buffer::release() {
     if (!data) return;
-    char* block = data;
-    const size_t blockCapacity = capacity;
+    SparePool& pool = sparePool();
+    const std::lock_guard lock(pool.mutex);
+    pool.spares.emplace_back(data, capacity);
     data = nullptr;
     size = capacity = 0;
-    if (blockCapacity <= SparePool::kMaxSpareBytes) {
-        SparePool& pool = sparePool();
-        const std::lock_guard lock(pool.mutex);
-        pool.spares.emplace_back(block, blockCapacity);
-        if (pool.spares.size() <= SparePool::kMaxSpares) return;
-        const auto smallest =
-            std::min_element(pool.spares.begin(), pool.spares.end(),
-                             [](const auto& a, const auto& b) { return a.second < b.second; });
-        block = smallest->first;
-        pool.spares.erase(smallest);
+    const auto kept = [&pool] {
+        size_t bytes = 0;
+        for (const auto& spare : pool.spares)
+            bytes += spare.second;
+        return bytes;
+    };
+    const auto smaller = [](const auto& a, const auto& b) { return a.second < b.second; };
+    // Too many: the smallest goes; too much: the largest.
+    while (pool.spares.size() > SparePool::kMaxSpares || kept() > SparePool::kMaxKeptBytes) {
+        const auto drop = pool.spares.size() > SparePool::kMaxSpares
+                              ? std::min_element(pool.spares.begin(), pool.spares.end(), smaller)
+                              : std::max_element(pool.spares.begin(), pool.spares.end(), smaller);
+        std::free(drop->first);
+        pool.spares.erase(drop);
     }
-    std::free(block);
 }
 
 CRecordset::CellType CRecordset::typeAt(qint64 row, int column) const {
