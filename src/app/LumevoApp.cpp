@@ -19,8 +19,15 @@ CLumevoApp::CLumevoApp()
     g_app = this;
     // User date formats pass the filter before they become date pictures.
     CDateFormatter::SetDateFormatFilter(&CFormatUtility::ValidateDateFormat);
+    // Values read from a record set are kept no longer than the record set.
+    CRecordset::SetDestroyedHandler([](quint64 serial) {
+        if (g_app) g_app->m_recordsetValues.remove(serial);
+    });
 }
 
 CLumevoApp::~CLumevoApp() {
-    if (g_app == this) g_app = nullptr;
+    if (g_app == this) {
+        g_app = nullptr;
+        CRecordset::SetDestroyedHandler(nullptr);
+    }
 }

@@ -186,6 +186,8 @@ public:
     void ReadRowIntoMap(CRecordset* recordset, QMap<QString, QString>* row, bool forgetNames);
     void ReleaseRecordsetCache(CRecordset* recordset);
     void FreeRecordsetCaches();
+    // Record sets whose read values are cached; a destroyed one drops out.
+    qsizetype CachedRecordsetCount() const { return m_recordsetValues.size(); }
     static void RenameInTable(const QString& oldValue, const QString& newValue, const QString& table,
                               const QString& column);
     QString GetLocalCongregation();

@@ -96,9 +96,10 @@ void CLumevoApp::UpdateLastInvited(int mode) {
     QDate lastDate;
     qint64 lastId = 0;
     QString lastName;
+    // One statement for every row, prepared once.
     const auto write = [&] {
-        m_database->ExecuteSQL(QStringLiteral("UPDATE [Congregations] SET [Last Invited]=%1 WHERE [id]=%2")
-                                   .arg(FormatSqlDate(lastDate), QString::number(lastId)));
+        m_database->ExecuteSQL(QStringLiteral("UPDATE [Congregations] SET [Last Invited]=? WHERE [id]=?"),
+                               {lastDate, lastId});
     };
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         const QDate date = ReadRecordsetDate(recordset, QStringLiteral("Last Given"));
@@ -138,9 +139,9 @@ void CLumevoApp::UpdateTimesHeard(int mode) {
         if (!date.isValid() || !ReadId(recordset, QStringLiteral("id"), id)) continue;
         m_database->ExecuteSQL(
             QStringLiteral(
-                "UPDATE [Public Talk Titles] SET [Last Heared]=%1, [Times Heared]=[Times Heared] + 1 "
-                "WHERE [id]=%2")
-                .arg(FormatSqlDate(date), QString::number(id)));
+                "UPDATE [Public Talk Titles] SET [Last Heared]=?, [Times Heared]=[Times Heared] + 1 "
+                "WHERE [id]=?"),
+            {date, id});
     }
     recordset.Close();
     transaction.Commit();

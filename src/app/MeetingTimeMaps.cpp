@@ -6,10 +6,10 @@
 #include "TimeChanges.h"
 
 QDate ReadRecordsetDate(const CRecordset& recordset, const QString& field) {
-    const QString text = recordset.GetFieldValue(field).trimmed();
-    QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (when.isValid()) return when.date();
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    QDate date;
+    QTime time;
+    CDatabase::ParseDateText(QStringView(recordset.GetFieldValue(field)).trimmed(), date, time);
+    return date;
 }
 
 namespace {

@@ -146,7 +146,6 @@ int CLumevoApp::GetFieldSqlType(CDatabase* database, const QString& tables, cons
                 recordset.GetODBCFieldInfo(name, info);
                 type = info.m_nSQLType;
             }
-            m_recordsetValues.remove(recordset.GetSerial()); // this record set ends here
             if (type != 0) return type;
         } catch (const CDBException&) {
             // The next table is tried.

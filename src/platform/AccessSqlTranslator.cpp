@@ -558,16 +558,21 @@ QStringList bitTriggers(const QString& table, const QString& column) {
 
 // Dates are stored in one full text form; other ISO forms written through
 // parameters are brought to it, numbers are taken as OLE automation dates.
+// The engine reads "2024-02-30" as written and moves it to March 1 only when
+// it calculates ('+0 days'): a text is a real date when both readings agree.
 QStringList dateTriggers(const QString& table, const QString& column) {
     const QString t = CAccessSqlTranslator::QuoteName(table);
     const QString c = CAccessSqlTranslator::QuoteName(column);
     const QString when =
-        QStringLiteral(
-            " FOR EACH ROW WHEN NEW.%1 IS NOT NULL AND NEW.%1 IS NOT strftime('%Y-%m-%d %H:%M:%S', NEW.%1) "
-            "BEGIN UPDATE %2 SET %1 = CASE WHEN typeof(NEW.%1) IN ('integer','real') "
-            "THEN strftime('%Y-%m-%d %H:%M:%S', NEW.%1 + 2415018.5) "
-            "ELSE coalesce(strftime('%Y-%m-%d %H:%M:%S', NEW.%1), RAISE(ABORT, %3)) END "
-            "WHERE rowid = NEW.rowid; END")
+        QStringLiteral(" FOR EACH ROW WHEN NEW.%1 IS NOT NULL AND "
+                       "NEW.%1 IS NOT strftime('%Y-%m-%d %H:%M:%S', NEW.%1, '+0 days') "
+                       "BEGIN UPDATE %2 SET %1 = CASE WHEN typeof(NEW.%1) IN ('integer','real') "
+                       "THEN strftime('%Y-%m-%d %H:%M:%S', NEW.%1 + 2415018.5) "
+                       "ELSE coalesce(CASE WHEN strftime('%Y-%m-%d %H:%M:%S', NEW.%1) = "
+                       "strftime('%Y-%m-%d %H:%M:%S', NEW.%1, '+0 days') THEN strftime('%Y-%m-%d %H:%M:%S', "
+                       "NEW.%1) END, "
+                       "RAISE(ABORT, %3)) END "
+                       "WHERE rowid = NEW.rowid; END")
             .arg(c, t, quoteLiteral(kDataTypeMismatch));
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(triggerName("di", table, column), t) +
                 when,

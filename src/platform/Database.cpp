@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -30,6 +31,31 @@ bool onlyBlanks(const char* tail) {
     for (; tail && *tail; ++tail)
         if (!(*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';')) return false;
     return true;
+}
+
+// The stored date form, written by position: statements bind a date per row.
+int bindDate(sqlite3_stmt* stmt, int index, const QDate& date, const QTime& time) {
+    if (date.year() < 1 || date.year() > 9999) { // a text the date columns refuse
+        const QString text = date.toString(u"yyyy-MM-dd") + QLatin1Char(' ') + time.toString(u"HH:mm:ss");
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    char text[19];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    text[10] = ' ';
+    put(11, time.hour(), 2);
+    text[13] = ':';
+    put(14, time.minute(), 2);
+    text[16] = ':';
+    put(17, time.second(), 2);
+    return sqlite3_bind_text(stmt, index, text, int(sizeof text), SQLITE_TRANSIENT);
 }
 
 void bindParameters(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& parameters) {
@@ -71,16 +97,19 @@ void bindParameters(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& paramet
                 rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
+            case QMetaType::QDate:
+                rc = bindDate(stmt, index, v.toDate(), QTime(0, 0));
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime when = v.toDateTime();
+                rc = bindDate(stmt, index, when.date(), when.time());
+                break;
+            }
+            case QMetaType::QTime:
+                rc = bindDate(stmt, index, QDate(1899, 12, 30), v.toTime());
+                break;
             default: {
-                QString text;
-                if (v.metaType().id() == QMetaType::QDate)
-                    text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-                else if (v.metaType().id() == QMetaType::QDateTime)
-                    text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                else if (v.metaType().id() == QMetaType::QTime)
-                    text = QStringLiteral("1899-12-30 ") + v.toTime().toString(QStringLiteral("HH:mm:ss"));
-                else
-                    text = v.toString();
+                const QString text = v.toString();
                 rc = sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
             }
             }
@@ -239,6 +268,7 @@ void CDatabase::Create(const QString& path, const QByteArray& key) {
 }
 
 void CDatabase::Close() {
+    m_statements.clear();
     if (m_scriptDb) sqlite3_close_v2(m_scriptDb);
     if (m_db) sqlite3_close_v2(m_db); // an open transaction is rolled back
     m_scriptDb = nullptr;
@@ -250,21 +280,80 @@ void CDatabase::Close() {
     m_strPath.clear();
 }
 
+void CDatabase::StatementDeleter::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
+
 void CDatabase::execOne(const QString& sqliteSql, const QVariantList& parameters) {
     StmtPtr stmt = prepare(m_db, sqliteSql);
-    bindParameters(m_db, stmt.get(), parameters);
+    run(stmt.get(), parameters);
+}
+
+void CDatabase::run(sqlite3_stmt* stmt, const QVariantList& parameters) {
+    // Ready for its next run however this one ends, and holding no values.
+    const auto reset = qScopeGuard([stmt] {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    });
+    bindParameters(m_db, stmt, parameters);
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) throw engineError(m_db);
+    if (rc != SQLITE_DONE) {
+        const CDBException e = engineError(m_db);
+        syncTransactionDepth();
+        throw e;
+    }
+}
+
+void CDatabase::syncTransactionDepth() {
+    // On a full disk or an I/O error the engine may roll back the whole
+    // transaction by itself; our savepoints are gone with it.
+    if (m_db && m_nTransDepth > 0 && sqlite3_get_autocommit(m_db)) {
+        m_nTransDepth = 0;
+        m_nSchemaVersion = -1;
+    }
+}
+
+void CDatabase::endFailedStep(bool outermost, const CDBException& failure) {
+    m_nSchemaVersion = -1;
+    bool ended;
+    if (outermost) {
+        // The step is the whole transaction; a RELEASE that could not commit
+        // (a reader holds the file) would leave it open for every later write.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ended = sqlite3_get_autocommit(m_db) != 0;
+    } else {
+        ended = sqlite3_exec(m_db, "ROLLBACK TO tessary_step", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_exec(m_db, "RELEASE tessary_step", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ended = ended || sqlite3_get_autocommit(m_db) != 0; // the engine rolled back everything
+    }
+    syncTransactionDepth();
+    if (!ended)
+        throw CDBException(failure.GetMessage() +
+                               QStringLiteral(" The change could not be undone (%1); close and reopen the "
+                                              "database before going on.")
+                                   .arg(QString::fromUtf8(sqlite3_errmsg(m_db))),
+                           failure.GetState());
 }
 
 void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
     if (!IsOpen()) throw CDBException(QStringLiteral("The database is not open."), QStringLiteral("08003"));
+    const auto cached = m_statements.find(sql);
+    if (cached != m_statements.end()) {
+        // The engine prepares it again by itself should the schema have changed.
+        run(cached->second.get(), parameters);
+        return;
+    }
     const CAccessSqlStatement st = CAccessSqlTranslator::Translate(sql);
     if (!st.ok()) throw CDBException(st.error, st.errorState);
     if (st.kind == CAccessSqlStatement::Kind::Plain) {
-        execOne(st.sql, parameters);
+        constexpr size_t kKeptStatements = 32;
+        StmtPtr stmt = prepare(m_db, st.sql);
+        if (m_statements.size() >= kKeptStatements) m_statements.clear();
+        sqlite3_stmt* const kept = stmt.get();
+        m_statements.emplace(sql, stmt.release());
+        run(kept, parameters);
         return;
     }
     if (!parameters.isEmpty())
@@ -272,6 +361,7 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
                            QStringLiteral("07002"));
 
     // Several engine statements for one change: all or nothing.
+    const bool outermost = sqlite3_get_autocommit(m_db) != 0;
     execOne(QStringLiteral("SAVEPOINT tessary_step"));
     std::optional<CDBException> duplicate;
     try {
@@ -304,23 +394,24 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
         case CAccessSqlStatement::Kind::Plain:
             break;
         }
-    } catch (const CDBException&) {
-        sqlite3_exec(m_db, "ROLLBACK TO tessary_step; RELEASE tessary_step", nullptr, nullptr, nullptr);
-        m_nSchemaVersion = -1;
+        execOne(QStringLiteral("RELEASE tessary_step"));
+    } catch (const CDBException& e) {
+        endFailedStep(outermost, e);
         throw;
     }
-    execOne(QStringLiteral("RELEASE tessary_step"));
     if (duplicate) throw *duplicate;
 }
 
 bool CDatabase::BeginTrans() {
     if (!IsOpen()) return false;
+    syncTransactionDepth();
     execOne(QStringLiteral("SAVEPOINT tessary_trans%1").arg(m_nTransDepth + 1));
     ++m_nTransDepth;
     return true;
 }
 
 bool CDatabase::CommitTrans() {
+    syncTransactionDepth();
     if (!IsOpen() || m_nTransDepth == 0) return false;
     execOne(QStringLiteral("RELEASE tessary_trans%1").arg(m_nTransDepth));
     --m_nTransDepth;
@@ -328,6 +419,7 @@ bool CDatabase::CommitTrans() {
 }
 
 bool CDatabase::Rollback() {
+    syncTransactionDepth();
     if (!IsOpen() || m_nTransDepth == 0) return false;
     const QString name = QStringLiteral("tessary_trans%1").arg(m_nTransDepth);
     execOne(QStringLiteral("ROLLBACK TO ") + name);
@@ -337,6 +429,10 @@ bool CDatabase::Rollback() {
     // with another layout behind it: read the catalogue afresh.
     m_nSchemaVersion = -1;
     return true;
+}
+
+int CDatabase::GetTransactionDepth() const {
+    return m_db && !sqlite3_get_autocommit(m_db) ? m_nTransDepth : 0;
 }
 
 sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConnection,
@@ -352,6 +448,34 @@ sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConne
         throw CDBException(QStringLiteral("A record set needs a SELECT statement."), QStringLiteral("42000"));
     bindParameters(db, stmt.get(), parameters);
     return stmt.release();
+}
+
+bool CDatabase::ParseDateText(QStringView text, QDate& date, QTime& time) {
+    // Read often (every date of every statistics row): digits by position.
+    if (text.size() != 10 && text.size() != 19) return false;
+    bool digits = true;
+    const auto number = [&text, &digits](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') digits = false;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text[4] != u'-' || text[7] != u'-') return false;
+    const QDate d(number(0, 4), number(5, 2), number(8, 2));
+    QTime t(0, 0);
+    if (text.size() == 19) {
+        if (text[10] != u' ' || text[13] != u':' || text[16] != u':') return false;
+        const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+        if (!QTime::isValid(hour, minute, second)) return false;
+        t = QTime(hour, minute, second);
+    }
+    if (!digits || !d.isValid()) return false;
+    date = d;
+    time = t;
+    return true;
 }
 
 // --- Catalogue -------------------------------------------------------------

@@ -2,11 +2,15 @@
 #include "DBException.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
+#include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -80,7 +84,8 @@ public:
     bool BeginTrans();
     bool CommitTrans();
     bool Rollback();
-    int GetTransactionDepth() const { return m_nTransDepth; }
+    // Follows the engine: a transaction it rolled back by itself counts no more.
+    int GetTransactionDepth() const;
     bool CanTransact() const { return true; }
 
     // Catalogue: user tables (not sqlite_% nor the layer's own), sorted; the
@@ -94,6 +99,11 @@ public:
 
     // The ODBC type of an SQLite declared type ("VARCHAR(50)" gives -9 and size 50).
     static int SqlTypeOfDeclaredType(const QString& declaredType, int* size = nullptr);
+
+    // Reads the stored date form "YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD" alone
+    // (midnight); false, leaving both untouched, for any other text or a date
+    // or time that does not exist.
+    static bool ParseDateText(QStringView text, QDate& date, QTime& time);
 
     // The raw connections, for the tools library (export, rekey) and CRecordset.
     sqlite3* GetHandle() const { return m_db; }
@@ -111,6 +121,12 @@ private:
     };
 
     void execOne(const QString& sqliteSql, const QVariantList& parameters = {});
+    // Binds, runs to the end and resets a prepared statement.
+    void run(sqlite3_stmt* stmt, const QVariantList& parameters);
+    void syncTransactionDepth();
+    // Ends the savepoint of a multi-statement change that failed, or throws
+    // when it cannot.
+    void endFailedStep(bool outermost, const CDBException& failure);
     void refreshCatalogue();
     const TableInfo* findTable(const QString& table);
 
@@ -121,4 +137,10 @@ private:
     int m_nTransDepth = 0;
     int m_nSchemaVersion = -1;
     QHash<QString, TableInfo> m_catalogue; // by lower-case name
+    // Statements prepared once for SQL run again and again (an UPDATE per row
+    // with bound values), by their Access text; emptied when full.
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    std::unordered_map<QString, std::unique_ptr<sqlite3_stmt, StatementDeleter>> m_statements;
 };

@@ -2,8 +2,12 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <sqlite3.h>
 
 namespace {
@@ -56,6 +60,26 @@ double asDouble(quint64 bits) {
     return d;
 }
 
+// Memory of closed snapshots, kept for the next ones: a few buffers, enough
+// for a loop that opens a record set per row of another, and no more than
+// kMaxKeptBytes in all.
+struct SparePool {
+    static constexpr size_t kMaxSpares = 4;
+    static constexpr size_t kMaxKeptBytes = size_t(64) << 20;
+    std::mutex mutex;
+    std::vector<std::pair<char*, size_t>> spares;
+    SparePool() { spares.reserve(kMaxSpares + 1); } // handing back never allocates
+    ~SparePool() {
+        for (const auto& spare : spares)
+            std::free(spare.first);
+    }
+};
+
+SparePool& sparePool() {
+    static SparePool pool;
+    return pool;
+}
+
 CDBException noCurrentRecord() {
     return CDBException(QStringLiteral("No current record."), QStringLiteral("24000"));
 }
@@ -84,7 +108,9 @@ QString recordedTableName(const QString& sql, bool wholeTable, bool readOnly) {
 
 CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
 
-CRecordset::~CRecordset() = default;
+CRecordset::~CRecordset() {
+    if (s_destroyed) s_destroyed(m_nSerial);
+}
 
 bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, const QVariantList& parameters) {
     Q_UNUSED(openType);
@@ -119,48 +145,46 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     }
 
     int rc;
-    m_rowsPerBlock = std::max<size_t>(1, kBlockCells / size_t(std::max(columnCount, 1)));
-    Block* block = nullptr;
-    size_t rowInBlock = m_rowsPerBlock;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (rowInBlock == m_rowsPerBlock) {
-            m_blocks.push_back(std::unique_ptr<Block>(new Block)); // left uninitialised
-            block = m_blocks.back().get();
-            rowInBlock = 0;
+    const size_t columns = size_t(columnCount);
+    m_rowStride = (columns * (sizeof(quint64) + sizeof(CellType)) + 7) & ~size_t(7);
+    try {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            quint64* slots = reinterpret_cast<quint64*>(m_rows.append(m_rowStride));
+            CellType* types = reinterpret_cast<CellType*>(slots + columns);
+            for (int c = 0; c < columnCount; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER:
+                    types[c] = CellType::Integer;
+                    slots[c] = quint64(sqlite3_column_int64(s, c));
+                    break;
+                case SQLITE_FLOAT: {
+                    const double d = sqlite3_column_double(s, c);
+                    types[c] = CellType::Float;
+                    memcpy(&slots[c], &d, sizeof d);
+                    break;
+                }
+                case SQLITE_TEXT: {
+                    const unsigned char* text = sqlite3_column_text(s, c);
+                    types[c] = CellType::Text;
+                    slots[c] = storeBytes(text, sqlite3_column_bytes(s, c));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const void* blob = sqlite3_column_blob(s, c);
+                    types[c] = CellType::Blob;
+                    slots[c] = storeBytes(blob, sqlite3_column_bytes(s, c));
+                    break;
+                }
+                default:
+                    types[c] = CellType::Null;
+                    slots[c] = 0;
+                }
+            }
+            ++m_nRows;
         }
-        quint64* slots = block->slot + rowInBlock * size_t(columnCount);
-        CellType* types = block->type + rowInBlock * size_t(columnCount);
-        for (int c = 0; c < columnCount; ++c) {
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-                types[c] = CellType::Integer;
-                slots[c] = quint64(sqlite3_column_int64(s, c));
-                break;
-            case SQLITE_FLOAT: {
-                const double d = sqlite3_column_double(s, c);
-                types[c] = CellType::Float;
-                memcpy(&slots[c], &d, sizeof d);
-                break;
-            }
-            case SQLITE_TEXT: {
-                const unsigned char* text = sqlite3_column_text(s, c);
-                types[c] = CellType::Text;
-                slots[c] = quint64(quintptr(storeBytes(text, sqlite3_column_bytes(s, c))));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const void* blob = sqlite3_column_blob(s, c);
-                types[c] = CellType::Blob;
-                slots[c] = quint64(quintptr(storeBytes(blob, sqlite3_column_bytes(s, c))));
-                break;
-            }
-            default:
-                types[c] = CellType::Null;
-                slots[c] = 0;
-            }
-        }
-        ++rowInBlock;
-        ++m_nRows;
+    } catch (...) {
+        Close(); // too large to keep: nothing half-read stays
+        throw;
     }
     if (rc != SQLITE_DONE) {
         const CDBException e =
@@ -222,20 +246,69 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
 void CRecordset::Close() {
     m_bOpen = false;
     m_columns.clear();
-    m_blocks.clear();
+    m_rows.release();
+    m_bytes.release();
+    m_rowStride = 0;
     m_rowSlots = nullptr;
     m_rowTypes = nullptr;
     m_nNameHint = 0;
-    m_textBlocks.clear();
-    m_textUsed = m_textCapacity = 0;
     m_nRows = 0;
     m_nCurrent = 0;
     m_strTableName.clear();
 }
 
+void CRecordset::Buffer::reserve(size_t more) {
+    if (!data) {
+        // The largest spare serves best: a big snapshot then needs no growing.
+        SparePool& pool = sparePool();
+        const std::lock_guard lock(pool.mutex);
+        if (!pool.spares.empty()) {
+            const auto largest =
+                std::max_element(pool.spares.begin(), pool.spares.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+            data = largest->first;
+            capacity = largest->second;
+            pool.spares.erase(largest);
+        }
+    }
+    if (capacity - size >= more) return;
+    constexpr size_t kFirst = 64 * 1024;
+    const size_t needed = size + more;
+    if (needed < size) throw std::bad_alloc();
+    size_t grown = std::max({kFirst, capacity * 2, needed});
+    // Large blocks are mapped by the C library, and grow without copying.
+    char* moved = static_cast<char*>(std::realloc(data, grown));
+    if (!moved) throw std::bad_alloc();
+    data = moved;
+    capacity = grown;
+}
+
+void CRecordset::Buffer::release() {
+    if (!data) return;
+    SparePool& pool = sparePool();
+    const std::lock_guard lock(pool.mutex);
+    pool.spares.emplace_back(data, capacity);
+    data = nullptr;
+    size = capacity = 0;
+    const auto kept = [&pool] {
+        size_t bytes = 0;
+        for (const auto& spare : pool.spares)
+            bytes += spare.second;
+        return bytes;
+    };
+    const auto smaller = [](const auto& a, const auto& b) { return a.second < b.second; };
+    // Too many: the smallest goes; too much: the largest.
+    while (pool.spares.size() > SparePool::kMaxSpares || kept() > SparePool::kMaxKeptBytes) {
+        const auto drop = pool.spares.size() > SparePool::kMaxSpares
+                              ? std::min_element(pool.spares.begin(), pool.spares.end(), smaller)
+                              : std::max_element(pool.spares.begin(), pool.spares.end(), smaller);
+        std::free(drop->first);
+        pool.spares.erase(drop);
+    }
+}
+
 CRecordset::CellType CRecordset::typeAt(qint64 row, int column) const {
-    const Block& b = *m_blocks[size_t(row) / m_rowsPerBlock];
-    return b.type[(size_t(row) % m_rowsPerBlock) * m_columns.size() + size_t(column)];
+    return reinterpret_cast<const CellType*>(rowAt(row) + m_columns.size() * sizeof(quint64))[column];
 }
 
 void CRecordset::locateRow() {
@@ -244,34 +317,17 @@ void CRecordset::locateRow() {
         m_rowTypes = nullptr;
         return;
     }
-    const Block& b = *m_blocks[size_t(m_nCurrent) / m_rowsPerBlock];
-    const size_t at = (size_t(m_nCurrent) % m_rowsPerBlock) * m_columns.size();
-    m_rowSlots = b.slot + at;
-    m_rowTypes = b.type + at;
+    m_rowSlots = reinterpret_cast<const quint64*>(rowAt(m_nCurrent));
+    m_rowTypes = reinterpret_cast<const CellType*>(m_rowSlots + m_columns.size());
 }
 
-const char* CRecordset::storeBytes(const void* data, int bytes) {
-    constexpr size_t kTextBlock = 64 * 1024;
-    const size_t need = sizeof(quint32) + size_t(bytes);
-    if (m_textUsed + need > m_textCapacity) {
-        const size_t capacity = std::max(kTextBlock, need);
-        m_textBlocks.push_back(std::unique_ptr<char[]>(new char[capacity]));
-        m_textUsed = 0;
-        m_textCapacity = capacity;
-    }
-    char* at = m_textBlocks.back().get() + m_textUsed;
-    const quint32 length = quint32(bytes);
-    memcpy(at, &length, sizeof length);
-    if (bytes > 0) memcpy(at + sizeof length, data, size_t(bytes));
-    m_textUsed += need;
-    return at + sizeof length;
-}
-
-QByteArrayView CRecordset::bytesOf(quint64 slot) {
-    const char* p = reinterpret_cast<const char*>(quintptr(slot));
-    quint32 length;
-    memcpy(&length, p - sizeof length, sizeof length);
-    return QByteArrayView(p, qsizetype(length));
+quint64 CRecordset::storeBytes(const void* data, int bytes) {
+    const size_t offset = m_bytes.size;
+    if (offset + size_t(bytes) > std::numeric_limits<quint32>::max())
+        throw CDBException(QStringLiteral("The query's result is too large to keep."),
+                           QStringLiteral("HY001"));
+    if (bytes > 0) memcpy(m_bytes.append(size_t(bytes)), data, size_t(bytes));
+    return quint64(offset) | (quint64(quint32(bytes)) << 32);
 }
 
 void CRecordset::MoveNext() {
@@ -425,10 +481,10 @@ QVariant CRecordset::GetFieldVariant(short index) const {
         return QVariant(asDouble(c.slot));
     case CellType::Text: {
         const QString text = GetFieldValue(index);
-        if (column.kind == Kind::Date) {
-            const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid()) return QVariant(dt);
-        }
+        QDate date;
+        QTime time;
+        if (column.kind == Kind::Date && CDatabase::ParseDateText(text, date, time))
+            return QVariant(QDateTime(date, time));
         return QVariant(text);
     }
     case CellType::Blob:

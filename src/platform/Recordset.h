@@ -84,6 +84,10 @@ public:
 
     // A number no other record set of this run has had, for caches kept per record set.
     quint64 GetSerial() const { return m_nSerial; }
+    // Called with its serial as each record set is destroyed, so such a cache
+    // can drop the record set's entry; one handler, or none.
+    using DestroyedHandler = void (*)(quint64 serial);
+    static void SetDestroyedHandler(DestroyedHandler handler) { s_destroyed = handler; }
 
 private:
     enum class Kind : quint8 { Text, Integer, Float, Date, Bit, Binary };
@@ -96,27 +100,47 @@ private:
         bool typed = false;      // type from the schema rather than from the values
         bool firstOfName = true; // no earlier column has this name
     };
-    // Rows are kept in fixed blocks that never move: no copying as they
-    // grow; a block holds whole rows. A text slot points at its bytes in a text block, after their length.
-    static constexpr int kBlockShift = 13;
-    static constexpr size_t kBlockCells = size_t(1) << kBlockShift;
-    struct Block {
-        quint64 slot[kBlockCells];
-        CellType type[kBlockCells];
-    };
     struct CellRef {
         CellType type;
         quint64 slot;
     };
+    // A growing run of bytes whose memory goes back to a small pool shared by
+    // all record sets when released, so the next snapshot writes into pages
+    // that are mapped already instead of faulting in fresh ones.
+    struct Buffer {
+        char* data = nullptr;
+        size_t size = 0;
+        size_t capacity = 0;
+        Buffer() = default;
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        ~Buffer() { release(); }
+        // Room for bytes more at the end; data may move.
+        char* append(size_t bytes) {
+            if (capacity - size < bytes) reserve(bytes);
+            char* at = data + size;
+            size += bytes;
+            return at;
+        }
+        void reserve(size_t more);
+        void release();
+    };
+    // The snapshot is two buffers: fixed-size rows (a slot per column, then a
+    // type byte per column) and the bytes of texts and blobs, which a slot
+    // gives as offset (low half) and length (high half).
+    const char* rowAt(qint64 row) const { return m_rows.data + size_t(row) * m_rowStride; }
     // Points m_rowSlots/m_rowTypes at the current row, or at nothing.
     void locateRow();
     CellType typeAt(qint64 row, int column) const;
-    const char* storeBytes(const void* data, int bytes);
-    static QByteArrayView bytesOf(quint64 slot);
+    quint64 storeBytes(const void* data, int bytes);
+    QByteArrayView bytesOf(quint64 slot) const {
+        return QByteArrayView(m_bytes.data + quint32(slot), qsizetype(slot >> 32));
+    }
 
     CellRef cell(short index) const;
     int requireField(const QString& name) const;
 
+    static inline DestroyedHandler s_destroyed = nullptr;
     static quint64 NextSerial() {
         static quint64 last = 0;
         return ++last;
@@ -126,13 +150,12 @@ private:
     QString m_strSQL;
     QString m_strTableName;
     std::vector<Column> m_columns;
-    std::vector<std::unique_ptr<Block>> m_blocks; // whole rows per block
-    size_t m_rowsPerBlock = 1;
+    Buffer m_rows;
+    Buffer m_bytes;
+    size_t m_rowStride = 0;
     const quint64* m_rowSlots = nullptr;
     const CellType* m_rowTypes = nullptr;
-    mutable int m_nNameHint = 0;                       // where the next name lookup starts
-    std::vector<std::unique_ptr<char[]>> m_textBlocks; // UTF-8 texts and blobs
-    size_t m_textUsed = 0, m_textCapacity = 0;
+    mutable int m_nNameHint = 0; // where the next name lookup starts
     qint64 m_nRows = 0;
     qint64 m_nCurrent = 0;
 };

@@ -83,6 +83,23 @@ TEST_F(RecordAccessTest, FieldValueCacheFollowsTheRecordSet) {
     app().FreeRecordsetCaches();
 }
 
+TEST_F(RecordAccessTest, AReadRecordSetLeavesTheValueCacheWhenDestroyed) {
+    db().ExecuteSQL("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (1, 'First')");
+    const QString sql = QStringLiteral("SELECT * FROM [Public Talk Titles]");
+    CRecordset kept(&db());
+    kept.Open(CRecordset::snapshot, sql);
+    app().GetFieldValueText(&kept, "Theme");
+    for (int i = 0; i < 3; ++i) {
+        CRecordset passing(&db());
+        passing.Open(CRecordset::snapshot, sql);
+        app().GetFieldValueText(&passing, "Theme");
+        app().ReleaseRecordsetCache(&passing);
+        EXPECT_EQ(app().CachedRecordsetCount(), 2);
+    }
+    EXPECT_EQ(app().CachedRecordsetCount(), 1);
+    EXPECT_EQ(app().GetFieldValueText(&kept, "Theme"), QStringLiteral("First"));
+}
+
 TEST_F(RecordAccessTest, ReadRowIntoMap) {
     db().ExecuteSQL("INSERT INTO [Public Talk Titles] ([Talk Number]) VALUES (5)");
     CRecordset rs(&db());

@@ -2,11 +2,17 @@
 #include "Recordset.h"
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <ostream>
 #include <sqlite3.h>
 #include <vector>
+
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -150,13 +156,154 @@ TEST_F(DatabaseTest, DatesWrittenAsTextOrParametersTakeTheFullForm) {
     db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"), {2, QDate(2024, 3, 10)});
     db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"),
                   {3, QStringLiteral("2024-03-11T08:30:00")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT [d] FROM [D] ORDER BY [n]")),
-              QStringLiteral("2024-03-09 00:00:00;2024-03-10 00:00:00;2024-03-11 08:30:00"));
-    EXPECT_EQ(caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, 'soon')")); }).GetState(),
-              QStringLiteral("22018"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (?, ?)"),
+                  {4, QStringLiteral("2024-02-29 23:59:59")});
     EXPECT_EQ(
-        caught([&] { db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (4, #2023 02 29#)")); }).GetState(),
-        QStringLiteral("22007"));
+        rows(QStringLiteral("SELECT [d] FROM [D] ORDER BY [n]")),
+        QStringLiteral("2024-03-09 00:00:00;2024-03-10 00:00:00;2024-03-11 08:30:00;2024-02-29 23:59:59"));
+}
+
+struct RefusedDate {
+    const char* name;
+    const char* value; // SQL text, or a "?" bound to parameter
+    const char* parameter;
+    const char* state;
+};
+
+class DatabaseRefusedDateTest : public DatabaseTest, public ::testing::WithParamInterface<RefusedDate> {};
+
+TEST_P(DatabaseRefusedDateTest, IsNotStoredByInsertNorUpdate) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [D] ([n] INTEGER, [d] DATETIME)", "INSERT INTO [D] VALUES (1, #2024 03 09#)"});
+    const QVariantList parameters =
+        GetParam().parameter ? QVariantList{QString::fromUtf8(GetParam().parameter)} : QVariantList{};
+    const QString value = QString::fromUtf8(GetParam().value);
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(QStringLiteral("INSERT INTO [D] VALUES (2, %1)").arg(value), parameters);
+              }).GetState(),
+              QLatin1String(GetParam().state));
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(QStringLiteral("UPDATE [D] SET [d] = %1").arg(value), parameters);
+              }).GetState(),
+              QLatin1String(GetParam().state));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [n], [d] FROM [D]")), QStringLiteral("1,2024-03-09 00:00:00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DatabaseRefusedDateTest,
+    ::testing::Values(RefusedDate{"Word", "'soon'", nullptr, "22018"},
+                      RefusedDate{"DayPastFebruary", "'2024-02-30'", nullptr, "22018"},
+                      RefusedDate{"NoLeapDay", "'2023-02-29'", nullptr, "22018"},
+                      RefusedDate{"DayPastAprilWithTime", "'2024-04-31 10:00:00'", nullptr, "22018"},
+                      RefusedDate{"DayPastMonthBound", "?", "2024-02-30 00:00:00", "22018"},
+                      RefusedDate{"MonthThirteen", "'2024-13-01'", nullptr, "22018"},
+                      RefusedDate{"HourTwentyFive", "'2024-03-09 25:00:00'", nullptr, "22018"},
+                      RefusedDate{"LiteralOfNoLeapDay", "#2023 02 29#", nullptr, "22007"}),
+    [](const ::testing::TestParamInfo<RefusedDate>& p) { return std::string(p.param.name); });
+
+struct BoundValue {
+    const char* name;
+    const char* columnType;
+    QVariant value;
+    const char* text; // as the record set reads it back
+};
+
+class DatabaseBoundValueTest : public DatabaseTest, public ::testing::WithParamInterface<BoundValue> {};
+
+TEST_P(DatabaseBoundValueTest, IsStoredReadAsTextAndFoundByWhere) {
+    createAndOpen(QByteArray());
+    db.ExecuteSQL(
+        QStringLiteral("CREATE TABLE [V] ([n] INTEGER, [v] %1)").arg(QLatin1String(GetParam().columnType)));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [V] VALUES (1, ?)"), {GetParam().value});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [v] FROM [V]")), QLatin1String(GetParam().text));
+    CRecordset found(&db);
+    found.Open(CRecordset::snapshot, QStringLiteral("SELECT [n] FROM [V] WHERE [v] = ?"),
+               CRecordset::readOnly, {GetParam().value});
+    EXPECT_EQ(found.GetRecordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, DatabaseBoundValueTest,
+    ::testing::Values(
+        BoundValue{"TrueInYesNo", "BIT", QVariant(true), "1"},
+        BoundValue{"FalseInYesNo", "BIT", QVariant(false), "0"},
+        BoundValue{"DoubleKeepsFifteenDigits", "DOUBLE", QVariant(1234567.5), "1234567.5"},
+        BoundValue{"DoubleRoundedToFifteenDigits", "DOUBLE", QVariant(1.0 / 3), "0.333333333333333"},
+        BoundValue{"DateAtMidnight", "DATETIME", QVariant(QDate(2024, 2, 29)), "2024-02-29 00:00:00"}),
+    [](const ::testing::TestParamInfo<BoundValue>& p) { return std::string(p.param.name); });
+
+TEST(DatabaseDateText, ReadsTheStoredFormOnly) {
+    const struct {
+        const char* text;
+        const char* read; // ISO date and time, empty when refused
+    } cases[] = {
+        {"2024-03-09 14:05:07", "2024-03-09T14:05:07"},
+        {"2024-02-29", "2024-02-29T00:00:00"},
+        {"2024-03-31 02:30:00", "2024-03-31T02:30:00"}, // an hour some local clocks skip
+        {"0100-01-01 23:59:59", "0100-01-01T23:59:59"},
+        {"2024-02-30", ""},
+        {"2023-02-29 00:00:00", ""},
+        {"2024-04-31 10:00:00", ""},
+        {"2024-13-01", ""},
+        {"2024-03-09 24:00:00", ""},
+        {"2024-03-09 10:60:00", ""},
+        {"2024-03-09T14:05:07", ""},
+        {"2024-3-9", ""},
+        {"2024-03-09 14:05", ""},
+        {"2024-03-0x", ""},
+        {"+024-03-09", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        QDate date(1999, 1, 1);
+        QTime time(1, 2, 3);
+        const bool read = CDatabase::ParseDateText(QString::fromLatin1(c.text), date, time);
+        EXPECT_EQ(read, *c.read != 0) << c.text;
+        EXPECT_EQ(QDateTime(date, time).toString(Qt::ISODate),
+                  read ? QLatin1String(c.read) : QLatin1String("1999-01-01T01:02:03"))
+            << c.text;
+    }
+}
+
+TEST_F(DatabaseTest, StatementsRunAgainArePreparedOnceAndFollowTheSchema) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [T] ([id] INTEGER, [s] VARCHAR(5))"});
+    const QString insert = QStringLiteral("INSERT INTO [T] ([id], [s]) VALUES (?, ?)");
+    const auto kept = [&] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.GetHandle(), nullptr); s;
+             s = sqlite3_next_stmt(db.GetHandle(), s))
+            n += QString::fromUtf8(sqlite3_sql(s)).startsWith(QLatin1String("INSERT"));
+        return n;
+    };
+    for (int i = 0; i < 20; ++i)
+        db.ExecuteSQL(insert, {i, QStringLiteral("x")});
+    EXPECT_EQ(kept(), 1);
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(insert, {20, QStringLiteral("longer")});
+              }).GetState(),
+              QStringLiteral("23000"));
+    db.ExecuteSQL(insert, {21, QStringLiteral("y")}); // a failed run leaves it ready
+
+    // Another connection can take the file: a kept statement holds no lock.
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(other);
+
+    // The same text on a table made anew follows the new table's rules.
+    exec({"DROP TABLE [T]", "CREATE TABLE [T] ([id] INTEGER, [s] VARCHAR(1))"});
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(insert, {1, QStringLiteral("xy")});
+              }).GetState(),
+              QStringLiteral("23000"));
+    db.ExecuteSQL(insert, {2, QStringLiteral("z")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [id], [s] FROM [T]")), QStringLiteral("2,z"));
+    exec({"DROP TABLE [T]"});
+    EXPECT_EQ(caught([&] {
+                  db.ExecuteSQL(insert, {3, QStringLiteral("z")});
+              }).GetState(),
+              QStringLiteral("42S02"));
 }
 
 TEST_F(DatabaseTest, AlreadyExistsCarriesOdbcStates) {
@@ -215,6 +362,84 @@ TEST_F(DatabaseTest, NestedTransactionsRollBack) {
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [T]")), QStringLiteral("0"));
     EXPECT_FALSE(db.CommitTrans());
 }
+
+// How a step or a transaction can fail on its way; after each the layer's
+// transaction depth matches the engine's and later writes are kept.
+struct TransactionFailure {
+    const char* name;
+    int outerTransactions;
+    // Makes the next statement fail; returns what ends the obstacle.
+    std::function<std::function<void()>(sqlite3*, const QString& path)> arrange;
+    const char* statement;
+    int depthAfter;
+    const char* kept; // after one write before the failure and two after it
+};
+
+class DatabaseFailedStepTest : public DatabaseTest,
+                               public ::testing::WithParamInterface<TransactionFailure> {};
+
+TEST_P(DatabaseFailedStepTest, LeavesNoTransactionOpenAndLosesNoLaterWrite) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [T] ([a] INTEGER)"});
+    sqlite3_busy_timeout(db.GetHandle(), 20);
+    for (int i = 0; i < GetParam().outerTransactions; ++i)
+        ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (5)"});
+    const std::function<void()> release = GetParam().arrange(db.GetHandle(), path());
+    EXPECT_THROW(db.ExecuteSQL(QString::fromUtf8(GetParam().statement)), CDBException);
+    release();
+    EXPECT_EQ(db.GetTransactionDepth(), GetParam().depthAfter);
+    EXPECT_EQ(sqlite3_get_autocommit(db.GetHandle()) != 0, GetParam().depthAfter == 0);
+    while (db.GetTransactionDepth() > 0)
+        ASSERT_TRUE(db.CommitTrans());
+    EXPECT_FALSE(db.GetTableNames().contains(QStringLiteral("D")));
+
+    exec({"INSERT INTO [T] VALUES (7)"});
+    ASSERT_TRUE(db.BeginTrans());
+    exec({"INSERT INTO [T] VALUES (8)"});
+    ASSERT_TRUE(db.CommitTrans());
+    EXPECT_EQ(db.GetTransactionDepth(), 0);
+    db.Close();
+    db.Open(path());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [a] FROM [T] ORDER BY [a]")), QString::fromUtf8(GetParam().kept));
+}
+
+// Another connection reads, so the engine cannot commit.
+std::function<void()> holdReadLock(sqlite3*, const QString& path) {
+    sqlite3* reader = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return [reader] {
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(reader);
+    };
+}
+
+// The engine rolls back the whole transaction by itself, as on a full disk.
+std::function<void()> rollBackEverything(sqlite3* db, const QString&) {
+    sqlite3_exec(db,
+                 "CREATE TEMP TRIGGER [Stop] BEFORE INSERT ON [T] BEGIN SELECT RAISE(ROLLBACK, 'full'); END",
+                 nullptr, nullptr, nullptr);
+    return [db] { sqlite3_exec(db, "DROP TRIGGER [Stop]", nullptr, nullptr, nullptr); };
+}
+
+std::function<void()> nothing(sqlite3*, const QString&) {
+    return [] {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transactions, DatabaseFailedStepTest,
+    ::testing::Values(TransactionFailure{"StepCannotCommitForAReader", 0, holdReadLock,
+                                         "CREATE TABLE [D] ([d] TIMESTAMP, [b] BIT)", 0, "5;7;8"},
+                      TransactionFailure{"StepFailsInsideATransaction", 1, nothing,
+                                         "CREATE TABLE [D] ([d] TIMESTAMP, [d] BIT)", 1, "5;7;8"},
+                      TransactionFailure{"StepFailsInsideNestedTransactions", 2, nothing,
+                                         "DROP TABLE [T], [Missing]", 2, "5;7;8"},
+                      TransactionFailure{"EngineRollsBackTheTransaction", 2, rollBackEverything,
+                                         "INSERT INTO [T] VALUES (1)", 0, "7;8"},
+                      TransactionFailure{"EngineRollsBackOutsideATransaction", 0, rollBackEverything,
+                                         "INSERT INTO [T] VALUES (1)", 0, "5;7;8"}),
+    [](const ::testing::TestParamInfo<TransactionFailure>& p) { return std::string(p.param.name); });
 
 TEST_F(DatabaseTest, OneStatementPerCall) {
     createAndOpen();
@@ -413,6 +638,46 @@ TEST_F(DatabaseTest, RecordedTableNameAroundSharpS) {
     }
 }
 
+TEST_F(DatabaseTest, SnapshotsKeepEveryValueWhileOthersComeAndGo) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [R] ([n] INTEGER, [s] VARCHAR(255) NULL, [f] DOUBLE NULL, [b] LONGBINARY NULL)"});
+    constexpr int kRows = 3000; // more than the first buffers hold
+    const auto text = [](int n) {
+        return n % 7 == 0 ? QString() : QStringLiteral("Zeile %1 ä").arg(n).repeated(n % 5 + 1);
+    };
+    ASSERT_TRUE(db.BeginTrans());
+    for (int n = 0; n < kRows; ++n)
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [R] VALUES (?, ?, ?, ?)"),
+                      {n, text(n), n % 3 ? QVariant(n / 4.0) : QVariant(), QByteArray(n % 4, char(n))});
+    ASSERT_TRUE(db.CommitTrans());
+    const QString sql = QStringLiteral("SELECT * FROM [R] ORDER BY [n]");
+
+    const auto check = [&](CRecordset& rs, int n) {
+        ASSERT_EQ(rs.GetFieldValue(short(0)), QString::number(n));
+        ASSERT_EQ(rs.GetFieldValue(short(1)), text(n)) << n;
+        ASSERT_EQ(rs.GetFieldVariant(short(2)), n % 3 ? QVariant(n / 4.0) : QVariant()) << n;
+        ASSERT_EQ(rs.GetFieldVariant(short(3)), QVariant(QByteArray(n % 4, char(n)))) << n;
+    };
+    CRecordset first(&db);
+    first.Open(CRecordset::snapshot, sql);
+    {
+        CRecordset passing(&db); // its memory serves the next one
+        passing.Open(CRecordset::snapshot, sql);
+        passing.Close();
+        passing.Open(CRecordset::snapshot, QStringLiteral("SELECT [s] FROM [R] WHERE [n] < 10"));
+    }
+    CRecordset second(&db);
+    second.Open(CRecordset::snapshot, sql);
+    ASSERT_EQ(first.GetRecordCount(), kRows);
+    ASSERT_EQ(second.GetRecordCount(), kRows);
+    for (int n = 0; n < kRows; ++n, first.MoveNext())
+        check(first, n);
+    second.MoveLast();
+    for (int n = kRows - 1; n >= 0; --n, second.MovePrev())
+        check(second, n);
+    EXPECT_TRUE(second.IsBOF());
+}
+
 TEST_F(DatabaseTest, CloseAndOpenHandleBothConnections) {
     createAndOpen();
     exec({"CREATE TABLE [T] ([a] INTEGER)"});
@@ -454,6 +719,8 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"InStr('Hello', 'L'), InStr(4, 'Hello', 'l'), InStr('Hello', 'z')", "3,4,0"},
         FunctionCase{"Val(' 12 3abc'), Val('1.5e1'), Val('x')", "123,15,0"},
         FunctionCase{"CStr(12), CInt(2.5), CInt(3.5), CLng('-7.5')", "12,2,4,-8"},
+        FunctionCase{"1234567.5, 1.0 / 3, CStr(1234567.5), CStr(1.0 / 3)",
+                     "1234567.5,0.333333333333333,1234567.5,0.333333333333333"},
         FunctionCase{"DateAdd('m', 1, #2024 01 31#), DateAdd('d', -9, #2024 03 09#)",
                      "2024-02-29 00:00:00,2024-02-29 00:00:00"},
         FunctionCase{
