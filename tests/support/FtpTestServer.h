@@ -1,13 +1,14 @@
 #pragma once
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "PythonTestServer.h"
 
 // A local FTP server for one test: Debian's pyftpdlib run by the system
 // python on 127.0.0.1 and a free port, stopped when the object goes.
@@ -45,37 +46,15 @@ public:
         if (options.lateDataHandshake)
             arguments << QStringLiteral("--late-data-handshake") << QStringLiteral("0.3");
         if (options.dropLastByte) arguments << QStringLiteral("--drop-last-byte");
-        m_process.setStandardErrorFile(logFile());
-        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-        if (!m_process.waitForStarted(10000)) {
-            message = QStringLiteral("python3 did not start: ") + m_process.errorString();
-            return false;
-        }
-        QByteArray output;
-        while (!output.contains('\n') && m_process.waitForReadyRead(20000))
-            output += m_process.readAllStandardOutput();
-        if (!output.startsWith("PORT ")) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            QFile log(logFile());
-            log.open(QIODevice::ReadOnly);
-            message =
-                QStringLiteral("the FTP test server did not start (is python3-pyftpdlib installed?): ") +
-                QString::fromUtf8(log.readAll());
-            return false;
-        }
-        m_port = output.mid(5).trimmed().toInt();
-        return m_port > 0;
+        const QString script = arguments.takeFirst();
+        return m_server.start(
+            script, arguments, logFile(),
+            QStringLiteral("the FTP test server did not start (is python3-pyftpdlib installed?): "), message);
     }
 
-    void stop() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void stop() { m_server.stop(); }
 
-    int port() const { return m_port; }
+    int port() const { return m_server.port(); }
     QString caFile() const { return QDir(m_workDir).filePath(QStringLiteral("cert.pem")); }
 
     // A port on 127.0.0.1 that nothing listens on.
@@ -96,7 +75,6 @@ public:
 private:
     QString logFile() const { return QDir(m_workDir).filePath(QStringLiteral("ftpserver.log")); }
 
-    QProcess m_process;
+    PythonTestServer m_server;
     QString m_workDir;
-    int m_port = 0;
 };

@@ -1,9 +1,10 @@
 #pragma once
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "PythonTestServer.h"
 
 // A local HTTP (or HTTPS) server for one test: httpserver.py run by the
 // system python on 127.0.0.1 and a free port, stopped when the object goes.
@@ -21,40 +22,19 @@ public:
         QStringList arguments{QStringLiteral(TESSARY_SOURCE_DIR "/tests/support/httpserver.py"),
                               QStringLiteral("--root"), root, QStringLiteral("--log"), requestLog()};
         if (tls) arguments << QStringLiteral("--tls-dir") << workDir;
-        m_process.setStandardErrorFile(QDir(workDir).filePath(QStringLiteral("httpserver.err")));
-        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-        if (!m_process.waitForStarted(10000)) {
-            message = QStringLiteral("python3 did not start: ") + m_process.errorString();
-            return false;
-        }
-        QByteArray output;
-        while (!output.contains('\n') && m_process.waitForReadyRead(20000))
-            output += m_process.readAllStandardOutput();
-        if (!output.startsWith("PORT ")) {
-            stop();
-            QFile log(QDir(workDir).filePath(QStringLiteral("httpserver.err")));
-            log.open(QIODevice::ReadOnly);
-            message =
-                QStringLiteral("the HTTP test server did not start: ") + QString::fromUtf8(log.readAll());
-            return false;
-        }
-        m_port = output.mid(5).trimmed().toInt();
-        return m_port > 0;
+        const QString script = arguments.takeFirst();
+        return m_server.start(script, arguments, QDir(workDir).filePath(QStringLiteral("httpserver.err")),
+                              QStringLiteral("the HTTP test server did not start: "), message);
     }
 
-    void stop() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void stop() { m_server.stop(); }
 
-    int port() const { return m_port; }
+    int port() const { return m_server.port(); }
     // The address of a path on this server ("/file.bin").
     QString url(const QString& path) const {
         return QStringLiteral("%1://127.0.0.1:%2%3")
             .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
-            .arg(m_port)
+            .arg(m_server.port())
             .arg(path);
     }
     QString caFile() const { return QDir(m_workDir).filePath(QStringLiteral("cert.pem")); }
@@ -68,8 +48,7 @@ public:
 private:
     QString requestLog() const { return QDir(m_workDir).filePath(QStringLiteral("requests.log")); }
 
-    QProcess m_process;
+    PythonTestServer m_server;
     QString m_workDir;
     bool m_tls = false;
-    int m_port = 0;
 };
