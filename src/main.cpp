@@ -1,9 +1,10 @@
 #include "AppWindowServices.h"
+#include "FrameStartupUi.h"
 #include "LumevoApp.h"
+#include "MainFrame.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
-#include "StartupUi.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Lumevo"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary"));
+    // The program ends when its main frame has closed, not when some other window does.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     CServices::setMessageBox(std::make_unique<WidgetMessageBox>());
     CServices::setFileDialog(std::make_unique<WidgetFileDialog>());
@@ -19,15 +22,17 @@ int main(int argc, char* argv[]) {
 
     CLumevoApp app;
     CAppStartupSteps steps;
-    CStartupUi ui;
+    CFrameStartupUi ui;
     CStartupSequence startup(app, steps, ui);
     startup.SetArguments(QApplication::arguments().mid(1));
 
     int result = 0;
-    if (startup.InitInstance())
+    if (startup.InitInstance()) {
+        ui.Frame()->SetClosedHandler([] { QCoreApplication::quit(); });
         result = QApplication::exec();
-    else
+    } else {
         result = startup.ExitCode();
+    }
     // Shut-down runs after an early end too.
     const int exitResult = startup.ExitInstance();
     return result != 0 ? result : exitResult;

@@ -1,0 +1,34 @@
+#include "FrameFixture.h"
+
+#include "CommandIds.h"
+#include "FrameStatusBar.h"
+#include "RibbonBar.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace {
+void Save(QWidget& widget, const QString& name) {
+    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QImage shot = widget.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(folder.filePath(name)));
+}
+} // namespace
+
+using MainFrameScreenshotTest = FrameTest;
+
+// Not compared with anything: a picture of the main window for people to look at.
+TEST_F(MainFrameScreenshotTest, MainWindowAsTheUserSeesIt) {
+    CMainFrame& window = makeFrame();
+    window.resize(1100, 700);
+    window.show();
+    processPosted();
+    Save(window, QStringLiteral("main-frame.png"));
+
+    window.Ribbon()->SetActiveCategory(window.Ribbon()->Categories()[1]);
+    app().SetProgress(12281, 40);
+    processPosted();
+    Save(window, QStringLiteral("main-frame-database.png"));
+}
