@@ -8,6 +8,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A tray that records what the frame puts in it.
 class RecordingTray : public ITrayIcon {
@@ -60,4 +66,52 @@ protected:
 
     std::unique_ptr<CMainFrame> m_frame;
     RecordingTray* m_tray = nullptr;
+};
+
+#include "DefaultDatabaseBuilder.h"
+#include "FakeServices.h"
+
+#include <QDir>
+
+// The frame with every part it reaches there as a stand-in, on a default database.
+class FullFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
+        QString error;
+        ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), path, 0, error)) << error.toStdString();
+        app().SetDatabasePath(path);
+        ASSERT_TRUE(app().OpenDatabase());
+        auto documents = std::make_unique<FakeDocuments>(log);
+        m_documents = documents.get();
+        app().SetReportDocuments(std::move(documents));
+        m_services.reports = &m_reports;
+        m_services.scripts = &m_scripts;
+        m_services.backup = &m_backup;
+        m_services.schedule = &m_schedule;
+    }
+    void TearDown() override {
+        m_frame.reset();
+        app().SetReportDocuments(nullptr);
+        app().CloseDatabase();
+        FrameTest::TearDown();
+    }
+    CMainFrame& makeFullFrame() { return makeFrame(m_services); }
+    FakeDocuments& documents() { return *m_documents; }
+    // Opens the script editor and runs what its opening posted.
+    CMyCustomScriptWnd& openEditor() {
+        frame().OpenScriptEditor();
+        processPosted();
+        EXPECT_NE(frame().ScriptWindow(), nullptr);
+        return *frame().ScriptWindow();
+    }
+
+    QStringList log;
+    FakeReportWindows m_reports{log};
+    FakeScriptWindows m_scripts{log};
+    FakeBackup m_backup{log};
+    FakeSchedule m_schedule{log};
+    CFrameServices m_services;
+    FakeDocuments* m_documents = nullptr;
 };
