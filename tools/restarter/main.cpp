@@ -63,7 +63,14 @@ int main(int argc, char* argv[]) {
                 1);
         QThread::msleep(100);
     }
-    if (!QProcess::startDetached(program.absoluteFilePath(), {}, program.absolutePath()))
+    // The new copy outlives the restarter: it gets no stream that ends with it.
+    QProcess restarted;
+    restarted.setProgram(program.absoluteFilePath());
+    restarted.setWorkingDirectory(program.absolutePath());
+    restarted.setStandardInputFile(QProcess::nullDevice());
+    restarted.setStandardOutputFile(QProcess::nullDevice());
+    restarted.setStandardErrorFile(QProcess::nullDevice());
+    if (!restarted.startDetached())
         return Report(QStringLiteral("could not start %1").arg(program.absoluteFilePath()), 1);
     return 0;
 }
