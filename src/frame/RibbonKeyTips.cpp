@@ -106,7 +106,8 @@ bool CRibbonKeyTips::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (m_level != Level::Off) return HandleKey(key);
-        m_altAlone = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
+        // Alt alone: the key's own modifier may or may not be reported with it.
+        m_altAlone = key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
             Start();
             return true;

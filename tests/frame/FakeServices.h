@@ -1,5 +1,7 @@
 #pragma once
 #include "BackupService.h"
+#include "CongregationDialogs.h"
+#include "PreferenceDialogs.h"
 #include "ReportDocuments.h"
 #include "ReportWindows.h"
 #include "ScheduleDialogs.h"
@@ -174,6 +176,37 @@ public:
     }
     void RunCreateUnassignedDates() override { m_log << QStringLiteral("unassigned"); }
     bool assignmentsSaved = true;
+
+private:
+    QStringList& m_log;
+};
+
+class FakePreferences : public IPreferenceDialogs {
+public:
+    explicit FakePreferences(QStringList& log) : m_log(log) {}
+    bool RunPreferences(QWidget*, const QString& caption, int& mode, QString& file) override {
+        m_log << QStringLiteral("preferences:") + caption;
+        mode = backgroundMode;
+        file = customBackground;
+        return accepted;
+    }
+    void RunSendToOutlook(QWidget*) override { m_log << QStringLiteral("outlook"); }
+    bool accepted = true;
+    int backgroundMode = 0;
+    QString customBackground;
+
+private:
+    QStringList& m_log;
+};
+
+class FakeCongregations : public ICongregationDialogs {
+public:
+    explicit FakeCongregations(QStringList& log) : m_log(log) {}
+    bool RunUpdatePublicTalks(QWidget*) override {
+        m_log << QStringLiteral("newTalks");
+        return changed;
+    }
+    bool changed = true;
 
 private:
     QStringList& m_log;

@@ -90,6 +90,8 @@ protected:
         m_services.scripts = &m_scripts;
         m_services.backup = &m_backup;
         m_services.schedule = &m_schedule;
+        m_services.preferences = &m_preferences;
+        m_services.congregations = &m_congregations;
     }
     void TearDown() override {
         m_frame.reset();
@@ -112,6 +114,8 @@ protected:
     FakeScriptWindows m_scripts{log};
     FakeBackup m_backup{log};
     FakeSchedule m_schedule{log};
+    FakePreferences m_preferences{log};
+    FakeCongregations m_congregations{log};
     CFrameServices m_services;
     FakeDocuments* m_documents = nullptr;
 };
