@@ -127,7 +127,8 @@ CRibbonCategory* CRibbonBar::AddCategory(const QString& name, QChar keyTip, int 
     m_tabOf.insert(category, tab);
     connect(tab, &QToolButton::clicked, this, [this, category] { SetActiveCategory(category); });
     if (contextId == 0) {
-        m_tabs->addWidget(tab, 0, Qt::AlignBottom);
+        // The ordinary tabs come first, the context groups after them.
+        m_tabs->insertWidget(m_ordinaryTabs++, tab, 0, Qt::AlignBottom);
     } else {
         Context& context = ContextGroup(contextId);
         context.tabs->addWidget(tab, 0, Qt::AlignBottom);

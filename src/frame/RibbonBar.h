@@ -80,4 +80,5 @@ private:
     QList<CRibbonCategory*> m_categories;
     QHash<CRibbonCategory*, Tab*> m_tabOf;
     QHash<int, Context> m_contexts;
+    int m_ordinaryTabs = 0;
 };

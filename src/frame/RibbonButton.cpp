@@ -17,7 +17,7 @@ CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, Q
         setIconSize(QSize(32, 32));
         setIcon(CRibbonIcons::Icon(id, label, 32));
         setText(CRibbonIcons::TwoLines(label));
-        setMinimumWidth(52);
+        setMinimumWidth(44);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         break;
     case Size::Small:

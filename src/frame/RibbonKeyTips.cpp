@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 
 CRibbonKeyTips::CRibbonKeyTips(CRibbonBar& bar) : QObject(&bar), m_bar(bar) {
     qApp->installEventFilter(this);
@@ -46,7 +47,12 @@ QList<QLabel*> CRibbonKeyTips::ShowLabels(const QList<IRibbonKeyTip*>& elements,
                            " border: 1px solid palette(dark); padding: 0px 3px; }"));
         label->setEnabled(widget->isEnabled());
         label->adjustSize();
-        const QPoint bottom = widget->mapTo(parent->window(), QPoint(widget->width() / 2, widget->height()));
+        // Under the middle of a large button; under the picture of a small one.
+        auto* button = qobject_cast<QToolButton*>(widget);
+        const bool beside = button && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+        const QPoint anchor = beside ? QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2)
+                                     : QPoint(widget->width() / 2, widget->height());
+        const QPoint bottom = widget->mapTo(parent->window(), anchor);
         const QPoint at = parent->mapFrom(parent->window(), bottom);
         label->move(at.x() - label->width() / 2, at.y() - label->height() / 2);
         label->show();

@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "FrameStatusBar.h"
+#include "RibbonApplicationMenu.h"
 #include "RibbonBar.h"
 
 #include <QDir>
@@ -31,4 +32,21 @@ TEST_F(MainFrameScreenshotTest, MainWindowAsTheUserSeesIt) {
     app().SetProgress(12281, 40);
     processPosted();
     Save(window, QStringLiteral("main-frame-database.png"));
+}
+
+using EditorScreenshotTest = FullFrameTest;
+
+TEST_F(EditorScreenshotTest, ScriptEditorAndApplicationMenu) {
+    app().GetRecentFileList().Add(QStringLiteral("/home/coordinator/Reports/Home Talks 2024.zvd"));
+    CMainFrame& window = makeFullFrame();
+    window.resize(1100, 700);
+    window.show();
+    openEditor();
+    processPosted();
+    Save(window, QStringLiteral("main-frame-script-editor.png"));
+
+    window.Ribbon()->PopupApplicationMenu(true);
+    processPosted();
+    Save(*window.Ribbon()->ApplicationMenu(), QStringLiteral("application-menu.png"));
+    window.Ribbon()->ApplicationMenu()->hide();
 }
