@@ -292,9 +292,15 @@ void CMainFrame::RestartApplication() {
 
 void CMainFrame::CloseForRestart() {
     m_bRestarting = true;
-    m_app.SetAskBeforeSave(false);
-    // After the answer to the restarter has gone out.
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    // After the answer to the restarter has gone out. Saving was settled before the
+    // restart began; a close that is refused asks about the reports again later.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_app.SetAskBeforeSave(false);
+            if (!close()) m_app.SetAskBeforeSave(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -31,7 +31,7 @@ private:
 namespace {
 const char* const kTabStyle =
     "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px 12px; }"
-    "QToolButton:checked { background: palette(light); border-color: palette(mid);"
+    "QToolButton:checked { background: palette(base); border-color: palette(mid);"
     " border-top-left-radius: 3px; border-top-right-radius: 3px; }"
     "QToolButton:hover:!checked { border-color: palette(midlight); }";
 }
@@ -63,10 +63,10 @@ CRibbonBar::CRibbonBar(QWidget* parent)
     layout->addLayout(m_tabRow);
 
     m_pages->setObjectName(QStringLiteral("ribbonPages"));
-    m_pages->setAttribute(Qt::WA_StyledBackground);
-    m_pages->setStyleSheet(
-        QStringLiteral("#ribbonPages { background: palette(light);"
-                       " border-top: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"));
+    // The panels stand on the base colour of the look in use, which follows every change of look.
+    m_pages->setAutoFillBackground(true);
+    m_pages->setBackgroundRole(QPalette::Base);
+    m_pages->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_pages);
     m_keyTips = new CRibbonKeyTips(*this);
 }
@@ -190,7 +190,7 @@ void CRibbonBar::SetContext(int contextId, const QString& caption, const QColor&
         QStringLiteral(
             "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px 12px;"
             " background: %1; }"
-            "QToolButton:checked { background: palette(light); border-color: %2; border-top: 3px solid %2; }")
+            "QToolButton:checked { background: palette(base); border-color: %2; border-top: 3px solid %2; }")
             .arg(colour.lighter(175).name(), band));
 }
 

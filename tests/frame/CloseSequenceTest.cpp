@@ -81,6 +81,16 @@ TEST_F(CloseSequenceTest, TheRestartersRequestClosesWithoutAskingOrBackingUp) {
     EXPECT_FALSE(log.contains(QStringLiteral("backup:0")));
 }
 
+TEST_F(CloseSequenceTest, ARestartCloseRefusedForTheScriptEditorStillAsksLater) {
+    makeFullFrame().show();
+    openEditor();
+    frame().CloseForRestart();
+    processPosted();
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("306")});
+    EXPECT_TRUE(app().IsAskBeforeSave());
+}
+
 TEST_F(CloseSequenceTest, TheTrayAndTheTimerReachTheBackup) {
     makeFullFrame();
     log.clear();

@@ -5,6 +5,7 @@
 #include "RibbonApplicationMenu.h"
 #include "RibbonBar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 
@@ -32,6 +33,14 @@ TEST_F(MainFrameScreenshotTest, MainWindowAsTheUserSeesIt) {
     app().SetProgress(12281, 40);
     processPosted();
     Save(window, QStringLiteral("main-frame-database.png"));
+
+    // The dark look keeps every text readable.
+    const QPalette before = QApplication::palette();
+    window.OnCommand(Cmd::ID_MENU_GUI_FIRST + 3); // Office 2007 (Black Style)
+    window.Ribbon()->SetActiveCategory(window.Ribbon()->Categories()[2]);
+    processPosted();
+    Save(window, QStringLiteral("main-frame-black.png"));
+    QApplication::setPalette(before);
 }
 
 using EditorScreenshotTest = FullFrameTest;
