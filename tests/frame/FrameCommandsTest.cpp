@@ -5,6 +5,12 @@
 #include "FrameWebPages.h"
 #include "MdiClientArea.h"
 #include "PasswordCommands.h"
+#include "WindowsDialog.h"
+
+#include "ChildFrame.h"
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -274,4 +280,25 @@ TEST_F(BackgroundTest, ModesFilesAndTheMissingPicture) {
     CFrameBackground next(app(), [] {});
     EXPECT_TRUE(next.Set(true, 1, QString()));
     EXPECT_EQ(messages().requests().size(), 1);
+}
+
+TEST_F(FrameCommandsTest, WindowsDialogActivatesAndClosesDocumentWindows) {
+    makeFullFrame().show();
+    CChildFrame* first = frame().AddReportWindow(new QLabel(QStringLiteral("one")), nullptr);
+    first->setWindowTitle(QStringLiteral("Home Talks"));
+    CChildFrame* second = frame().AddReportWindow(new QLabel(QStringLiteral("two")), nullptr);
+    second->setWindowTitle(QStringLiteral("Away Talks"));
+    CWindowsDialog dialog(*frame().MdiArea(), &frame());
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("windowList"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Home Talks"));
+    list->setCurrentRow(0);
+    dialog.findChild<QPushButton*>(QStringLiteral("activateButton"))->click();
+    EXPECT_EQ(frame().MdiArea()->activeSubWindow(), first);
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("Tessary - [Home Talks]"));
+    list->setCurrentRow(1);
+    dialog.findChild<QPushButton*>(QStringLiteral("closeWindowsButton"))->click();
+    processPosted();
+    EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(list->count(), 1);
 }
