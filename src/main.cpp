@@ -1,10 +1,13 @@
-#include "AppStartupUi.h"
 #include "AppWindowServices.h"
 #include "CursorTrackingProgressWnd.h"
+#include "FrameServices.h"
+#include "FrameStartupUi.h"
 #include "LumevoApp.h"
+#include "MainFrame.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
+#include "TipDlg.h"
 #include "UiFileDialog.h"
 
 #include <QApplication>
@@ -14,6 +17,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Lumevo"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessary"));
+    // The program ends when its main frame has closed, not when some other window does.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     CServices::setMessageBox(std::make_unique<WidgetMessageBox>());
     CServices::setFileDialog(std::make_unique<CUiFileDialog>());
@@ -22,15 +27,25 @@ int main(int argc, char* argv[]) {
     CLumevoApp app;
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
-    CAppStartupUi ui;
+    CFrameServices services;
+    CFrameStartupUi* frameUi = nullptr;
+    services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };
+    CFrameStartupUi ui(services);
+    frameUi = &ui;
     CStartupSequence startup(app, steps, ui);
     startup.SetArguments(QApplication::arguments().mid(1));
 
+    bool frameClosed = false;
+    ui.SetClosedHandler([&frameClosed] {
+        frameClosed = true;
+        QCoreApplication::quit();
+    });
     int result = 0;
-    if (startup.InitInstance())
-        result = QApplication::exec();
-    else
+    if (startup.InitInstance()) {
+        if (!frameClosed) result = QApplication::exec();
+    } else {
         result = startup.ExitCode();
+    }
     // Shut-down runs after an early end too.
     const int exitResult = startup.ExitInstance();
     return result != 0 ? result : exitResult;

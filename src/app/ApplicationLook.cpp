@@ -74,5 +74,14 @@ void CApplicationLook::Apply(unsigned id) {
         palette.setColor(QPalette::ToolTipBase, look.window);
         palette.setColor(QPalette::ToolTipText, text);
     }
+    // Disabled texts and hints halfway between text and background, so they stay
+    // readable and still look unavailable, in the dark look too.
+    const QColor background = palette.color(QPalette::Active, QPalette::Base);
+    const QColor muted =
+        QColor::fromRgbF((text.redF() + background.redF()) / 2, (text.greenF() + background.greenF()) / 2,
+                         (text.blueF() + background.blueF()) / 2);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, muted);
+    palette.setColor(QPalette::PlaceholderText, muted);
     QApplication::setPalette(palette);
 }

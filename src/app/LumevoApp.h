@@ -6,7 +6,9 @@
 #include "MainWindowHost.h"
 #include "MessageBoxService.h"
 #include "PrinterSystem.h"
+#include "RecentFileList.h"
 #include "Recordset.h"
+#include "ReportDocuments.h"
 #include "ScriptEditorSource.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
@@ -308,7 +310,19 @@ public:
     bool InjectedFailure(ReplaceStep step, QString& error) const;
     std::function<void(int)> m_pause;
 
-    // --- Status bar, splash and progress (bodies come with the main window) --
+    // --- Report documents -------------------------------------------------
+    // The report template, once the report documents have made it; null before.
+    void SetReportDocuments(std::unique_ptr<IReportDocuments> documents) {
+        m_reportDocuments = std::move(documents);
+    }
+    IReportDocuments* GetReportDocuments() const { return m_reportDocuments.get(); }
+    // While asking is on, asks about every modified report (false: the user cancelled);
+    // once the main frame has asked, the close that follows does not ask again.
+    bool SaveAllModified();
+    void SetAskBeforeSave(bool ask) { m_bAskBeforeSave = ask; }
+    bool IsAskBeforeSave() const { return m_bAskBeforeSave; }
+    CRecentFileList& GetRecentFileList() { return m_recentFiles; }
+
     // --- Start-up, shut-down, splash, look and status bar -------------------
     // Frees the record-set caches, closes the database and saves the printer
     // settings; copes with a start-up that ended at any step.
@@ -439,6 +453,9 @@ private:
     QString m_strSiblingAppPath;
     std::unique_ptr<QLocale> m_runtimeLocale;
     const IScriptEditorSource* m_scriptEditor = nullptr; // not owned
+    std::unique_ptr<IReportDocuments> m_reportDocuments;
+    bool m_bAskBeforeSave = true;
+    CRecentFileList m_recentFiles{*m_settings};
 };
 
 // The running application object; null before it is constructed.

@@ -15,6 +15,11 @@ int CLumevoApp::ExitInstance() {
     return 0;
 }
 
+bool CLumevoApp::SaveAllModified() {
+    if (!m_bAskBeforeSave || !m_reportDocuments) return true;
+    return m_reportDocuments->SaveAllModified();
+}
+
 unsigned CLumevoApp::GetApplicationLook(bool reload) {
     if (reload) m_nApplicationLook = unsigned(GetNumberSetting(kPreferences, kLookEntry, int(kDefaultLook)));
     return m_nApplicationLook;

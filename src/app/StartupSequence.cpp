@@ -48,6 +48,11 @@ bool CStartupSequence::SingleInstance() {
             qCInfo(lcStartup) << "asked by another start; raised:" << raised;
             return raised;
         });
+        m_instance->SetCloseHandler([this] {
+            const bool closing = m_ui.CloseForRestart();
+            qCInfo(lcStartup) << "asked to close for a restart; closing:" << closing;
+            return closing;
+        });
         return true;
     }
     // The running copy comes to the front if it can; this one ends either way.
@@ -164,7 +169,12 @@ bool CStartupSequence::InitInstance() {
     // 35, 36: no empty report at start; a named file opens.
     if (m_commandLine.m_nShellCommand == CCommandLineInfo::FileNew)
         m_commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
-    if (!m_ui.ProcessShellCommand(m_commandLine)) return Fail(36);
+    if (!m_ui.ProcessShellCommand(m_commandLine)) {
+        // Registering and unregistering end the program once their work is done.
+        const bool registration = m_commandLine.m_nShellCommand == CCommandLineInfo::AppRegister ||
+                                  m_commandLine.m_nShellCommand == CCommandLineInfo::AppUnregister;
+        return Fail(registration ? 0 : 36);
+    }
 
     // 37-39.
     m_ui.ShowMainWindow();

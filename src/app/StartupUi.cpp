@@ -1,8 +1,5 @@
 #include "StartupUi.h"
 
-#include "ApplicationLook.h"
-#include "LumevoApp.h"
-#include "PlaceholderMainWindow.h"
 #include "SplashDlg.h"
 
 #include <QApplication>
@@ -25,25 +22,20 @@ std::unique_ptr<ISplashWindow> CStartupUi::CreateSplash() {
     return splash;
 }
 
-bool CStartupUi::CreateMainWindow(CLumevoApp& app) {
-    m_window = std::make_unique<CPlaceholderMainWindow>();
-    CApplicationLook::Apply(app.GetApplicationLook(false));
-    app.SetMainWindowHost(m_window.get());
-    return true;
-}
-
 void CStartupUi::ShowMainWindow() {
-    if (!m_window) return;
-    m_window->show();
-    m_window->update();
+    QWidget* window = MainWindow();
+    if (!window) return;
+    window->show();
+    window->update();
 }
 
 bool CStartupUi::RaiseForOtherInstance() {
+    QWidget* window = MainWindow();
     QWidget* target = QApplication::activeModalWidget();
-    if (!target && m_window && m_window->isVisible()) target = m_window.get();
+    if (!target && window && window->isVisible()) target = window;
     if (!target) return false;
     // A minimised main window comes back with the dialog it holds.
-    if (m_window && m_window->isMinimized()) m_window->showNormal();
+    if (window && window->isMinimized()) window->showNormal();
     if (target->isMinimized()) target->showNormal();
     target->raise();
     target->activateWindow();

@@ -5,11 +5,12 @@
 
 class CCommandLineInfo;
 class CLumevoApp;
-class CPlaceholderMainWindow;
+class QWidget;
 
-// The windows of start-up: the splash window and the main window, which are
-// built here, and the calls that belong to the report documents, the main
-// frame, the tip of the day; those do nothing until their windows exist.
+// The windows of start-up: the splash window, built here, and the calls that
+// belong to the main window, the report documents and the tip of the day,
+// which the libraries that build those windows fill in. Without them there is
+// no main window and start-up ends at its creation.
 class CStartupUi {
 public:
     CStartupUi();
@@ -19,21 +20,20 @@ public:
 
     virtual std::unique_ptr<ISplashWindow> CreateSplash();
     // Creates the main window and registers it with the application object.
-    virtual bool CreateMainWindow(CLumevoApp& app);
+    virtual bool CreateMainWindow(CLumevoApp& /*app*/) { return false; }
+    // The main window once it exists; null before.
+    virtual QWidget* MainWindow() const { return nullptr; }
     virtual void ShowMainWindow();
     // A later start asks for the program: its active modal dialog, else the
     // main window, comes to the front. False when there is no window yet.
     virtual bool RaiseForOtherInstance();
+    // The restarter asks this copy to close; true when the close has begun.
+    virtual bool CloseForRestart() { return false; }
 
     virtual void CreateReportTemplate() {}
     virtual void LoadMenus() {}
     virtual void EnableShellOpen() {}
-    // Opens or prints the report file named on the command line.
+    // Opens or prints the report file named on the command line; false ends start-up.
     virtual bool ProcessShellCommand(const CCommandLineInfo& /*info*/) { return true; }
     virtual void ShowTipAtStartup() {}
-
-    CPlaceholderMainWindow* MainWindow() const { return m_window.get(); }
-
-private:
-    std::unique_ptr<CPlaceholderMainWindow> m_window;
 };

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
@@ -12,6 +13,9 @@
 const QByteArray CSingleInstance::kRequest =
     QByteArrayLiteral("UWM_ARE_YOU_ME_FFD7CB50_574B_11d6_8911_00010315B5C4\n");
 
+const QByteArray CSingleInstance::kCloseRequest = QByteArrayLiteral("CLOSE ");
+const QByteArray CSingleInstance::kCloseAccepted = QByteArrayLiteral("CLOSING\n");
+
 namespace {
 QString userSuffix() {
 #ifdef Q_OS_UNIX
@@ -23,6 +27,22 @@ QString userSuffix() {
 
 // A request line is short; anything longer is not ours.
 constexpr qsizetype kMaxRequest = 256;
+
+// Sends one request line and reads the answer line until the deadline.
+QByteArray Exchange(const QString& serverPath, const QByteArray& request, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(serverPath);
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) return {};
+    socket.write(request);
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return {};
+    QByteArray reply;
+    while (!deadline.hasExpired() && !reply.endsWith('\n') && reply.size() <= kMaxRequest) {
+        if (!socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) break;
+        reply += socket.readAll();
+    }
+    return reply;
+}
 } // namespace
 
 CSingleInstance::CSingleInstance(const QString& baseName) {
@@ -86,6 +106,14 @@ void CSingleInstance::OnNewConnection() {
             if (line == kRequest && m_raise && m_raise()) {
                 socket->write(kRequest);
                 socket->flush();
+            } else if (line.startsWith(kCloseRequest) && line.endsWith('\n') && m_close) {
+                // Only a request that names this very process closes it.
+                bool number = false;
+                const qint64 pid = line.mid(kCloseRequest.size()).trimmed().toLongLong(&number);
+                if (number && pid == QCoreApplication::applicationPid() && m_close()) {
+                    socket->write(kCloseAccepted);
+                    socket->flush();
+                }
             }
             socket->disconnectFromServer();
         });
@@ -93,16 +121,10 @@ void CSingleInstance::OnNewConnection() {
 }
 
 CSingleInstance::Answer CSingleInstance::AskRunningInstance(int timeoutMs) const {
-    const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(ServerPath());
-    if (!socket.waitForConnected(int(deadline.remainingTime()))) return Answer::NoAnswer;
-    socket.write(kRequest);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return Answer::NoAnswer;
-    QByteArray reply;
-    while (!deadline.hasExpired() && !reply.endsWith('\n') && reply.size() <= kMaxRequest) {
-        if (!socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) break;
-        reply += socket.readAll();
-    }
-    return reply == kRequest ? Answer::Raised : Answer::NoAnswer;
+    return Exchange(ServerPath(), kRequest, timeoutMs) == kRequest ? Answer::Raised : Answer::NoAnswer;
+}
+
+bool CSingleInstance::AskRunningInstanceToClose(qint64 pid, int timeoutMs) const {
+    const QByteArray request = kCloseRequest + QByteArray::number(pid) + '\n';
+    return Exchange(ServerPath(), request, timeoutMs) == kCloseAccepted;
 }

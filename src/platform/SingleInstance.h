@@ -24,6 +24,10 @@ public:
     // The request a later start sends, and the running copy's answer when it
     // has brought a window to the front.
     static const QByteArray kRequest;
+    // The restarter's request that the copy with the process id that follows
+    // closes, and the running copy's answer when it has begun to close.
+    static const QByteArray kCloseRequest;
+    static const QByteArray kCloseAccepted;
 
     explicit CSingleInstance(const QString& baseName);
     ~CSingleInstance() override;
@@ -42,8 +46,13 @@ public:
     // Asks the running copy to raise its window; gives up after timeoutMs.
     Answer AskRunningInstance(int timeoutMs = 200) const;
 
+    // Asks the running copy with that process id to close; false when it did not agree in time.
+    bool AskRunningInstanceToClose(qint64 pid, int timeoutMs) const;
+
     // Called for each request; true when a window was brought to the front.
     void SetRaiseHandler(std::function<bool()> handler) { m_raise = std::move(handler); }
+    // Called for a close request naming this process; true when the close has begun.
+    void SetCloseHandler(std::function<bool()> handler) { m_close = std::move(handler); }
 
 private:
     void OnNewConnection();
@@ -53,4 +62,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLocalServer> m_server;
     std::function<bool()> m_raise;
+    std::function<bool()> m_close;
 };

@@ -1,6 +1,5 @@
 #include "AppStartupUi.h"
 
-#include "PlaceholderMainWindow.h"
 #include "TipDlg.h"
 
 void CAppStartupUi::ShowTipAtStartup() {

@@ -62,6 +62,30 @@ TEST_F(SingleInstanceTest, SecondClaimAsksTheFirstWhichRaises) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(SingleInstanceTest, CloseRequestOnlyForThisProcess) {
+    CSingleInstance first(kName);
+    ASSERT_EQ(first.ClaimInstance(), CSingleInstance::Claim::First);
+    int closes = 0;
+    first.SetCloseHandler([&closes] { return ++closes > 0; });
+    const struct {
+        qint64 pid;
+        bool closing;
+    } cases[] = {{QCoreApplication::applicationPid() + 1, false},
+                 {0, false},
+                 {QCoreApplication::applicationPid(), true}};
+    for (const auto& c : cases) {
+        CSingleInstance restarter(kName);
+        auto answer = std::async(std::launch::async, [&restarter, &c] {
+            return restarter.AskRunningInstanceToClose(c.pid, 2000);
+        });
+        ASSERT_TRUE(waitFor(
+            [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+            3000));
+        EXPECT_EQ(answer.get(), c.closing) << c.pid;
+    }
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(SingleInstanceTest, NoWindowYetGivesNoAnswer) {
     CSingleInstance first(kName);
     ASSERT_EQ(first.ClaimInstance(), CSingleInstance::Claim::First);

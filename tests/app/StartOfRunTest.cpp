@@ -2,7 +2,7 @@
 
 #include "MainWindowHost.h"
 #include "MeetingTimeMaps.h"
-#include "PlaceholderMainWindow.h"
+#include "TestMainWindow.h"
 #include "TimeChanges.h"
 
 #include <QDir>
@@ -255,14 +255,7 @@ private:
     QStringList& m_texts;
 };
 
-class RecordingMainWindow : public CPlaceholderMainWindow {
-public:
-    void SetStatusPaneText(const QString& text) override {
-        texts << text;
-        CPlaceholderMainWindow::SetStatusPaneText(text);
-    }
-    QStringList texts;
-};
+using RecordingMainWindow = CTestMainWindow;
 } // namespace
 
 TEST_F(StatisticsTest, ProgressGoesToTheSplashOrTheStatusBar) {

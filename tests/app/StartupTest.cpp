@@ -3,7 +3,6 @@
 #include "Archive.h"
 #include "Database.h"
 #include "DefaultDatabaseBuilder.h"
-#include "PlaceholderMainWindow.h"
 #include "PrinterSettingsFile.h"
 #include "PrinterSystem.h"
 #include "Recordset.h"
@@ -11,6 +10,7 @@
 #include "StartupSequence.h"
 #include "StartupSteps.h"
 #include "StartupUi.h"
+#include "TestMainWindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -69,7 +69,7 @@ private:
 };
 
 // The real main window; the hooks of the later windows recorded.
-class RecordingUi : public CStartupUi {
+class RecordingUi : public CTestStartupUi {
 public:
     std::unique_ptr<ISplashWindow> CreateSplash() override {
         calls << QStringLiteral("splash");
@@ -77,7 +77,7 @@ public:
     }
     bool CreateMainWindow(CLumevoApp& app) override {
         calls << QStringLiteral("mainWindow");
-        return CStartupUi::CreateMainWindow(app);
+        return CTestStartupUi::CreateMainWindow(app);
     }
     void CreateReportTemplate() override { calls << QStringLiteral("template"); }
     void LoadMenus() override { calls << QStringLiteral("menus"); }
@@ -153,7 +153,7 @@ TEST_F(StartupTest, WithoutArgumentsReachesMainWindowAndAsksTipAndExchange) {
     EXPECT_FALSE(app().HasSplashWindow());
     ASSERT_NE(m_ui->MainWindow(), nullptr);
     EXPECT_TRUE(m_ui->MainWindow()->isVisible());
-    EXPECT_EQ(app().GetMainWindowHost(), m_ui->MainWindow());
+    EXPECT_EQ(app().GetMainWindowHost(), dynamic_cast<IMainWindowHost*>(m_ui->MainWindow()));
     EXPECT_EQ(app().GetApplicationLook(false), 33097u);
     EXPECT_EQ(app().GetDatabasePath(), dataFile(QStringLiteral("Tessary.mdb")));
     EXPECT_EQ(app().GetPrinterSettingsPath(), dataFile(QStringLiteral("prnsetup.dat")));
@@ -430,7 +430,7 @@ class RaiseTest : public AppTest, public ::testing::WithParamInterface<RaiseCase
 
 TEST_P(RaiseTest, LaterStartBringsTheWindowBack) {
     const RaiseCase& raise = GetParam();
-    CStartupUi ui;
+    CTestStartupUi ui;
     EXPECT_FALSE(ui.RaiseForOtherInstance()); // no window yet
     ASSERT_TRUE(ui.CreateMainWindow(app()));
     ui.ShowMainWindow();

@@ -21,6 +21,7 @@ public:
     }
     bool IsShown() const override { return shown; }
     void Remove() override { shown = false; }
+    void SetClickHandler(std::function<void()>) override {}
     QList<QStringList> balloons;
     bool shown = false;
 };

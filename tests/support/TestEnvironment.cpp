@@ -7,7 +7,8 @@
 void TessaryTest::SetUp() {
     m_root = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_root->isValid());
-    for (const char* sub : {"appdata", "program", "common", "tmp", "settings/user", "settings/system"})
+    for (const char* sub :
+         {"appdata", "program", "common", "tmp", "settings/user", "settings/system", "xdgdata"})
         ASSERT_TRUE(QDir(m_root->path()).mkpath(QString::fromLatin1(sub)));
 
     // Settings never touch the real user's store.
@@ -23,6 +24,8 @@ void TessaryTest::SetUp() {
     qputenv("TESSARY_PROGRAM_DIR", programDir().toUtf8());
     qputenv("TESSARY_COMMON_DIR", commonDir().toUtf8());
     qputenv("TESSARY_CONFIG_DIR", settingsDir().toUtf8());
+    // The desktop entries a start writes stay out of the user's own folders.
+    qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("xdgdata")).toUtf8());
 
     auto messages = std::make_unique<ScriptedMessageBox>();
     m_messages = messages.get();

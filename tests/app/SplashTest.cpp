@@ -2,7 +2,6 @@
 
 #include "AboutDlg.h"
 #include "ApplicationLook.h"
-#include "PlaceholderMainWindow.h"
 #include "SplashDlg.h"
 #include "StartupSteps.h"
 #include "StartupUi.h"
@@ -19,74 +18,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
-
-namespace {
-struct ProgressCase {
-    const char* name;
-    int stringId;
-    int percent;
-    QString text;
-    int value;
-    bool textVisible;
-};
-} // namespace
-
-class StatusBarTest : public AppTest, public ::testing::WithParamInterface<ProgressCase> {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        m_window = std::make_unique<CPlaceholderMainWindow>();
-        app().SetMainWindowHost(m_window.get());
-    }
-    void TearDown() override {
-        m_window.reset();
-        AppTest::TearDown();
-    }
-    QString paneText() { return m_window->findChild<QLabel*>(QStringLiteral("statusMessage"))->text(); }
-    QProgressBar* progress() { return m_window->findChild<QProgressBar*>(QStringLiteral("statusProgress")); }
-
-    std::unique_ptr<CPlaceholderMainWindow> m_window;
-};
-
-TEST_P(StatusBarTest, SetProgress) {
-    const ProgressCase& expected = GetParam();
-    progress()->setTextVisible(true);
-    app().SetProgress(expected.stringId, expected.percent);
-    EXPECT_EQ(paneText(), expected.text);
-    EXPECT_EQ(progress()->value(), expected.value);
-    EXPECT_EQ(progress()->maximum(), 100);
-    EXPECT_EQ(progress()->isTextVisible(), expected.textVisible);
-}
-
-// 12278 has no insert, 12281 one ("Version: %s").
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StatusBarTest,
-    ::testing::Values(ProgressCase{"ReadyEnds", 57345, 40, QStringLiteral("Ready"), 0, false},
-                      ProgressCase{"MinusOneEnds", 12281, -1, QStringLiteral("Version: 0"), 0, false},
-                      ProgressCase{"Percentage", 12281, 40, QStringLiteral("Version: 40"), 40, true},
-                      ProgressCase{"PercentageOnly", -1, 55, QStringLiteral("Ready"), 55, true}),
-    [](const ::testing::TestParamInfo<ProgressCase>& param) { return std::string(param.param.name); });
-
-TEST_F(StatusBarTest, MessagesResetAndNoWindow) {
-    app().SetStatusBarMessage(12281, 7);
-    EXPECT_EQ(paneText(), QStringLiteral("Version: 7"));
-    app().SetStatusBarMessage(12281, -1);
-    EXPECT_EQ(paneText(), QStringLiteral("Version: %s")); // unformatted
-    app().SetStatusBarText(QStringLiteral("Working"));
-    EXPECT_EQ(paneText(), QStringLiteral("Working"));
-
-    app().SetProgress(12281, 70);
-    app().ResetProgress(true);
-    EXPECT_EQ(progress()->value(), 0);
-    EXPECT_TRUE(progress()->isTextVisible());
-
-    // Without a main window the calls go nowhere.
-    m_window.reset();
-    EXPECT_EQ(app().GetMainWindowHost(), nullptr);
-    app().SetProgress(12281, 10);
-    app().ResetProgress(false);
-    app().SetStatusBarText(QStringLiteral("x"));
-}
 
 using SplashTest = AppTest;
 

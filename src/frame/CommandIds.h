@@ -1,0 +1,134 @@
+#pragma once
+
+// The command ids of the ribbon, the menus and the accelerators, under the
+// symbols of the resources they come from.
+namespace Cmd {
+// File and application
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_CLOSE = 57602;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_FILE_PRINT_SETUP = 57606;
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_FILE_PRINT_DIRECT = 57608;
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+constexpr int ID_FILE_MRU_FILE1 = 57616; // to 57625 for the ten recent files
+constexpr int ID_FILE_EXPORT = 32776;
+constexpr int ID_FILE_TRANSFER = 33141;
+constexpr int ID_FILE_TRANSFER_TO_PC = 210;
+constexpr int ID_FILE_TRANSFER_FROM_PC = 211;
+constexpr int ID_FILE_SENDTOMICROSOFTOUTLOOK = 33040;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_APPLICATION_BUTTON = 38208;
+// Edit
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_UNDO = 57643;
+// View and window
+constexpr int ID_VIEW_TOOLBAR = 59392;
+constexpr int ID_VIEW_STATUS_BAR = 59393;
+constexpr int ID_VIEW_STARTUP_PANEL = 33019;
+constexpr int ID_VIEW_TALK_REQUEST_LIST = 33035;
+constexpr int ID_WINDOW_ARRANGE = 57649;
+constexpr int ID_WINDOW_CASCADE = 57650;
+constexpr int ID_WINDOW_TILE_HORZ = 57651;
+constexpr int ID_NEXT_PANE = 57680;
+constexpr int ID_PREV_PANE = 57681;
+constexpr int ID_HELP = 57670;
+constexpr int ID_BUTTON_WINDOWS = 33121;
+// HOME
+constexpr int ID_BUTTON_STARTUP_MANAGE_CONGREGATIONS = 33112;
+constexpr int ID_BUTTON_STARTUP_MANAGE_ASSIGNMENTS = 33148;
+constexpr int ID_BUTTON_STARTUP_CREATE_REPORT = 33147;
+constexpr int ID_BUTTON_STARTUP_MANAGE_REPORTS = 33113;
+constexpr int ID_BUTTON_STARTUP_JOURNAL = 33114;
+constexpr int ID_BUTTON_STARTUP_HELP = 33115;
+// DATABASE
+constexpr int ID_MAINTENANCE_MAINTAIN_DATABASES = 32771;
+constexpr int ID_MAINTENANCE_ASSIGNMENTS = 32780;
+constexpr int ID_MAINTENANCE_REARRANGEDATES = 32785;
+constexpr int ID_MAINTENANCE_CREATEUNASSIGNEDDATEENTRIES = 203;
+constexpr int ID_MAINTENANCE_CHECK_TALK_EXCHANGES = 33023;
+constexpr int ID_OPTIONS_DATABASE_PASSWORD_NEW = 12565;
+constexpr int ID_OPTIONS_DATABASE_PASSWORD_EDIT = 12566;
+constexpr int ID_OPTIONS_DATABASE_PASSWORD_REMOVE = 12567;
+constexpr int ID_FILE_PURGEDATABASE = 199;
+constexpr int ID_FILE_COMPACTDATABASE = 32783;
+constexpr int ID_BUTTON_CONVERT_DATABASE = 33124;
+constexpr int ID_FILE_CONVERT_TO_ACCDB = 12559;
+constexpr int ID_FILE_CONVERT_TO_MDB = 12560;
+constexpr int ID_FILE_BACKUPDATABASE = 32778;
+constexpr int ID_FILE_RESTOREDATABASE = 32779;
+// SETTINGS
+constexpr int ID_OPTIONS_PREFERENCES = 32782;
+constexpr int ID_BUTTON_LANGUAGE = 38218;
+constexpr int ID_OPTIONS_LANGUAGE_ENGLISH = 32794;
+constexpr int ID_OPTIONS_LANGUAGE_SPANISH = 32795;
+constexpr int ID_OPTIONS_LANGUAGE_DEUTSCH = 33000;
+constexpr int ID_OPTIONS_LANGUAGE_ITALIAN = 33001;
+constexpr int ID_OPTIONS_LANGUAGE_NEDERLANDS = 33018;
+constexpr int ID_OPTIONS_LANGUAGE_TURKISH = 33017;
+constexpr int ID_OPTIONS_LANGUAGE_PORTUGUESE = 33022;
+constexpr int ID_OPTIONS_LANGUAGE_SWEDISH = 33026;
+constexpr int ID_OPTIONS_LANGUAGE_DANISH = 33029;
+constexpr int ID_OPTIONS_LANGUAGE_RUSSIAN = 33032;
+constexpr int ID_OPTIONS_LANGUAGE_FINNISH = 33039;
+constexpr int ID_OPTIONS_LANGUAGE_ALBANIAN = 12580;
+constexpr int ID_OPTIONS_LANGUAGE_FRENCH = 33042;
+constexpr int ID_OPTIONS_LANGUAGE_GREEK = 38201;
+constexpr int ID_OPTIONS_LANGUAGE_ROMANIAN = 38207;
+constexpr int ID_MENU_GUI = 33092;
+constexpr int ID_MENU_GUI_FIRST = 33093; // Office XP
+constexpr int ID_MENU_GUI_LAST = 33103;  // Windows 7
+// TOOLS
+constexpr int ID_TOOLS_SIBLING_PRODUCT = 198;
+// HELP
+constexpr int CG_IDS_TIPOFTHEDAYHELP = 184;
+constexpr int ID_MENU_HELP = 32773;
+constexpr int ID_HELP_TOPICS_REPORT = 32772;
+constexpr int ID_HELP_GETTINGSTARTED = 32790;
+constexpr int ID_HELP_USE_LOCAL_HELP = 33179;
+constexpr int ID_HELP_CURRENT_NEWS = 33037;
+constexpr int ID_HELP_REPORTABUG = 33053;
+constexpr int ID_HELP_ANYDESK = 35061;
+constexpr int ID_HELP_NEWSLETTER = 33182;
+constexpr int ID_HELP_USER_REVIEW = 33186;
+constexpr int ID_BUTTON_CHECK_UPDATES = 38246;
+constexpr int ID_HELP_CHECKFORUPDATES = 32775;
+constexpr int ID_HELP_CHECKFORNEWTALKS = 33004;
+// CUSTOM SCRIPT EDITOR
+constexpr int ID_CONTEXT_SCRIPT_EDITOR = 33149;
+constexpr int ID_BUTTON_SCRIPT_INSERT_SEPARATOR = 33143;
+constexpr int ID_BUTTON_SCRIPT_CHANGE_FONT = 33150;
+constexpr int ID_BUTTON_SCRIPT_INSERT_TEXT = 33151;
+constexpr int ID_BUTTON_SCRIPT_DATABASE_LOOP = 33152;
+constexpr int ID_BUTTON_SCRIPT_INSERT_FIELD = 33153;
+constexpr int ID_BUTTON_SCRIPT_INSERT_TAB = 33154;
+constexpr int ID_BUTTON_SCRIPT_REQUEST_USER = 33155;
+constexpr int ID_BUTTON_SCRIPT_IF_CONDITION = 33156;
+constexpr int ID_BUTTON_SCRIPT_INSERT_COMMENT = 33157;
+constexpr int ID_BUTTON_SCRIPT_INSERT_DATE = 33158;
+constexpr int ID_BUTTON_SCRIPT_INSERT_EOL = 33159;
+constexpr int ID_BUTTON_SCRIPT_INSERT_IMAGE = 33160;
+constexpr int ID_BUTTON_SCRIPT_LOOKUP_FIELD = 33161;
+constexpr int ID_BUTTON_SCRIPT_MEET_TIME = 33162;
+constexpr int ID_BUTTON_SCRIPT_BLANK_LINES = 33163;
+constexpr int ID_BUTTON_SCRIPT_LINE_SPACING = 33164;
+constexpr int ID_BUTTON_SCRIPT_END_OF_PAGE = 33165;
+constexpr int ID_BUTTON_SCRIPOT_SET_NEW_VALUE = 33166;
+constexpr int ID_BUTTON_SCRIPT_PLAIN_OPTION_LOOP = 33167;
+constexpr int ID_BUTTON_SCRIPT_INCLUDE = 33168;
+constexpr int ID_BUTTON_SCRIPT_SPACER = 33169;
+constexpr int ID_BUTTON_SCRIPT_CLOSE_EDITOR = 33170;
+constexpr int ID_BUTTON_SCRIPT_PRINT_SCRIPT = 33171;
+constexpr int ID_BUTTON_SCRIPT_HELP = 33172;
+constexpr int ID_BUTTON_SCRIPT_TUTORIAL = 33173;
+constexpr int ID_CHECK_SCRIPT_SCALE_VIEW = 33175;
+
+// The docking panes of the script editor.
+constexpr int ID_PANE_SCRIPT_EDITOR = 35017;
+constexpr int ID_PANE_REQUIRED_VARIABLES = 35020;
+} // namespace Cmd

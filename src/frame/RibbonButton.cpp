@@ -1,0 +1,93 @@
+#include "RibbonButton.h"
+
+#include "RibbonIcons.h"
+
+#include <QAction>
+#include <QMenu>
+
+CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, QWidget* parent)
+    : QToolButton(parent), m_action(action) {
+    setObjectName(QStringLiteral("ribbon_%1").arg(action->data().toInt()));
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    const int id = action->data().toInt();
+    switch (size) {
+    case Size::Large:
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        setIconSize(QSize(32, 32));
+        setIcon(CRibbonIcons::Icon(id, label, 32));
+        setText(CRibbonIcons::TwoLines(label));
+        setMinimumWidth(44);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        break;
+    case Size::Small:
+        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setIconSize(QSize(16, 16));
+        setIcon(CRibbonIcons::Icon(id, label, 16));
+        setText(label);
+        break;
+    case Size::IconOnly:
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        setIconSize(QSize(16, 16));
+        setIcon(CRibbonIcons::Icon(id, label, 16));
+        setText(label);
+        break;
+    }
+    connect(action, &QAction::changed, this, &CRibbonButton::Sync);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (m_popup != Popup::DropDown) m_action->trigger();
+    });
+    Sync();
+}
+
+void CRibbonButton::SetMenu(QMenu* menu, Popup popup) {
+    m_popup = popup;
+    setMenu(menu);
+    setPopupMode(popup == Popup::DropDown ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+}
+
+void CRibbonButton::Activate() {
+    if (!isEnabled()) return;
+    if (menu() && m_popup == Popup::DropDown)
+        showMenu();
+    else
+        m_action->trigger();
+}
+
+void CRibbonButton::Sync() {
+    setEnabled(m_action->isEnabled());
+    setVisible(m_action->isVisible());
+    setCheckable(m_action->isCheckable());
+    setChecked(m_action->isChecked());
+    const QString tip = m_action->toolTip();
+    const QString prompt = m_action->statusTip();
+    setToolTip(prompt.isEmpty() || prompt == tip
+                   ? tip
+                   : QStringLiteral("<b>%1</b><br>%2").arg(tip.toHtmlEscaped(), prompt.toHtmlEscaped()));
+    setStatusTip(prompt);
+}
+
+CRibbonCheckBox::CRibbonCheckBox(QAction* action, const QString& label, QWidget* parent)
+    : QCheckBox(label, parent), m_action(action) {
+    setObjectName(QStringLiteral("ribbon_%1").arg(action->data().toInt()));
+    setFocusPolicy(Qt::NoFocus);
+    connect(action, &QAction::changed, this, &CRibbonCheckBox::Sync);
+    // The action decides the state: a click asks it, and its new state comes back.
+    connect(this, &QCheckBox::clicked, this, [this] {
+        m_action->trigger();
+        Sync();
+    });
+    Sync();
+}
+
+void CRibbonCheckBox::Activate() {
+    if (isEnabled()) click();
+}
+
+void CRibbonCheckBox::Sync() {
+    setEnabled(m_action->isEnabled());
+    setVisible(m_action->isVisible());
+    setChecked(m_action->isChecked());
+    setToolTip(m_action->toolTip());
+    setStatusTip(m_action->statusTip());
+}

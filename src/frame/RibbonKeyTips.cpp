@@ -1,0 +1,143 @@
+#include "RibbonKeyTips.h"
+
+#include "RibbonBar.h"
+#include "RibbonPanel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+CRibbonKeyTips::CRibbonKeyTips(CRibbonBar& bar) : QObject(&bar), m_bar(bar) {
+    qApp->installEventFilter(this);
+}
+
+CRibbonKeyTips::~CRibbonKeyTips() {
+    ClearLabels();
+}
+
+void CRibbonKeyTips::Start() {
+    ShowLevel(Level::Top);
+}
+
+void CRibbonKeyTips::Stop() {
+    ShowLevel(Level::Off);
+}
+
+IRibbonKeyTip* CRibbonKeyTips::Match(const QList<IRibbonKeyTip*>& elements, const QKeyEvent* event) {
+    const QString text = event->text().toUpper();
+    if (text.size() != 1) return nullptr;
+    for (IRibbonKeyTip* element : elements)
+        if (!element->KeyTip().isNull() && element->KeyTip().toUpper() == text[0] &&
+            element->Widget()->isVisible())
+            return element;
+    return nullptr;
+}
+
+QList<QLabel*> CRibbonKeyTips::ShowLabels(const QList<IRibbonKeyTip*>& elements, QWidget* parent) {
+    QList<QLabel*> labels;
+    for (IRibbonKeyTip* element : elements) {
+        QWidget* widget = element->Widget();
+        if (element->KeyTip().isNull() || !widget->isVisible()) continue;
+        auto* label = new QLabel(QString(element->KeyTip()), parent);
+        label->setObjectName(QStringLiteral("keyTip"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: palette(tooltip-base); color: palette(tooltip-text);"
+                           " border: 1px solid palette(dark); padding: 0px 3px; }"));
+        label->setEnabled(widget->isEnabled());
+        label->adjustSize();
+        // Under the middle of a large button; under the picture of a small one.
+        auto* button = qobject_cast<QToolButton*>(widget);
+        const bool beside = button && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+        const QPoint anchor = beside ? QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2)
+                                     : QPoint(widget->width() / 2, widget->height());
+        const QPoint bottom = widget->mapTo(parent->window(), anchor);
+        const QPoint at = parent->mapFrom(parent->window(), bottom);
+        label->move(at.x() - label->width() / 2, at.y() - label->height() / 2);
+        label->show();
+        label->raise();
+        labels << label;
+    }
+    return labels;
+}
+
+bool CRibbonKeyTips::HandleKey(QKeyEvent* event) {
+    if (m_level == Level::Off) return false;
+    if (event->key() == Qt::Key_Escape) {
+        ShowLevel(m_level == Level::Category ? Level::Top : Level::Off);
+        return true;
+    }
+    if (m_level == Level::Top) {
+        if (IRibbonKeyTip* element = Match(m_bar.TopRowElements(), event)) {
+            if (auto* category = m_bar.CategoryOfTab(element->Widget())) {
+                m_bar.SetActiveCategory(category);
+                ShowLevel(Level::Category);
+            } else if (element->Widget() == m_bar.ApplicationButton()) {
+                Stop();
+                m_bar.PopupApplicationMenu(true);
+            } else {
+                Stop();
+                element->Activate();
+            }
+        }
+        return true;
+    }
+    if (IRibbonKeyTip* element = Match(m_bar.ActiveCategory()->Elements(), event)) {
+        Stop();
+        element->Activate();
+    }
+    return true;
+}
+
+void CRibbonKeyTips::ShowLevel(Level level) {
+    ClearLabels();
+    m_level = level;
+    if (level == Level::Top)
+        m_labels = ShowLabels(m_bar.TopRowElements(), m_bar.window());
+    else if (level == Level::Category && m_bar.ActiveCategory())
+        m_labels = ShowLabels(m_bar.ActiveCategory()->Elements(), m_bar.window());
+}
+
+void CRibbonKeyTips::ClearLabels() {
+    qDeleteAll(m_labels);
+    m_labels.clear();
+}
+
+bool CRibbonKeyTips::eventFilter(QObject* watched, QEvent* event) {
+    // Only keys meant for the ribbon's own window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != m_bar.window()) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_level != Level::Off) return HandleKey(key);
+        // Alt alone: the key's own modifier may or may not be reported with it.
+        m_altAlone = key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            Start();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt && m_altAlone) {
+            m_altAlone = false;
+            if (m_level == Level::Off)
+                Start();
+            else
+                Stop();
+            return true;
+        }
+        return m_level != Level::Off;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::WindowDeactivate:
+        m_altAlone = false;
+        if (m_level != Level::Off) Stop();
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,32 @@
+#include "SystemTrayIcon.h"
+
+#include <QSystemTrayIcon>
+
+CSystemTrayIcon::CSystemTrayIcon(const QIcon& icon) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    m_tray = std::make_unique<QSystemTrayIcon>(icon);
+    QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(), [this] {
+        if (m_click) m_click();
+    });
+    QObject::connect(m_tray.get(), &QSystemTrayIcon::messageClicked, m_tray.get(), [this] {
+        if (m_click) m_click();
+    });
+}
+
+CSystemTrayIcon::~CSystemTrayIcon() = default;
+
+void CSystemTrayIcon::ShowBalloon(const QString& title, const QString& text, const QString& tip) {
+    // While an earlier reminder's icon is up, a new one is not shown.
+    if (!m_tray || m_tray->isVisible()) return;
+    m_tray->setToolTip(tip);
+    m_tray->show();
+    m_tray->showMessage(title, text, QSystemTrayIcon::Information);
+}
+
+void CSystemTrayIcon::Remove() {
+    if (m_tray) m_tray->hide();
+}
+
+bool CSystemTrayIcon::IsShown() const {
+    return m_tray && m_tray->isVisible();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "TrayIcon.h"
+
+#include <QIcon>
+#include <memory>
+
+class QSystemTrayIcon;
+
+// The tray icon of the desktop, or none where the desktop has no tray (the
+// offscreen platform among them): then the calls do nothing.
+class CSystemTrayIcon : public ITrayIcon {
+public:
+    explicit CSystemTrayIcon(const QIcon& icon);
+    ~CSystemTrayIcon() override;
+
+    void ShowBalloon(const QString& title, const QString& text, const QString& tip) override;
+    void Remove() override;
+    bool IsShown() const override;
+    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+
+private:
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::function<void()> m_click;
+};

@@ -1,0 +1,59 @@
+#include "WindowsDialog.h"
+
+#include "LumevoApp.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CWindowsDialog::CWindowsDialog(QMdiArea& area, QWidget* parent)
+    : QDialog(parent), m_area(area), m_list(new QListWidget(this)) {
+    setObjectName(QStringLiteral("windowsDialog"));
+    const CLumevoApp* app = AfxGetApp();
+    setWindowTitle(app ? QString(app->LoadString(33121)).remove(u'&').remove(QStringLiteral("..."))
+                       : QString());
+    m_list->setObjectName(QStringLiteral("windowList"));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    QPushButton* activate = buttons->addButton(tr("&Activate"), QDialogButtonBox::ActionRole);
+    activate->setObjectName(QStringLiteral("activateButton"));
+    QPushButton* close = buttons->addButton(tr("&Close Window(s)"), QDialogButtonBox::ActionRole);
+    close->setObjectName(QStringLiteral("closeWindowsButton"));
+    buttons->addButton(QDialogButtonBox::Ok);
+    connect(activate, &QPushButton::clicked, this, &CWindowsDialog::ActivateSelected);
+    connect(close, &QPushButton::clicked, this, &CWindowsDialog::CloseSelected);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &CWindowsDialog::ActivateSelected);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(buttons);
+    Fill();
+}
+
+void CWindowsDialog::Fill() {
+    m_list->clear();
+    for (QMdiSubWindow* window : m_area.subWindowList()) {
+        auto* item = new QListWidgetItem(window->windowTitle(), m_list);
+        item->setData(Qt::UserRole, QVariant::fromValue<QObject*>(window));
+        if (window == m_area.activeSubWindow()) m_list->setCurrentItem(item);
+    }
+}
+
+void CWindowsDialog::ActivateSelected() {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty()) return;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(selected.first()->data(Qt::UserRole).value<QObject*>()))
+        m_area.setActiveSubWindow(window);
+    accept();
+}
+
+void CWindowsDialog::CloseSelected() {
+    for (QListWidgetItem* item : m_list->selectedItems())
+        if (auto* window = qobject_cast<QMdiSubWindow*>(item->data(Qt::UserRole).value<QObject*>()))
+            window->close();
+    Fill();
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The preferences sheet and the Outlook dialog that the main frame opens.
+class IPreferenceDialogs {
+public:
+    virtual ~IPreferenceDialogs() = default;
+    // The preferences sheet (caption, start page 0); true on OK, with the General
+    // page's background choice: mode 0 to 4 and the picture file.
+    virtual bool RunPreferences(QWidget* parent, const QString& caption, int& backgroundMode,
+                                QString& customBackground) = 0;
+    // Sends talks and contacts to Outlook.
+    virtual void RunSendToOutlook(QWidget* parent) = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// The icon in the notification area, with a balloon; there is none under the
+// offscreen platform or a desktop without a tray.
+class ITrayIcon {
+public:
+    // The icon's events that make the backup reminder run the backup.
+    enum Event {
+        LeftButtonDown = 0x201,
+        LeftDoubleClick = 0x203,
+        RightButtonDown = 0x204,
+        Select = 0x400,
+        BalloonClicked = 0x405
+    };
+
+    virtual ~ITrayIcon() = default;
+    // Puts the icon with its balloon up; nothing new while an earlier one is still there.
+    virtual void ShowBalloon(const QString& title, const QString& text, const QString& tip) = 0;
+    virtual void Remove() = 0;
+    virtual bool IsShown() const = 0;
+    // Called when the user clicks the icon or its balloon.
+    virtual void SetClickHandler(std::function<void()> handler) = 0;
+};

@@ -1,0 +1,107 @@
+#include "FrameFixture.h"
+
+#include "ApplicationRestarter.h"
+#include "CommandIds.h"
+#include "RibbonBar.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+using CloseSequenceTest = FullFrameTest;
+
+TEST_F(CloseSequenceTest, RefusedWhileTheScriptEditorIsOpenThenCloses) {
+    makeFullFrame().show();
+    CMyCustomScriptWnd& editor = openEditor();
+    log.clear();
+    messages().clear();
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("306")});
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(log.isEmpty()) << log.join(u',').toStdString(); // nothing asked, nothing backed up
+    EXPECT_TRUE(frame().isVisible());
+
+    editor.close();
+    processPosted();
+    log.clear();
+    EXPECT_TRUE(frame().close());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("saveAll"), QStringLiteral("backup:0")}));
+    EXPECT_FALSE(app().IsAskBeforeSave());
+}
+
+TEST_F(CloseSequenceTest, ACancelledSaveKeepsTheFrameAndChangesNothing) {
+    makeFullFrame().show();
+    log.clear();
+    documents().saveAnswer = false;
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(log, QStringList{QStringLiteral("saveAll")});
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(tray().removals, 0);
+    EXPECT_FALSE(app().Settings().Contains(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow")));
+    EXPECT_TRUE(app().IsAskBeforeSave());
+}
+
+TEST_F(CloseSequenceTest, AfterARestartTheBackupAtShutdownIsSkipped) {
+    makeFullFrame().show();
+    frame().RestartApplication();
+    ASSERT_EQ(launcher().launches().size(), 1);
+    EXPECT_TRUE(frame().close());
+    EXPECT_FALSE(log.contains(QStringLiteral("backup:0")));
+    EXPECT_EQ(tray().removals, 1);
+}
+
+TEST_F(CloseSequenceTest, TheTalkRequestListsVisibilityIsStored) {
+    for (const bool visible : {true, false}) {
+        SCOPED_TRACE(visible);
+        app().SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow"), visible ? 1 : 0);
+        makeFullFrame().show();
+        processPosted();
+        ASSERT_NE(frame().TalkRequestWindow(), nullptr);
+        EXPECT_EQ(frame().TalkRequestWindow()->isVisible(), visible);
+        // The user turns it round, and that is what the next start shows.
+        frame().OnCommand(Cmd::ID_VIEW_TALK_REQUEST_LIST);
+        EXPECT_EQ(frame().TalkRequestWindow()->isVisible(), !visible);
+        EXPECT_TRUE(frame().close());
+        EXPECT_EQ(app().GetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow"), -1),
+                  visible ? 0 : 1);
+        EXPECT_EQ(frame().TalkRequestWindow(), nullptr); // destroyed
+        m_frame.reset();
+        app().SetAskBeforeSave(true);
+    }
+}
+
+TEST_F(CloseSequenceTest, TheRestartersRequestClosesWithoutAskingOrBackingUp) {
+    makeFullFrame().show();
+    documents().modified = true;
+    frame().CloseForRestart();
+    EXPECT_TRUE(frame().isVisible()); // the close comes after the answer has gone out
+    processPosted();
+    EXPECT_FALSE(frame().isVisible());
+    EXPECT_TRUE(frame().IsRestarting());
+    EXPECT_FALSE(log.contains(QStringLiteral("saveAll")));
+    EXPECT_FALSE(log.contains(QStringLiteral("backup:0")));
+}
+
+TEST_F(CloseSequenceTest, ARestartCloseRefusedForTheScriptEditorStillAsksLater) {
+    makeFullFrame().show();
+    openEditor();
+    frame().CloseForRestart();
+    processPosted();
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("306")});
+    EXPECT_TRUE(app().IsAskBeforeSave());
+}
+
+TEST_F(CloseSequenceTest, TheTrayAndTheTimerReachTheBackup) {
+    makeFullFrame();
+    log.clear();
+    frame().ShowTrayBalloon(QStringLiteral("Tessary"), QStringLiteral("Click here to backup your database."),
+                            QString());
+    EXPECT_TRUE(tray().IsShown());
+    tray().click();
+    EXPECT_FALSE(tray().IsShown());
+    EXPECT_EQ(log, QStringList{QStringLiteral("backup:1")});
+    bool thirtyMinutes = false;
+    for (QTimer* each : frame().findChildren<QTimer*>())
+        thirtyMinutes = thirtyMinutes || each->interval() == 30 * 60 * 1000;
+    EXPECT_TRUE(thirtyMinutes);
+}
