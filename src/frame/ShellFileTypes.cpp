@@ -46,7 +46,7 @@ QString CShellFileTypes::MimeTypePath() const {
 }
 
 QString CShellFileTypes::QuoteExecArgument(const QString& argument) {
-    // Inside the quotes, the characters the desktop entry specification reserves
+    // Inside the quotes, the characters desktop entries reserve
     // are escaped, and a percent sign is doubled so it is no field code.
     QString quoted;
     for (const QChar c : argument) {

@@ -16,7 +16,7 @@ class QPainter;
 class CCursorTrackingProgressWnd : public ICursorTrackingProgress {
 public:
     static constexpr int FollowIntervalMs = 10;
-    // The whole window's opacity: the spec's constant alpha of 63.
+    // The whole window's opacity: a constant alpha of 63.
     static constexpr double Opacity = 63.0 / 255.0;
 
     CCursorTrackingProgressWnd();

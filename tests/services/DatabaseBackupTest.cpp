@@ -142,7 +142,7 @@ TEST_F(DatabaseBackupTest, FtpUploadArrivesWholeAndAMissingFolderUploadsNothing)
     QDir().mkpath(root + QStringLiteral("/in"));
     FtpTestServer server;
     QString message;
-    if (!server.start(root, tempDir(), {}, message)) GTEST_SKIP() << message.toStdString();
+    if (!server.start(root, tempDir(), {}, message)) FAIL() << message.toStdString();
     settings(2, 0, 1);
     app().SetStringSetting(kPreferences, QStringLiteral("BackupAtShutdownHostname"),
                            QStringLiteral("127.0.0.1"));
