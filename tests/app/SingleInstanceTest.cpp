@@ -18,18 +18,6 @@
 
 namespace {
 const QString kName = QStringLiteral("Tessary_20991641_5769_11d6_8911_00010315B5C4");
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
 } // namespace
 
 class SingleInstanceTest : public TessaryTest {
@@ -55,7 +43,7 @@ TEST_F(SingleInstanceTest, SecondClaimAsksTheFirstWhichRaises) {
     ASSERT_EQ(second.ClaimInstance(), CSingleInstance::Claim::Other);
     // The first answers from its event loop while the second waits.
     auto answer = std::async(std::launch::async, [&second] { return second.AskRunningInstance(2000); });
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(WaitFor(
         [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
         3000));
     EXPECT_EQ(answer.get(), CSingleInstance::Answer::Raised);
@@ -78,7 +66,7 @@ TEST_F(SingleInstanceTest, CloseRequestOnlyForThisProcess) {
         auto answer = std::async(std::launch::async, [&restarter, &c] {
             return restarter.AskRunningInstanceToClose(c.pid, 2000);
         });
-        ASSERT_TRUE(waitFor(
+        ASSERT_TRUE(WaitFor(
             [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
             3000));
         EXPECT_EQ(answer.get(), c.closing) << c.pid;
@@ -93,7 +81,7 @@ TEST_F(SingleInstanceTest, NoWindowYetGivesNoAnswer) {
     CSingleInstance second(kName);
     ASSERT_EQ(second.ClaimInstance(), CSingleInstance::Claim::Other);
     auto answer = std::async(std::launch::async, [&second] { return second.AskRunningInstance(2000); });
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(WaitFor(
         [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
         3000));
     EXPECT_EQ(answer.get(), CSingleInstance::Answer::NoAnswer);
@@ -158,14 +146,6 @@ protected:
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }
-    static bool waitForOutput(QProcess& process, QByteArray& output, const char* text, int milliseconds) {
-        return waitFor(
-            [&] {
-                output += process.readAll();
-                return output.contains(text);
-            },
-            milliseconds);
-    }
     QString instanceDir() const { return qEnvironmentVariable("TESSARY_INSTANCE_DIR"); }
 
     std::vector<std::unique_ptr<QProcess>> m_processes;
@@ -174,20 +154,20 @@ protected:
 TEST_F(TwoProcessesTest, SecondStartRaisesTheFirstAndEnds) {
     QProcess& first = start(instanceDir());
     QByteArray firstOutput;
-    ASSERT_TRUE(waitForOutput(first, firstOutput, "main window shown", 20000)) << firstOutput.constData();
+    ASSERT_TRUE(WaitForOutput(first, firstOutput, "main window shown", 20000)) << firstOutput.constData();
 
     QProcess& second = start(instanceDir());
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAll().contains("it raised its window: true"));
-    EXPECT_TRUE(waitForOutput(first, firstOutput, "raised: true", 5000)) << firstOutput.constData();
+    EXPECT_TRUE(WaitForOutput(first, firstOutput, "raised: true", 5000)) << firstOutput.constData();
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 TEST_F(TwoProcessesTest, SecondStartEndsWhileTheFirstIsStillStarting) {
     QProcess& first = start(instanceDir());
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(WaitFor(
         [this] { return QDir(instanceDir()).entryList({QStringLiteral("*.lock")}).size() == 1; }, 10000));
     QProcess& second = start(instanceDir());
     ASSERT_TRUE(second.waitForFinished(10000));
@@ -199,17 +179,17 @@ TEST_F(TwoProcessesTest, SecondStartEndsWhileTheFirstIsStillStarting) {
 TEST_F(TwoProcessesTest, CrashedRunAndOtherUserDoNotBlock) {
     QProcess& crashed = start(instanceDir());
     QByteArray output;
-    ASSERT_TRUE(waitForOutput(crashed, output, "main window shown", 20000)) << output.constData();
+    ASSERT_TRUE(WaitForOutput(crashed, output, "main window shown", 20000)) << output.constData();
     crashed.kill(); // leaves its lock file and socket behind
     crashed.waitForFinished(5000);
     ASSERT_EQ(QDir(instanceDir()).entryList({QStringLiteral("*.lock")}).size(), 1);
 
     QProcess& next = start(instanceDir());
     QByteArray nextOutput;
-    EXPECT_TRUE(waitForOutput(next, nextOutput, "main window shown", 20000)) << nextOutput.constData();
+    EXPECT_TRUE(WaitForOutput(next, nextOutput, "main window shown", 20000)) << nextOutput.constData();
 
     QTemporaryDir otherUser;
     QProcess& other = start(otherUser.path());
     QByteArray otherOutput;
-    EXPECT_TRUE(waitForOutput(other, otherOutput, "main window shown", 20000)) << otherOutput.constData();
+    EXPECT_TRUE(WaitForOutput(other, otherOutput, "main window shown", 20000)) << otherOutput.constData();
 }

@@ -16,17 +16,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-} // namespace
-
 // The program and its restarter as real processes.
 class RestartProcessTest : public TessaryTest {
 protected:
@@ -78,14 +67,6 @@ protected:
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }
-    static bool waitForOutput(QProcess& process, QByteArray& output, const char* text, int milliseconds) {
-        return WaitFor(
-            [&] {
-                output += process.readAll();
-                return output.contains(text);
-            },
-            milliseconds);
-    }
     // The process that holds the single-instance lock, 0 when none does.
     qint64 lockOwner() const {
         QLockFile lock(m_instance->LockPath());
@@ -101,7 +82,7 @@ protected:
 TEST_F(RestartProcessTest, TheRestarterEndsTheRunningCopyAndStartsANewOne) {
     QProcess& old = start(QStringLiteral(TESSARY_EXECUTABLE), {});
     QByteArray output;
-    ASSERT_TRUE(waitForOutput(old, output, "main window shown", 20000)) << output.constData();
+    ASSERT_TRUE(WaitForOutput(old, output, "main window shown", 20000)) << output.constData();
     const qint64 oldPid = old.processId();
     ASSERT_EQ(lockOwner(), oldPid);
 

@@ -1,8 +1,12 @@
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QThread>
 
 void TessaryTest::SetUp() {
     m_root = std::make_unique<QTemporaryDir>();
@@ -103,4 +107,23 @@ QStringList AppTest::rows(const QString& sql) {
 void AppTest::TearDown() {
     m_app.reset();
     TessaryTest::TearDown();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool WaitForOutput(QProcess& process, QByteArray& output, const char* text, int milliseconds) {
+    return WaitFor(
+        [&] {
+            output += process.readAll();
+            return output.contains(text);
+        },
+        milliseconds);
 }

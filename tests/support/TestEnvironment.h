@@ -4,8 +4,17 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+class QByteArray;
+class QProcess;
+
+// Runs the event loop until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds);
+// Collects the process's output into output until it holds text or the time is up.
+bool WaitForOutput(QProcess& process, QByteArray& output, const char* text, int milliseconds);
 
 // Gives each test its own settings store, data folder, program folder and
 // machine-wide folder, and scripted message boxes, file dialogs and launcher.
