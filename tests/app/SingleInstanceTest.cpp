@@ -113,15 +113,7 @@ class TwoProcessesTest : public SingleInstanceTest {
 protected:
     void SetUp() override {
         SingleInstanceTest::SetUp();
-        for (const char* name : {"OutlineDates.ini", "Colour.CSS", "Simple.CSS", "Simple-12pt.CSS"})
-            ASSERT_TRUE(
-                QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + QLatin1String(name),
-                            QDir(commonDir()).filePath(QLatin1String(name))));
-        ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
-        // The default database the build made next to the program.
-        const QDir built = QFileInfo(QStringLiteral(TESSARY_EXECUTABLE)).dir();
-        ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Databases/English.mdb")),
-                                QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb"))));
+        InstallProgramFiles(QStringLiteral(TESSARY_EXECUTABLE));
     }
     void TearDown() override {
         for (auto& process : m_processes) {

@@ -22,14 +22,7 @@ protected:
     void SetUp() override {
         TessaryTest::SetUp();
         qputenv("TESSARY_INSTANCE_DIR", QDir(tempDir()).filePath(QStringLiteral("run")).toUtf8());
-        for (const char* name : {"OutlineDates.ini", "Colour.CSS", "Simple.CSS", "Simple-12pt.CSS"})
-            ASSERT_TRUE(
-                QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + QLatin1String(name),
-                            QDir(commonDir()).filePath(QLatin1String(name))));
-        ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
-        const QDir built = QFileInfo(QStringLiteral(TESSARY_EXECUTABLE)).dir();
-        ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Databases/English.mdb")),
-                                QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb"))));
+        InstallProgramFiles(QStringLiteral(TESSARY_EXECUTABLE));
         // No tip of the day at start-up: its modal dialog would hold the first copy in start-up.
         QSettings(QDir(settingsDir()).filePath(QStringLiteral("Lumevo/Tessary.conf")), QSettings::IniFormat)
             .setValue(QStringLiteral("Tip/StartUp"), 1);

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QThread>
@@ -62,6 +63,16 @@ QString TessaryTest::commonDir() const {
 QString TessaryTest::tempDir() const {
     return m_root->filePath(QStringLiteral("tmp"));
 }
+void TessaryTest::InstallProgramFiles(const QString& executable) {
+    for (const char* name : {"OutlineDates.ini", "Colour.CSS", "Simple.CSS", "Simple-12pt.CSS"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + QLatin1String(name),
+                                QDir(commonDir()).filePath(QLatin1String(name))));
+    ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
+    const QDir built = QFileInfo(executable).dir();
+    ASSERT_TRUE(QFile::copy(built.filePath(QStringLiteral("Databases/English.mdb")),
+                            QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb"))));
+}
+
 QString TessaryTest::settingsDir() const {
     return m_root->filePath(QStringLiteral("settings"));
 }

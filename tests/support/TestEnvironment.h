@@ -34,6 +34,10 @@ protected:
     RecordingProcessLauncher& launcher() { return *m_launcher; }
     FixedClock& clock() { return *m_clock; }
 
+    // Puts the machine-wide support files and the built default database where a
+    // copy of the program started by a test looks for them.
+    void InstallProgramFiles(const QString& executable);
+
     static QByteArray readAll(const QString& path);
     static void writeAll(const QString& path, const QByteArray& bytes);
 
