@@ -1,0 +1,99 @@
+#include "SortedList.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QListWidget>
+
+#include <functional>
+
+namespace {
+
+const QCollator& Collator() {
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
+}
+
+// Upper bound by the collation, so that equal texts keep the order they were added in.
+int InsertPosition(int count, const std::function<QString(int)>& textAt, const QString& text) {
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (CSortedList::Compare(textAt(middle), text) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+int Search(int count, const std::function<QString(int)>& textAt, int startAfter,
+           const std::function<bool(const QString&)>& matches) {
+    if (count <= 0)
+        return -1;
+    const int first = (startAfter < -1 || startAfter >= count) ? 0 : startAfter + 1;
+    for (int step = 0; step < count; ++step) {
+        const int index = (first + step) % count;
+        if (matches(textAt(index)))
+            return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int CSortedList::Compare(const QString& a, const QString& b) {
+    const int result = Collator().compare(a, b);
+    if (result != 0)
+        return result;
+    // The collation can call texts equal that differ by more than letter case.
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+bool CSortedList::Equal(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+bool CSortedList::StartsWith(const QString& text, const QString& prefix) {
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+int CSortedList::AddString(QListWidget* list, const QString& text, const QVariant& data) {
+    const int row = InsertPosition(list->count(), [list](int i) { return list->item(i)->text(); }, text);
+    auto* item = new QListWidgetItem(text);
+    if (data.isValid())
+        item->setData(Qt::UserRole, data);
+    list->insertItem(row, item);
+    return row;
+}
+
+int CSortedList::AddString(QComboBox* combo, const QString& text, const QVariant& data) {
+    const int row = InsertPosition(combo->count(), [combo](int i) { return combo->itemText(i); }, text);
+    combo->insertItem(row, text, data);
+    return row;
+}
+
+int CSortedList::FindStringExact(const QListWidget* list, const QString& text, int startAfter) {
+    return Search(list->count(), [list](int i) { return list->item(i)->text(); }, startAfter,
+                  [&text](const QString& item) { return Equal(item, text); });
+}
+
+int CSortedList::FindStringExact(const QComboBox* combo, const QString& text, int startAfter) {
+    return Search(combo->count(), [combo](int i) { return combo->itemText(i); }, startAfter,
+                  [&text](const QString& item) { return Equal(item, text); });
+}
+
+int CSortedList::FindString(const QListWidget* list, const QString& prefix, int startAfter) {
+    return Search(list->count(), [list](int i) { return list->item(i)->text(); }, startAfter,
+                  [&prefix](const QString& item) { return StartsWith(item, prefix); });
+}
+
+int CSortedList::FindString(const QComboBox* combo, const QString& prefix, int startAfter) {
+    return Search(combo->count(), [combo](int i) { return combo->itemText(i); }, startAfter,
+                  [&prefix](const QString& item) { return StartsWith(item, prefix); });
+}

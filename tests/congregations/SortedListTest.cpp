@@ -1,0 +1,45 @@
+#include "SortedList.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Texts(const QListWidget& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+}  // namespace
+
+TEST(SortedListTest, AddsInCaseInsensitiveOrderAfterEqualTexts) {
+    QListWidget list;
+    for (const char* name : {"beta", "Alpha", "alpha", "Gamma", "BETA"})
+        CSortedList::AddString(&list, QString::fromLatin1(name), QString::fromLatin1(name).size());
+    EXPECT_EQ(Texts(list), (QStringList{"Alpha", "alpha", "beta", "BETA", "Gamma"}));
+    EXPECT_EQ(list.item(4)->data(Qt::UserRole).toInt(), 5);
+
+    QComboBox combo;
+    for (const char* name : {"zeta", "Eta", "theta"})
+        CSortedList::AddString(&combo, QString::fromLatin1(name));
+    EXPECT_EQ(combo.itemText(0), "Eta");
+    EXPECT_EQ(combo.itemText(2), "zeta");
+}
+
+TEST(SortedListTest, SearchesIgnoreCaseAndWrapFromTheStartPosition) {
+    QListWidget list;
+    for (const char* name : {"North", "Northfield", "South", "St. John's"})
+        CSortedList::AddString(&list, QString::fromLatin1(name));
+    EXPECT_EQ(CSortedList::FindStringExact(&list, "NORTH"), 0);
+    EXPECT_EQ(CSortedList::FindStringExact(&list, "nort"), -1);
+    EXPECT_EQ(CSortedList::FindString(&list, "nort"), 0);
+    EXPECT_EQ(CSortedList::FindString(&list, "nort", 0), 1);
+    EXPECT_EQ(CSortedList::FindString(&list, "nort", 1), 0);
+    EXPECT_EQ(CSortedList::FindString(&list, "st. j"), 3);
+    EXPECT_EQ(CSortedList::FindString(&list, "x"), -1);
+    QListWidget empty;
+    EXPECT_EQ(CSortedList::FindStringExact(&empty, "x"), -1);
+}
