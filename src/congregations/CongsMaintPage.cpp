@@ -5,10 +5,10 @@
 #include "LabelSettings.h"
 #include "LogFont.h"
 #include "LumevoApp.h"
-#include "Services.h"
 #include "MultilineToolTipCtrl.h"
 #include "MyListBox.h"
 #include "NameEdit.h"
+#include "Services.h"
 #include "UiText.h"
 
 #include <QCheckBox>
@@ -184,6 +184,9 @@ void CCongsMaintPage::BuildControls() {
     m_congMemoTip = new CMultilineToolTipCtrl(this);
     m_speakerMemoTip = new CMultilineToolTipCtrl(this);
     m_coordMemoTip = new CMultilineToolTipCtrl(this);
+    m_congMemoTip->setObjectName(QStringLiteral("notesMemoTip"));
+    m_speakerMemoTip->setObjectName(QStringLiteral("speakerNotesMemoTip"));
+    m_coordMemoTip->setObjectName(QStringLiteral("coordinatorNotesMemoTip"));
 }
 
 void CCongsMaintPage::ConnectControls() {
