@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -268,6 +269,57 @@ TEST_F(LocalMarkTest, AFailedUpdateLeavesThePageModifiedAndEverythingAsItWas) {
     messages().pushAnswer(IDYES);
     EXPECT_FALSE(m_page->QuerySaveChanges(false));
     EXPECT_TRUE(m_page->IsPageModified());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CongsMaintPageTest, SortingByLastInvitedKeepsTheShownCongregation) {
+    addCongregation(QStringLiteral("Alpha"), true, QDate(2024, 1, 1));
+    addCongregation(QStringLiteral("Beta"), false, QDate(2023, 1, 1));
+    open();
+    QMenu menu;
+    ASSERT_TRUE(m_page->BuildCongregationListMenu(menu));
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_TRUE(menu.actions()[0]->isChecked());
+    EXPECT_FALSE(menu.actions()[1]->isChecked());
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(m_page->Congregations()->item(0)->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(m_page->CurrentCongregation(), 1);
+    EXPECT_EQ(m_page->Congregations()->GetCurSel(), 1);
+    // Every activation loads the list anew in name order.
+    m_page->OnSetActive();
+    EXPECT_EQ(m_page->Congregations()->GetSortMode(), 0);
+    EXPECT_EQ(m_page->Congregations()->item(0)->text(), QStringLiteral("Alpha"));
+}
+
+TEST_F(CongsMaintPageTest, ABrowsedLocationMapMarksThePageModified) {
+    addCongregation(QStringLiteral("Alpha"), true);
+    open();
+    fileDialogs().pushAnswer(QStringLiteral("/maps/alpha.png"));
+    child<QPushButton>("browseLocationMap")->click();
+    EXPECT_EQ(child<QLineEdit>("locationMap")->text(), QStringLiteral("/maps/alpha.png"));
+    EXPECT_TRUE(m_page->IsPageModified());
+    ASSERT_EQ(fileDialogs().requests().size(), 1);
+    EXPECT_TRUE(
+        fileDialogs().requests().first().filter.startsWith(QStringLiteral("GIF image (*.gif);;JPEG image")));
+    child<QPushButton>("applyChanges")->click();
+    EXPECT_EQ(stored("Location Map", "Alpha"), QStringLiteral("/maps/alpha.png"));
+}
+
+TEST_F(CongsMaintPageTest, ControlsFollowTheSheetsSizeByTheirPercentages) {
+    addCongregation(QStringLiteral("Alpha"), true);
+    open();
+    const QSize base = m_page->minimumSize();
+    m_page->resize(base);
+    const QRect list = child("congregations")->geometry();
+    const QRect apply = child("applyChanges")->geometry();
+    const QRect talks = child("talkNumbers")->geometry();
+    m_page->resize(base + QSize(100, 60));
+    EXPECT_EQ(child("congregations")->geometry(), list.adjusted(0, 0, 50, 60));
+    EXPECT_EQ(child("applyChanges")->geometry(), apply.translated(100, 60));
+    EXPECT_EQ(child("talkNumbers")->geometry(), talks.translated(100, 0).adjusted(0, 0, 0, 60));
 }
 
 } // namespace
