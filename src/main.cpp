@@ -1,4 +1,5 @@
 #include "AppWindowServices.h"
+#include "CongregationDialogService.h"
 #include "CursorTrackingProgressWnd.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
     CFrameServices services;
+    CCongregationDialogService congregationDialogs;
+    services.congregations = &congregationDialogs;
     CFrameStartupUi* frameUi = nullptr;
     services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };
     CFrameStartupUi ui(services);
