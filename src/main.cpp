@@ -1,5 +1,5 @@
 #include "AppWindowServices.h"
-#include "CongregationDialogService.h"
+#include "FrameCongregationDialogs.h"
 #include "CursorTrackingProgressWnd.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
     CFrameServices services;
-    CCongregationDialogService congregationDialogs;
+    CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameStartupUi* frameUi = nullptr;
     services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };

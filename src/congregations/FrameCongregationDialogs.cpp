@@ -1,8 +1,8 @@
-#include "CongregationDialogService.h"
+#include "FrameCongregationDialogs.h"
 
 #include "UpdatePublicTalksDlg.h"
 
-bool CCongregationDialogService::RunUpdatePublicTalks(QWidget* parent) {
+bool CFrameCongregationDialogs::RunUpdatePublicTalks(QWidget* parent) {
     CUpdatePublicTalksDlg dialog(parent);
     dialog.DoModal();
     return dialog.IsDataChanged();

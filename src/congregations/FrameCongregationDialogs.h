@@ -2,7 +2,7 @@
 #include "CongregationDialogs.h"
 
 // The dialogs of congregations, speakers and talk titles as the main frame opens them.
-class CCongregationDialogService : public ICongregationDialogs {
+class CFrameCongregationDialogs : public ICongregationDialogs {
 public:
     bool RunUpdatePublicTalks(QWidget* parent) override;
 };
