@@ -164,9 +164,9 @@ void CCatMaintPage::AddNewCategoryItem(const QString& description, const QString
 
 void CCatMaintPage::UpdateControls() {
     const bool items = m_lbCategories->count() > 0;
-    for (QWidget* control : {static_cast<QWidget*>(m_lbCategories), static_cast<QWidget*>(m_delete),
-                             static_cast<QWidget*>(m_export)})
-        control->setEnabled(items);
+    m_lbCategories->setEnabled(items);
+    m_delete->setEnabled(items);
+    m_export->setEnabled(items);
     // An empty table can still be filled.
     m_new->setEnabled(true);
     m_import->setEnabled(true);
@@ -187,8 +187,14 @@ void CCatMaintPage::OnNewEntry() {
     if (dialog.DoModal() != IDOK) return;
     const QString description = dialog.GetValue();
     const QString code = dialog.GetSecondValue();
-    if (m_codeMap.contains(code)) return showMessage(CodeExistsId, MsgIcon::Error);
-    if (m_descriptionMap.contains(description)) return showMessage(DescriptionExistsId, MsgIcon::Error);
+    if (m_codeMap.contains(code)) {
+        showMessage(CodeExistsId, MsgIcon::Error);
+        return;
+    }
+    if (m_descriptionMap.contains(description)) {
+        showMessage(DescriptionExistsId, MsgIcon::Error);
+        return;
+    }
     try {
         CCategoriesTable::Insert(*app().GetDatabase(), code, description);
         AddNewCategoryItem(description, code);
@@ -202,11 +208,16 @@ void CCatMaintPage::OnNewEntry() {
 void CCatMaintPage::OnDeleteEntry() {
     const QListWidgetItem* item = m_nCurrentIndex >= 0 ? m_lbCategories->item(m_nCurrentIndex) : nullptr;
     QString code;
-    if (!GetCodeFromItemText(item ? item->text() : QString(), code))
-        return showMessage(NoCodeId, MsgIcon::Error);
+    if (!GetCodeFromItemText(item ? item->text() : QString(), code)) {
+        showMessage(NoCodeId, MsgIcon::Error);
+        return;
+    }
     try {
         CDatabase& database = *app().GetDatabase();
-        if (CCategoriesTable::IsInUse(database, code)) return showMessage(InUseId, MsgIcon::Error);
+        if (CCategoriesTable::IsInUse(database, code)) {
+            showMessage(InUseId, MsgIcon::Error);
+            return;
+        }
         CCategoriesTable::Delete(database, item->data(Qt::UserRole).toInt());
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
