@@ -38,9 +38,10 @@ void SaveScreenshot(QWidget& widget, const QString& name) {
     ASSERT_TRUE(shot.save(folder.filePath(name)));
 }
 
-// Runs once the modal dialog of that type is up, then leaves the dialog to the action.
-template <class Dialog> void WhenModal(const std::function<bool(Dialog&)>& action) {
-    auto* timer = new QTimer(qApp);
+// Calls the action while a modal dialog of that type is up, until it returns true;
+// the owner's end ends the waiting too.
+template <class Dialog> void WhenModal(QObject* owner, const std::function<bool(Dialog&)>& action) {
+    auto* timer = new QTimer(owner);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
         if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
@@ -273,7 +274,7 @@ TEST_F(RealServicesFrameTest, TheRestoreDialogListsTheBackupsAndRestoresTheChose
     SaveScreenshot(frame(), QStringLiteral("main-frame-database-commands.png"));
     messages().clear();
     log.clear();
-    WhenModal<CRestoreMDBDlg>([](CRestoreMDBDlg& dialog) {
+    WhenModal<CRestoreMDBDlg>(&frame(), [](CRestoreMDBDlg& dialog) {
         auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("historyGrid"));
         EXPECT_EQ(grid->rowCount(), 2);
         grid->selectRow(0);
@@ -317,7 +318,7 @@ TEST_F(RealServicesFrameTest, AnInstallerFetchedOverPlainHttpIsDeletedAndNothing
     frame().show();
 
     bool seen = false;
-    WhenModal<CHTTPDownloadDlg>([&seen](CHTTPDownloadDlg& dialog) {
+    WhenModal<CHTTPDownloadDlg>(&frame(), [&seen](CHTTPDownloadDlg& dialog) {
         auto* progress = dialog.findChild<QProgressBar*>(QStringLiteral("progress"));
         // Once the time left and the rate are shown, a second into the download.
         if (!progress || progress->value() < 50) return false;
