@@ -1,8 +1,10 @@
 #include "AppWindowServices.h"
-#include "FrameCongregationDialogs.h"
 #include "CursorTrackingProgressWnd.h"
+#include "FrameBackupService.h"
+#include "FrameCongregationDialogs.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
+#include "FrameUpdateService.h"
 #include "LumevoApp.h"
 #include "MainFrame.h"
 #include "Services.h"
@@ -28,7 +30,11 @@ int main(int argc, char* argv[]) {
     CLumevoApp app;
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
+    CFrameBackupService backup(app);
+    CFrameUpdateService updates(app);
     CFrameServices services;
+    services.backup = &backup;
+    services.updates = &updates;
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameStartupUi* frameUi = nullptr;
