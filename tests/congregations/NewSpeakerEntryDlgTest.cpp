@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -227,6 +228,20 @@ TEST_F(NewSpeakerEntryDlgTest, TheTalkAtTheCaretShowsItsTheme) {
     QTest::keyClick(typed(), Qt::Key_Right);
     EXPECT_EQ(info->text(), QStringLiteral("Theme 1 (1)")) << "the caret touches the end of the number";
     QTest::keyClick(typed(), Qt::Key_Right);
+    EXPECT_EQ(info->text(), QString());
+}
+
+TEST_F(NewSpeakerEntryDlgTest, TheTalkUnderThePointerShowsItsThemeUntilThePointerLeaves) {
+    open();
+    QLabel* info = child<QLabel>("talkInfo");
+    const auto move = [](QWidget* widget, const QPoint& at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    move(grid()->viewport(), grid()->visualItemRect(cell("10")).center());
+    EXPECT_EQ(info->text(), QStringLiteral("Theme 10 (10)"));
+    move(m_dialog.get(), QPoint(2, 2));
     EXPECT_EQ(info->text(), QString());
 }
 
