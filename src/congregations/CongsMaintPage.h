@@ -149,15 +149,15 @@ public:
                                    CCongregationSpeakerRecord* speaker);
     // Takes the speaker's item out of the speaker list and his record out of the
     // congregation's; the record is destroyed when deleteRecord is set, else handed back.
-    std::unique_ptr<CCongregationSpeakerRecord> RemoveSpeakerFromCongregation(int position,
-                                                                              CCongregationRecord* congregation,
-                                                                              CCongregationSpeakerRecord* speaker,
-                                                                              bool deleteRecord);
+    std::unique_ptr<CCongregationSpeakerRecord>
+    RemoveSpeakerFromCongregation(int position, CCongregationRecord* congregation,
+                                  CCongregationSpeakerRecord* speaker, bool deleteRecord);
     // RemoveSpeakerFromCongregation for the current congregation, when the position is in the list.
-    std::unique_ptr<CCongregationSpeakerRecord> RemoveSpeakerListItem(int position, CCongregationSpeakerRecord* speaker,
-                                                                      bool deleteRecord);
+    std::unique_ptr<CCongregationSpeakerRecord>
+    RemoveSpeakerListItem(int position, CCongregationSpeakerRecord* speaker, bool deleteRecord);
     // Rereads his talks into the record and the talk-number list (CDBException passes on).
-    void LoadSpeakerTalks(const QString& speaker, const QString& congregation, CCongregationSpeakerRecord* record);
+    void LoadSpeakerTalks(const QString& speaker, const QString& congregation,
+                          CCongregationSpeakerRecord* record);
     // Reads his row into a new record of the current congregation and lists him (CDBException passes on).
     void AddSpeakerToList(const QString& speaker, const QString& congregation);
     // The list entry, the record and the page's speaker fields after Modify Speaker.
