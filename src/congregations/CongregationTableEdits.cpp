@@ -1,5 +1,7 @@
 #include "CongregationTableEdits.h"
 
+#include "CongregationLoader.h"
+#include "CongregationWriter.h"
 #include "DatabaseTransaction.h"
 #include "DateTimeText.h"
 #include "LumevoApp.h"
@@ -9,10 +11,6 @@
 namespace {
 QString sqlText(const QString& value) {
     return CLumevoApp::MakeSqlText(value);
-}
-
-bool isSet(const QString& text) {
-    return !text.isEmpty() && text != QLatin1String("0");
 }
 } // namespace
 
@@ -28,9 +26,7 @@ bool CCongregationTableEdits::NameExists(CDatabase& database, const QString& nam
 void CCongregationTableEdits::Insert(CDatabase& database, const CNewCongregationValues& values,
                                      int clearLocalId) {
     CDatabaseTransaction transaction(database);
-    if (clearLocalId != -1)
-        database.ExecuteSQL(
-            QStringLiteral("UPDATE [Congregations] SET [Local] = 0 WHERE id = %1").arg(clearLocalId));
+    if (clearLocalId != 0) CCongregationWriter::ClearLocal(database, clearLocalId);
     database.ExecuteSQL(values.BuildInsertSql());
     transaction.Commit();
 }
@@ -48,7 +44,7 @@ CCongregationTableEdits::ReadCongregation(CDatabase& database, const QString& na
     const auto field = [&recordset](const char* column) {
         return recordset.GetFieldValue(QString::fromLatin1(column));
     };
-    record->Local = isSet(field("Local")) ? 1 : 0;
+    record->Local = CCongregationLoader::IsSet(field("Local")) ? 1 : 0;
     record->Congregation = field("Congregations");
     record->Coordinator = field("Coordinator");
     record->Notes = field("Notes");

@@ -17,7 +17,7 @@ public:
     // text comparison (letter case ignored).
     static bool NameExists(CDatabase& database, const QString& name);
 
-    // Inserts the new row; with clearLocalId not -1 that row first loses its local mark.
+    // Inserts the new row; with clearLocalId not 0 that row first loses its local mark.
     static void Insert(CDatabase& database, const CNewCongregationValues& values, int clearLocalId);
 
     // The row of that name as a new record, or null when there is none. A last

@@ -1,57 +1,27 @@
 #pragma once
-#include "CongregationsFixture.h"
+#include "CongregationDataFixture.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
 
-// A default database with helpers that add congregations and what refers to
-// them, and a way to make one kind of statement fail.
-class CongregationDatabaseTest : public DefaultDatabaseTest {
+// The congregation data fixture with what else refers to a congregation, and a
+// way to make one kind of statement fail.
+class CongregationDatabaseTest : public CongregationDataTest {
 protected:
-    int addCongregation(const QString& name, bool local = false, const QDate& lastInvited = QDate(),
-                        const QString& coordinator = QStringLiteral("Coordinator")) {
-        exec(QStringLiteral(
-                 "INSERT INTO [Congregations] ([Congregations], [Local], [Last Invited], [Coordinator], "
-                 "[Time]) VALUES (?, ?, ?, ?, '10 AM')"),
-             {name, local ? -1 : 0, lastInvited.isValid() ? QVariant(lastInvited) : QVariant(), coordinator});
-        return lastId(QStringLiteral("Congregations"));
-    }
-    int addSpeaker(const QString& congregation, const QString& speaker) {
-        exec(QStringLiteral("INSERT INTO [Congregation Speakers] ([Congregation], [Speaker]) VALUES (?, ?)"),
-             {congregation, speaker});
-        return lastId(QStringLiteral("Congregation Speakers"));
-    }
-    void addTalk(const QString& congregation, const QString& speaker, int talk) {
-        exec(QStringLiteral("INSERT INTO [Congregation Speaker Talks] ([congregation], [speaker], [talkno], "
-                            "[Favourite]) VALUES (?, ?, ?, 0)"),
-             {congregation, speaker, talk});
-    }
     void addUnavailable(int speakerId, const QDate& date) {
         exec(QStringLiteral("INSERT INTO [Speaker Availability] ([speakerid], [date]) VALUES (?, ?)"),
              {speakerId, date});
     }
-    void addHomeTalk(const QDate& date, const QString& congregation, const QString& speaker = QString()) {
-        exec(QStringLiteral(
-                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Congregation], [Speaker]) "
-                 "VALUES (?, 1, ?, ?)"),
-             {date, congregation, speaker});
-    }
-    void addAwayTalk(const QDate& date, const QString& congregation) {
-        exec(
-            QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother], [Congregation]) "
-                           "VALUES (?, 1, 'Local Brother', ?)"),
-            {date, congregation});
-    }
     void addJournal(const QString& congregation, const QString& entry) {
         exec(QStringLiteral(
                  "INSERT INTO [Journal] ([JournalDateCreate], [JournalCongregation], [JournalEntry]) "
-                 "VALUES ('2024-01-01 00:00:00', ?, ?)"),
+                 "VALUES (#2024 1 1#, ?, ?)"),
              {congregation, entry});
     }
     int lastId(const QString& table) {
-        return rows(QStringLiteral("SELECT Max([id]) FROM [%1]").arg(table)).value(0).toInt();
+        return app().GetMaxValue(QStringLiteral("[%1]").arg(table), QStringLiteral("id"));
     }
     // The values of one column of a table, sorted, joined by ';'.
     QString column(const char* table, const char* name) {

@@ -20,12 +20,12 @@ protected:
         for (const QString& congregation : {kStJohns, kNorth}) {
             const int first = addSpeaker(congregation, congregation + QStringLiteral(" Adam"));
             const int second = addSpeaker(congregation, congregation + QStringLiteral(" Ben"));
-            addTalk(congregation, congregation + QStringLiteral(" Adam"), 12);
-            addTalk(congregation, congregation + QStringLiteral(" Ben"), 34);
+            addSpeakerTalk(congregation, congregation + QStringLiteral(" Adam"), 12);
+            addSpeakerTalk(congregation, congregation + QStringLiteral(" Ben"), 34);
             addUnavailable(first, QDate(2024, 5, 1));
             addUnavailable(second, QDate(2024, 6, 1));
             addHomeTalk(QDate(2024, 3, 3), congregation, congregation + QStringLiteral(" Adam"));
-            addAwayTalk(QDate(2024, 3, 10), congregation);
+            addAwayTalk(QDate(2024, 3, 10), congregation, QStringLiteral("Local Brother"));
             addJournal(congregation, QStringLiteral("Called"));
         }
         m_before = namesEverywhere();
@@ -74,7 +74,7 @@ TEST_F(CongregationTableEditsTest, ANewCongregationIsStoredAndReadBackIntact) {
     CNewCongregationValues values = newValues(QStringLiteral("St. Mary's"));
     values.MeetingTime = QTime(19, 30);
     values.TimeChanges = QStringLiteral("1000");
-    CCongregationTableEdits::Insert(db(), values, -1);
+    CCongregationTableEdits::Insert(db(), values, 0);
 
     const QDateTime now(QDate(2024, 4, 15), QTime(12, 0));
     const auto record = CCongregationTableEdits::ReadCongregation(db(), QStringLiteral("st. mary's"), now);
@@ -102,7 +102,7 @@ TEST_F(CongregationTableEditsTest, MeetingTimesAreWrittenInTwelveHourText) {
     for (const auto& c : cases) {
         CNewCongregationValues values = newValues(QStringLiteral("Hall %1").arg(++n));
         values.MeetingTime = c.time;
-        CCongregationTableEdits::Insert(db(), values, -1);
+        CCongregationTableEdits::Insert(db(), values, 0);
         EXPECT_EQ(rows(QStringLiteral("SELECT [Time] FROM [Congregations] WHERE [id]=%1")
                            .arg(lastId(QStringLiteral("Congregations")))),
                   QStringList{QString::fromLatin1(c.text)});

@@ -17,12 +17,12 @@ protected:
         addCongregation(QStringLiteral("North"), true, QDate(2024, 3, 1));
         for (const QDate& date : {QDate(2024, 3, 1), QDate(2024, 3, 10), QDate(2024, 4, 2),
                                   QDate(2024, 4, 15), QDate(2024, 4, 20)})
-            addHomeTalk(date, QStringLiteral("North"));
+            addHomeTalk(date, QStringLiteral("North"), QString());
         addCongregation(QStringLiteral("South"), false, QDate(2024, 1, 1));
-        addHomeTalk(QDate(2023, 12, 1), QStringLiteral("South"));
-        addHomeTalk(QDate(2024, 4, 15), QStringLiteral("South"));
+        addHomeTalk(QDate(2023, 12, 1), QStringLiteral("South"), QString());
+        addHomeTalk(QDate(2024, 4, 15), QStringLiteral("South"), QString());
         addCongregation(QStringLiteral("Future"), false, QDate(2024, 5, 1));
-        addHomeTalk(QDate(2024, 5, 10), QStringLiteral("Future"));
+        addHomeTalk(QDate(2024, 5, 10), QStringLiteral("Future"), QString());
         for (const char* name : {"North", "South", "Future"})
             m_records.push_back(
                 CCongregationTableEdits::ReadCongregation(db(), QString::fromLatin1(name), m_now));

@@ -119,7 +119,7 @@ TEST_F(NewCongregationDlgTest, TheMeetingTimeManagerTakesTheTimeAndLocksThePicke
     m_dialog->show();
     child<QTimeEdit>(QStringLiteral("meetingTime"))->setTime(QTime(19, 30));
     QTime given;
-    QTimer::singleShot(0, [&given] {
+    QTimer::singleShot(0, m_dialog.get(), [&given] {
         auto* changes = qobject_cast<CTimeChangesDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(changes, nullptr);
         given = changes->findChild<QTimeEdit*>(QStringLiteral("meetingTime"))->time();
