@@ -193,9 +193,10 @@ void CNewCongregationDlg::accept() {
         m_congregation->setFocus();
         return;
     }
-    if (!m_pRecord) {
+    CLumevoApp* app = AfxGetApp();
+    if (!m_pRecord && app) {
         try {
-            if (CCongregationTableEdits::NameExists(*AfxGetApp()->GetDatabase(), m_values.Congregation)) {
+            if (CCongregationTableEdits::NameExists(*app->GetDatabase(), m_values.Congregation)) {
                 CServices::message(QStringLiteral("This entry already exists in the database."),
                                    MsgIcon::Error);
                 m_congregation->setFocus();
