@@ -1,4 +1,5 @@
 #pragma once
+#include "CongregationFinder.h"
 #include "CongregationLoader.h"
 #include "MFCPropertyPage.h"
 #include "PercentLayout.h"
@@ -127,6 +128,16 @@ public:
     void OnUpdateTable();
     void OnFind();
     void OnFindNext();
+    // Reads the named row into a new record and lists it in the list's order;
+    // the record, or null when there is no such row. Throws CDBException.
+    CCongregationRecord* AddCongregationToList(const QString& name);
+    // Lists the record under its new name, selected and current.
+    void ReplaceCongregationListItem(int index, const QString& name, CCongregationRecord* record);
+    // Takes the item out of the list and frees its record.
+    void RemoveCongregationListItem(int index, CCongregationRecord* record);
+    // One search step with the criteria of the last Find; shows its messages.
+    void FindNextMatch();
+    void ShowFindHit(int congregation, const CCongregationSpeakerRecord* speaker);
     void OnNewSpeaker();
     void OnModifySpeaker();
     void OnDeleteSpeaker();
@@ -134,6 +145,35 @@ public:
     void OnAvailability();
     void OnImport();
     void OnExport();
+
+    // --- Speaker operations (CongsMaintPageSpeakerCommands.cpp) ----------------
+    // Speakers' rows and talk rows are written by CSpeakerRecords; these keep the
+    // lists and records in step. Positions are rows of the speaker list.
+    // The record of the congregation list item whose name equals it (case ignored), or null.
+    CCongregationRecord* FindCongregationRecord(const QString& name) const;
+    // Whether a speaker of the list bears the name, compared by the user's locale ignoring case.
+    static bool SpeakerNameExists(const QString& name,
+                                  const std::vector<std::unique_ptr<CCongregationSpeakerRecord>>& speakers);
+    // Writes the move, then moves the record from source to target; false (nothing
+    // moved, the error shown) when the database refused.
+    bool MoveSpeakerToCongregation(int position, CCongregationRecord* source, CCongregationRecord* target,
+                                   CCongregationSpeakerRecord* speaker);
+    // Takes the speaker's item out of the speaker list and his record out of the
+    // congregation's; the record is destroyed when deleteRecord is set, else handed back.
+    std::unique_ptr<CCongregationSpeakerRecord>
+    RemoveSpeakerFromCongregation(int position, CCongregationRecord* congregation,
+                                  CCongregationSpeakerRecord* speaker, bool deleteRecord);
+    // RemoveSpeakerFromCongregation for the current congregation, when the position is in the list.
+    std::unique_ptr<CCongregationSpeakerRecord>
+    RemoveSpeakerListItem(int position, CCongregationSpeakerRecord* speaker, bool deleteRecord);
+    // Rereads his talks into the record and the talk-number list (CDBException passes on).
+    void LoadSpeakerTalks(const QString& speaker, const QString& congregation,
+                          CCongregationSpeakerRecord* record);
+    // Reads his row into a new record of the current congregation and lists him (CDBException passes on).
+    void AddSpeakerToList(const QString& speaker, const QString& congregation);
+    // The list entry, the record and the page's speaker fields after Modify Speaker.
+    void UpdateSpeakerListItem(int position, const QString& speaker, const QString& notes, bool awaySpeaker,
+                               bool ministerialServant, CCongregationSpeakerRecord* record);
 
     // Values of the shown congregation and speaker (the page's data exchange).
     QDateTime m_dtLastInvited;
@@ -216,4 +256,6 @@ private:
     CMultilineToolTipCtrl* m_congMemoTip;
     CMultilineToolTipCtrl* m_speakerMemoTip;
     CMultilineToolTipCtrl* m_coordMemoTip;
+    // Find's criteria and the first hit of its series.
+    CCongregationFinder m_finder;
 };
