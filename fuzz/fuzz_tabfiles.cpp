@@ -1,12 +1,14 @@
-// The brothers and categories imports read whatever file the user picks: any
+// The brothers, categories and talk titles imports read whatever file the user picks: any
 // bytes must give lines, a stop at a malformed line or a clean end, in every
 // encoding and for both database languages that choose a code page.
 #include "BrothersFileReader.h"
 #include "CategoriesFileReader.h"
 #include "TabDelimitedReader.h"
+#include "TalkTitlesFileReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -46,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(categories.line >= 0 && static_cast<size_t>(categories.line) <= size + 1);
             for (const auto& [code, description] : categories.categories)
                 check(!code.isEmpty() && !description.isEmpty());
+
+            CTabDelimitedReader talksFile(scratchFile(), language);
+            const auto talks = CTalkTitlesFileReader::Read(talksFile, codes, adding,
+                                                           [](int number) { return number == 12; });
+            check(talks.line >= 0 && static_cast<size_t>(talks.line) <= size + 1);
+            QSet<int> numbers;
+            for (const auto& talk : talks.talks) {
+                check(!numbers.contains(talk->TalkNumber) && !talk->Category.isEmpty());
+                numbers.insert(talk->TalkNumber);
+            }
         }
     }
     return 0;

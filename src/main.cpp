@@ -1,6 +1,7 @@
 #include "AppWindowServices.h"
 #include "CursorTrackingProgressWnd.h"
 #include "FrameBackupService.h"
+#include "FrameCongregationDialogs.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
 #include "FrameUpdateService.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
     CFrameServices services;
     services.backup = &backup;
     services.updates = &updates;
+    CFrameCongregationDialogs congregationDialogs;
+    services.congregations = &congregationDialogs;
     CFrameStartupUi* frameUi = nullptr;
     services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };
     CFrameStartupUi ui(services);

@@ -77,6 +77,8 @@ void CTalksMaintPage::BuildLayout() {
     layout->addWidget(separator);
     layout->addLayout(buttons);
 
+    connect(m_import, &QPushButton::clicked, this, &CTalksMaintPage::OnImport);
+    connect(m_export, &QPushButton::clicked, this, &CTalksMaintPage::OnExport);
     connect(m_add, &QPushButton::clicked, this, &CTalksMaintPage::OnAddTalk);
     connect(m_delete, &QPushButton::clicked, this, &CTalksMaintPage::OnDeleteTalk);
     connect(m_modify, &QPushButton::clicked, this, &CTalksMaintPage::OnModifyTalk);

@@ -2,9 +2,11 @@
 #include "MFCPropertyPage.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <memory>
+#include <vector>
 
 class CTalkHistoryData;
 class CTalkTreeItem;
@@ -70,6 +72,18 @@ public:
     void OnChangeTalkNumber();
     void OnFind();
     void OnFindNext();
+    // Export and Import: the listed talks to a tab-delimited file and such a file back
+    // into the table, replacing its rows or adding to them.
+    void OnExport();
+    void OnImport();
+    // Every category code mapped to its description and every description to its code,
+    // with "NS" for "Not Specified" when the table lacks it.
+    static void LoadCategoryMap(QHash<QString, QString>& map);
+    // Runs the import's statements in one transaction; false when nothing changed. With
+    // replace, talks 1000 and 9999 are put back when the file lacks them.
+    static bool InsertImportedTalks(const std::vector<std::unique_ptr<CTalkTitleRecord>>& talks, bool replace,
+                                    bool allCategoriesValid, bool& allImported);
+
     // What Find does once the find dialog has been answered.
     void StartFind(int findType, int matchMode, const QString& findText, const QDateTime& findDate);
     void FindNextMatch();

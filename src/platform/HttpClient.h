@@ -28,6 +28,7 @@ struct CHttpRequest {
     double maxBytesPerMs = 0.0;    // 0 or less: no limit
     QString caFile;                // PEM certificates to trust instead of the system's
     int connectTimeoutSeconds = 0; // 0: the library's default
+    int stallTimeoutSeconds = 0;   // fails once nothing arrives for this long; 0: waits for good
 };
 
 // The program's HTTP client, over libcurl. One Perform call runs one request
