@@ -1,0 +1,219 @@
+#pragma once
+#include "CongregationLoader.h"
+#include "MFCPropertyPage.h"
+#include "PercentLayout.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QStringList>
+#include <QTime>
+
+class CCongHyperlink;
+class CCongsListBox;
+class CMultilineToolTipCtrl;
+class CMyListBox;
+class CNameEdit;
+class CTalkHistoryData;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+
+// "Congregations" page of the maintenance sheet: every congregation with its
+// speakers and their talks in memory, the shown congregation's own columns
+// edited in place and written by one UPDATE (Apply Changes, the sheet's OK or
+// Yes to the pending-edits question).
+//
+// Ownership: the page owns the records (m_records); the congregation list's
+// items carry non-owning pointers to them (CCongsListBox::GetRecord), the
+// speaker list's items pointers to the speaker records (SpeakerRecord).
+// Positions are zero-based list rows.
+//
+// The commands of other files (new, rename, delete and find congregations,
+// memos, last invited, speakers, moving, availability, import and export) use
+// the public operations below and write the database themselves; their button
+// handlers are the On... hooks at the end, defined in
+// CongsMaintPageCongregationCommands.cpp, CongsMaintPageSpeakerCommands.cpp and
+// CongsMaintPageTransferCommands.cpp. Buttons are found by object name.
+class CCongsMaintPage : public CMFCPropertyPage {
+    Q_OBJECT
+public:
+    explicit CCongsMaintPage(QWidget* parent = nullptr);
+    ~CCongsMaintPage() override;
+
+    // The sheet's talk history, not owned; null for none.
+    void SetTalkHistoryData(CTalkHistoryData* history) { m_pTalkHistory = history; }
+
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    // Writes the shown congregation when modified; false (still modified,
+    // nothing written) when the database refused.
+    bool OnApply() override;
+    void OnHelp() override;
+
+    // --- Operations for the page's commands ---------------------------------
+    // Asks whether pending edits are to be written; false: cancelled, or the
+    // write failed (the edits stay). bReload: after No, show the stored values again.
+    bool QuerySaveChanges(bool bReload);
+    // Selects the row (clamped to the last; negative selects nothing) and shows it.
+    void SelectCongregation(int position);
+    // The first row whose name equals it (case ignored), else the first row.
+    void SelectCongregationByName(const QString& name);
+    // Shows the row's values and speakers without changing the selection; -1 none.
+    void ShowCongregation(int position);
+    void SelectSpeaker(int position);
+    void SelectSpeakerByName(const QString& name);
+    // Copies the page's values into the record at the row.
+    void StoreCongregationRecord(int position);
+    // Writes that the local congregation is no longer local and forgets it; the
+    // database error is shown and passed on as false.
+    bool ClearLocalCongregation();
+    void SetPageModified();
+    // The enabling rules; also shows the notice of an empty database.
+    void UpdateControls();
+    // Sets a notes field's memo tool tip; values null: no memos (inactive tip).
+    void UpdateMemoToolTip(CMultilineToolTipCtrl* tip, QWidget* control, const QStringList& labels,
+                           const QStringList* values);
+    // Rebuilds the records and the list from the database (sort mode back to by name).
+    void LoadCongregations();
+    void FreeCongregationRecords();
+    void OnSelchangeCongregations();
+    void OnSelchangeSpeakers();
+    // Apply Changes: OnApply, then the record, then the enabling rules.
+    void OnApplyChanges();
+    void OnSortByCongregation();
+    void OnSortByLastInvited();
+    void OnBrowseLocationMap();
+    void OnMeetingTimeChanges();
+    // The menus of a right click over the congregation list (the two sorts) and
+    // the speaker list (his assignments); false when none is offered.
+    bool BuildCongregationListMenu(QMenu& menu);
+    bool BuildSpeakerMenu(QMenu& menu);
+    void OnContextMenu(QWidget* window, const QPoint& globalPosition);
+
+    // Members to controls (save false) or controls to members (save true).
+    void UpdateData(bool save);
+
+    // --- State the commands read and change ----------------------------------
+    CCongsListBox* Congregations() const { return m_lbCongregations; }
+    QListWidget* Speakers() const { return m_lbSpeakers; }
+    CCongregationRecord* CurrentRecord() const;
+    CCongregationRecord* RecordAt(int position) const;
+    // The selected speaker's record, or null.
+    CCongregationSpeakerRecord* SelectedSpeaker() const;
+    static CCongregationSpeakerRecord* SpeakerRecord(const QListWidget* list, int row);
+    bool IsPageModified() const { return m_bModified; }
+    int CurrentCongregation() const { return m_nCurrentCongregation; }
+    CCongregationRecord* LocalCongregation() const { return m_pLocalCongregation; }
+    void SetLocalCongregation(CCongregationRecord* record) { m_pLocalCongregation = record; }
+    CTalkHistoryData* TalkHistory() const { return m_pTalkHistory; }
+    // A new record is owned by the page; returns it.
+    CCongregationRecord* AdoptRecord(std::unique_ptr<CCongregationRecord> record);
+    // Drops the record (after its list item is gone).
+    void DeleteRecord(CCongregationRecord* record);
+    const QHash<QString, QString>& KnownTalkNumbers() const { return m_mapKnownTalkNumbers; }
+
+    // --- Hooks of the commands built in other files ---------------------------
+    void OnNewCongregation();
+    void OnModifyCongregation();
+    void OnDeleteCongregation();
+    void OnMemo();
+    void OnUpdateTable();
+    void OnFind();
+    void OnFindNext();
+    void OnNewSpeaker();
+    void OnModifySpeaker();
+    void OnDeleteSpeaker();
+    void OnChangeCongregation();
+    void OnAvailability();
+    void OnImport();
+    void OnExport();
+
+    // Values of the shown congregation and speaker (the page's data exchange).
+    QDateTime m_dtLastInvited;
+    QTime m_dtMeetingTime;
+    QString m_strCoordinator;
+    QString m_strSpeakerNotes;
+    QString m_strNotes;
+    bool m_bLocal = false;
+    QString m_strNotesLabel;
+    QString m_strSpeakerNotesLabel;
+    QStringList m_arrCongMemoLabels;
+    QStringList m_arrSpeakerMemoLabels;
+    QStringList m_arrCongMemos;
+    QString m_strTimeChanges;
+    QString m_strLocationMap;
+    QStringList m_arrCoordMemoLabels;
+    QStringList m_arrCoordMemos;
+    QString m_strCoordNotesLabel;
+    QString m_strCoordinatorNotes;
+    bool m_bMinisterialServant = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectControls();
+    // Once, on the first activation: formats, colours, tool tips and labels.
+    void OnInitDialog();
+    QPushButton* AddButton(const char* name, const QString& text, const QRect& r, int mx, int my);
+
+    CongregationRecords m_records;
+    CCongregationRecord* m_pLocalCongregation = nullptr;
+    bool m_bModified = false;
+    int m_nCurrentCongregation = 0;
+    QHash<QString, QString> m_mapKnownTalkNumbers;
+    CTalkHistoryData* m_pTalkHistory = nullptr;
+    bool m_bInitialised = false;
+    // Set while the data exchange fills the controls, which marks nothing modified.
+    bool m_bExchanging = false;
+
+    CPercentLayout m_layout;
+    QGroupBox* m_congGroup;
+    CCongsListBox* m_lbCongregations;
+    QDateEdit* m_lastInvited;
+    QTimeEdit* m_meetingTime;
+    QToolButton* m_meetingTimeButton;
+    QPushButton* m_updateTable;
+    CNameEdit* m_coordinator;
+    QPushButton* m_newCongregation;
+    QPushButton* m_modifyCongregation;
+    QPushButton* m_deleteCongregation;
+    QCheckBox* m_local;
+    QLabel* m_notesLabel;
+    QLineEdit* m_notes;
+    QPushButton* m_memo;
+    QLabel* m_coordNotesLabel;
+    QLineEdit* m_coordNotes;
+    QLineEdit* m_locationMap;
+    QPushButton* m_browse;
+    QGroupBox* m_speakerGroup;
+    QListWidget* m_lbSpeakers;
+    CMyListBox* m_lbTalkNumbers;
+    QPushButton* m_newSpeaker;
+    QPushButton* m_modifySpeaker;
+    QPushButton* m_deleteSpeaker;
+    QPushButton* m_changeCongregation;
+    QPushButton* m_availability;
+    QCheckBox* m_ministerialServant;
+    QLabel* m_speakerNotesLabel;
+    QLineEdit* m_speakerNotes;
+    QPushButton* m_find;
+    QPushButton* m_findNext;
+    QPushButton* m_import;
+    QPushButton* m_export;
+    QPushButton* m_applyChanges;
+    CCongHyperlink* m_congLink;
+    CCongHyperlink* m_speakerLink;
+    CMultilineToolTipCtrl* m_congMemoTip;
+    CMultilineToolTipCtrl* m_speakerMemoTip;
+    CMultilineToolTipCtrl* m_coordMemoTip;
+};
