@@ -135,6 +135,11 @@ public:
     void OnImport();
     void OnExport();
 
+    // --- Import and export (CongsMaintPageTransferCommands.cpp) ---------------
+    // Writes the exchange file of the congregation at the row with the speakers
+    // at the speaker list's positions; false when nothing could be written.
+    bool WriteCongregationFile(int index, const QList<int>& positions, const QString& path);
+
     // Values of the shown congregation and speaker (the page's data exchange).
     QDateTime m_dtLastInvited;
     QTime m_dtMeetingTime;
