@@ -8,6 +8,11 @@ QString readLabel(const QString& group, const QString& key) {
     return app ? app->GetDefaultLabel(group, key) : QString();
 }
 
+void stripTrailingSpace(QString& text) {
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+}
+
 bool isMemoGroup(const QString& group) {
     return group == QLatin1String("CongMem") || group == QLatin1String("SpeakerMem") ||
            group == QLatin1String("CoordMem");
@@ -43,8 +48,20 @@ QString GetNotesLabel(const QString& group, bool colon) {
     QString text = readLabel(group, QStringLiteral("Notes"));
     if (text.isEmpty()) text = fallback;
     if (colon) {
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
+        stripTrailingSpace(text);
+        text += QLatin1Char(':');
+    }
+    return text;
+}
+
+QString GetOtherLabel(const QString& name, int defaultId, bool colon) {
+    QString text = readLabel(QStringLiteral("OtherLabels"), name);
+    if (text.isEmpty()) {
+        const CLumevoApp* app = AfxGetApp();
+        text = app ? app->LoadString(defaultId) : QString();
+    }
+    if (colon) {
+        stripTrailingSpace(text);
         text += QLatin1Char(':');
     }
     return text;

@@ -10,3 +10,6 @@
 void GetMemoLabels(const QString& group, QStringList& labels, bool colon);
 // The group's "Notes" label, its default when none is stored; "Notes" alone for any other group.
 QString GetNotesLabel(const QString& group, bool colon);
+// A label of the group "OtherLabels" (custom duty names and their abbreviations);
+// the string-table text defaultId when none is stored.
+QString GetOtherLabel(const QString& name, int defaultId, bool colon);

@@ -3,6 +3,9 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 constexpr int DataRole = Qt::UserRole;
@@ -15,7 +18,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cellOption(option);
+        if (!m_grid.GetFrameFocusCell()) cellOption.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cellOption, index);
         const CGridCtrl::GridLines lines = m_grid.GetGridLines();
         if (lines != CGridCtrl::GVL_HORZ && lines != CGridCtrl::GVL_VERT) return;
         painter->save();
@@ -167,6 +172,17 @@ CCellRange CGridCtrl::GetSelectedCellRange() const {
     return range;
 }
 
+CCellID CGridCtrl::GetFocusCell() const {
+    const QModelIndex focus = currentIndex();
+    if (!focus.isValid()) return {};
+    return {focus.row() + m_fixedRows, focus.column()};
+}
+
+void CGridCtrl::SetFocusCell(int row, int column) {
+    if (isFixed(row)) return;
+    setCurrentCell(row - m_fixedRows, column, QItemSelectionModel::NoUpdate);
+}
+
 void CGridCtrl::RedrawCell(int row, int column) {
     if (isFixed(row)) {
         horizontalHeader()->viewport()->update();
@@ -177,4 +193,49 @@ void CGridCtrl::RedrawCell(int row, int column) {
 
 void CGridCtrl::EnsureVisible(int row, int column) {
     if (const QTableWidgetItem* target = cell(row, column); target && !isFixed(row)) scrollToItem(target);
+}
+
+void CGridCtrl::SetSingleRowSelection(bool single) {
+    setSelectionMode(single ? SingleSelection : ExtendedSelection);
+}
+
+void CGridCtrl::SetTrackFocusCell(bool track) {
+    horizontalHeader()->setHighlightSections(track);
+}
+
+void CGridCtrl::SortItems(int column, bool ascending, const RowLess& less) {
+    const int rows = rowCount();
+    const int columns = columnCount();
+    std::vector<int> order(size_t(rows), 0);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ascending ? less(a + m_fixedRows, b + m_fixedRows) : less(b + m_fixedRows, a + m_fixedRows);
+    });
+
+    // The items move to their new rows; selection and focus follow the items.
+    QList<QTableWidgetItem*> selected = selectedItems();
+    const QTableWidgetItem* focus = currentItem();
+    const int focusColumn = currentColumn();
+    std::vector<QTableWidgetItem*> taken(size_t(rows) * size_t(columns), nullptr);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col)
+            taken[size_t(row) * size_t(columns) + size_t(col)] = takeItem(row, col);
+    int focusRow = -1;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col) {
+            QTableWidgetItem* moved = taken[size_t(order[size_t(row)]) * size_t(columns) + size_t(col)];
+            if (!moved) continue;
+            setItem(row, col, moved);
+            if (moved == focus) focusRow = row;
+        }
+    }
+    clearSelection();
+    if (focusRow >= 0) setCurrentCell(focusRow, focusColumn, QItemSelectionModel::NoUpdate);
+    for (QTableWidgetItem* item : selected)
+        item->setSelected(true);
+
+    m_nSortColumn = column;
+    m_bSortAscending = ascending;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QTableWidget>
+#include <functional>
 
 // A rectangle of grid cells; rows and columns count the fixed ones too.
 struct CCellRange {
@@ -9,6 +10,12 @@ struct CCellRange {
     bool IsValid() const { return minRow >= 0 && minCol >= 0 && maxRow >= minRow && maxCol >= minCol; }
     int GetRowSpan() const { return IsValid() ? maxRow - minRow + 1 : 0; }
     bool operator==(const CCellRange&) const = default;
+};
+
+// One cell; row numbers count the fixed row too.
+struct CCellID {
+    int row = -1, col = -1;
+    bool IsValid() const { return row >= 0 && col >= 0; }
 };
 
 // The program's grid: a table whose row numbers include the fixed heading row,
@@ -46,8 +53,27 @@ public:
     void SetColumnResize(bool resize);
     void AutoSizeRows();
 
+    // One row at most is selected.
+    void SetSingleRowSelection(bool single);
+    // Whether the focus cell gets a frame, and whether its heading is highlighted.
+    void SetFrameFocusCell(bool frame) { m_bFrameFocusCell = frame; }
+    bool GetFrameFocusCell() const { return m_bFrameFocusCell; }
+    void SetTrackFocusCell(bool track);
+
+    // Sorts the rows below the fixed one with less(rowA, rowB), which compares two
+    // rows by their current numbers; rows the comparison finds equal keep their
+    // order, and the selected rows stay selected. The heading shows the sort.
+    using RowLess = std::function<bool(int rowA, int rowB)>;
+    void SortItems(int column, bool ascending, const RowLess& less);
+    // -1 before the first sort.
+    int GetSortColumn() const { return m_nSortColumn; }
+    bool GetSortAscending() const { return m_bSortAscending; }
+
     void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
     CCellRange GetSelectedCellRange() const;
+    // The cell that has the keyboard focus; invalid when none has.
+    CCellID GetFocusCell() const;
+    void SetFocusCell(int row, int column);
     void RedrawCell(int row, int column);
     void EnsureVisible(int row, int column);
 
@@ -63,4 +89,7 @@ private:
     int m_fixedRows = 0;
     GridLines m_gridLines = GVL_BOTH;
     QList<QPixmap> m_images;
+    bool m_bFrameFocusCell = true;
+    int m_nSortColumn = -1;
+    bool m_bSortAscending = true;
 };

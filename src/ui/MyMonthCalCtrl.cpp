@@ -92,10 +92,7 @@ QRect CMyMonthCalCtrl::DayRect(const QDate& date) const {
 }
 
 QString CMyMonthCalCtrl::DayKey(const QDate& date) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
+    return JournalDayKey(date);
 }
 
 QString CMyMonthCalCtrl::MenuEntryText(const CJournalRecord& record, int entry,

@@ -56,3 +56,23 @@ TEST_F(LabelSettingsTest, EmptyUserLabelFallsBackToTheProgramFolderCopy) {
     GetMemoLabels(QStringLiteral("CoordMem"), labels, false);
     EXPECT_EQ(labels.value(0), QStringLiteral("Shipped memo"));
 }
+
+TEST_F(LabelSettingsTest, OtherLabelsFallBackToTheStringOfTheCaller) {
+    writeAll(app().GetDefaultLabelsPath(), "[OtherLabelsENG]\r\nCustomBrotherAssignment3=\"Sound : \"\r\n");
+    const struct {
+        const char* name;
+        int defaultId;
+        bool colon;
+        const char* expected;
+    } cases[] = {
+        {"CustomBrotherAssignment2", 4, false, "Miscellaneous #2"},
+        {"CustomBrotherAssignment2", 4, true, "Miscellaneous #2:"},
+        {"CustomBrotherAssignment3", 5142, false, "Sound : "},
+        {"CustomBrotherAssignment3", 5142, true, "Sound ::"}, // trailing white space only
+        {"AnyOtherName", 5085, false, "Miscellaneous #1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetOtherLabel(QString::fromLatin1(c.name), c.defaultId, c.colon),
+                  QString::fromLatin1(c.expected))
+            << c.name << " " << c.colon;
+}

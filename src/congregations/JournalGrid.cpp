@@ -1,0 +1,145 @@
+#include "JournalGrid.h"
+
+#include "DateFormatter.h"
+#include "GridCtrl.h"
+#include "LumevoApp.h"
+#include "UiText.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int DateHeadingId = 12097;
+constexpr int CongregationHeadingId = 12157;
+constexpr int MemoHeadingId = 5009;
+constexpr int ImageSize = 12;
+constexpr qint64 EqualWithinMs = 500;
+
+QPixmap Picture(const std::function<void(QPainter&)>& draw) {
+    QPixmap picture(ImageSize, ImageSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return picture;
+}
+} // namespace
+
+CJournalGrid::CJournalGrid(CGridCtrl& grid) : m_grid(grid) {}
+
+CJournalGrid::~CJournalGrid() = default;
+
+QList<QPixmap> CJournalGrid::Images() {
+    const QPixmap dot = Picture([](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(160, 160, 160));
+        painter.drawEllipse(QPointF(6, 6), 2.5, 2.5);
+    });
+    const QPixmap flag = Picture([](QPainter& painter) {
+        painter.setPen(QPen(QColor(64, 64, 64), 1.2));
+        painter.drawLine(QPointF(2.5, 1), QPointF(2.5, 11.5));
+        QPainterPath cloth;
+        cloth.moveTo(3, 1.5);
+        cloth.lineTo(11, 4);
+        cloth.lineTo(3, 7);
+        cloth.closeSubpath();
+        painter.fillPath(cloth, QColor(220, 0, 0));
+    });
+    return {dot, flag};
+}
+
+QString CJournalGrid::FormatDate(const QDateTime& date) {
+    const CLumevoApp* app = AfxGetApp();
+    const QLocale locale = app ? app->GetRuntimeLocale() : QLocale::system();
+    return CDateFormatter::StrfTime(date, QStringLiteral("%c"), locale, CDateFormatter::CodeSet::Date);
+}
+
+void CJournalGrid::Init() {
+    m_grid.SetEditable(false);
+    m_grid.SetListMode(true);
+    m_grid.SetSingleRowSelection(true);
+    m_grid.SetTrackFocusCell(false);
+    m_grid.SetFrameFocusCell(false);
+    m_grid.SetImageList(Images());
+    m_grid.setIconSize(QSize(ImageSize, ImageSize));
+    m_grid.SetColumnCount(ColumnCount);
+    m_grid.SetFixedRowCount(1);
+    m_grid.SetRowCount(1);
+    m_grid.SetItemText(0, FlagColumn, QString());
+    m_grid.SetItemText(0, DateColumn, LoadUiString(DateHeadingId));
+    m_grid.SetItemText(0, CongregationColumn, LoadUiString(CongregationHeadingId));
+    m_grid.SetItemText(0, MemoColumn, LoadUiString(MemoHeadingId));
+    m_grid.horizontalHeader()->setSectionsClickable(true);
+}
+
+void CJournalGrid::Clear() {
+    m_grid.SetRowCount(1);
+    m_records.clear();
+}
+
+int CJournalGrid::AppendRow(std::unique_ptr<CJournalRecord> record) {
+    const int row = m_grid.GetRowCount();
+    m_grid.SetRowCount(row + 1);
+    const qint64 key = m_nextKey++;
+    m_records.emplace(key, std::move(record));
+    m_grid.SetItemData(row, DateColumn, key);
+    WriteRow(row);
+    return row;
+}
+
+void CJournalGrid::WriteRow(int row) {
+    const CJournalRecord* record = RecordAt(row);
+    if (!record) return;
+    m_grid.SetItemImage(row, FlagColumn, record->m_bFlag ? FlaggedImage : PlainImage);
+    m_grid.SetItemText(row, DateColumn, FormatDate(record->m_dtDateEdit));
+    m_grid.SetItemText(row, CongregationColumn, record->m_strCongregation);
+    m_grid.SetItemText(row, MemoColumn, record->m_strEntry);
+}
+
+void CJournalGrid::RemoveRow(int row) {
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return;
+    const qint64 key = m_grid.GetItemData(row, DateColumn);
+    m_grid.removeRow(row - m_grid.GetFixedRowCount());
+    m_records.erase(key);
+}
+
+CJournalRecord* CJournalGrid::RecordAt(int row) const {
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return nullptr;
+    const auto found = m_records.find(m_grid.GetItemData(row, DateColumn));
+    return found == m_records.end() ? nullptr : found->second.get();
+}
+
+int CJournalGrid::DataRowCount() const {
+    return m_grid.GetRowCount() - m_grid.GetFixedRowCount();
+}
+
+bool CJournalGrid::Less(int column, int rowA, int rowB) const {
+    switch (column) {
+    case FlagColumn:
+        return m_grid.GetItemImage(rowA, column) < m_grid.GetItemImage(rowB, column);
+    case DateColumn: {
+        const CJournalRecord* a = RecordAt(rowA);
+        const CJournalRecord* b = RecordAt(rowB);
+        return a && b && a->m_dtDateEdit.msecsTo(b->m_dtDateEdit) >= EqualWithinMs;
+    }
+    default:
+        // Code unit by code unit, so letter case counts.
+        return m_grid.GetItemText(rowA, column) < m_grid.GetItemText(rowB, column);
+    }
+}
+
+void CJournalGrid::SortByColumn(int column, bool ascending) {
+    m_grid.SortItems(column, ascending, [this, column](int a, int b) { return Less(column, a, b); });
+}
+
+void CJournalGrid::Fit() {
+    m_grid.AutoSizeRows();
+    m_grid.resizeColumnsToContents();
+    const int last = ColumnCount - 1;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += m_grid.columnWidth(column);
+    const int room = m_grid.viewport()->width() - others;
+    if (room > m_grid.columnWidth(last)) m_grid.setColumnWidth(last, room);
+}
