@@ -1,6 +1,7 @@
 #include "CongregationsTabFile.h"
 
 #include "LumevoApp.h"
+#include "TabDelimitedWriter.h"
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
@@ -21,13 +22,14 @@ QString TrimmedLeft(const QString& text) {
     return text.mid(start);
 }
 
-// Three integers separated by "-", read as swscanf's "%d-%d-%d" reads them.
-QDateTime ReadDate(const QString& text) {
-    int values[3] = {0, 0, 0};
+// Reads the integers of "%d-%d-%d" as swscanf does into values (left 0 from the
+// first that is missing); the number read.
+int ReadDateNumbers(const QString& text, int (&values)[3]) {
+    values[0] = values[1] = values[2] = 0;
     qsizetype at = 0;
     for (int n = 0; n < 3; ++n) {
         if (n > 0) {
-            if (at >= text.size() || text[at] != QLatin1Char('-')) return QDateTime();
+            if (at >= text.size() || text[at] != QLatin1Char('-')) return n;
             ++at;
         }
         while (at < text.size() && text[at].isSpace())
@@ -35,11 +37,17 @@ QDateTime ReadDate(const QString& text) {
         const qsizetype start = at;
         if (at < text.size() && (text[at] == QLatin1Char('-') || text[at] == QLatin1Char('+'))) ++at;
         const qsizetype digits = at;
-        while (at < text.size() && text[at].isDigit() && text[at].unicode() < 128)
+        while (at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'))
             ++at;
-        if (at == digits) return QDateTime();
+        if (at == digits) return n;
         values[n] = WideAtoi(QStringView(text).sliced(start, at - start));
     }
+    return 3;
+}
+
+QDateTime ReadDate(const QString& text) {
+    int values[3];
+    if (ReadDateNumbers(text, values) < 3) return QDateTime();
     const QDate date(values[0], values[1], values[2]);
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
@@ -50,6 +58,23 @@ QString CCongregationsTabFile::BuildExportHeader(const QString& title, const QSt
     for (const QString& label : labels)
         line += QLatin1Char('\t') + label;
     return line + QLatin1Char('\n');
+}
+
+bool CCongregationsTabFile::Write(const QString& path, const QList<const CCongregationRecord*>& congregations,
+                                  const Labels& labels) {
+    CTabDelimitedWriter file(path);
+    if (!file.IsOpen()) return false;
+    if (!congregations.isEmpty())
+        file.WriteHeader(BuildExportHeader(
+            CongregationTitle(), labels.CongMemos + QStringList{labels.CoordNotes} + labels.CoordMemos));
+    for (const CCongregationRecord* congregation : congregations)
+        file.WriteFields(CongregationFields(*congregation));
+    file.WriteFields({Separator()});
+    if (!congregations.isEmpty()) file.WriteHeader(BuildExportHeader(SpeakerTitle(), labels.SpeakerMemos));
+    for (const CCongregationRecord* congregation : congregations)
+        for (const auto& speaker : congregation->Speakers)
+            if (speaker) file.WriteFields(SpeakerFields(congregation->Congregation, *speaker));
+    return file.Close();
 }
 
 QStringList CCongregationsTabFile::CongregationFields(const CCongregationRecord& cong) {
@@ -128,6 +153,15 @@ bool CCongregationsTabFile::ParseImportedTalks(QStringList& talks, QStringList& 
         }
     }
     return true;
+}
+
+QString CCongregationsTabFile::SqlDate(const QString& field) {
+    int values[3];
+    ReadDateNumbers(field, values);
+    return QStringLiteral("#%1 %2 %3#")
+        .arg(values[0], 4, 10, QLatin1Char('0'))
+        .arg(values[1], 2, 10, QLatin1Char('0'))
+        .arg(values[2], 2, 10, QLatin1Char('0'));
 }
 
 QString CCongregationsTabFile::StoredName(const QString& name) {

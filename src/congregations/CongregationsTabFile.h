@@ -1,6 +1,7 @@
 #pragma once
 #include "CongregationRecord.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,18 @@ public:
     // The title without its trailing white space, a tab and each label, then a line feed.
     static QString BuildExportHeader(const QString& title, const QStringList& labels);
 
+    // The labels the headers name after their titles.
+    struct Labels {
+        QStringList CongMemos;
+        QString CoordNotes;
+        QStringList CoordMemos;
+        QStringList SpeakerMemos;
+    };
+    // Writes every congregation with its speakers; false, with an old file left
+    // whole, when the file cannot be written.
+    static bool Write(const QString& path, const QList<const CCongregationRecord*>& congregations,
+                      const Labels& labels);
+
     static QStringList CongregationFields(const CCongregationRecord& congregation);
     static QStringList SpeakerFields(const QString& congregation, const CCongregationSpeakerRecord& speaker);
 
@@ -43,6 +56,10 @@ public:
     // as an integer (items after it stay as they were).
     static bool ParseImportedTalks(QStringList& talks, QStringList& favourites, int& badNumber,
                                    const QSet<QString>& knownTalks);
+
+    // The date field as a [Last Invited] literal: the three integers of "%d-%d-%d"
+    // (0 for those missing), so that a day that does not exist fails the statement.
+    static QString SqlDate(const QString& field);
 
     // A name as the database stores it: without blanks at its ends, unless it is one blank.
     static QString StoredName(const QString& name);

@@ -1,22 +1,16 @@
 #include "CongregationsTabImport.h"
 
 #include "CongregationsTabFile.h"
-#include "DatabaseTransaction.h"
 #include "LumevoApp.h"
-#include "Services.h"
 #include "SortedList.h"
+#include "TabDelimitedImport.h"
+#include "TabDelimitedReader.h"
 #include "UiText.h"
 
 namespace {
 constexpr int ParseErrorId = 12032;
 constexpr int UnknownTalkId = 12129;
-constexpr int CannotDeleteOverlapId = 12052;
-constexpr int DataAppendedId = 12035;
-constexpr int SuppressErrorsId = 12076;
-
-QString Format(int id, std::initializer_list<CTextInsert> inserts) {
-    return CStringTable::Format(LoadUiString(id), inserts);
-}
+constexpr int MemoCount = 5;
 
 QString Quoted(const QString& value) {
     return QLatin1Char('\'') + CLumevoApp::MakeSqlText(value) + QLatin1Char('\'');
@@ -29,14 +23,19 @@ bool HasSpeaker(const CCongregationRecord& congregation, const QString& name) {
 }
 } // namespace
 
-CCongregationsTabImport::CCongregationsTabImport(bool replace,
-                                                 const QList<const CCongregationRecord*>& listed,
+QStringList CCongregationsTabImport::Tables() {
+    return {QStringLiteral("Congregations"), QStringLiteral("Congregation Speakers"),
+            QStringLiteral("Congregation Speaker Talks")};
+}
+
+CCongregationsTabImport::CCongregationsTabImport(bool adding, const QList<const CCongregationRecord*>& listed,
                                                  const QSet<QString>& knownTalks)
-    : m_bReplace(replace), m_listed(listed), m_knownTalks(knownTalks) {}
+    : m_bAdding(adding), m_listed(listed), m_knownTalks(knownTalks) {}
 
 CCongregationsTabImport::~CCongregationsTabImport() = default;
 
-bool CCongregationsTabImport::Fail(const QString& message) {
+bool CCongregationsTabImport::Fail(int stringId, const QString& message) {
+    m_nMessageId = stringId;
     m_strMessage = message;
     return false;
 }
@@ -45,6 +44,13 @@ const CCongregationRecord* CCongregationsTabImport::Listed(const QString& name) 
     for (const CCongregationRecord* record : m_listed)
         if (record && CSortedList::Equal(record->Congregation, name)) return record;
     return nullptr;
+}
+
+bool CCongregationsTabImport::Read(CTabDelimitedReader& reader) {
+    QString line;
+    while (reader.ReadLine(line))
+        if (!ReadLine(line, reader.GetLineNumber())) return false;
+    return true;
 }
 
 bool CCongregationsTabImport::ReadLine(const QString& line, int lineNumber) {
@@ -57,23 +63,25 @@ bool CCongregationsTabImport::ReadLine(const QString& line, int lineNumber) {
                                         : CCongregationsTabFile::CongregationFieldCount;
     QStringList fields;
     if (!CLumevoApp::SplitFields(line, count, fields, QLatin1Char('\t')))
-        return Fail(Format(ParseErrorId, {lineNumber}));
+        return Fail(ParseErrorId, CStringTable::Format(LoadUiString(ParseErrorId), {lineNumber}));
     return m_bSpeakerSection ? ReadSpeakerLine(fields, lineNumber) : ReadCongregationLine(fields, lineNumber);
 }
 
 bool CCongregationsTabImport::ReadCongregationLine(const QStringList& fields, int lineNumber) {
     auto record = std::make_unique<CCongregationRecord>();
     const bool changesRead = CCongregationsTabFile::ReadCongregation(fields, *record);
-    const QString& name = record->Congregation;
+    const QString name = record->Congregation;
     if (Listed(name)) {
         m_bOverlaps = true;
-        if (!m_bReplace)
-            return Fail(QStringLiteral("Congregation \"%1\" on line %2 already exists in database.")
-                            .arg(name)
-                            .arg(lineNumber));
+        if (m_bAdding)
+            return Fail(0, QStringLiteral("Congregation \"%1\" on line %2 already exists in database.")
+                               .arg(name)
+                               .arg(lineNumber));
     }
     if (m_congregations.count(name)) return true;
-    if (!changesRead) return Fail(Format(ParseErrorId, {lineNumber}));
+    if (!changesRead)
+        return Fail(ParseErrorId, CStringTable::Format(LoadUiString(ParseErrorId), {lineNumber}));
+    m_dates[name] = CCongregationsTabFile::SqlDate(fields.value(2));
     m_congregations.emplace(name, std::move(record));
     return true;
 }
@@ -82,20 +90,23 @@ bool CCongregationsTabImport::ReadSpeakerLine(const QStringList& fields, int lin
     auto speaker = std::make_unique<CCongregationSpeakerRecord>();
     int badNumber = 0;
     if (!CCongregationsTabFile::ReadSpeaker(fields, m_knownTalks, *speaker, badNumber))
-        return Fail(Format(UnknownTalkId, {badNumber, lineNumber}));
+        return Fail(UnknownTalkId,
+                    CStringTable::Format(LoadUiString(UnknownTalkId), {badNumber, lineNumber}));
     const QString congregation = CCongregationsTabFile::StoredName(fields.value(0));
     const CCongregationRecord* listed = Listed(congregation);
     if (listed && HasSpeaker(*listed, speaker->Speaker)) {
         m_bOverlaps = true;
-        if (!m_bReplace)
-            return Fail(QStringLiteral("Congregation speaker \"%1\" on line %2 already exists in database.")
+        if (m_bAdding)
+            return Fail(0,
+                        QStringLiteral("Congregation speaker \"%1\" on line %2 already exists in database.")
                             .arg(speaker->Speaker)
                             .arg(lineNumber));
     }
     auto found = m_congregations.find(congregation);
-    if (m_bReplace || !listed) {
+    if (!m_bAdding || !listed) {
         if (found == m_congregations.end())
             return Fail(
+                0,
                 QStringLiteral("Congregation %1 is not valid on line %2.").arg(congregation).arg(lineNumber));
     } else if (found == m_congregations.end()) {
         // Carries speakers for a congregation the table holds already.
@@ -109,85 +120,43 @@ bool CCongregationsTabImport::ReadSpeakerLine(const QStringList& fields, int lin
     return true;
 }
 
-bool CCongregationsTabImport::Store(CDatabase& database, bool& allInserted) {
-    allInserted = true;
-    if (!database.IsOpen()) return true;
-    CDatabaseTransaction transaction(database);
-    if (m_bReplace) {
-        try {
-            // The three deletes stand or fall together.
-            CDatabaseTransaction deletes(database);
-            database.ExecuteSQL(QStringLiteral("DELETE FROM [Congregations]"));
-            database.ExecuteSQL(QStringLiteral("DELETE FROM [Congregation Speakers]"));
-            database.ExecuteSQL(QStringLiteral("DELETE FROM [Congregation Speaker Talks]"));
-            deletes.Commit();
-        } catch (const CDBException&) {
-            if (m_bOverlaps) {
-                CServices::message(LoadUiString(CannotDeleteOverlapId), MsgIcon::Error, MsgButtons::Ok,
-                                   CannotDeleteOverlapId);
-                return false;
-            }
-            CServices::message(LoadUiString(DataAppendedId), MsgIcon::Warning, MsgButtons::Ok,
-                               DataAppendedId);
-            m_bReplace = false;
-        }
-    }
-    allInserted = InsertImportedCongregations(database);
-    transaction.Commit();
-    return true;
-}
-
-bool CCongregationsTabImport::InsertImportedCongregations(CDatabase& database) {
-    bool allInserted = true;
-    bool suppress = false;
+void CCongregationsTabImport::AddStatements(CTabDelimitedImport& import) const {
     for (const auto& [name, record] : m_congregations) {
-        try {
-            if (record->NewCongregation) {
-                // An impossible date fails this congregation as its statement would.
-                if (!record->LastInvited.isValid())
-                    throw CDBException(QStringLiteral("Data type mismatch in criteria expression."),
-                                       QStringLiteral("22005"));
-                QString sql = QStringLiteral(
-                                  "INSERT INTO [Congregations] ([Congregations], [Coordinator], [Notes], "
-                                  "[Local], [Last Invited], [Time], [CongMeetTimeChanges], [memo1], "
-                                  "[memo2], [memo3], [memo4], [memo5], [CoordinatorNotes], "
-                                  "[CoordinatorMemo1], [CoordinatorMemo2], [CoordinatorMemo3], "
-                                  "[CoordinatorMemo4], [CoordinatorMemo5]) VALUES (%1, %2, %3, 0, %4, %5, %6")
-                                  .arg(Quoted(name), Quoted(record->Coordinator), Quoted(record->Notes),
-                                       CLumevoApp::FormatSqlDate(record->LastInvited), Quoted(record->Time),
-                                       Quoted(record->TimeChanges));
-                for (int i = 0; i < 5; ++i)
-                    sql += QStringLiteral(", ") + Quoted(record->Memos.value(i));
-                sql += QStringLiteral(", ") + Quoted(record->CoordinatorNotes);
-                for (int i = 0; i < 5; ++i)
-                    sql += QStringLiteral(", ") + Quoted(record->CoordinatorMemos.value(i));
-                database.ExecuteSQL(sql + QLatin1Char(')'));
-            }
-            for (const auto& speaker : record->Speakers) {
-                if (!speaker) continue;
-                QString sql =
-                    QStringLiteral("INSERT INTO [Congregation Speakers] ([Congregation], [Speaker], "
-                                   "[MinisterialServant], [Notes], [memo1], [memo2], [memo3], [memo4], "
-                                   "[memo5]) VALUES (%1, %2, %3, %4")
-                        .arg(Quoted(name), Quoted(speaker->Speaker),
-                             speaker->MinisterialServant ? QStringLiteral("-1") : QStringLiteral("0"),
-                             Quoted(speaker->Notes));
-                for (int i = 0; i < 5; ++i)
-                    sql += QStringLiteral(", ") + Quoted(speaker->Memos.value(i));
-                database.ExecuteSQL(sql + QLatin1Char(')'));
-                for (qsizetype i = 0; i < speaker->Talks.size(); ++i)
-                    database.ExecuteSQL(
-                        QStringLiteral("INSERT INTO [Congregation Speaker Talks] (congregation, "
-                                       "speaker, talkno, Favourite) VALUES (%1, %2, %3, %4)")
-                            .arg(Quoted(name), Quoted(speaker->Speaker), Quoted(speaker->Talks[i]),
-                                 Quoted(speaker->Favourites.value(i, QStringLiteral("0")))));
-            }
-        } catch (const CDBException&) {
-            allInserted = false;
-            if (!suppress)
-                suppress = CServices::message(LoadUiString(SuppressErrorsId), MsgIcon::Warning,
-                                              MsgButtons::YesNo, SuppressErrorsId) == IDYES;
+        QStringList statements;
+        if (record->NewCongregation) {
+            QString sql =
+                QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Coordinator], [Notes], "
+                               "[Local], [Last Invited], [Time], [CongMeetTimeChanges], [memo1], [memo2], "
+                               "[memo3], [memo4], [memo5], [CoordinatorNotes], [CoordinatorMemo1], "
+                               "[CoordinatorMemo2], [CoordinatorMemo3], [CoordinatorMemo4], "
+                               "[CoordinatorMemo5]) VALUES (%1, %2, %3, 0, %4, %5, %6")
+                    .arg(Quoted(name), Quoted(record->Coordinator), Quoted(record->Notes), m_dates.at(name),
+                         Quoted(record->Time), Quoted(record->TimeChanges));
+            for (int i = 0; i < MemoCount; ++i)
+                sql += QStringLiteral(", ") + Quoted(record->Memos.value(i));
+            sql += QStringLiteral(", ") + Quoted(record->CoordinatorNotes);
+            for (int i = 0; i < MemoCount; ++i)
+                sql += QStringLiteral(", ") + Quoted(record->CoordinatorMemos.value(i));
+            statements << sql + QLatin1Char(')');
         }
+        for (const auto& speaker : record->Speakers) {
+            if (!speaker) continue;
+            QString sql = QStringLiteral("INSERT INTO [Congregation Speakers] ([Congregation], [Speaker], "
+                                         "[MinisterialServant], [Notes], [memo1], [memo2], [memo3], [memo4], "
+                                         "[memo5]) VALUES (%1, %2, %3, %4")
+                              .arg(Quoted(name), Quoted(speaker->Speaker),
+                                   speaker->MinisterialServant ? QStringLiteral("-1") : QStringLiteral("0"),
+                                   Quoted(speaker->Notes));
+            for (int i = 0; i < MemoCount; ++i)
+                sql += QStringLiteral(", ") + Quoted(speaker->Memos.value(i));
+            statements << sql + QLatin1Char(')');
+            for (qsizetype i = 0; i < speaker->Talks.size(); ++i)
+                statements << QStringLiteral(
+                                  "INSERT INTO [Congregation Speaker Talks] (congregation, speaker, "
+                                  "talkno, Favourite) VALUES (%1, %2, %3, %4)")
+                                  .arg(Quoted(name), Quoted(speaker->Speaker), Quoted(speaker->Talks[i]),
+                                       Quoted(speaker->Favourites.value(i, QStringLiteral("0"))));
+        }
+        if (!statements.isEmpty()) import.AddInsertGroup(statements);
     }
-    return allInserted;
 }

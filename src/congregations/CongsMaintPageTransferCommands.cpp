@@ -3,18 +3,23 @@
 #include "CongsMaintPage.h"
 
 #include "CongregationFileWriter.h"
+#include "CongregationsTabFile.h"
+#include "CongregationsTabImport.h"
 #include "CongsListBox.h"
+#include "LumevoApp.h"
 #include "SelectSpeakersDlg.h"
 #include "Services.h"
+#include "TabDelimitedImport.h"
+#include "TabDelimitedPrompts.h"
+#include "TabDelimitedReader.h"
 #include "UiText.h"
 
 #include <QFileInfo>
 #include <QListWidget>
 
 namespace {
-constexpr int ErrorCreatingFileId = 12023;
-constexpr int TableExportedId = 12077;
 constexpr int SpecifyExportFileId = 12260;
+constexpr int SelectImportFileId = 12258;
 const QString kExchangeFilter = QStringLiteral("Congregation (*.INI)");
 const QString kTabDelimitedFilter = QStringLiteral("Tab-Delimited (*.TXT)");
 
@@ -23,9 +28,6 @@ QString WithExtension(const QString& path, const QString& extension) {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
 }
 
-void ShowText(int id, MsgIcon icon) {
-    CServices::message(LoadUiString(id), icon, MsgButtons::Ok, id);
-}
 } // namespace
 
 void CCongsMaintPage::OnExport() {
@@ -47,11 +49,8 @@ void CCongsMaintPage::OnExport() {
         LoadUiString(SpecifyExportFileId), proposed, exchangeFile ? kExchangeFilter : kTabDelimitedFilter);
     if (path.isEmpty()) return;
     path = WithExtension(path, exchangeFile ? QStringLiteral("INI") : QStringLiteral("TXT"));
-    const bool written = exchangeFile ? WriteCongregationFile(selected, positions, path) : false;
-    if (written)
-        ShowText(TableExportedId, MsgIcon::Information);
-    else
-        ShowText(ErrorCreatingFileId, MsgIcon::Error);
+    CTabDelimitedPrompts::ShowExportResult(exchangeFile ? WriteCongregationFile(selected, positions, path)
+                                                        : WriteCongregationsTabFile(path));
 }
 
 bool CCongsMaintPage::WriteCongregationFile(int index, const QList<int>& positions, const QString& path) {
@@ -66,4 +65,59 @@ bool CCongsMaintPage::WriteCongregationFile(int index, const QList<int>& positio
         path, *record, speakers, {m_arrCongMemoLabels, m_arrSpeakerMemoLabels, m_arrCoordMemoLabels});
 }
 
-void CCongsMaintPage::OnImport() {}
+bool CCongsMaintPage::WriteCongregationsTabFile(const QString& path) {
+    QList<const CCongregationRecord*> congregations;
+    for (int row = 0; row < m_lbCongregations->count(); ++row)
+        if (const CCongregationRecord* record = RecordAt(row)) congregations.push_back(record);
+    return CCongregationsTabFile::Write(
+        path, congregations,
+        {m_arrCongMemoLabels, m_strCoordNotesLabel, m_arrCoordMemoLabels, m_arrSpeakerMemoLabels});
+}
+
+void CCongsMaintPage::OnImport() {
+    if (!QuerySaveChanges(false)) return;
+    const QString path =
+        CServices::fileDialog().getOpenFileName(LoadUiString(SelectImportFileId), QString(),
+                                                kExchangeFilter + QStringLiteral(";;") + kTabDelimitedFilter);
+    if (path.isEmpty()) return;
+    // The exchange file's import waits for the speaker and rename commands.
+    if (QFileInfo(path).suffix().compare(QStringLiteral("INI"), Qt::CaseInsensitive) == 0) return;
+    ImportCongregationsTabFile(path);
+}
+
+void CCongsMaintPage::ImportCongregationsTabFile(const QString& path) {
+    const std::unique_ptr<CTabDelimitedReader> reader = CTabDelimitedPrompts::OpenImportFile(path);
+    if (!reader) return;
+    const bool replace = CTabDelimitedPrompts::AskReplace();
+    QList<const CCongregationRecord*> listed;
+    for (int row = 0; row < m_lbCongregations->count(); ++row)
+        listed.push_back(RecordAt(row));
+    QSet<QString> knownTalks;
+    for (auto it = m_mapKnownTalkNumbers.cbegin(); it != m_mapKnownTalkNumbers.cend(); ++it)
+        knownTalks.insert(it.key());
+    CCongregationsTabImport file(!replace, listed, knownTalks);
+    const bool read = file.Read(*reader);
+    reader->Close();
+    if (!read) {
+        CServices::message(file.Message(), MsgIcon::Error, MsgButtons::Ok, file.MessageId());
+        return;
+    }
+    CDatabase* database = AfxGetApp()->GetDatabase();
+    if (!database || !database->IsOpen()) return;
+    CTabDelimitedImport import(*database, CCongregationsTabImport::Tables());
+    import.SetReplace(replace, file.Overlaps());
+    file.AddStatements(import);
+    const CTabDelimitedImport::Result result = import.Run();
+    if (result == CTabDelimitedImport::Result::NothingChanged) return;
+
+    const bool keptOldData = !replace || import.Appended();
+    const QListWidgetItem* current = m_lbCongregations->item(m_nCurrentCongregation);
+    const QString remembered = current ? current->text() : QString();
+    LoadCongregations();
+    if (keptOldData && current)
+        SelectCongregationByName(remembered);
+    else
+        SelectCongregation(0);
+    UpdateControls();
+    CTabDelimitedPrompts::ShowImportResult(result == CTabDelimitedImport::Result::AllImported);
+}

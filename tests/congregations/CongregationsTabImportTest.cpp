@@ -1,6 +1,7 @@
 #include "CongregationsTabImport.h"
 #include "CongregationsFixture.h"
 #include "CongregationsTabFile.h"
+#include "TabDelimitedImport.h"
 #include "TimeChanges.h"
 
 #include <sqlite3.h>
@@ -56,12 +57,14 @@ protected:
     }
     // Reads the lines (numbered from 1) and stores them; the message of the line that stopped it, if any.
     QString import(bool replace, const QStringList& lines, bool* allInserted = nullptr) {
-        CCongregationsTabImport import(replace, {&m_north}, m_known);
+        CCongregationsTabImport file(!replace, {&m_north}, m_known);
         for (int i = 0; i < lines.size(); ++i)
-            if (!import.ReadLine(lines[i], i + 1)) return import.Message();
-        bool all = false;
-        import.Store(db(), all);
-        if (allInserted) *allInserted = all;
+            if (!file.ReadLine(lines[i], i + 1)) return file.Message();
+        CTabDelimitedImport import(db(), CCongregationsTabImport::Tables());
+        import.SetReplace(replace, file.Overlaps());
+        file.AddStatements(import);
+        const CTabDelimitedImport::Result result = import.Run();
+        if (allInserted) *allInserted = result == CTabDelimitedImport::Result::AllImported;
         return {};
     }
     QStringList congregations() {

@@ -127,4 +127,86 @@ TEST_F(CongsMaintPageTransferTest, AFileThatCannotBeCreatedSaysSo) {
     EXPECT_EQ(messages().requests().value(1).icon, MsgIcon::Error);
 }
 
+TEST_F(CongsMaintPageTransferTest, AnExportedTabDelimitedFileReplacesTheTablesAndNoCongregationIsLocal) {
+    exec(QStringLiteral(
+        "UPDATE [Congregations] SET [Coordinator]='Jo', [memo2]='m2' WHERE [Congregations]='North'"));
+    exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (12, 'T')"));
+    open();
+    messages().pushAnswer(IDNO);
+    fileDialogs().pushAnswer(path("all"));
+    m_page->OnExport();
+    EXPECT_EQ(shown(), (QStringList{"Only export selected congregation?", "Table exported with no errors."}));
+    EXPECT_EQ(fileDialogs().requests().value(0).filter, QStringLiteral("Tab-Delimited (*.TXT)"));
+    const QByteArray bytes = readAll(path("all.TXT"));
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(";Congregation\tCoordinator\tLast Date Invited")));
+    EXPECT_TRUE(lines[0].endsWith(QLatin1Char('\n')));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("North\tJo\t")));
+    EXPECT_EQ(lines[3], QStringLiteral("***** END OF CONGS *****"));
+    EXPECT_EQ(lines[5], QStringLiteral("North\tBob\tN\t#12\t\t\t\t\t\t"));
+
+    exec(QStringLiteral("DELETE FROM [Congregation Speaker Talks]"));
+    messages().clear();
+    fileDialogs().pushAnswer(path("all.TXT"));
+    messages().pushAnswer(IDYES);
+    m_page->OnImport();
+    EXPECT_EQ(shown(),
+              (QStringList{"Do you want to delete the current entries from the table before importing?",
+                           "File imported with no errors."}));
+    EXPECT_EQ(rows("SELECT [Congregations], [Coordinator], [memo2], [Local] FROM [Congregations] "
+                   "ORDER BY [Congregations]"),
+              // An empty field is read as one blank, which is stored as it is.
+              (QStringList{"North|Jo|m2|0", "South| | |0"}));
+    EXPECT_EQ(
+        rows("SELECT [congregation], [speaker], [talkno], [Favourite] FROM [Congregation Speaker Talks]"),
+        QStringList{"North|Bob|12|1"});
+    EXPECT_EQ(m_page->Congregations()->count(), 2);
+    EXPECT_EQ(m_page->LocalCongregation(), nullptr);
+    messages().clear();
+    EXPECT_FALSE(m_page->OnKillActive());
+    EXPECT_EQ(shown(), QStringList{"You must specify which congregation is your local congregation."});
+}
+
+TEST_F(CongsMaintPageTransferTest, AddingKeepsTheShownCongregation) {
+    open();
+    m_page->SelectCongregation(1);
+    const QString file = path("add.TXT");
+    writeAll(file, QByteArray("West\tC\t2024-01-02\t7 PM\tn\t\t\t\t\t\t\t\t\t\t\t\t\r\n"
+                              "***** END OF CONGS *****\r\nSOUTH\tEve\tY\t12\t\t\t\t\t\t\r\n"));
+    exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (12, 'T')"));
+    m_page->OnSetActive();
+    m_page->SelectCongregation(1);
+    fileDialogs().pushAnswer(file);
+    messages().pushAnswer(IDNO);
+    m_page->OnImport();
+    EXPECT_EQ(shown().last(), QStringLiteral("File imported with no errors."));
+    EXPECT_EQ(m_page->Congregations()->item(m_page->CurrentCongregation())->text(), QStringLiteral("South"));
+    EXPECT_EQ(rows("SELECT [Congregations] FROM [Congregations] ORDER BY [Congregations]"),
+              (QStringList{"North", "South", "West"}));
+    EXPECT_EQ(rows("SELECT [Speaker], [MinisterialServant] FROM [Congregation Speakers] WHERE "
+                   "[Congregation]='South'"),
+              QStringList{"Eve|1"});
+}
+
+TEST_F(CongsMaintPageTransferTest, AnUnknownTalkStopsTheImportWithNothingChanged) {
+    open();
+    const QString file = path("bad.TXT");
+    writeAll(file, QByteArray("***** END OF CONGS *****\r\nSouth\tEve\tN\t12, 34\t\t\t\t\t\t\r\n"));
+    exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (12, 'T')"));
+    exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (34, 'T')"));
+    m_page->OnSetActive();
+    const QStringList before = rows("SELECT * FROM [Congregation Speakers]");
+    fileDialogs().pushAnswer(file);
+    messages().pushAnswer(IDNO);
+    m_page->OnImport();
+    EXPECT_EQ(shown().last(),
+              QStringLiteral("Talk number \"34\" on line 2 cannot be found in the database."));
+    EXPECT_EQ(messages().requests().last().icon, MsgIcon::Error);
+    EXPECT_EQ(rows("SELECT * FROM [Congregation Speakers]"), before);
+}
+
 } // namespace
