@@ -3,19 +3,9 @@
 #include "CongregationsTabFile.h"
 #include "LumevoApp.h"
 #include "SortedList.h"
-#include "TabDelimitedImport.h"
 #include "TabDelimitedReader.h"
-#include "UiText.h"
 
 namespace {
-constexpr int ParseErrorId = 12032;
-constexpr int UnknownTalkId = 12129;
-constexpr int MemoCount = 5;
-
-QString Quoted(const QString& value) {
-    return QLatin1Char('\'') + CLumevoApp::MakeSqlText(value) + QLatin1Char('\'');
-}
-
 bool HasSpeaker(const CCongregationRecord& congregation, const QString& name) {
     for (const auto& speaker : congregation.Speakers)
         if (speaker && CSortedList::Compare(speaker->Speaker, name) == 0) return true;
@@ -34,9 +24,10 @@ CCongregationsTabImport::CCongregationsTabImport(bool adding, const QList<const 
 
 CCongregationsTabImport::~CCongregationsTabImport() = default;
 
-bool CCongregationsTabImport::Fail(int stringId, const QString& message) {
-    m_nMessageId = stringId;
-    m_strMessage = message;
+bool CCongregationsTabImport::Fail(Status status, int line, const QString& name) {
+    m_status = status;
+    m_nLine = line;
+    m_strName = name;
     return false;
 }
 
@@ -63,7 +54,7 @@ bool CCongregationsTabImport::ReadLine(const QString& line, int lineNumber) {
                                         : CCongregationsTabFile::CongregationFieldCount;
     QStringList fields;
     if (!CLumevoApp::SplitFields(line, count, fields, QLatin1Char('\t')))
-        return Fail(ParseErrorId, CStringTable::Format(LoadUiString(ParseErrorId), {lineNumber}));
+        return Fail(Status::Malformed, lineNumber);
     return m_bSpeakerSection ? ReadSpeakerLine(fields, lineNumber) : ReadCongregationLine(fields, lineNumber);
 }
 
@@ -73,14 +64,10 @@ bool CCongregationsTabImport::ReadCongregationLine(const QStringList& fields, in
     const QString name = record->Congregation;
     if (Listed(name)) {
         m_bOverlaps = true;
-        if (m_bAdding)
-            return Fail(0, QStringLiteral("Congregation \"%1\" on line %2 already exists in database.")
-                               .arg(name)
-                               .arg(lineNumber));
+        if (m_bAdding) return Fail(Status::CongregationExists, lineNumber, name);
     }
     if (m_congregations.count(name)) return true;
-    if (!changesRead)
-        return Fail(ParseErrorId, CStringTable::Format(LoadUiString(ParseErrorId), {lineNumber}));
+    if (!changesRead) return Fail(Status::Malformed, lineNumber);
     m_dates[name] = CCongregationsTabFile::SqlDate(fields.value(2));
     m_congregations.emplace(name, std::move(record));
     return true;
@@ -89,25 +76,20 @@ bool CCongregationsTabImport::ReadCongregationLine(const QStringList& fields, in
 bool CCongregationsTabImport::ReadSpeakerLine(const QStringList& fields, int lineNumber) {
     auto speaker = std::make_unique<CCongregationSpeakerRecord>();
     int badNumber = 0;
-    if (!CCongregationsTabFile::ReadSpeaker(fields, m_knownTalks, *speaker, badNumber))
-        return Fail(UnknownTalkId,
-                    CStringTable::Format(LoadUiString(UnknownTalkId), {badNumber, lineNumber}));
+    if (!CCongregationsTabFile::ReadSpeaker(fields, m_knownTalks, *speaker, badNumber)) {
+        m_nBadNumber = badNumber;
+        return Fail(Status::UnknownTalk, lineNumber);
+    }
     const QString congregation = CCongregationsTabFile::StoredName(fields.value(0));
     const CCongregationRecord* listed = Listed(congregation);
     if (listed && HasSpeaker(*listed, speaker->Speaker)) {
         m_bOverlaps = true;
-        if (m_bAdding)
-            return Fail(0,
-                        QStringLiteral("Congregation speaker \"%1\" on line %2 already exists in database.")
-                            .arg(speaker->Speaker)
-                            .arg(lineNumber));
+        if (m_bAdding) return Fail(Status::SpeakerExists, lineNumber, speaker->Speaker);
     }
     auto found = m_congregations.find(congregation);
     if (!m_bAdding || !listed) {
         if (found == m_congregations.end())
-            return Fail(
-                0,
-                QStringLiteral("Congregation %1 is not valid on line %2.").arg(congregation).arg(lineNumber));
+            return Fail(Status::CongregationNotValid, lineNumber, congregation);
     } else if (found == m_congregations.end()) {
         // Carries speakers for a congregation the table holds already.
         auto carrier = std::make_unique<CCongregationRecord>();
@@ -118,45 +100,4 @@ bool CCongregationsTabImport::ReadSpeakerLine(const QStringList& fields, int lin
     CCongregationRecord& record = *found->second;
     if (!HasSpeaker(record, speaker->Speaker)) record.Speakers.push_back(std::move(speaker));
     return true;
-}
-
-void CCongregationsTabImport::AddStatements(CTabDelimitedImport& import) const {
-    for (const auto& [name, record] : m_congregations) {
-        QStringList statements;
-        if (record->NewCongregation) {
-            QString sql =
-                QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Coordinator], [Notes], "
-                               "[Local], [Last Invited], [Time], [CongMeetTimeChanges], [memo1], [memo2], "
-                               "[memo3], [memo4], [memo5], [CoordinatorNotes], [CoordinatorMemo1], "
-                               "[CoordinatorMemo2], [CoordinatorMemo3], [CoordinatorMemo4], "
-                               "[CoordinatorMemo5]) VALUES (%1, %2, %3, 0, %4, %5, %6")
-                    .arg(Quoted(name), Quoted(record->Coordinator), Quoted(record->Notes), m_dates.at(name),
-                         Quoted(record->Time), Quoted(record->TimeChanges));
-            for (int i = 0; i < MemoCount; ++i)
-                sql += QStringLiteral(", ") + Quoted(record->Memos.value(i));
-            sql += QStringLiteral(", ") + Quoted(record->CoordinatorNotes);
-            for (int i = 0; i < MemoCount; ++i)
-                sql += QStringLiteral(", ") + Quoted(record->CoordinatorMemos.value(i));
-            statements << sql + QLatin1Char(')');
-        }
-        for (const auto& speaker : record->Speakers) {
-            if (!speaker) continue;
-            QString sql = QStringLiteral("INSERT INTO [Congregation Speakers] ([Congregation], [Speaker], "
-                                         "[MinisterialServant], [Notes], [memo1], [memo2], [memo3], [memo4], "
-                                         "[memo5]) VALUES (%1, %2, %3, %4")
-                              .arg(Quoted(name), Quoted(speaker->Speaker),
-                                   speaker->MinisterialServant ? QStringLiteral("-1") : QStringLiteral("0"),
-                                   Quoted(speaker->Notes));
-            for (int i = 0; i < MemoCount; ++i)
-                sql += QStringLiteral(", ") + Quoted(speaker->Memos.value(i));
-            statements << sql + QLatin1Char(')');
-            for (qsizetype i = 0; i < speaker->Talks.size(); ++i)
-                statements << QStringLiteral(
-                                  "INSERT INTO [Congregation Speaker Talks] (congregation, speaker, "
-                                  "talkno, Favourite) VALUES (%1, %2, %3, %4)")
-                                  .arg(Quoted(name), Quoted(speaker->Speaker), Quoted(speaker->Talks[i]),
-                                       Quoted(speaker->Favourites.value(i, QStringLiteral("0"))));
-        }
-        if (!statements.isEmpty()) import.AddInsertGroup(statements);
-    }
 }

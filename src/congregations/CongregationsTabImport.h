@@ -27,19 +27,32 @@ public:
                             const QSet<QString>& knownTalks);
     ~CCongregationsTabImport();
 
+    // Why reading stopped.
+    enum class Status {
+        Read,
+        Malformed,
+        UnknownTalk,
+        CongregationExists,
+        SpeakerExists,
+        CongregationNotValid
+    };
+
     // The whole file; false when the import must end with nothing changed,
-    // Message() and MessageId() then tell why.
+    // GetStatus() and the values below then tell why.
     bool Read(CTabDelimitedReader& reader);
     // One line of the file, numbered from 1.
     bool ReadLine(const QString& line, int lineNumber);
-    const QString& Message() const { return m_strMessage; }
-    int MessageId() const { return m_nMessageId; }
+    Status GetStatus() const { return m_status; }
+    // The line that stopped the reading, the congregation or speaker it names, the unknown talk number.
+    int GetLine() const { return m_nLine; }
+    const QString& GetName() const { return m_strName; }
+    int GetBadNumber() const { return m_nBadNumber; }
 
     // The file names a congregation or speaker the tables already hold.
     bool Overlaps() const { return m_bOverlaps; }
 
     // One group of statements per congregation: its row when the file brought
-    // it, then each speaker's row and his talk rows.
+    // it, then each speaker's row and his talk rows (CongregationsTabImportStatements.cpp).
     void AddStatements(CTabDelimitedImport& import) const;
 
     // The records read, by congregation name.
@@ -50,7 +63,7 @@ public:
 private:
     bool ReadCongregationLine(const QStringList& fields, int lineNumber);
     bool ReadSpeakerLine(const QStringList& fields, int lineNumber);
-    bool Fail(int stringId, const QString& message);
+    bool Fail(Status status, int line, const QString& name = {});
     const CCongregationRecord* Listed(const QString& name) const;
 
     bool m_bAdding;
@@ -58,8 +71,10 @@ private:
     QSet<QString> m_knownTalks;
     bool m_bSpeakerSection = false;
     bool m_bOverlaps = false;
-    QString m_strMessage;
-    int m_nMessageId = 0;
+    Status m_status = Status::Read;
+    int m_nLine = 0;
+    QString m_strName;
+    int m_nBadNumber = 0;
     std::map<QString, std::unique_ptr<CCongregationRecord>> m_congregations;
     // The [Last Invited] literal of each congregation line, as the file gives the date.
     std::map<QString, QString> m_dates;

@@ -20,6 +20,11 @@
 namespace {
 constexpr int SpecifyExportFileId = 12260;
 constexpr int SelectImportFileId = 12258;
+constexpr int UnknownTalkId = 12129;
+constexpr int CongregationExistsId = 323001;
+constexpr int SpeakerExistsId = 323002;
+constexpr int CongregationNotValidId = 323003;
+constexpr int ExportSelectedId = 323004;
 const QString kExchangeFilter = QStringLiteral("Congregation (*.INI)");
 const QString kTabDelimitedFilter = QStringLiteral("Tab-Delimited (*.TXT)");
 
@@ -28,12 +33,35 @@ QString WithExtension(const QString& path, const QString& extension) {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
 }
 
+void ShowReadFailure(const CCongregationsTabImport& file) {
+    using Status = CCongregationsTabImport::Status;
+    switch (file.GetStatus()) {
+    case Status::Read:
+        break;
+    case Status::Malformed:
+        CTabDelimitedPrompts::ShowParseError(file.GetLine());
+        break;
+    case Status::UnknownTalk:
+        CTabDelimitedPrompts::ShowError(UnknownTalkId, {file.GetBadNumber(), file.GetLine()});
+        break;
+    case Status::CongregationExists:
+        CTabDelimitedPrompts::ShowError(CongregationExistsId, {file.GetName(), file.GetLine()});
+        break;
+    case Status::SpeakerExists:
+        CTabDelimitedPrompts::ShowError(SpeakerExistsId, {file.GetName(), file.GetLine()});
+        break;
+    case Status::CongregationNotValid:
+        CTabDelimitedPrompts::ShowError(CongregationNotValidId, {file.GetName(), file.GetLine()});
+        break;
+    }
+}
+
 } // namespace
 
 void CCongsMaintPage::OnExport() {
     if (!QuerySaveChanges(false)) return;
-    const bool exchangeFile = CServices::message(QStringLiteral("Only export selected congregation?"),
-                                                 MsgIcon::Question, MsgButtons::YesNo) == IDYES;
+    const bool exchangeFile = CServices::message(LoadUiString(ExportSelectedId), MsgIcon::Question,
+                                                 MsgButtons::YesNo, ExportSelectedId) == IDYES;
     QList<int> positions;
     if (exchangeFile) {
         CSelectSpeakersDlg dialog(this);
@@ -99,7 +127,7 @@ void CCongsMaintPage::ImportCongregationsTabFile(const QString& path) {
     const bool read = file.Read(*reader);
     reader->Close();
     if (!read) {
-        CServices::message(file.Message(), MsgIcon::Error, MsgButtons::Ok, file.MessageId());
+        ShowReadFailure(file);
         return;
     }
     CDatabase* database = AfxGetApp()->GetDatabase();

@@ -37,6 +37,17 @@ QStringList SpeakerLine(const char* congregation, const char* speaker, const cha
             QStringLiteral("s5")};
 }
 
+QString Stopped(const CCongregationsTabImport& file) {
+    const char* const names[] = {"read",           "malformed",
+                                 "unknown talk",   "congregation exists",
+                                 "speaker exists", "congregation not valid"};
+    return QStringLiteral("%1 line %2 %3 %4")
+        .arg(QLatin1String(names[static_cast<int>(file.GetStatus())]))
+        .arg(file.GetLine())
+        .arg(file.GetName())
+        .arg(file.GetBadNumber());
+}
+
 class CongregationsTabImportTest : public DefaultDatabaseTest {
 protected:
     void SetUp() override {
@@ -55,11 +66,11 @@ protected:
         ann->Speaker = QStringLiteral("Ann");
         m_north.Speakers.push_back(std::move(ann));
     }
-    // Reads the lines (numbered from 1) and stores them; the message of the line that stopped it, if any.
+    // Reads the lines (numbered from 1) and stores them; why and where reading stopped, if it did.
     QString import(bool replace, const QStringList& lines, bool* allInserted = nullptr) {
         CCongregationsTabImport file(!replace, {&m_north}, m_known);
         for (int i = 0; i < lines.size(); ++i)
-            if (!file.ReadLine(lines[i], i + 1)) return file.Message();
+            if (!file.ReadLine(lines[i], i + 1)) return Stopped(file);
         CTabDelimitedImport import(db(), CCongregationsTabImport::Tables());
         import.SetReplace(replace, file.Overlaps());
         file.AddStatements(import);
@@ -156,35 +167,29 @@ TEST_F(CongregationsTabImportTest, ALineThatCannotBeReadStopsWithNothingChanged)
         {"blank after the comma",
          true,
          {Line(Fields("South")), separator, Line(SpeakerLine("South", "Bob", "12, 34"))},
-         "Talk number \"34\" on line 3 cannot be found in the database."},
+         "unknown talk line 3  34"},
         {"a hash alone",
          true,
          {Line(Fields("South")), separator, Line(SpeakerLine("South", "Bob", "##12,#"))},
-         "Talk number \"0\" on line 3 cannot be found in the database."},
-        {"wrong field count",
-         true,
-         {QString(), Line(Fields("South").mid(1))},
-         "There was an error parsing the file on line 2."},
-        {"a second separator",
-         true,
-         {separator, separator},
-         "There was an error parsing the file on line 2."},
+         "unknown talk line 3  0"},
+        {"wrong field count", true, {QString(), Line(Fields("South").mid(1))}, "malformed line 2  0"},
+        {"a second separator", true, {separator, separator}, "malformed line 2  0"},
         {"unreadable time changes",
          true,
          {Line(Fields("South", "2024-05-01", "junk"))},
-         "There was an error parsing the file on line 1."},
+         "malformed line 1  0"},
         {"congregation not in the file",
          true,
          {separator, Line(SpeakerLine("North", "Bob", ""))},
-         "Congregation North is not valid on line 2."},
+         "congregation not valid line 2 North 0"},
         {"adding a listed congregation with blanks",
          false,
          {Line(Fields(" North "))},
-         "Congregation \"North\" on line 1 already exists in database."},
+         "congregation exists line 1 North 0"},
         {"adding a listed speaker",
          false,
          {separator, Line(SpeakerLine("NORTH", " ann", ""))},
-         "Congregation speaker \"ann\" on line 2 already exists in database."},
+         "speaker exists line 2 ann 0"},
     };
     const QStringList before = congregations();
     for (const Case& c : cases) {

@@ -209,4 +209,16 @@ TEST_F(CongsMaintPageTransferTest, AnUnknownTalkStopsTheImportWithNothingChanged
     EXPECT_EQ(rows("SELECT * FROM [Congregation Speakers]"), before);
 }
 
+TEST_F(CongsMaintPageTransferTest, AddingACongregationTheListHoldsIsRefused) {
+    open();
+    const QString file = path("north.TXT");
+    writeAll(file, QByteArray(" North \tC\t2024-01-02\t7 PM\tn\t\t\t\t\t\t\t\t\t\t\t\t\r\n"));
+    fileDialogs().pushAnswer(file);
+    messages().pushAnswer(IDNO);
+    m_page->OnImport();
+    EXPECT_EQ(shown().last(), QStringLiteral("Congregation \"North\" on line 1 already exists in database."));
+    EXPECT_EQ(rows("SELECT [Congregations] FROM [Congregations] ORDER BY [Congregations]"),
+              (QStringList{"North", "South"}));
+}
+
 } // namespace
