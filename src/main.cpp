@@ -1,7 +1,9 @@
 #include "AppWindowServices.h"
 #include "CursorTrackingProgressWnd.h"
+#include "FrameBackupService.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
+#include "FrameUpdateService.h"
 #include "LumevoApp.h"
 #include "MainFrame.h"
 #include "Services.h"
@@ -27,7 +29,11 @@ int main(int argc, char* argv[]) {
     CLumevoApp app;
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
+    CFrameBackupService backup(app);
+    CFrameUpdateService updates(app);
     CFrameServices services;
+    services.backup = &backup;
+    services.updates = &updates;
     CFrameStartupUi* frameUi = nullptr;
     services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };
     CFrameStartupUi ui(services);

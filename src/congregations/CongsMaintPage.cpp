@@ -117,24 +117,24 @@ void CCongsMaintPage::BuildControls() {
     m_lbSpeakers = new QListWidget(this);
     m_lbSpeakers->setObjectName(QStringLiteral("speakers"));
     m_lbSpeakers->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_layout.Add(m_lbSpeakers, {358, 22, 200, 300}, 50, 0, 50, 100);
+    m_layout.Add(m_lbSpeakers, {358, 22, 178, 300}, 50, 0, 50, 100);
     m_lbTalkNumbers = new CMyListBox(this);
     m_lbTalkNumbers->setObjectName(QStringLiteral("talkNumbers"));
     m_lbTalkNumbers->setSelectionMode(QAbstractItemView::NoSelection);
     m_lbTalkNumbers->setFocusPolicy(Qt::NoFocus);
-    m_layout.Add(m_lbTalkNumbers, {564, 22, 52, 300}, 100, 0, 0, 100);
-    m_newSpeaker = AddButton("newSpeaker", QStringLiteral("New\nSpeaker"), {622, 22, 68, 38}, 100, 0);
+    m_layout.Add(m_lbTalkNumbers, {542, 22, 52, 300}, 100, 0, 0, 100);
+    m_newSpeaker = AddButton("newSpeaker", QStringLiteral("New\nSpeaker"), {600, 22, 90, 38}, 100, 0);
     m_modifySpeaker =
-        AddButton("modifySpeaker", QStringLiteral("Modify\nSpeaker"), {622, 64, 68, 38}, 100, 0);
+        AddButton("modifySpeaker", QStringLiteral("Modify\nSpeaker"), {600, 64, 90, 38}, 100, 0);
     m_deleteSpeaker =
-        AddButton("deleteSpeaker", QStringLiteral("Delete\nSpeaker"), {622, 106, 68, 38}, 100, 0);
+        AddButton("deleteSpeaker", QStringLiteral("Delete\nSpeaker"), {600, 106, 90, 38}, 100, 0);
     m_changeCongregation =
-        AddButton("changeCongregation", QStringLiteral("Change\nCongregation"), {622, 148, 68, 38}, 100, 0);
-    m_availability = AddButton("availability", QStringLiteral("Availability"), {622, 190, 68, 38}, 100, 0);
+        AddButton("changeCongregation", QStringLiteral("Change\nCongregation"), {600, 148, 90, 38}, 100, 0);
+    m_availability = AddButton("availability", QStringLiteral("Availability"), {600, 190, 90, 38}, 100, 0);
     auto* favourites = MakeLabel(
         this, QStringLiteral("Highlighted talk outlines are the Speaker's favourite ones."), "favourites");
     favourites->setWordWrap(true);
-    m_layout.Add(favourites, {622, 232, 68, 90}, 100, 0);
+    m_layout.Add(favourites, {600, 232, 90, 90}, 100, 0);
     m_ministerialServant = new QCheckBox(QStringLiteral("Ministerial Servant"), this);
     m_ministerialServant->setObjectName(QStringLiteral("ministerialServant"));
     m_layout.Add(m_ministerialServant, {358, 328, 200, 20}, 50, 100);
@@ -147,23 +147,23 @@ void CCongsMaintPage::BuildControls() {
     m_layout.Add(m_speakerLink, {358, 352, 200, 20}, 55, 100);
 
     m_notesLabel = MakeLabel(this, QString(), "notesLabel");
-    m_layout.Add(m_notesLabel, {12, 396, 100, 22}, 0, 100);
+    m_layout.Add(m_notesLabel, {12, 396, 108, 22}, 0, 100);
     m_notes = new QLineEdit(this);
     m_notes->setObjectName(QStringLiteral("notes"));
     m_notes->setReadOnly(true);
     m_notes->setMaxLength(100);
-    m_layout.Add(m_notes, {115, 396, 176, 22}, 0, 100, 50, 0);
+    m_layout.Add(m_notes, {122, 396, 169, 22}, 0, 100, 50, 0);
     m_memo = AddButton("memo", QStringLiteral("Memo"), {295, 396, 50, 22}, 50, 100);
     m_coordNotesLabel = MakeLabel(this, QString(), "coordinatorNotesLabel");
-    m_layout.Add(m_coordNotesLabel, {12, 422, 100, 22}, 0, 100);
+    m_layout.Add(m_coordNotesLabel, {12, 422, 108, 22}, 0, 100);
     m_coordNotes = new QLineEdit(this);
     m_coordNotes->setObjectName(QStringLiteral("coordinatorNotes"));
     m_coordNotes->setReadOnly(true);
-    m_layout.Add(m_coordNotes, {115, 422, 230, 22}, 0, 100, 50, 0);
-    m_layout.Add(MakeLabel(this, QStringLiteral("Location Map:")), {12, 448, 100, 22}, 0, 100);
+    m_layout.Add(m_coordNotes, {122, 422, 223, 22}, 0, 100, 50, 0);
+    m_layout.Add(MakeLabel(this, QStringLiteral("Location Map:")), {12, 448, 108, 22}, 0, 100);
     m_locationMap = new QLineEdit(this);
     m_locationMap->setObjectName(QStringLiteral("locationMap"));
-    m_layout.Add(m_locationMap, {115, 448, 176, 22}, 0, 100, 50, 0);
+    m_layout.Add(m_locationMap, {122, 448, 169, 22}, 0, 100, 50, 0);
     m_browse = AddButton("browseLocationMap", QStringLiteral("Browse"), {295, 448, 50, 22}, 50, 100);
 
     m_speakerNotesLabel = MakeLabel(this, QString(), "speakerNotesLabel");

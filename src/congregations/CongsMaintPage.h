@@ -135,6 +135,35 @@ public:
     void OnImport();
     void OnExport();
 
+    // --- Speaker operations (CongsMaintPageSpeakerCommands.cpp) ----------------
+    // Speakers' rows and talk rows are written by CSpeakerRecords; these keep the
+    // lists and records in step. Positions are rows of the speaker list.
+    // The record of the congregation list item whose name equals it (case ignored), or null.
+    CCongregationRecord* FindCongregationRecord(const QString& name) const;
+    // Whether a speaker of the list bears the name, compared by the user's locale ignoring case.
+    static bool SpeakerNameExists(const QString& name,
+                                  const std::vector<std::unique_ptr<CCongregationSpeakerRecord>>& speakers);
+    // Writes the move, then moves the record from source to target; false (nothing
+    // moved, the error shown) when the database refused.
+    bool MoveSpeakerToCongregation(int position, CCongregationRecord* source, CCongregationRecord* target,
+                                   CCongregationSpeakerRecord* speaker);
+    // Takes the speaker's item out of the speaker list and his record out of the
+    // congregation's; the record is destroyed when deleteRecord is set, else handed back.
+    std::unique_ptr<CCongregationSpeakerRecord>
+    RemoveSpeakerFromCongregation(int position, CCongregationRecord* congregation,
+                                  CCongregationSpeakerRecord* speaker, bool deleteRecord);
+    // RemoveSpeakerFromCongregation for the current congregation, when the position is in the list.
+    std::unique_ptr<CCongregationSpeakerRecord>
+    RemoveSpeakerListItem(int position, CCongregationSpeakerRecord* speaker, bool deleteRecord);
+    // Rereads his talks into the record and the talk-number list (CDBException passes on).
+    void LoadSpeakerTalks(const QString& speaker, const QString& congregation,
+                          CCongregationSpeakerRecord* record);
+    // Reads his row into a new record of the current congregation and lists him (CDBException passes on).
+    void AddSpeakerToList(const QString& speaker, const QString& congregation);
+    // The list entry, the record and the page's speaker fields after Modify Speaker.
+    void UpdateSpeakerListItem(int position, const QString& speaker, const QString& notes, bool awaySpeaker,
+                               bool ministerialServant, CCongregationSpeakerRecord* record);
+
     // --- Import and export (CongsMaintPageTransferCommands.cpp) ---------------
     // Writes the exchange file of the congregation at the row with the speakers
     // at the speaker list's positions; false when nothing could be written.

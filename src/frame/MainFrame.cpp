@@ -73,7 +73,7 @@ CMainFrame::CMainFrame(CLumevoApp& app, const CFrameServices& services, std::uni
     setWindowTitle(m_app.LoadString(kApplicationName));
     setWindowIcon(CRibbonIcons::Icon(0, m_app.LoadString(kApplicationName), 32));
     setAcceptDrops(true);
-    m_tray->SetClickHandler([this] { OnTrayNotify(); });
+    m_tray->SetEventHandler([this](int event) { OnTrayNotify(event); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -125,7 +125,7 @@ bool CMainFrame::Create() {
     m_reminderTimer = new QTimer(this);
     m_reminderTimer->setInterval(kReminderInterval);
     connect(m_reminderTimer, &QTimer::timeout, this, [this] {
-        if (m_services.backup) m_services.backup->OnReminderTimer();
+        if (m_services.backup) m_services.backup->OnReminderTimer(*m_tray);
     });
     m_reminderTimer->start();
 
@@ -276,12 +276,15 @@ void CMainFrame::ShowTrayBalloon(const QString& title, const QString& text, cons
     m_tray->ShowBalloon(title, text, tip);
 }
 
-void CMainFrame::OnTrayNotify() {
-    m_tray->Remove();
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
-    if (m_services.backup) m_services.backup->BackupDatabase(true);
+void CMainFrame::OnTrayNotify(int event) {
+    if (!m_services.backup) return;
+    // The backup's messages come over the frame.
+    if (ITrayIcon::IsClick(event)) {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+    }
+    m_services.backup->OnTrayNotify(event, *m_tray);
 }
 
 void CMainFrame::RestartApplication() {

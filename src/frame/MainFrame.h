@@ -117,7 +117,8 @@ public:
     // --- Tray, restart and closing ---------------------------------------------------------
     ITrayIcon& TrayIcon() const { return *m_tray; }
     void ShowTrayBalloon(const QString& title, const QString& text, const QString& tip);
-    void OnTrayNotify();
+    // An event of the tray icon; a click brings the frame forward and backs up.
+    void OnTrayNotify(int event);
     // Starts the restarter; the shut-down that follows skips the backup.
     void RestartApplication();
     bool IsRestarting() const { return m_bRestarting; }
@@ -134,6 +135,7 @@ protected:
 
 private:
     class CloseHost;
+    class UpdateHost;
     // IScriptWindowHost
     void RemovePane(QDockWidget* pane) override;
     void PostResetMember(int paneId) override;

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "BackupService.h"
 #include "ChildFrame.h"
 #include "CommandActions.h"
 #include "CommandIds.h"
@@ -21,6 +22,7 @@
 #include "ScheduleDialogs.h"
 #include "ScriptEditorWindows.h"
 #include "Services.h"
+#include "UpdateService.h"
 #include "WaitCursor.h"
 #include "WindowsDialog.h"
 
@@ -63,12 +65,20 @@ EditAbilities AbilitiesOf(QWidget* widget) {
     }
     return can;
 }
-
-// The needs whose commands are handlers that later parts of the frame add.
-constexpr CommandNeed kLaterFrameParts[] = {CommandNeed::Backup, CommandNeed::DatabaseFiles,
-                                            CommandNeed::Transfer, CommandNeed::Updates,
-                                            CommandNeed::ScriptCommands};
 } // namespace
+
+// The frame as the update commands see it.
+class CMainFrame::UpdateHost : public IUpdateFrame {
+public:
+    explicit UpdateHost(CMainFrame& frame) : m_frame(frame) {}
+    QWidget* Window() override { return &m_frame; }
+    bool SaveAllModified() override { return m_frame.m_app.SaveAllModified(); }
+    void ClearReportsModified() override { m_frame.ClearReportsModified(); }
+    void Close() override { QMetaObject::invokeMethod(&m_frame, &QWidget::close, Qt::QueuedConnection); }
+
+private:
+    CMainFrame& m_frame;
+};
 
 void CMainFrame::RegisterHandlers() {
     auto& h = m_handlers;
@@ -131,6 +141,18 @@ void CMainFrame::RegisterHandlers() {
     for (const int id : {ID_OPTIONS_DATABASE_PASSWORD_NEW, ID_OPTIONS_DATABASE_PASSWORD_EDIT,
                          ID_OPTIONS_DATABASE_PASSWORD_REMOVE})
         h[id] = [this, id] { CPasswordCommands::Run(m_app, id, this); };
+    // The database's files. Purge Database has no handler until its dialog is there, and stays disabled.
+    h[ID_FILE_BACKUPDATABASE] = [this] { m_services.backup->OnBackupDatabase(this); };
+    h[ID_FILE_RESTOREDATABASE] = [this] {
+        if (m_services.backup->OnRestoreDatabase(this)) RefreshReports();
+    };
+    h[ID_FILE_COMPACTDATABASE] = [this] { m_services.backup->OnCompactDatabase(this); };
+    h[ID_FILE_CONVERT_TO_ACCDB] = [this] { m_services.backup->OnConvertToAccdb(this); };
+    h[ID_FILE_CONVERT_TO_MDB] = [this] { m_services.backup->OnConvertToMdb(this); };
+    h[ID_FILE_TRANSFER_TO_PC] = [this] { m_services.backup->OnTransferToAnotherPc(this); };
+    h[ID_FILE_TRANSFER_FROM_PC] = [this] {
+        if (m_services.backup->OnTransferFromAnotherPc(this)) RestartApplication();
+    };
 
     // The drop-down buttons do nothing themselves; their items do the work.
     for (const int id : {ID_FILE_TRANSFER, ID_BUTTON_CONVERT_DATABASE, ID_BUTTON_LANGUAGE, ID_MENU_GUI,
@@ -159,6 +181,14 @@ void CMainFrame::RegisterHandlers() {
          {ID_HELP_CURRENT_NEWS, ID_HELP_REPORTABUG, ID_HELP_ANYDESK, ID_HELP_NEWSLETTER, ID_HELP_USER_REVIEW})
         h[id] = [this, id] { CFrameWebPages::Open(m_app, id); };
     h[ID_HELP_CHECKFORNEWTALKS] = [this] { OnCheckForNewTalks(); };
+    h[ID_HELP_CHECKFORUPDATES] = [this] {
+        UpdateHost host(*this);
+        m_services.updates->OnCheckForUpdates(host);
+    };
+    h[ID_HELP_USE_LOCAL_HELP] = [this] {
+        UpdateHost host(*this);
+        m_services.updates->OnUseLocalHelp(host);
+    };
 
     // The script editor's own commands.
     h[ID_CHECK_SCRIPT_SCALE_VIEW] = [this] {
@@ -234,6 +264,12 @@ bool CMainFrame::IsAvailable(CommandNeed need) const {
         return m_services.scripts && m_services.reports;
     case CommandNeed::TipOfTheDay:
         return bool(m_services.showTipOfTheDay);
+    case CommandNeed::Backup:
+    case CommandNeed::DatabaseFiles:
+    case CommandNeed::Transfer:
+        return m_services.backup;
+    case CommandNeed::Updates:
+        return m_services.updates;
     default:
         // A later part of the frame is there once it has added a handler for each of its commands.
         for (const CCommandInfo& command : CCommandTable::Commands())

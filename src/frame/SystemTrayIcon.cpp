@@ -5,15 +5,31 @@
 CSystemTrayIcon::CSystemTrayIcon(const QIcon& icon) {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     m_tray = std::make_unique<QSystemTrayIcon>(icon);
-    QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(), [this] {
-        if (m_click) m_click();
-    });
-    QObject::connect(m_tray.get(), &QSystemTrayIcon::messageClicked, m_tray.get(), [this] {
-        if (m_click) m_click();
-    });
+    QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         switch (reason) {
+                         case QSystemTrayIcon::Trigger:
+                             Notify(LeftButtonDown);
+                             break;
+                         case QSystemTrayIcon::DoubleClick:
+                             Notify(LeftDoubleClick);
+                             break;
+                         case QSystemTrayIcon::Context:
+                             Notify(RightButtonDown);
+                             break;
+                         default:
+                             break; // the middle button and unknown events are not clicks
+                         }
+                     });
+    QObject::connect(m_tray.get(), &QSystemTrayIcon::messageClicked, m_tray.get(),
+                     [this] { Notify(BalloonClicked); });
 }
 
 CSystemTrayIcon::~CSystemTrayIcon() = default;
+
+void CSystemTrayIcon::Notify(int event) {
+    if (m_handler) m_handler(event);
+}
 
 void CSystemTrayIcon::ShowBalloon(const QString& title, const QString& text, const QString& tip) {
     // While an earlier reminder's icon is up, a new one is not shown.

@@ -16,9 +16,11 @@ public:
     void ShowBalloon(const QString& title, const QString& text, const QString& tip) override;
     void Remove() override;
     bool IsShown() const override;
-    void SetClickHandler(std::function<void()> handler) override { m_click = std::move(handler); }
+    void SetEventHandler(std::function<void(int event)> handler) override { m_handler = std::move(handler); }
 
 private:
+    void Notify(int event);
+
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    std::function<void()> m_click;
+    std::function<void(int event)> m_handler;
 };

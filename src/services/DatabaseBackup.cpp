@@ -200,16 +200,7 @@ void CDatabaseBackup::OnTimer(int timerId, ITrayIcon& tray) {
 }
 
 void CDatabaseBackup::OnTrayNotify(int event, ITrayIcon& tray) {
-    switch (event) {
-    case ITrayIcon::LeftButtonDown:
-    case ITrayIcon::LeftDoubleClick:
-    case ITrayIcon::RightButtonDown:
-    case ITrayIcon::Select:
-    case ITrayIcon::BalloonClicked:
-        tray.Remove();
-        BackupDatabase(true);
-        break;
-    default:
-        break;
-    }
+    if (!ITrayIcon::IsClick(event)) return;
+    tray.Remove();
+    BackupDatabase(true);
 }

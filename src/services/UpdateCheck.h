@@ -1,20 +1,12 @@
 #pragma once
+#include "UpdateService.h"
+
 #include <QString>
 #include <stdexcept>
 
 class CLumevoApp;
 class QFile;
 class QWidget;
-
-// What the update commands need of the main frame.
-class IUpdateFrame {
-public:
-    virtual ~IUpdateFrame() = default;
-    virtual QWidget* Window() = 0;      // owner of the download dialog
-    virtual bool SaveAllModified() = 0; // false when the user cancelled
-    virtual void ClearReportsModified() = 0;
-    virtual void Close() = 0; // closes the program once the command returns
-};
 
 // The update check ("Check For Updates") and the download of the help
 // documentation ("Make Help Documentation available offline").

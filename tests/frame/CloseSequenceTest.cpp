@@ -5,7 +5,6 @@
 #include "RibbonBar.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 using CloseSequenceTest = FullFrameTest;
 
@@ -91,17 +90,15 @@ TEST_F(CloseSequenceTest, ARestartCloseRefusedForTheScriptEditorStillAsksLater) 
     EXPECT_TRUE(app().IsAskBeforeSave());
 }
 
-TEST_F(CloseSequenceTest, TheTrayAndTheTimerReachTheBackup) {
+TEST_F(CloseSequenceTest, TheTimerAndTheTraysEventsReachTheBackupWithTheFramesTray) {
     makeFullFrame();
     log.clear();
-    frame().ShowTrayBalloon(QStringLiteral("Tessary"), QStringLiteral("Click here to backup your database."),
-                            QString());
+    fireReminderTimer();
     EXPECT_TRUE(tray().IsShown());
-    tray().click();
+    tray().notify(0x200); // the mouse moving over the icon
+    EXPECT_TRUE(tray().IsShown());
+    tray().notify(ITrayIcon::BalloonClicked);
     EXPECT_FALSE(tray().IsShown());
-    EXPECT_EQ(log, QStringList{QStringLiteral("backup:1")});
-    bool thirtyMinutes = false;
-    for (QTimer* each : frame().findChildren<QTimer*>())
-        thirtyMinutes = thirtyMinutes || each->interval() == 30 * 60 * 1000;
-    EXPECT_TRUE(thirtyMinutes);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("reminder"), QStringLiteral("tray:200"),
+                                QStringLiteral("tray:405")}));
 }

@@ -235,13 +235,17 @@ TEST_F(CommandInventoryTest, EachCommandReachesItsHandlerOrWaitsForANamedPart) {
 
 TEST_F(CommandInventoryTest, ALaterPartIsThereOnceItHasAHandlerForEachCommand) {
     makeFrame();
-    EXPECT_FALSE(frame().StateOf(ID_FILE_TRANSFER_TO_PC).enabled);
-    QStringList ran;
-    frame().SetCommandHandler(ID_FILE_TRANSFER_TO_PC, [&] { ran << QStringLiteral("to"); });
-    EXPECT_FALSE(frame().StateOf(ID_FILE_TRANSFER_TO_PC).enabled); // its sibling is still missing
-    frame().SetCommandHandler(ID_FILE_TRANSFER_FROM_PC, [&] { ran << QStringLiteral("from"); });
-    ASSERT_TRUE(frame().StateOf(ID_FILE_TRANSFER_TO_PC).enabled);
-    frame().Actions().Action(ID_FILE_TRANSFER_TO_PC)->trigger();
-    frame().Actions().Action(ID_FILE_TRANSFER_FROM_PC)->trigger();
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("to"), QStringLiteral("from")}));
+    QList<int> ids;
+    for (const CCommandInfo& command : CCommandTable::Commands())
+        if (command.need == CommandNeed::ScriptCommands) ids << command.id;
+    ASSERT_GT(ids.size(), 1);
+    QList<int> ran;
+    for (const int id : ids) {
+        EXPECT_FALSE(frame().StateOf(ids.first()).enabled); // some are still missing
+        frame().SetCommandHandler(id, [&ran, id] { ran << id; });
+    }
+    ASSERT_TRUE(frame().StateOf(ids.first()).enabled);
+    frame().Actions().Action(ids.first())->trigger();
+    frame().Actions().Action(ids.last())->trigger();
+    EXPECT_EQ(ran, (QList<int>{ids.first(), ids.last()}));
 }

@@ -6,11 +6,14 @@
 #include "ReportWindows.h"
 #include "ScheduleDialogs.h"
 #include "ScriptEditorWindows.h"
+#include "TrayIcon.h"
+#include "UpdateService.h"
 
 #include <QDialog>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QStringList>
+#include <functional>
 
 // Stand-ins for the parts of the program that the frame reaches through their
 // interfaces. Each records what the frame asked of it in one shared log.
@@ -154,7 +157,53 @@ class FakeBackup : public IBackupService {
 public:
     explicit FakeBackup(QStringList& log) : m_log(log) {}
     void BackupDatabase(bool noPrompt) override { m_log << QStringLiteral("backup:%1").arg(noPrompt); }
-    void OnReminderTimer() override { m_log << QStringLiteral("reminder"); }
+    void OnReminderTimer(ITrayIcon& tray) override {
+        m_log << QStringLiteral("reminder");
+        tray.ShowBalloon(QStringLiteral("Tessary"), QStringLiteral("due"), QString());
+    }
+    void OnTrayNotify(int event, ITrayIcon& tray) override {
+        m_log << QStringLiteral("tray:%1").arg(event, 0, 16);
+        if (ITrayIcon::IsClick(event)) tray.Remove();
+    }
+    void OnBackupDatabase(QWidget* parent) override { record("backupCommand", parent); }
+    bool OnRestoreDatabase(QWidget* parent) override {
+        record("restore", parent);
+        return restored;
+    }
+    void OnCompactDatabase(QWidget* parent) override { record("compact", parent); }
+    void OnConvertToAccdb(QWidget* parent) override { record("toAccdb", parent); }
+    void OnConvertToMdb(QWidget* parent) override { record("toMdb", parent); }
+    void OnTransferToAnotherPc(QWidget* parent) override { record("transferTo", parent); }
+    bool OnTransferFromAnotherPc(QWidget* parent) override {
+        record("transferFrom", parent);
+        return imported;
+    }
+
+    bool restored = true;
+    bool imported = true;
+    QWidget* lastParent = nullptr;
+
+private:
+    void record(const char* what, QWidget* parent) {
+        m_log << QString::fromLatin1(what);
+        lastParent = parent;
+    }
+    QStringList& m_log;
+};
+
+// Runs what the test gives against the frame it is handed.
+class FakeUpdates : public IUpdateService {
+public:
+    explicit FakeUpdates(QStringList& log) : m_log(log) {}
+    void OnCheckForUpdates(IUpdateFrame& frame) override {
+        m_log << QStringLiteral("checkUpdates");
+        if (withFrame) withFrame(frame);
+    }
+    void OnUseLocalHelp(IUpdateFrame& frame) override {
+        m_log << QStringLiteral("localHelp");
+        if (withFrame) withFrame(frame);
+    }
+    std::function<void(IUpdateFrame&)> withFrame;
 
 private:
     QStringList& m_log;

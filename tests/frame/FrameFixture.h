@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <memory>
 #include <ostream>
 
@@ -27,12 +28,12 @@ public:
         ++removals;
     }
     bool IsShown() const override { return shown; }
-    void SetClickHandler(std::function<void()> handler) override { click = std::move(handler); }
+    void SetEventHandler(std::function<void(int)> handler) override { notify = std::move(handler); }
 
     QStringList balloons;
     bool shown = false;
     int removals = 0;
-    std::function<void()> click;
+    std::function<void(int)> notify;
 };
 
 // The main frame on a fresh application object, with the services a test gives.
@@ -56,6 +57,14 @@ protected:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // One tick of the 30-minute reminder timer.
+    void fireReminderTimer() {
+        QTimer* reminder = nullptr;
+        for (QTimer* each : frame().findChildren<QTimer*>())
+            if (each->interval() == 30 * 60 * 1000) reminder = each;
+        ASSERT_NE(reminder, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(reminder, "timeout"));
     }
     QStringList messageIds() {
         QStringList ids;
@@ -89,6 +98,7 @@ protected:
         m_services.reports = &m_reports;
         m_services.scripts = &m_scripts;
         m_services.backup = &m_backup;
+        m_services.updates = &m_updates;
         m_services.schedule = &m_schedule;
         m_services.preferences = &m_preferences;
         m_services.congregations = &m_congregations;
@@ -113,6 +123,7 @@ protected:
     FakeReportWindows m_reports{log};
     FakeScriptWindows m_scripts{log};
     FakeBackup m_backup{log};
+    FakeUpdates m_updates{log};
     FakeSchedule m_schedule{log};
     FakePreferences m_preferences{log};
     FakeCongregations m_congregations{log};

@@ -21,7 +21,7 @@ public:
     }
     bool IsShown() const override { return shown; }
     void Remove() override { shown = false; }
-    void SetClickHandler(std::function<void()>) override {}
+    void SetEventHandler(std::function<void(int)>) override {}
     QList<QStringList> balloons;
     bool shown = false;
 };

@@ -78,7 +78,10 @@ protected:
         AppTest::SetUp();
         // The trash of these tests is their own.
         m_oldHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QDir(tempDir()).filePath(QStringLiteral("xdg")).toUtf8());
+        // It must exist: without it Qt puts the trash into the current folder.
+        const QString xdg = QDir(tempDir()).filePath(QStringLiteral("xdg"));
+        ASSERT_TRUE(QDir().mkpath(xdg));
+        qputenv("XDG_DATA_HOME", xdg.toUtf8());
         m_data = app().GetWorkingFolder();
         ASSERT_TRUE(QDir().mkpath(m_data));
         m_database = QDir(m_data).filePath(QStringLiteral("Tessary.mdb"));

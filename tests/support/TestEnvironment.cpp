@@ -30,6 +30,8 @@ void TessaryTest::SetUp() {
     qputenv("TESSARY_COMMON_DIR", commonDir().toUtf8());
     qputenv("TESSARY_CONFIG_DIR", settingsDir().toUtf8());
     // The desktop entries a start writes stay out of the user's own folders.
+    // It exists, so that a file moved to the trash goes to the trash there, not to the current folder.
+    QDir().mkpath(m_root->filePath(QStringLiteral("xdgdata")));
     qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("xdgdata")).toUtf8());
 
     auto messages = std::make_unique<ScriptedMessageBox>();

@@ -7,6 +7,7 @@ class IPreferenceDialogs;
 class IReportWindows;
 class IScheduleDialogs;
 class IScriptEditorWindows;
+class IUpdateService;
 
 // The other parts of the program that the main frame's commands reach. Each is
 // null until the part exists; the frame's commands that need it stay disabled
@@ -17,7 +18,9 @@ struct CFrameServices {
     IReportWindows* reports = nullptr;
     IScriptEditorWindows* scripts = nullptr;
     IPreferenceDialogs* preferences = nullptr;
+    // Backup, restore, compact, convert and transfer.
     IBackupService* backup = nullptr;
+    IUpdateService* updates = nullptr;
     // Help > Tip of the Day.
     std::function<void()> showTipOfTheDay;
 };

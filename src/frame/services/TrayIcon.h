@@ -20,6 +20,11 @@ public:
     virtual void ShowBalloon(const QString& title, const QString& text, const QString& tip) = 0;
     virtual void Remove() = 0;
     virtual bool IsShown() const = 0;
-    // Called when the user clicks the icon or its balloon.
-    virtual void SetClickHandler(std::function<void()> handler) = 0;
+    // Called with the event when the user clicks the icon or its balloon.
+    virtual void SetEventHandler(std::function<void(int event)> handler) = 0;
+
+    static bool IsClick(int event) {
+        return event == LeftButtonDown || event == LeftDoubleClick || event == RightButtonDown ||
+               event == Select || event == BalloonClicked;
+    }
 };
