@@ -5,6 +5,7 @@
 #include "Recordset.h"
 #include "Services.h"
 #include "SortedList.h"
+#include "SpeakerRecords.h"
 
 namespace {
 constexpr int MemoCount = CImportCongChoices::MemoCount;
@@ -12,10 +13,15 @@ constexpr int MemoCount = CImportCongChoices::MemoCount;
 const QString kAlreadyExists = QStringLiteral("This entry already exists in the database.");
 const QString kNoAccess = QStringLiteral("There was a problem while trying to access the data.");
 
-// A failure of the import's own rules, rolled back like a database error.
+// A failure of the import's own rules, or one shown already, rolled back like a database error.
 struct ImportRefused {
     QString text;
 };
+
+// The speaker commands' changes show their own failures; the import then only undoes itself.
+void Require(bool done) {
+    if (!done) throw ImportRefused{};
+}
 
 QString Sql(const QString& value) {
     return CLumevoApp::MakeSqlText(value);
@@ -46,10 +52,9 @@ int FirstId(CDatabase& database, const QString& sql) {
 }
 } // namespace
 
-CCongregationFileImport::CCongregationFileImport(CDatabase& database, ICongregationImportRows& rows,
-                                                 const CCongregationFileReader& file,
+CCongregationFileImport::CCongregationFileImport(CDatabase& database, const CCongregationFileReader& file,
                                                  const CImportCongChoices& choices)
-    : m_database(database), m_rows(rows), m_file(file), m_choices(choices) {}
+    : m_database(database), m_file(file), m_choices(choices) {}
 
 CCongregationFileImport::~CCongregationFileImport() = default;
 
@@ -82,8 +87,6 @@ void CCongregationFileImport::Write(const CCongregationRecord* existing, const Q
     // Two congregations of one name would merge in every table that names them.
     const int owner = GetCongregationId(m_database, name);
     if (owner != -1 && (!existing || owner != existing->Id)) throw ImportRefused{kAlreadyExists};
-    if (existing && existing->Congregation != name)
-        m_rows.RenameCongregation(existing->Id, existing->Congregation, name);
     StoreImportedCongregation(existing, now);
 
     if (existing) {
@@ -91,7 +94,8 @@ void CCongregationFileImport::Write(const CCongregationRecord* existing, const Q
             if (speaker) m_speakers.push_back({speaker.get(), *speaker, false});
         for (Speaker& speaker : m_speakers) {
             if (!m_choices.DeleteNames.contains(speaker.value.Speaker)) continue;
-            m_rows.DeleteSpeakerRows(speaker.value.Id, speaker.value.Speaker, name, false);
+            Require(CSpeakerRecords::DeleteSpeakerRows(m_database, speaker.value.Id, speaker.value.Speaker,
+                                                       name, false));
             speaker.deleted = true;
         }
     }
@@ -103,7 +107,8 @@ void CCongregationFileImport::Write(const CCongregationRecord* existing, const Q
         if (existing && m_choices.UpdateNames.contains(speakerName)) {
             Speaker* speaker = FindSpeakerByName(speakerName);
             if (!speaker) throw ImportRefused{kNoAccess};
-            m_rows.DeleteSpeakerRows(speaker->value.Id, speaker->value.Speaker, name, true);
+            Require(CSpeakerRecords::DeleteSpeakerRows(m_database, speaker->value.Id, speaker->value.Speaker,
+                                                       name, true));
             badNumbers = ReadImportedSpeaker(k, speaker->value);
             m_database.ExecuteSQL(BuildSpeakerUpdateSql(speaker->value, name));
             StoreImportedSpeakerTalks(speaker->value, badNumbers);
@@ -177,12 +182,16 @@ QStringList CCongregationFileImport::ReadImportedSpeaker(int section,
 
 void CCongregationFileImport::StoreImportedSpeakerTalks(const CCongregationSpeakerRecord& speaker,
                                                         const QStringList& badNumbers) {
-    QHash<QString, QString> favourites;
+    SpeakerFavourites favourites;
     for (qsizetype i = 0; i < speaker.Talks.size(); ++i) {
         const QString flag = speaker.Favourites.value(i);
         favourites.insert(speaker.Talks[i], flag == QLatin1String("1") ? QStringLiteral("-1") : flag);
     }
-    m_rows.InsertSpeakerTalks(speaker.Speaker, congregationName(), speaker.Talks, favourites);
+    const int depth = m_database.GetTransactionDepth();
+    CSpeakerRecords::InsertSpeakerTalks(m_database, speaker.Speaker, congregationName(), speaker.Talks,
+                                        favourites);
+    // A failed row the engine answered by ending the transaction would leave the rest outside it.
+    if (m_database.GetTransactionDepth() < depth) throw ImportRefused{};
     // Reported as a talk row the database refused, and the others stay written.
     for (qsizetype i = 0; i < badNumbers.size(); ++i)
         CServices::message(BadTalkNumberText(), MsgIcon::Error);

@@ -4,7 +4,6 @@
 #include "ImportCongChoices.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,21 +12,6 @@
 
 class CDatabase;
 
-// The statements of other commands that the import runs inside its own
-// transaction: the speakers' talk rows and the rename of a congregation.
-class ICongregationImportRows {
-public:
-    virtual ~ICongregationImportRows() = default;
-    // The speaker's talk rows; unless talksOnly, also his speaker row and availability.
-    virtual void DeleteSpeakerRows(int speakerId, const QString& speaker, const QString& congregation,
-                                   bool talksOnly) = 0;
-    // One talk row per number; each row that fails is reported on its own and the others are written.
-    virtual void InsertSpeakerTalks(const QString& speaker, const QString& congregation,
-                                    const QStringList& talks, QHash<QString, QString> favourites) = 0;
-    // Gives the congregation its new name in every table that names it.
-    virtual void RenameCongregation(int congregationId, const QString& oldName, const QString& newName) = 0;
-};
-
 // Brings the congregation of an exchange file into the database, new or over an
 // existing one, with the speakers the review dialog chose, all in one
 // transaction: a failure leaves the database as it was. The records in memory
@@ -35,12 +19,13 @@ public:
 // failed import leaves them as they were too.
 class CCongregationFileImport {
 public:
-    CCongregationFileImport(CDatabase& database, ICongregationImportRows& rows,
-                            const CCongregationFileReader& file, const CImportCongChoices& choices);
+    CCongregationFileImport(CDatabase& database, const CCongregationFileReader& file,
+                            const CImportCongChoices& choices);
     ~CCongregationFileImport();
 
     // existing: the congregation to update, null for a new one; now: its [Last
-    // Invited] when new. False, with the text to show, when nothing was written.
+    // Invited] when new. False when nothing was written, with the text to show
+    // (empty when the failure has been shown already).
     bool Run(const CCongregationRecord* existing, const QDateTime& now, QString& error);
 
     // After Run for a new congregation: its record with its speakers.
@@ -83,7 +68,6 @@ private:
     QString congregationName() const { return m_congregation.Congregation; }
 
     CDatabase& m_database;
-    ICongregationImportRows& m_rows;
     const CCongregationFileReader& m_file;
     const CImportCongChoices& m_choices;
     CCongregationRecord m_congregation; // values only, no speakers

@@ -172,6 +172,9 @@ public:
     bool WriteCongregationsTabFile(const QString& path);
     // Reads a tab-delimited congregations file into the tables and reloads the list.
     void ImportCongregationsTabFile(const QString& path);
+    // Brings the congregation of an exchange file in, new or over an existing one,
+    // after the two import dialogs; a failure changes nothing.
+    void ImportCongregationFile(const QString& path);
 
     // Values of the shown congregation and speaker (the page's data exchange).
     QDateTime m_dtLastInvited;

@@ -2,10 +2,14 @@
 // chosen speakers, and the tab-delimited file of all congregations.
 #include "CongsMaintPage.h"
 
+#include "CongregationFileImport.h"
+#include "CongregationFileReader.h"
 #include "CongregationFileWriter.h"
 #include "CongregationsTabFile.h"
 #include "CongregationsTabImport.h"
 #include "CongsListBox.h"
+#include "ImportCongDlg.h"
+#include "ImportCongSelectDlg.h"
 #include "LumevoApp.h"
 #include "SelectSpeakersDlg.h"
 #include "Services.h"
@@ -13,6 +17,8 @@
 #include "TabDelimitedPrompts.h"
 #include "TabDelimitedReader.h"
 #include "UiText.h"
+
+#include "SortedList.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -108,8 +114,10 @@ void CCongsMaintPage::OnImport() {
         CServices::fileDialog().getOpenFileName(LoadUiString(SelectImportFileId), QString(),
                                                 kExchangeFilter + QStringLiteral(";;") + kTabDelimitedFilter);
     if (path.isEmpty()) return;
-    // The exchange file's import waits for the speaker and rename commands.
-    if (QFileInfo(path).suffix().compare(QStringLiteral("INI"), Qt::CaseInsensitive) == 0) return;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("INI"), Qt::CaseInsensitive) == 0) {
+        ImportCongregationFile(path);
+        return;
+    }
     ImportCongregationsTabFile(path);
 }
 
@@ -148,4 +156,65 @@ void CCongsMaintPage::ImportCongregationsTabFile(const QString& path) {
         SelectCongregation(0);
     UpdateControls();
     CTabDelimitedPrompts::ShowImportResult(result == CTabDelimitedImport::Result::AllImported);
+}
+
+void CCongsMaintPage::ImportCongregationFile(const QString& path) {
+    CCongregationFileReader file;
+    file.Load(path);
+    const QString name = file.GetCongregationName();
+    CLumevoApp* app = AfxGetApp();
+    CDatabase* database = app ? app->GetDatabase() : nullptr;
+    if (name.isEmpty() || !database || !database->IsOpen()) return;
+
+    CImportCongSelectDlg select(this);
+    select.SetCongregationName(name);
+    select.SetCongregationList(m_lbCongregations);
+    if (select.DoModal() != IDOK) return;
+
+    CImportCongDlg review(this);
+    review.SetFileName(path);
+    int position = -1;
+    CCongregationRecord* existing = nullptr;
+    if (select.IsUpdateExisting()) {
+        position = CSortedList::FindStringExact(m_lbCongregations, select.GetSelectedCongregation());
+        existing = RecordAt(position);
+        if (!existing) return;
+        review.SetExistingSpeakers(existing->Speakers);
+    }
+    if (review.DoModal() != IDOK) return;
+
+    CCongregationFileImport import(*database, file, *review.GetChoices());
+    QString error;
+    if (!import.Run(existing, CServices::clock().now(), error)) {
+        if (!error.isEmpty()) CServices::message(error, MsgIcon::Error);
+        return;
+    }
+
+    if (existing) {
+        const QList<const CCongregationSpeakerRecord*> deleted = import.GetDeletedSpeakers();
+        std::vector<CCongregationSpeakerRecord*> gone;
+        for (const auto& speaker : existing->Speakers)
+            if (deleted.contains(speaker.get())) gone.push_back(speaker.get());
+        for (CCongregationSpeakerRecord* speaker : gone) {
+            int row = m_lbSpeakers->count() - 1;
+            while (row >= 0 && SpeakerRecord(m_lbSpeakers, row) != speaker)
+                --row;
+            // A position outside the list removes no item when he is not shown.
+            RemoveSpeakerFromCongregation(row >= 0 ? row : m_lbSpeakers->count(), existing, speaker, true);
+        }
+        import.ApplyTo(*existing);
+        // The list shows the name as the file gives it.
+        if (m_lbCongregations->item(position)->text() != existing->Congregation) {
+            const QSignalBlocker quiet(m_lbCongregations);
+            delete m_lbCongregations->takeItem(position);
+            m_lbCongregations->AddCongregation(existing);
+            if (m_lbCongregations->GetSortMode() != 0) m_lbCongregations->Resort();
+        }
+    } else {
+        const QSignalBlocker quiet(m_lbCongregations);
+        m_lbCongregations->AddCongregation(AdoptRecord(import.TakeNewCongregation()));
+        if (m_lbCongregations->GetSortMode() != 0) m_lbCongregations->Resort();
+    }
+    SelectCongregationByName(name);
+    UpdateControls();
 }

@@ -7,25 +7,6 @@
 
 namespace {
 
-// Records the calls of other commands' statements.
-struct RecordingRows : ICongregationImportRows {
-    void DeleteSpeakerRows(int id, const QString& speaker, const QString& congregation,
-                           bool talksOnly) override {
-        calls << QStringLiteral("delete %1 %2 %3 %4").arg(id).arg(speaker, congregation).arg(talksOnly);
-    }
-    void InsertSpeakerTalks(const QString& speaker, const QString& congregation, const QStringList& talks,
-                            QHash<QString, QString> favourites) override {
-        QStringList texts;
-        for (const QString& talk : talks)
-            texts << talk + QLatin1Char('=') + favourites.value(talk);
-        calls << QStringLiteral("talks %1 %2 %3").arg(speaker, congregation, texts.join(QLatin1Char(',')));
-    }
-    void RenameCongregation(int id, const QString& oldName, const QString& newName) override {
-        calls << QStringLiteral("rename %1 %2 %3").arg(id).arg(oldName, newName);
-    }
-    QStringList calls;
-};
-
 CCongregationSpeakerRecord FileSpeaker(const QString& name, const QStringList& talks = {},
                                        const QStringList& favourites = {}) {
     CCongregationSpeakerRecord speaker;
@@ -55,6 +36,15 @@ protected:
         m_south.CoordinatorMemos = QStringList{"", "", "", "", ""};
         addExisting(QStringLiteral("Bob"));
         addExisting(QStringLiteral("Cid"));
+        for (const char* row : {"'South', 'Bob', 1", "'South', 'Cid', 2", "'Other', 'Bob', 3"})
+            exec(QStringLiteral(
+                     "INSERT INTO [Congregation Speaker Talks] ([congregation], [speaker], [talkno]) "
+                     "VALUES (%1)")
+                     .arg(QLatin1String(row)));
+        for (int id : {1, 2})
+            exec(QStringLiteral(
+                     "INSERT INTO [Speaker Availability] ([speakerid], [date]) VALUES (?, #2024 7 1#)"),
+                 {id});
     }
     void addExisting(const QString& name) {
         exec(QStringLiteral("INSERT INTO [Congregation Speakers] ([Congregation], [Speaker], [AwaySpeaker], "
@@ -88,11 +78,16 @@ protected:
         m_choices.Congregation.CoordinatorMemos = QStringList{"", "", "", "", ""};
     }
     bool run(const CCongregationRecord* existing, QString* error = nullptr) {
-        m_import = std::make_unique<CCongregationFileImport>(db(), m_rows, m_file, m_choices);
+        m_import = std::make_unique<CCongregationFileImport>(db(), m_file, m_choices);
         QString text;
         const bool done = m_import->Run(existing, clock().now(), text);
         if (error) *error = text;
         return done;
+    }
+    QStringList talks() {
+        return rows(
+            "SELECT [congregation], [speaker], [talkno], [Favourite] FROM [Congregation Speaker Talks] "
+            "ORDER BY [id]");
     }
     QStringList speakers() {
         return rows(
@@ -103,7 +98,6 @@ protected:
     CCongregationRecord m_south;
     CCongregationFileReader m_file;
     CImportCongChoices m_choices;
-    RecordingRows m_rows;
     std::unique_ptr<CCongregationFileImport> m_import;
 };
 
@@ -116,7 +110,7 @@ TEST_F(CongregationFileImportTest, ANewCongregationGetsItsRowIdAndSpeakers) {
              "WHERE [Congregations]='O''Neil'"),
         QStringList{"2|0|2024-06-01 00:00:00|Jo|7 PM|n3"});
     EXPECT_EQ(speakers().last(), QStringLiteral("3|O'Neil|Ann|0|0|1|f1"));
-    EXPECT_EQ(m_rows.calls, QStringList{"talks Ann O'Neil 12=-1,34=0"});
+    EXPECT_EQ(talks().mid(3), (QStringList{"O'Neil|Ann|12|1", "O'Neil|Ann|34|0"}));
 
     const std::unique_ptr<CCongregationRecord> record = m_import->TakeNewCongregation();
     ASSERT_TRUE(record);
@@ -141,10 +135,10 @@ TEST_F(CongregationFileImportTest, AnUpdateDeletesUpdatesAndInsertsAsChosen) {
     ASSERT_TRUE(run(&m_south));
     EXPECT_EQ(rows("SELECT [Local], [Last Invited], [memo1], [memo2], [memo3] FROM [Congregations]"),
               QStringList{"1|2020-01-02 00:00:00|old1|n1|n3"});
-    EXPECT_EQ(m_rows.calls, (QStringList{"delete 2 Cid South 0", "delete 1 Bob South 1",
-                                         "talks Bob South 56=-1", "talks Ann South "}));
-    // Bob keeps his id and flags; the import writes the file's values only.
-    EXPECT_EQ(speakers(), (QStringList{"1|South|Bob|1|1|1|e1", "2|South|Cid|1|1|0|", "3|South|Ann|0|0|1|"}));
+    // Cid's talks, row and days are gone; Bob keeps his id, flags and days, and his talks are the file's.
+    EXPECT_EQ(talks(), (QStringList{"Other|Bob|3|0", "South|Bob|56|1"}));
+    EXPECT_EQ(rows("SELECT [speakerid] FROM [Speaker Availability]"), QStringList{"1"});
+    EXPECT_EQ(speakers(), (QStringList{"1|South|Bob|1|1|1|e1", "3|South|Ann|0|0|1|"}));
 
     ASSERT_EQ(m_import->GetDeletedSpeakers(),
               QList<const CCongregationSpeakerRecord*>{m_south.Speakers[1].get()});
@@ -171,13 +165,7 @@ TEST_F(CongregationFileImportTest, TwoNewSectionsOfOneNameGiveTwoRowsWithTheirOw
     EXPECT_EQ(m_south.Speakers[2]->Id, 3);
     EXPECT_EQ(m_south.Speakers[3]->Id, 4);
     EXPECT_EQ(m_south.Speakers[3]->Talks, QStringList{"2"});
-}
-
-TEST_F(CongregationFileImportTest, AChangedNameRenamesTheReferencesFirst) {
-    writeFile(QStringLiteral("Southside"), {});
-    ASSERT_TRUE(run(&m_south));
-    EXPECT_EQ(m_rows.calls, QStringList{"rename 1 South Southside"});
-    EXPECT_EQ(rows("SELECT [Congregations] FROM [Congregations]"), QStringList{"Southside"});
+    EXPECT_EQ(talks().mid(3), (QStringList{"South|Ann|1|0", "South|Ann|2|0"}));
 }
 
 TEST_F(CongregationFileImportTest, FailuresChangeNothing) {
@@ -202,15 +190,16 @@ TEST_F(CongregationFileImportTest, FailuresChangeNothing) {
               SQLITE_OK);
     const QStringList congregations = rows("SELECT * FROM [Congregations] ORDER BY [id]");
     const QStringList before = speakers();
+    const QStringList talksBefore = talks();
     for (const Case& c : cases) {
         writeFile(QString::fromLatin1(c.file), {FileSpeaker(QStringLiteral("Ann"))});
         m_choices.InsertNames = {QStringLiteral("Ann")};
-        m_rows.calls.clear();
         QString error;
         EXPECT_FALSE(run(c.update ? &m_south : nullptr, &error)) << c.name;
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.message))) << c.name << ": " << error.toStdString();
         EXPECT_EQ(rows("SELECT * FROM [Congregations] ORDER BY [id]"), congregations) << c.name;
         EXPECT_EQ(speakers(), before) << c.name;
+        EXPECT_EQ(talks(), talksBefore) << c.name;
         EXPECT_FALSE(m_import->TakeNewCongregation()) << c.name;
     }
 }
@@ -220,10 +209,35 @@ TEST_F(CongregationFileImportTest, ATalkNumberThatIsNoWholeNumberIsReportedAndSk
               {FileSpeaker(QStringLiteral("Bob"), {"12", "x7", "34"}, {"0", "1", "0"})});
     m_choices.UpdateNames = {QStringLiteral("Bob")};
     ASSERT_TRUE(run(&m_south));
-    EXPECT_EQ(m_rows.calls.last(), QStringLiteral("talks Bob South 12=0,34=0"));
+    EXPECT_EQ(talks(), (QStringList{"South|Cid|2|0", "Other|Bob|3|0", "South|Bob|12|0", "South|Bob|34|0"}));
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests()[0].text, CCongregationFileImport::BadTalkNumberText());
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CongregationFileImportTest, AFailedDeletionUndoesTheImportAndIsShownOnce) {
+    ASSERT_EQ(sqlite3_exec(db().GetHandle(),
+                           "CREATE TRIGGER keep BEFORE DELETE ON \"Speaker Availability\" "
+                           "BEGIN SELECT RAISE(ABORT, 'kept'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    writeFile(QStringLiteral("South"), {FileSpeaker(QStringLiteral("Ann"))});
+    m_choices.InsertNames = {QStringLiteral("Ann")};
+    m_choices.DeleteNames = {QStringLiteral("Cid")};
+    const QStringList before = speakers();
+    const QStringList talksBefore = talks();
+    QString error;
+    EXPECT_FALSE(run(&m_south, &error));
+    EXPECT_EQ(error, QString());
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_TRUE(messages().requests()[0].text.contains(QStringLiteral("kept")));
+    EXPECT_EQ(speakers(), before);
+    EXPECT_EQ(talks(), talksBefore);
+    EXPECT_EQ(rows("SELECT [Coordinator] FROM [Congregations]"), QStringList{""});
 }
 
 } // namespace

@@ -1,17 +1,21 @@
 #include "CongregationDataFixture.h"
 #include "CongregationFileReader.h"
+#include "CongregationFileWriter.h"
 #include "CongsListBox.h"
 #include "CongsMaintPage.h"
 #include "MFCPropertySheet.h"
 #include "TalkHistoryData.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
 #include <QTimer>
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -219,6 +223,123 @@ TEST_F(CongsMaintPageTransferTest, AddingACongregationTheListHoldsIsRefused) {
     EXPECT_EQ(shown().last(), QStringLiteral("Congregation \"North\" on line 1 already exists in database."));
     EXPECT_EQ(rows("SELECT [Congregations] FROM [Congregations] ORDER BY [Congregations]"),
               (QStringList{"North", "South"}));
+}
+
+// The exchange file's import from the page: both dialogs answered with OK.
+class CongsMaintPageExchangeImportTest : public CongsMaintPageTransferTest {
+protected:
+    void writeFile(const QString& name, const QStringList& speakers, const char* fileName = "file.ini") {
+        CCongregationRecord cong;
+        cong.Congregation = name;
+        cong.Coordinator = QStringLiteral("From file");
+        std::vector<CCongregationSpeakerRecord> records(speakers.size());
+        QList<const CCongregationSpeakerRecord*> pointers;
+        for (qsizetype i = 0; i < speakers.size(); ++i) {
+            records[i].Speaker = speakers[i];
+            records[i].Talks = QStringList{"7"};
+            records[i].Favourites = QStringList{"1"};
+            pointers << &records[i];
+        }
+        m_file = path(fileName);
+        ASSERT_TRUE(CCongregationFileWriter::Write(m_file, cong, pointers, {}));
+    }
+    // Imports the file through Import; update: whether the first dialog is to update.
+    void import(bool update) {
+        fileDialogs().pushAnswer(m_file);
+        OnNextDialog([this, update](QDialog* select) {
+            auto* check = select->findChild<QCheckBox*>(QStringLiteral("updateExisting"));
+            m_preselected = check->isChecked();
+            if (check->isChecked() != update) check->click();
+            OnNextDialog([this](QDialog* review) {
+                m_reviewed = true;
+                review->accept();
+            });
+            select->accept();
+        });
+        m_page->OnImport();
+    }
+    QString m_file;
+    bool m_preselected = false;
+    bool m_reviewed = false;
+};
+
+TEST_F(CongsMaintPageExchangeImportTest, ANewCongregationTakesItsSortedPlaceAndIsShown) {
+    writeFile(QStringLiteral("Oak"), {QStringLiteral("Ann")});
+    open();
+    import(false);
+    EXPECT_FALSE(m_preselected);
+    ASSERT_TRUE(m_reviewed);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows("SELECT [Local], [Last Invited], [Coordinator] FROM [Congregations] WHERE "
+                   "[Congregations]='Oak'"),
+              QStringList{"0|2024-03-10 00:00:00|From file"});
+    ASSERT_EQ(m_page->Congregations()->count(), 3);
+    EXPECT_EQ(m_page->Congregations()->item(1)->text(), QStringLiteral("Oak"));
+    EXPECT_EQ(m_page->CurrentCongregation(), 1);
+    const CCongregationRecord* record = m_page->RecordAt(1);
+    EXPECT_EQ(record->Id,
+              rows("SELECT [id] FROM [Congregations] WHERE [Congregations]='Oak'").value(0).toInt());
+    ASSERT_EQ(m_page->Speakers()->count(), 1);
+    EXPECT_EQ(m_page->Speakers()->item(0)->text(), QStringLiteral("Ann"));
+}
+
+TEST_F(CongsMaintPageExchangeImportTest, AnUpdateDeletesTheMissingSpeakersFromTheList) {
+    writeFile(QStringLiteral("North"), {QStringLiteral("Bob"), QStringLiteral("Dan")}, "North.INI");
+    open();
+    import(true);
+    EXPECT_TRUE(m_preselected);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(m_page->Speakers()->count(), 2);
+    EXPECT_EQ(m_page->Speakers()->item(0)->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(m_page->Speakers()->item(1)->text(), QStringLiteral("Dan"));
+    EXPECT_EQ(m_page->RecordAt(0)->Speakers.size(), 2u);
+    EXPECT_EQ(m_page->RecordAt(0)->Coordinator, QStringLiteral("From file"));
+    EXPECT_EQ(rows("SELECT [Speaker] FROM [Congregation Speakers] ORDER BY [Speaker]"),
+              (QStringList{"Bob", "Dan"}));
+    EXPECT_EQ(
+        rows("SELECT [speaker], [talkno], [Favourite] FROM [Congregation Speaker Talks] ORDER BY [speaker]"),
+        (QStringList{"Bob|7|1", "Dan|7|1"}));
+}
+
+TEST_F(CongsMaintPageExchangeImportTest, UpdatingAnotherCongregationWithAListedNameIsRefused) {
+    writeFile(QStringLiteral("North"), {QStringLiteral("Ann")});
+    open();
+    fileDialogs().pushAnswer(m_file);
+    OnNextDialog([this](QDialog* select) {
+        auto* combo = select->findChild<QComboBox*>(QStringLiteral("congregations"));
+        const int south = combo->findText(QStringLiteral("South"));
+        combo->setCurrentIndex(south);
+        Q_EMIT combo->activated(south);
+        OnNextDialog([](QDialog* review) { review->accept(); });
+        select->accept();
+    });
+    const QStringList before = rows("SELECT * FROM [Congregations] ORDER BY [id]");
+    m_page->OnImport();
+    EXPECT_EQ(shown(), QStringList{"This entry already exists in the database."});
+    EXPECT_EQ(rows("SELECT * FROM [Congregations] ORDER BY [id]"), before);
+    EXPECT_EQ(m_page->Congregations()->item(1)->text(), QStringLiteral("South"));
+}
+
+TEST_F(CongsMaintPageExchangeImportTest, AFailedSpeakerRowLeavesTheDatabaseAndThePageAsTheyWere) {
+    writeFile(QStringLiteral("North"), {QStringLiteral("Bob"), QStringLiteral("Eve")});
+    open();
+    ASSERT_EQ(sqlite3_exec(db().GetHandle(),
+                           "CREATE TRIGGER keep BEFORE INSERT ON \"Congregation Speakers\" "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QStringList congregations = rows("SELECT * FROM [Congregations] ORDER BY [id]");
+    const QStringList talks = rows("SELECT * FROM [Congregation Speaker Talks] ORDER BY [id]");
+    import(true);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown()[0].contains(QStringLiteral("refused"))) << shown()[0].toStdString();
+    EXPECT_EQ(rows("SELECT * FROM [Congregations] ORDER BY [id]"), congregations);
+    EXPECT_EQ(rows("SELECT * FROM [Congregation Speaker Talks] ORDER BY [id]"), talks);
+    EXPECT_EQ(rows("SELECT [Speaker] FROM [Congregation Speakers] ORDER BY [Speaker]"),
+              (QStringList{"Bob", "Cid"}));
+    EXPECT_EQ(m_page->Speakers()->count(), 2);
+    EXPECT_EQ(m_page->RecordAt(0)->Coordinator, QString());
+    EXPECT_EQ(m_page->RecordAt(0)->Speakers.size(), 2u);
 }
 
 } // namespace
