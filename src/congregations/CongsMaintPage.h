@@ -1,4 +1,5 @@
 #pragma once
+#include "CongregationFinder.h"
 #include "CongregationLoader.h"
 #include "MFCPropertyPage.h"
 #include "PercentLayout.h"
@@ -127,6 +128,16 @@ public:
     void OnUpdateTable();
     void OnFind();
     void OnFindNext();
+    // Reads the named row into a new record and lists it in the list's order;
+    // the record, or null when there is no such row. Throws CDBException.
+    CCongregationRecord* AddCongregationToList(const QString& name);
+    // Lists the record under its new name, selected and current.
+    void ReplaceCongregationListItem(int index, const QString& name, CCongregationRecord* record);
+    // Takes the item out of the list and frees its record.
+    void RemoveCongregationListItem(int index, CCongregationRecord* record);
+    // One search step with the criteria of the last Find; shows its messages.
+    void FindNextMatch();
+    void ShowFindHit(int congregation, const CCongregationSpeakerRecord* speaker);
     void OnNewSpeaker();
     void OnModifySpeaker();
     void OnDeleteSpeaker();
@@ -257,4 +268,6 @@ private:
     CMultilineToolTipCtrl* m_congMemoTip;
     CMultilineToolTipCtrl* m_speakerMemoTip;
     CMultilineToolTipCtrl* m_coordMemoTip;
+    // Find's criteria and the first hit of its series.
+    CCongregationFinder m_finder;
 };
