@@ -1,5 +1,6 @@
 #include "CongregationFileImport.h"
 
+#include "CongregationTableEdits.h"
 #include "DatabaseTransaction.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
@@ -87,6 +88,9 @@ void CCongregationFileImport::Write(const CCongregationRecord* existing, const Q
     // Two congregations of one name would merge in every table that names them.
     const int owner = GetCongregationId(m_database, name);
     if (owner != -1 && (!existing || owner != existing->Id)) throw ImportRefused{kAlreadyExists};
+    // The rows that name the congregation follow its new name, as a rename does.
+    if (existing && existing->Congregation != name)
+        CCongregationTableEdits::Rename(m_database, existing->Id, existing->Congregation, name);
     StoreImportedCongregation(existing, now);
 
     if (existing) {

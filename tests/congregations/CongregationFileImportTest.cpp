@@ -168,6 +168,17 @@ TEST_F(CongregationFileImportTest, TwoNewSectionsOfOneNameGiveTwoRowsWithTheirOw
     EXPECT_EQ(talks().mid(3), (QStringList{"South|Ann|1|0", "South|Ann|2|0"}));
 }
 
+TEST_F(CongregationFileImportTest, AChangedNameRenamesTheRowsThatNameTheCongregation) {
+    exec(QStringLiteral("INSERT INTO [Home Talks] ([Congregation], [Speaker]) VALUES ('South', 'Bob')"));
+    writeFile(QStringLiteral("Southside"), {FileSpeaker(QStringLiteral("Bob"), {"9"})});
+    m_choices.UpdateNames = {QStringLiteral("Bob")};
+    ASSERT_TRUE(run(&m_south));
+    EXPECT_EQ(rows("SELECT [Congregations] FROM [Congregations]"), QStringList{"Southside"});
+    EXPECT_EQ(rows("SELECT DISTINCT [Congregation] FROM [Congregation Speakers]"), QStringList{"Southside"});
+    EXPECT_EQ(talks(), (QStringList{"Southside|Cid|2|0", "Other|Bob|3|0", "Southside|Bob|9|0"}));
+    EXPECT_EQ(rows("SELECT [Congregation] FROM [Home Talks] WHERE [Speaker]='Bob'"), QStringList{"Southside"});
+}
+
 TEST_F(CongregationFileImportTest, FailuresChangeNothing) {
     exec(QStringLiteral("INSERT INTO [Congregations] ([Congregations]) VALUES ('North')"));
     struct Case {
