@@ -301,6 +301,27 @@ TEST_F(CongsMaintPageExchangeImportTest, AnUpdateDeletesTheMissingSpeakersFromTh
         (QStringList{"Bob|7|1", "Dan|7|1"}));
 }
 
+TEST_F(CongsMaintPageExchangeImportTest, UpdatingUnderTheFilesOtherNameRenamesTheCongregation) {
+    writeFile(QStringLiteral("Zeta"), {QStringLiteral("Bob")});
+    open();
+    fileDialogs().pushAnswer(m_file);
+    OnNextDialog([](QDialog* select) {
+        select->findChild<QCheckBox*>(QStringLiteral("updateExisting"))->click();
+        auto* combo = select->findChild<QComboBox*>(QStringLiteral("congregations"));
+        const int north = combo->findText(QStringLiteral("North"));
+        combo->setCurrentIndex(north);
+        Q_EMIT combo->activated(north);
+        OnNextDialog([](QDialog* review) { review->accept(); });
+        select->accept();
+    });
+    m_page->OnImport();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_page->Congregations()->item(0)->text(), QStringLiteral("South"));
+    EXPECT_EQ(m_page->Congregations()->item(1)->text(), QStringLiteral("Zeta"));
+    EXPECT_EQ(m_page->CurrentCongregation(), 1);
+    EXPECT_EQ(rows("SELECT DISTINCT [Congregation] FROM [Congregation Speakers]"), QStringList{"Zeta"});
+}
+
 TEST_F(CongsMaintPageExchangeImportTest, UpdatingAnotherCongregationWithAListedNameIsRefused) {
     writeFile(QStringLiteral("North"), {QStringLiteral("Ann")});
     open();
