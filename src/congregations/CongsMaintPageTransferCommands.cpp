@@ -13,12 +13,11 @@
 #include "LumevoApp.h"
 #include "SelectSpeakersDlg.h"
 #include "Services.h"
+#include "SortedList.h"
 #include "TabDelimitedImport.h"
 #include "TabDelimitedPrompts.h"
 #include "TabDelimitedReader.h"
 #include "UiText.h"
-
-#include "SortedList.h"
 
 #include <QFileInfo>
 #include <QListWidget>
