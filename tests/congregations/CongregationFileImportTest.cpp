@@ -176,7 +176,8 @@ TEST_F(CongregationFileImportTest, AChangedNameRenamesTheRowsThatNameTheCongrega
     EXPECT_EQ(rows("SELECT [Congregations] FROM [Congregations]"), QStringList{"Southside"});
     EXPECT_EQ(rows("SELECT DISTINCT [Congregation] FROM [Congregation Speakers]"), QStringList{"Southside"});
     EXPECT_EQ(talks(), (QStringList{"Southside|Cid|2|0", "Other|Bob|3|0", "Southside|Bob|9|0"}));
-    EXPECT_EQ(rows("SELECT [Congregation] FROM [Home Talks] WHERE [Speaker]='Bob'"), QStringList{"Southside"});
+    EXPECT_EQ(rows("SELECT [Congregation] FROM [Home Talks] WHERE [Speaker]='Bob'"),
+              QStringList{"Southside"});
 }
 
 TEST_F(CongregationFileImportTest, FailuresChangeNothing) {
