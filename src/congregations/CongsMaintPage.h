@@ -175,6 +175,18 @@ public:
     void UpdateSpeakerListItem(int position, const QString& speaker, const QString& notes, bool awaySpeaker,
                                bool ministerialServant, CCongregationSpeakerRecord* record);
 
+    // --- Import and export (CongsMaintPageTransferCommands.cpp) ---------------
+    // Writes the exchange file of the congregation at the row with the speakers
+    // at the speaker list's positions; false when nothing could be written.
+    bool WriteCongregationFile(int index, const QList<int>& positions, const QString& path);
+    // The tab-delimited file of every congregation in the list with its speakers.
+    bool WriteCongregationsTabFile(const QString& path);
+    // Reads a tab-delimited congregations file into the tables and reloads the list.
+    void ImportCongregationsTabFile(const QString& path);
+    // Brings the congregation of an exchange file in, new or over an existing one,
+    // after the two import dialogs; a failure changes nothing.
+    void ImportCongregationFile(const QString& path);
+
     // Values of the shown congregation and speaker (the page's data exchange).
     QDateTime m_dtLastInvited;
     QTime m_dtMeetingTime;

@@ -21,7 +21,10 @@ bool transactionLost(const CDatabase& database, int depth) {
 } // namespace
 
 CTabDelimitedImport::CTabDelimitedImport(CDatabase& database, const QString& table)
-    : m_database(database), m_table(table) {}
+    : m_database(database), m_tables{table} {}
+
+CTabDelimitedImport::CTabDelimitedImport(CDatabase& database, const QStringList& tables)
+    : m_database(database), m_tables(tables) {}
 
 void CTabDelimitedImport::SetReplace(bool replace, bool overlapsTable) {
     m_replace = replace;
@@ -46,7 +49,10 @@ CTabDelimitedImport::Result CTabDelimitedImport::Run() {
 
 bool CTabDelimitedImport::emptyTable(int depth) {
     try {
-        m_database.ExecuteSQL(QStringLiteral("DELETE FROM [%1]").arg(m_table));
+        CDatabaseTransaction tables(m_database);
+        for (const QString& table : std::as_const(m_tables))
+            m_database.ExecuteSQL(QStringLiteral("DELETE FROM [%1]").arg(table));
+        tables.Commit();
         return true;
     } catch (const CDBException&) {
         if (transactionLost(m_database, depth)) throw;
@@ -65,9 +71,10 @@ bool CTabDelimitedImport::emptyTable(int depth) {
 bool CTabDelimitedImport::insertAll(int depth) {
     bool all = true;
     bool ask = true;
-    for (const QString& sql : std::as_const(m_inserts)) {
+    for (const QStringList& entry : std::as_const(m_inserts)) {
         try {
-            m_database.ExecuteSQL(sql);
+            for (const QString& sql : entry)
+                m_database.ExecuteSQL(sql);
         } catch (const CDBException&) {
             // After a failure that ended the transaction the rest would run
             // outside it: the whole import is given up instead.

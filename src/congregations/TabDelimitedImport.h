@@ -16,12 +16,16 @@ public:
     enum class Result { AllImported, NotAllImported, NothingChanged };
 
     CTabDelimitedImport(CDatabase& database, const QString& table);
+    // Several tables, which a replace empties together or not at all.
+    CTabDelimitedImport(CDatabase& database, const QStringList& tables);
 
     // overlapsTable: some entry of the file is in the table already. When the
     // DELETE of a replace fails, such an import stops with nothing changed, any
     // other goes on as an append.
     void SetReplace(bool replace, bool overlapsTable);
-    void AddInsert(const QString& sql) { m_inserts << sql; }
+    void AddInsert(const QString& sql) { m_inserts << QStringList{sql}; }
+    // The statements of one entry: when one fails, the entry's later ones are skipped.
+    void AddInsertGroup(const QStringList& statements) { m_inserts << statements; }
     // Runs after the inserts, inside the transaction; a CDBException from it
     // undoes the import.
     void SetFinishingStep(std::function<void(CDatabase&)> step) { m_finish = std::move(step); }
@@ -36,8 +40,8 @@ private:
     bool insertAll(int depth);
 
     CDatabase& m_database;
-    QString m_table;
-    QStringList m_inserts;
+    QStringList m_tables;
+    QList<QStringList> m_inserts;
     std::function<void(CDatabase&)> m_finish;
     bool m_replace = false;
     bool m_overlaps = false;

@@ -17,11 +17,16 @@ CTabDelimitedReader::CTabDelimitedReader(const QString& path, int databaseLangua
 
 CTabDelimitedReader::Line CTabDelimitedReader::ReadFields(int fieldCount, QStringList& fields) {
     QString line;
-    while (m_file.ReadLine(line)) {
-        ++m_line;
+    while (ReadLine(line)) {
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
         return CLumevoApp::SplitFields(line, fieldCount, fields, QLatin1Char('\t')) ? Line::Fields
                                                                                     : Line::Malformed;
     }
     return Line::End;
+}
+
+bool CTabDelimitedReader::ReadLine(QString& line) {
+    if (!m_file.ReadLine(line)) return false;
+    ++m_line;
+    return true;
 }

@@ -24,6 +24,9 @@ public:
     // The next line that is no comment, split at tabs into fieldCount fields, an
     // empty field as one blank; Malformed when it has fewer or more.
     Line ReadFields(int fieldCount, QStringList& fields);
+    // The next line as it stands, comments included; false at the end. For
+    // files whose lines differ in their number of fields.
+    bool ReadLine(QString& line);
     // The number of the line read last.
     int GetLineNumber() const { return m_line; }
     void Close() { m_file.Close(); }

@@ -261,11 +261,9 @@ bool CIniFile::RemoveSection(const QString& section) {
     return removed;
 }
 
-QString CIniFile::GetPrivateProfileString(const QString& section, const QString& key,
-                                          const QString& defaultValue, int bufferSize, const QString& path) {
-    CIniFile file;
-    std::optional<QString> value;
-    if (file.Load(path)) value = file.Value(section, key);
+QString CIniFile::GetProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                                   int bufferSize) const {
+    const std::optional<QString> value = Value(section, key);
     if (!value) {
         // Windows drops trailing blanks of the default.
         QString text = defaultValue;
@@ -278,6 +276,30 @@ QString CIniFile::GetPrivateProfileString(const QString& section, const QString&
         text.back() == text.front())
         text = text.mid(1, text.size() - 2);
     return cutToBuffer(text, bufferSize);
+}
+
+QStringList CIniFile::SectionNames() const {
+    QStringList names;
+    for (const QString& line : m_lines)
+        if (const auto name = headerName(line)) names.push_back(name->toString());
+    return names;
+}
+
+QStringList CIniFile::KeyNames(const QString& section) const {
+    QStringList names;
+    const qsizetype header = findSection(section);
+    if (header < 0) return names;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i)
+        if (const auto line = keyLine(m_lines[i])) names.push_back(line->key.toString());
+    return names;
+}
+
+QString CIniFile::GetPrivateProfileString(const QString& section, const QString& key,
+                                          const QString& defaultValue, int bufferSize, const QString& path) {
+    CIniFile file;
+    if (!file.Load(path)) file = CIniFile();
+    return file.GetProfileString(section, key, defaultValue, bufferSize);
 }
 
 int CIniFile::GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,

@@ -35,6 +35,12 @@ public:
     bool SetValue(const QString& section, const QString& key, const QString& value);
     bool RemoveKey(const QString& section, const QString& key);
     bool RemoveSection(const QString& section);
+    // What the profile read of GetPrivateProfileString gives, from this file.
+    QString GetProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                             int bufferSize) const;
+    // The names of the sections, and the key names of the section reads see, as the file spells them.
+    QStringList SectionNames() const;
+    QStringList KeyNames(const QString& section) const;
 
     // The profile functions; each call reads the file afresh. bufferSize counts
     // the terminating null of the Windows buffer: at most bufferSize - 1
