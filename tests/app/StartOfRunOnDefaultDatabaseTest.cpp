@@ -82,9 +82,7 @@ TEST_F(ShippedLayoutTest, StartOfRunWorkRunsOnANewDefaultDatabase) {
     FillTalkCategoryList(&db, &combo, nullptr);
     FillCongregationSpeakerList(&db, QStringLiteral("O'Brien Hill"), &combo);
 
-    QStringList shown;
-    for (const MessageRequest& r : messages().requests())
-        shown << r.text;
+    const QStringList shown = MessageTexts(messages());
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
     app().CloseDatabase();
 }

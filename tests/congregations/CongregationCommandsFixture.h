@@ -39,9 +39,6 @@ protected:
     }
     // The texts of the messages shown so far.
     QStringList shownTexts() {
-        QStringList texts;
-        for (const MessageRequest& request : messages().requests())
-            texts << request.text;
-        return texts;
+        return MessageTexts(messages());
     }
 };

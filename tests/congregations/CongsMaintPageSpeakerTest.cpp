@@ -76,10 +76,7 @@ protected:
         return nullptr;
     }
     QStringList shown() {
-        QStringList texts;
-        for (const MessageRequest& request : messages().requests())
-            texts << request.text;
-        return texts;
+        return MessageTexts(messages());
     }
     // Acts on the dialog of that class once it runs modally; one left open is cancelled.
     template <typename Dialog> void whenShown(std::function<void(Dialog&)> act) {

@@ -44,10 +44,7 @@ protected:
     void choose(int row) { m_page->Congregations()->setCurrentRow(row); }
     QLineEdit* coordinator() { return child<QLineEdit>("coordinator"); }
     QStringList shown() {
-        QStringList texts;
-        for (const MessageRequest& r : messages().requests())
-            texts << r.text;
-        return texts;
+        return MessageTexts(messages());
     }
     QString stored(const char* column, const char* congregation) {
         const QStringList values =

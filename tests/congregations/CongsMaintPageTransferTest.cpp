@@ -51,12 +51,7 @@ protected:
         messages().clear();
     }
     QString path(const char* name) const { return QDir(tempDir()).filePath(QString::fromLatin1(name)); }
-    QStringList shown() const {
-        QStringList texts;
-        for (const MessageRequest& r : const_cast<CongsMaintPageTransferTest*>(this)->messages().requests())
-            texts << r.text;
-        return texts;
-    }
+    QStringList shown() { return MessageTexts(messages()); }
 
     CTalkHistoryData m_history;
     std::unique_ptr<CMFCPropertySheet> m_sheet;

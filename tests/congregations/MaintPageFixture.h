@@ -37,9 +37,7 @@ protected:
     }
     // The texts of the message boxes shown since the last call.
     QStringList shown() {
-        QStringList texts;
-        for (const MessageRequest& r : messages().requests())
-            texts << r.text;
+        const QStringList texts = MessageTexts(messages());
         messages().clear();
         return texts;
     }

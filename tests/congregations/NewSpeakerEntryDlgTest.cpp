@@ -81,10 +81,7 @@ protected:
         typed()->paste();
     }
     QStringList shown() {
-        QStringList texts;
-        for (const MessageRequest& request : messages().requests())
-            texts << request.text;
-        return texts;
+        return MessageTexts(messages());
     }
 
     std::unique_ptr<CNewSpeakerEntryDlg> m_dialog;

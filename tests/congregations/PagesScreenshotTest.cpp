@@ -58,6 +58,5 @@ TEST_F(MaintenancePagesScreenshotTest, EveryPageAsTheUserSeesIt) {
         EXPECT_TRUE(shot.save(folder.filePath(QString::fromLatin1(names[page]))));
     }
     // Leaving the congregations page needs a local congregation, which there is.
-    for (const MessageRequest& r : messages().requests())
-        ADD_FAILURE() << r.text.toStdString();
+    EXPECT_EQ(MessageTexts(messages()), QStringList());
 }

@@ -104,10 +104,7 @@ protected:
         return m_page->GetTalkOfItem(tree()->currentItem(), item, record) ? record : nullptr;
     }
     QStringList shownTexts() {
-        QStringList texts;
-        for (const MessageRequest& request : messages().requests())
-            texts << request.text;
-        return texts;
+        return MessageTexts(messages());
     }
 
     // Acts on the dialog of that class once it runs modally; one that stays open is cancelled.

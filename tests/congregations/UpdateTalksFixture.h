@@ -105,10 +105,7 @@ protected:
         return numbers;
     }
     QStringList shownTexts() {
-        QStringList texts;
-        for (const MessageRequest& request : messages().requests())
-            texts << request.text;
-        return texts;
+        return MessageTexts(messages());
     }
 
     QString m_root;

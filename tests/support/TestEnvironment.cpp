@@ -122,6 +122,13 @@ void AppTest::TearDown() {
     TessaryTest::TearDown();
 }
 
+QStringList MessageTexts(const ScriptedMessageBox& messages) {
+    QStringList texts;
+    for (const MessageRequest& request : messages.requests())
+        texts << request.text;
+    return texts;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     const QDeadlineTimer deadline(milliseconds);
     while (!condition()) {

@@ -15,6 +15,8 @@ class QProcess;
 bool WaitFor(const std::function<bool()>& condition, int milliseconds);
 // Collects the process's output into output until it holds text or the time is up.
 bool WaitForOutput(QProcess& process, QByteArray& output, const char* text, int milliseconds);
+// The texts of the message boxes asked for so far, in order.
+QStringList MessageTexts(const ScriptedMessageBox& messages);
 
 // Gives each test its own settings store, data folder, program folder and
 // machine-wide folder, and scripted message boxes, file dialogs and launcher.
