@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -243,7 +244,12 @@ void CNewSpeakerEntryDlg::CreateTalkGrid() {
         grid.SetItemText(cell / TalkColumns, cell % TalkColumns, m_choices.GetCellText(cell));
         ShowCell(cell);
     }
+    // Every column fits a four-digit talk number, so no number is cut short.
+    const int cellWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12;
+    grid.horizontalHeader()->setMinimumSectionSize(cellWidth);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid.setMinimumWidth(TalkColumns * cellWidth + grid.verticalScrollBar()->sizeHint().width() +
+                         2 * grid.frameWidth());
 }
 
 void CNewSpeakerEntryDlg::ShowCell(int cell) {

@@ -2,8 +2,13 @@
 #include "CatMaintPage.h"
 #include "CongregationDataFixture.h"
 #include "CongsMaintPage.h"
+#include "JournalEntryDlg.h"
 #include "JournalMaintPage.h"
 #include "MFCPropertySheet.h"
+#include "NewCongregationDlg.h"
+#include "NewPublicTalkDlg.h"
+#include "NewSpeakerEntryDlg.h"
+#include "SpeakerAvailabilityDlg.h"
 #include "TalkHistoryData.h"
 #include "TalksMaintPage.h"
 
@@ -26,9 +31,11 @@ TEST_F(MaintenancePagesScreenshotTest, EveryPageAsTheUserSeesIt) {
     addHomeTalk(QDate(2024, 4, 7), QStringLiteral("St. John's"), QStringLiteral("John Brown"), 45);
     exec(QStringLiteral("INSERT INTO [Brothers] ([BrotherName], [BrotherChairman], [BrotherReader]) "
                         "VALUES ('Adam Smith', -1, -1)"));
-    exec(QStringLiteral("INSERT INTO [Public Talk Categories] ([Category], [Description]) VALUES ('FH', 'Family')"));
-    exec(QStringLiteral("INSERT INTO [Journal] ([JournalDateCreate], [JournalDateEdit], [JournalCongregation], "
-                        "[JournalEntry]) VALUES (?, ?, 'St. John''s', 'Asked for a speaker in May')"),
+    exec(QStringLiteral(
+        "INSERT INTO [Public Talk Categories] ([Category], [Description]) VALUES ('FH', 'Family')"));
+    exec(QStringLiteral(
+             "INSERT INTO [Journal] ([JournalDateCreate], [JournalDateEdit], [JournalCongregation], "
+             "[JournalEntry]) VALUES (?, ?, 'St. John''s', 'Asked for a speaker in May')"),
          {QDateTime(today(), QTime(9, 30)), QDateTime(today(), QTime(9, 30))});
 
     CTalkHistoryData history;
@@ -48,8 +55,8 @@ TEST_F(MaintenancePagesScreenshotTest, EveryPageAsTheUserSeesIt) {
 
     const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const char* names[] = {"page-brothers.png", "page-categories.png", "page-talks.png", "page-congregations.png",
-                           "page-journal.png"};
+    const char* names[] = {"page-brothers.png", "page-categories.png", "page-talks.png",
+                           "page-congregations.png", "page-journal.png"};
     for (int page = 0; page < sheet.GetPageCount(); ++page) {
         ASSERT_TRUE(sheet.SetActivePage(page));
         QApplication::processEvents();
@@ -58,5 +65,40 @@ TEST_F(MaintenancePagesScreenshotTest, EveryPageAsTheUserSeesIt) {
         EXPECT_TRUE(shot.save(folder.filePath(QString::fromLatin1(names[page]))));
     }
     // Leaving the congregations page needs a local congregation, which there is.
+    EXPECT_EQ(MessageTexts(messages()), QStringList());
+}
+
+TEST_F(MaintenancePagesScreenshotTest, TheEntryDialogsAsTheUserSeesThem) {
+    addCongregation(QStringLiteral("North"), true);
+    const int speaker = addSpeaker(QStringLiteral("North"), QStringLiteral("Adam Smith"));
+    for (int talk : {1, 3, 12})
+        exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme], [Category]) "
+                            "VALUES (?, ?, 'NS')"),
+             {talk, QStringLiteral("Theme of talk %1").arg(talk)});
+
+    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const auto save = [&folder](QWidget& dialog, const char* name) {
+        dialog.show();
+        QApplication::processEvents();
+        const QImage shot = dialog.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder.filePath(QString::fromLatin1(name))));
+        dialog.hide();
+    };
+    CNewCongregationDlg congregation;
+    save(congregation, "dialog-new-congregation.png");
+    CNewSpeakerEntryDlg speakerEntry;
+    speakerEntry.SetAwaySpeakerEnabled(true);
+    speakerEntry.SetTalks({QStringLiteral("3"), QStringLiteral("12")},
+                          {QStringLiteral("0"), QStringLiteral("1")});
+    save(speakerEntry, "dialog-speaker.png");
+    CSpeakerAvailabilityDlg availability;
+    availability.SetSpeakerId(speaker);
+    save(availability, "dialog-availability.png");
+    CNewPublicTalkDlg talk;
+    save(talk, "dialog-talk-title.png");
+    CJournalEntryDlg journal;
+    save(journal, "dialog-journal-entry.png");
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }
