@@ -2,6 +2,7 @@
 #include "CongsListBox.h"
 #include "CongsMaintPage.h"
 #include "MFCPropertySheet.h"
+#include "ModalDialogs.h"
 #include "MyListBox.h"
 #include "NewSpeakerEntryDlg.h"
 #include "SpeakerAvailabilityDlg.h"
@@ -77,15 +78,6 @@ protected:
     }
     QStringList shown() {
         return MessageTexts(messages());
-    }
-    // Acts on the dialog of that class once it runs modally; one left open is cancelled.
-    template <typename Dialog> void whenShown(std::function<void(Dialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            act(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
     }
     // The entry dialog gets this name and, when given, this talk list.
     void enterSpeaker(const QString& name, const QString& talks = QString()) {

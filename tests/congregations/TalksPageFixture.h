@@ -1,6 +1,7 @@
 #pragma once
 #include "CongregationsFixture.h"
 #include "MFCPropertySheet.h"
+#include "ModalDialogs.h"
 #include "TalkHistoryData.h"
 #include "TalkTreeItem.h"
 #include "TalksMaintPage.h"
@@ -107,15 +108,6 @@ protected:
         return MessageTexts(messages());
     }
 
-    // Acts on the dialog of that class once it runs modally; one that stays open is cancelled.
-    template <typename Dialog> void whenShown(std::function<void(Dialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            act(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-    }
 
     CTalkHistoryData m_history;
     std::unique_ptr<CMFCPropertySheet> m_sheet;
