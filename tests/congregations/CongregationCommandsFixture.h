@@ -38,7 +38,5 @@ protected:
         ASSERT_EQ(sqlite3_exec(db().GetHandle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
     // The texts of the messages shown so far.
-    QStringList shownTexts() {
-        return MessageTexts(messages());
-    }
+    QStringList shownTexts() { return MessageTexts(messages()); }
 };

@@ -76,9 +76,7 @@ protected:
             if (speaker->Speaker == QLatin1String(name)) return speaker.get();
         return nullptr;
     }
-    QStringList shown() {
-        return MessageTexts(messages());
-    }
+    QStringList shown() { return MessageTexts(messages()); }
     // The entry dialog gets this name and, when given, this talk list.
     void enterSpeaker(const QString& name, const QString& talks = QString()) {
         whenShown<CNewSpeakerEntryDlg>([name, talks](CNewSpeakerEntryDlg& dialog) {

@@ -43,9 +43,7 @@ protected:
     }
     void choose(int row) { m_page->Congregations()->setCurrentRow(row); }
     QLineEdit* coordinator() { return child<QLineEdit>("coordinator"); }
-    QStringList shown() {
-        return MessageTexts(messages());
-    }
+    QStringList shown() { return MessageTexts(messages()); }
     QString stored(const char* column, const char* congregation) {
         const QStringList values =
             rows(QStringLiteral("SELECT [%1] FROM [Congregations] WHERE [Congregations]='%2'")

@@ -80,9 +80,7 @@ protected:
         QApplication::clipboard()->setText(text);
         typed()->paste();
     }
-    QStringList shown() {
-        return MessageTexts(messages());
-    }
+    QStringList shown() { return MessageTexts(messages()); }
 
     std::unique_ptr<CNewSpeakerEntryDlg> m_dialog;
 };

@@ -13,7 +13,7 @@ QStringList Texts(const QListWidget& list) {
     return texts;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SortedListTest, AddsInCaseInsensitiveOrderAfterEqualTexts) {
     QListWidget list;

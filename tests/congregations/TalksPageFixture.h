@@ -104,10 +104,7 @@ protected:
         CTalkTitleRecord* record = nullptr;
         return m_page->GetTalkOfItem(tree()->currentItem(), item, record) ? record : nullptr;
     }
-    QStringList shownTexts() {
-        return MessageTexts(messages());
-    }
-
+    QStringList shownTexts() { return MessageTexts(messages()); }
 
     CTalkHistoryData m_history;
     std::unique_ptr<CMFCPropertySheet> m_sheet;

@@ -104,9 +104,7 @@ protected:
             numbers << entry.Number;
         return numbers;
     }
-    QStringList shownTexts() {
-        return MessageTexts(messages());
-    }
+    QStringList shownTexts() { return MessageTexts(messages()); }
 
     QString m_root;
     HttpTestServer m_server;
