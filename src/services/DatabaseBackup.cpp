@@ -3,6 +3,7 @@
 #include "ArchiveDate.h"
 #include "BackupSettings.h"
 #include "DatabaseCopy.h"
+#include "FileIdentity.h"
 #include "FtpClient.h"
 #include "LumevoApp.h"
 #include "ProgressCallbacks.h"
@@ -167,7 +168,8 @@ void CDatabaseBackup::OnBackupDatabase() {
     const QString source = m_app.GetCurrentDatabasePath();
     if (QString::localeAwareCompare(path.toLower(), source.toLower()) == 0 ||
         QFileInfo(path).absoluteFilePath().compare(QFileInfo(source).absoluteFilePath(),
-                                                   Qt::CaseInsensitive) == 0) {
+                                                   Qt::CaseInsensitive) == 0 ||
+        CFileIdentity::IsSameFile(path, source)) {
         CServices::message(m_app.LoadString(12063), MsgIcon::Warning, MsgButtons::Ok, 12063);
         return;
     }
