@@ -140,6 +140,19 @@ TEST_F(DatabaseRestoreTest, TheSafetyCopyChosenIsRestoredAndTheLiveFileBecomesIt
     }
 }
 
+TEST_F(DatabaseRestoreTest, FailedRestoreOfTheSafetyCopyLeavesItAndTheLiveFileAsTheyWere) {
+    const QString safety = QDir(m_data).filePath(QStringLiteral("Tessary.bak"));
+    build(safety, QStringLiteral("older"));
+    const QByteArray chosen = readAll(safety);
+    CDatabaseRestore restore(app());
+    restore.SetUpgrade([](QString&) { return false; });
+    EXPECT_FALSE(restore.RestoreDatabase(safety, QString(), false));
+    EXPECT_EQ(messages().requests().back().stringId, 12067);
+    EXPECT_EQ(marker(), QStringList{"live"});
+    EXPECT_EQ(readAll(safety), chosen);
+    EXPECT_EQ(QDir(m_data).entryList({QStringLiteral(".ZVQ*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(DatabaseRestoreTest, ProtectedBackupFromTheHistoryOpensWithItsOwnPassword) {
     app().SetLogFilePath(QDir(tempDir()).filePath(QStringLiteral("Tessary.log")));
     ASSERT_TRUE(app().ChangeDatabasePassword(QString(), QStringLiteral("first")));
