@@ -6,13 +6,16 @@
 
 #include <sys/stat.h>
 
-QString CFileIdentity::CanonicalPath(const QString& path) {
+namespace {
+// The path with its folder resolved; the name as given while the file does not exist.
+QString CanonicalPath(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty()) return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return QDir(folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder).filePath(info.fileName());
 }
+} // namespace
 
 bool CFileIdentity::IsSameFile(const QString& first, const QString& second) {
     struct stat a {};

@@ -8,6 +8,4 @@ public:
     // The same device and inode when both exist; otherwise the same canonical
     // folder and the same name (a file yet to be written).
     static bool IsSameFile(const QString& first, const QString& second);
-    // The path with its folder resolved; the name itself as given when it does not exist.
-    static QString CanonicalPath(const QString& path);
 };
