@@ -194,6 +194,18 @@ void CDatabaseBackup::OnTimer(int timerId, ITrayIcon& tray) {
     if (!IsReminderDue(settings.GetBackupPromptMode(), CBackupSettings::GetLastBackupDate(m_app),
                        CServices::clock().now()))
         return;
+    if (!tray.IsAvailable()) {
+        // No notification area to click: the reminder asks its question in a message box.
+        // While that box is open the next tick asks nothing more.
+        static bool asking = false;
+        if (asking) return;
+        const int id = settings.GetBackupWhat() == 1 ? 5095 : 5096;
+        asking = true;
+        const int answer = CServices::message(m_app.LoadString(id), MsgIcon::Question, MsgButtons::YesNo, id);
+        asking = false;
+        if (answer == IDYES) BackupDatabase(true);
+        return;
+    }
     // While an earlier reminder is up, no second one is added.
     if (tray.IsShown()) return;
     const QString title = m_app.LoadString(57344);
