@@ -102,7 +102,8 @@ bool CTalkUpdateFile::Read(const tinyxml2::XMLDocument& document, int lastApplie
              talk = talk->NextSiblingElement("Talk")) {
             TalkUpdateEntry entry;
             const char* date = talk->Attribute("Date");
-            if (!date || !ReadInteger(talk->Attribute("Number"), entry.Number) ||
+            // The page takes no talk number below 1, so neither does the update.
+            if (!date || !ReadInteger(talk->Attribute("Number"), entry.Number) || entry.Number < 1 ||
                 !ReadInteger(talk->Attribute("Type"), entry.Type))
                 continue;
             entry.Date = parseDate(QString::fromUtf8(date));
