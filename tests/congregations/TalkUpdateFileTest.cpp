@@ -113,6 +113,31 @@ TEST(TalkUpdateFileTest, NumbersBelowOneAreLeftOut) {
     EXPECT_EQ(numbers, QList<int>{1});
 }
 
+TEST(TalkUpdateFileTest, EachDateTextIsParsedOnce) {
+    const QByteArray xml = "<TalkOutlines UpdatesCount='2'><Update Index='1'>"
+                           "<Talk Number='1' Type='0' Date='2024-01-01'>a</Talk>"
+                           "<Talk Number='2' Type='0' Date='soon'>b</Talk>"
+                           "<Talk Number='3' Type='0' Date='2024-01-01'>c</Talk>"
+                           "</Update><Update Index='2'>"
+                           "<Talk Number='4' Type='0' Date='soon'>d</Talk>"
+                           "<Talk Number='5' Type='0' Date='2024-01-01'>e</Talk>"
+                           "</Update></TalkOutlines>";
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    document.Parse(xml.constData(), size_t(xml.size()));
+    QStringList parsed;
+    QList<int> numbers;
+    int count = 0;
+    ASSERT_TRUE(CTalkUpdateFile::Read(
+        document, 0,
+        [&parsed](const QString& text) {
+            parsed << text;
+            return QDateTime::fromString(text, Qt::ISODate);
+        },
+        [&numbers](const TalkUpdateEntry& entry) { numbers << entry.Number; }, count));
+    EXPECT_EQ(parsed, (QStringList{"2024-01-01", "soon"}));
+    EXPECT_EQ(numbers, (QList<int>{1, 3, 5}));
+}
+
 TEST(TalkUpdateFileTest, NoTalkOutlinesOrNoIntegerUpdatesCountReadsNothing) {
     for (const char* xml : {"<Other UpdatesCount='3'/>", "<TalkOutlines/>",
                             "<TalkOutlines UpdatesCount='x'/>", "not xml at all"}) {
