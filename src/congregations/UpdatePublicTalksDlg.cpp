@@ -287,6 +287,7 @@ void CUpdatePublicTalksDlg::AddNewTalkItems(const QList<TalkUpdateEntry>& entrie
     // Sorted once and merged with the listed items, rather than each placed by a scan
     // of the list: a stable sort and a merge that takes the listed item first among
     // equal numbers give the order of inserting each before the first greater number.
+    if (entries.isEmpty()) return;
     std::vector<QTreeWidgetItem*> added;
     added.reserve(size_t(entries.size()));
     for (const TalkUpdateEntry& entry : entries) {
