@@ -315,7 +315,7 @@ TEST_F(CongregationFileImportTest, MeetingTimeChangesThatCannotBeReadAreDroppedW
     writeFile(QStringLiteral("East"), {});
     m_choices.Congregation.TimeChanges = QStringLiteral("every summer 9:30");
     ASSERT_TRUE(run(nullptr));
-    EXPECT_EQ(
+    ASSERT_EQ(
         MessageTexts(messages()),
         QStringList{QStringLiteral("The meeting time changes \"every summer 9:30\" of the file cannot be "
                                    "read; they have not been imported.")});

@@ -126,6 +126,10 @@ struct DuplicateNameCase {
     QString message;
 };
 
+void PrintTo(const DuplicateNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DuplicateNames : public DuplicateNameTest, public testing::WithParamInterface<DuplicateNameCase> {};
 
 TEST_P(DuplicateNames, ANameThatDiffersOnlyByCaseAndATrailingBlankIsRefused) {
