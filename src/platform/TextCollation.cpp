@@ -1,6 +1,7 @@
 #include "TextCollation.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -218,19 +219,29 @@ int CTextCollation::Compare(QStringView a, QStringView b) {
 int CTextCollation::CompareUtf8(const char* a, int lengthA, const char* b, int lengthB) {
     const auto* pa = reinterpret_cast<const unsigned char*>(a);
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
-    // Plain ASCII is settled here; from the first other byte on the table takes over.
+    // Equal bytes read alike, and so does ASCII that differs in case alone: only
+    // what follows decides. Plain ASCII is settled here; from the first other
+    // difference on, the table takes over at the start of its character.
+    const int common = std::min(lengthA, lengthB);
     int i = 0;
-    for (;; ++i) {
-        if (i == lengthA || i == lengthB) {
-            if ((i < lengthA && pa[i] >= 0x80) || (i < lengthB && pb[i] >= 0x80)) break;
-            return lengthA == lengthB ? 0 : (i == lengthA ? -1 : 1);
-        }
+    for (; i < common; ++i) {
         unsigned char ca = pa[i], cb = pb[i];
+        if (ca == cb) continue;
         if (ca >= 0x80 || cb >= 0x80) break;
         if (ca >= 'A' && ca <= 'Z') ca += 32;
         if (cb >= 'A' && cb <= 'Z') cb += 32;
         if (ca != cb) return ca < cb ? -1 : 1;
     }
+    if (i == common) {
+        if (lengthA == lengthB) return 0;
+        // One more ASCII character makes the longer text the later one.
+        if ((i < lengthA ? pa[i] : pb[i]) < 0x80) return i == lengthA ? -1 : 1;
+    }
+    const auto continues = [](const unsigned char* p, int length, int at) {
+        return at < length && (p[at] & 0xC0) == 0x80;
+    };
+    while (i > 0 && (continues(pa, lengthA, i) || continues(pb, lengthB, i)))
+        --i;
     const int r = compareReaders(Utf8Reader(pa + i, pa + lengthA), Utf8Reader(pb + i, pb + lengthB));
     if (r != kUnusable) return r;
     return compareByKeys(QString::fromUtf8(a, lengthA), QString::fromUtf8(b, lengthB));

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <ostream>
 #include <sqlite3.h>
 
 namespace {
@@ -116,6 +117,10 @@ struct PlanCase {
     bool sortedByIndex; // no separate sort for ORDER BY
 };
 
+static void PrintTo(const PlanCase& plan, std::ostream* out) {
+    *out << plan.name;
+}
+
 class DatabaseIndexesPlanTest : public DatabaseIndexesTest, public ::testing::WithParamInterface<PlanCase> {};
 
 TEST_P(DatabaseIndexesPlanTest, PagesStatementUsesAnIndex) {
@@ -163,4 +168,4 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT * FROM [Speaker Availability] WHERE [date] >= #2024 06 01# AND [speakerid] = 3 ORDER "
             "BY [date]",
             "Speaker Availability by Speaker", true}),
-    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlanCase>& p) { return std::string(p.param.name); });

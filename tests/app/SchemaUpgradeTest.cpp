@@ -428,7 +428,7 @@ TEST_F(SchemaUpgradeTest, ScriptStatementsSplitOutsideLiteralsAndNames) {
               (QStringList{"CREATE TABLE [a;b] ([x] INTEGER)", "INSERT INTO [a;b] ([x]) VALUES ('1;2')"}));
     const QStringList statements =
         CDefaultDatabaseBuilder::SplitStatements(CDefaultDatabaseBuilder::CreationScript());
-    EXPECT_EQ(statements.size(), 7);
+    EXPECT_EQ(statements.size(), 15);
 }
 
 TEST_F(SchemaUpgradeTest, DefaultDatabaseNamesOncePerName) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <sqlite3.h>
 
@@ -45,6 +46,10 @@ struct CollationCase {
     bool wellFormed = true; // also compared as QStrings
 };
 
+static void PrintTo(const CollationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 #define U8(literal) QByteArray(literal, sizeof(literal) - 1)
 
 class TextCollationTest : public ::testing::TestWithParam<CollationCase> {};
@@ -76,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         CollationCase{"LetterBeforeAccent", U8("Zurich"), U8("Z\xC3\xBCrichberg"), -1},
         CollationCase{"ComposedAfterDecomposed", U8("\xC3\xA9"), U8("e\xCC\x81"), 1},
         CollationCase{"DecomposedCapital", U8("e\xCC\x81lan"), U8("\xC3\x89lan"), -1},
+        CollationCase{"SameLeadByteOtherAccent", U8("J\xC3\xA9r\xC3\xB4me"), U8("J\xC3\xAArome"), -1},
         CollationCase{"MarkAlone", U8(""), U8("\xCC\x81"), -1},
         CollationCase{"SharpSAfterS",
                       U8("stra\xC3\x9F"
@@ -98,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "abc"),
                       U8("ABC"), 0, false},
         CollationCase{"DifferenceBeforeBadBytes", U8("ab\xFF"), U8("ac"), -1, false}),
-    [](const ::testing::TestParamInfo<CollationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CollationCase>& p) { return std::string(p.param.name); });
 
 // The definition: letters without accents and case first, then the folded texts.
 int DefinedOrder(const QString& a, const QString& b) {
@@ -114,41 +120,17 @@ int DefinedOrder(const QString& a, const QString& b) {
 }
 
 TEST(TextCollation, ManyMixedTextsOrderAsDefined) {
-    // Pieces that fold, decompose, drop marks, leave the BMP or stand for themselves.
-    const char* const pieces[] = {"a",
-                                  "A",
-                                  "e",
-                                  "\xC3\xA9",
-                                  "\xC3\x89",
-                                  "e\xCC\x81",
-                                  "\xCC\x81",
-                                  "\xC3\x9F",
-                                  "ss",
-                                  "\xE1\xBA\x9E",
-                                  "i",
-                                  "\xC4\xB1",
-                                  "\xC4\xB0",
-                                  "\xE2\x84\xA6",
-                                  "\xCF\x89",
-                                  "\xCE\xA9",
-                                  "\xE2\x84\xAB",
-                                  "\xC3\xA5",
-                                  "\xED\x95\x9C",
-                                  "\xF0\x9F\x98\x80",
-                                  "\xF0\x9D\x85\xA7",
-                                  "\xD0\x96",
-                                  "\xD0\xB6",
-                                  "\xCD\x85",
-                                  "\xC7\x85",
-                                  "\xEF\xAC\x80",
-                                  "\xEF\xBC\xA1",
-                                  " ",
-                                  "Z",
-                                  "\xEF\xBF\xBF",
-                                  "0"};
+    // Pieces that fold, decompose, drop marks, leave the BMP or stand for themselves,
+    // and bytes that are not UTF-8, which the engine may hold all the same.
+    const QList<QByteArray> pieces =
+        QByteArray("a|A|e|\xC3\xA9|\xC3\x89|e\xCC\x81|\xCC\x81|\xC3\x9F|ss|\xE1\xBA\x9E|i|\xC4\xB1|\xC4\xB0|"
+                   "\xE2\x84\xA6|\xCF\x89|\xCE\xA9|\xE2\x84\xAB|\xC3\xA5|\xED\x95\x9C|\xF0\x9F\x98\x80|"
+                   "\xF0\x9D\x85\xA7|\xD0\x96|\xD0\xB6|\xCD\x85|\xC7\x85|\xEF\xAC\x80|\xEF\xBC\xA1| |Z|0|"
+                   "\xEF\xBF\xBF|\xC3|\x80|\xE2\x82|\xEF\xBB\xBF|\xFF")
+            .split('|');
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> length(0, 5);
-    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<qsizetype> piece(0, pieces.size() - 1);
     const auto text = [&] {
         QByteArray t;
         for (int n = length(random); n > 0; --n)
