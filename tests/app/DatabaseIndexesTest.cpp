@@ -130,8 +130,9 @@ TEST_P(DatabaseIndexesPlanTest, PagesStatementUsesAnIndex) {
     const QString plan = planOf(QString::fromUtf8(GetParam().sql));
     EXPECT_TRUE(plan.contains(QStringLiteral("INDEX ") + QString::fromUtf8(GetParam().index)))
         << plan.toStdString();
-    if (GetParam().sortedByIndex)
+    if (GetParam().sortedByIndex) {
         EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
