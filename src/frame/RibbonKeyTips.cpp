@@ -54,7 +54,20 @@ QList<QLabel*> CRibbonKeyTips::ShowLabels(const QList<IRibbonKeyTip*>& elements,
                                      : QPoint(widget->width() / 2, widget->height());
         const QPoint bottom = widget->mapTo(parent->window(), anchor);
         const QPoint at = parent->mapFrom(parent->window(), bottom);
-        label->move(at.x() - label->width() / 2, at.y() - label->height() / 2);
+        QRect place(QPoint(at.x() - label->width() / 2, at.y() - label->height() / 2), label->size());
+        // The panel's name stays readable: the tip rises above it.
+        if (auto* panel = qobject_cast<CRibbonPanel*>(widget->parentWidget())) {
+            const QRect caption(
+                parent->mapFrom(parent->window(), panel->Caption()->mapTo(parent->window(), QPoint(0, 0))),
+                panel->Caption()->size());
+            if (place.intersects(caption)) place.moveBottom(caption.top() - 1);
+        }
+        // Whole inside the window that shows it, not cut at its edge.
+        place.moveRight(qMin(place.right(), parent->rect().right()));
+        place.moveBottom(qMin(place.bottom(), parent->rect().bottom()));
+        place.moveLeft(qMax(place.left(), 0));
+        place.moveTop(qMax(place.top(), 0));
+        label->move(place.topLeft());
         label->show();
         label->raise();
         labels << label;

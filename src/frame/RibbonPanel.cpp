@@ -8,10 +8,23 @@
 
 namespace {
 constexpr int kRows = 3;
+constexpr qreal kCaptionScale = 0.9;
+// Below this the texts would be too small to read; the window cannot be narrower.
+constexpr qreal kSmallestTextScale = 0.7;
+constexpr qreal kTextScaleStep = 0.05;
+
+QFont Scaled(QFont font, qreal scale) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * scale)));
+    return font;
 }
+} // namespace
 
 CRibbonPanel::CRibbonPanel(const QString& name, QChar keyTip, QWidget* parent)
-    : QFrame(parent), m_name(name), m_keyTip(keyTip), m_grid(new QGridLayout) {
+    : QFrame(parent), m_name(name), m_caption(new QLabel(name, this)), m_keyTip(keyTip),
+      m_grid(new QGridLayout) {
     setObjectName(QStringLiteral("panel_") + name);
     setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
@@ -21,14 +34,18 @@ CRibbonPanel::CRibbonPanel(const QString& name, QChar keyTip, QWidget* parent)
     m_grid->setHorizontalSpacing(2);
     m_grid->setVerticalSpacing(0);
     layout->addLayout(m_grid, 1);
-    auto* caption = new QLabel(name, this);
-    caption->setObjectName(QStringLiteral("panelCaption"));
-    caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    QFont font = caption->font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    caption->setFont(font);
-    caption->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(caption);
+    m_caption->setObjectName(QStringLiteral("panelCaption"));
+    m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_caption->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(m_caption);
+    SetTextScale(1.0);
+}
+
+void CRibbonPanel::SetTextScale(qreal scale) {
+    const QFont base = parentWidget() ? parentWidget()->font() : QFont();
+    // At full size the panel follows the ribbon's font as before.
+    setFont(scale < 1.0 ? Scaled(base, scale) : QFont());
+    m_caption->setFont(Scaled(base, scale * kCaptionScale));
 }
 
 CRibbonButton* CRibbonPanel::AddLargeButton(QAction* action, const QString& label, QChar keyTip) {
@@ -89,6 +106,24 @@ CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, QChar keyTip) {
     }
     m_panels << panel;
     return panel;
+}
+
+void CRibbonCategory::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitTexts(width());
+}
+
+void CRibbonCategory::FitTexts(int width) {
+    qreal scale = 1.0;
+    for (;;) {
+        if (scale != m_textScale) {
+            for (CRibbonPanel* panel : m_panels)
+                panel->SetTextScale(scale);
+            m_textScale = scale;
+        }
+        if (scale <= kSmallestTextScale || layout()->sizeHint().width() <= width) break;
+        scale = qMax(kSmallestTextScale, scale - kTextScaleStep);
+    }
 }
 
 QList<IRibbonKeyTip*> CRibbonCategory::Elements() const {
