@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kRows = 3;
@@ -46,14 +47,20 @@ void CRibbonPanel::SetTextScale(qreal scale) {
     // At full size the panel follows the ribbon's font as before.
     setFont(scale < 1.0 ? Scaled(base, scale) : QFont());
     m_caption->setFont(Scaled(base, scale * kCaptionScale));
+    Remeasure();
+}
+
+void CRibbonPanel::Remeasure() {
+    // The layouts keep the sizes they measured until told otherwise.
+    m_grid->invalidate();
+    layout()->invalidate();
+    updateGeometry();
 }
 
 CRibbonButton* CRibbonPanel::AddLargeButton(QAction* action, const QString& label, QChar keyTip) {
     auto* button = new CRibbonButton(action, label, CRibbonButton::Size::Large, this);
     button->SetKeyTip(keyTip);
-    if (m_smallRow < kRows) ++m_column; // the small buttons' column is done
-    m_grid->addWidget(button, 0, m_column++, kRows, 1);
-    m_smallRow = kRows;
+    PlaceLarge(button);
     m_elements << button;
     return button;
 }
@@ -72,6 +79,38 @@ CRibbonCheckBox* CRibbonPanel::AddCheckBox(QAction* action, const QString& label
     PlaceSmall(box);
     m_elements << box;
     return box;
+}
+
+void CRibbonPanel::SetCompact(bool compact) {
+    if (compact == m_compact) return;
+    m_compact = compact;
+    for (IRibbonKeyTip* element : m_elements)
+        m_grid->removeWidget(element->Widget());
+    m_column = 0;
+    m_smallRow = kRows;
+    for (IRibbonKeyTip* element : m_elements) {
+        auto* button = qobject_cast<CRibbonButton*>(element->Widget());
+        const bool large = button && button->IsLarge();
+        if (large) button->SetCompact(compact);
+        if (large && !compact)
+            PlaceLarge(button);
+        else
+            PlaceSmall(element->Widget());
+    }
+    Remeasure();
+}
+
+int CRibbonPanel::LargeButtonCount() const {
+    int count = 0;
+    for (IRibbonKeyTip* element : m_elements)
+        if (auto* button = qobject_cast<CRibbonButton*>(element->Widget()); button && button->IsLarge()) ++count;
+    return count;
+}
+
+void CRibbonPanel::PlaceLarge(QWidget* widget) {
+    if (m_smallRow < kRows) ++m_column; // the small buttons' column is done
+    m_grid->addWidget(widget, 0, m_column++, kRows, 1);
+    m_smallRow = kRows;
 }
 
 void CRibbonPanel::PlaceSmall(QWidget* widget) {
@@ -114,16 +153,38 @@ void CRibbonCategory::resizeEvent(QResizeEvent* event) {
 }
 
 void CRibbonCategory::FitTexts(int width) {
+    // Most room is won where most large buttons stand; on a tie, the panel further right.
+    m_compactOrder.clear();
+    for (auto it = m_panels.crbegin(); it != m_panels.crend(); ++it)
+        if ((*it)->LargeButtonCount() > 1) m_compactOrder << *it;
+    std::stable_sort(m_compactOrder.begin(), m_compactOrder.end(),
+                     [](const CRibbonPanel* a, const CRibbonPanel* b) {
+                         return a->LargeButtonCount() > b->LargeButtonCount();
+                     });
+    qsizetype compact = 0;
     qreal scale = 1.0;
     for (;;) {
+        if (compact != m_compactPanels) {
+            for (qsizetype i = 0; i < m_compactOrder.size(); ++i)
+                m_compactOrder[i]->SetCompact(i < compact);
+            m_compactPanels = compact;
+        }
         if (scale != m_textScale) {
             for (CRibbonPanel* panel : m_panels)
                 panel->SetTextScale(scale);
             m_textScale = scale;
         }
-        if (scale <= kSmallestTextScale || layout()->sizeHint().width() <= width) break;
-        scale = qMax(kSmallestTextScale, scale - kTextScaleStep);
+        layout()->invalidate();
+        if (layout()->sizeHint().width() <= width) break;
+        if (compact < m_compactOrder.size())
+            ++compact;
+        else if (scale > kSmallestTextScale)
+            scale = qMax(kSmallestTextScale, scale - kTextScaleStep);
+        else
+            break;
     }
+    // The key tips are placed by where the elements are now.
+    layout()->activate();
 }
 
 QList<IRibbonKeyTip*> CRibbonCategory::Elements() const {

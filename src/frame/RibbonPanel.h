@@ -28,8 +28,13 @@ public:
     QLabel* Caption() const { return m_caption; }
     // Texts at that part of the ribbon's font size.
     void SetTextScale(qreal scale);
+    // Large buttons shown as small ones, in columns of three.
+    void SetCompact(bool compact);
+    int LargeButtonCount() const;
 
 private:
+    void Remeasure();
+    void PlaceLarge(QWidget* widget);
     void PlaceSmall(QWidget* widget);
 
     QString m_name;
@@ -38,6 +43,7 @@ private:
     QGridLayout* m_grid;
     int m_column = 0;
     int m_smallRow = 3; // a new column begins with the next small element
+    bool m_compact = false;
     QList<IRibbonKeyTip*> m_elements;
 };
 
@@ -61,7 +67,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The panels' texts shrink until every label shows whole in that width.
+    // Short of room, panels turn compact (those with most large buttons first),
+    // then the texts shrink, until every label shows whole in that width.
     void FitTexts(int width);
 
     QString m_name;
@@ -69,4 +76,6 @@ private:
     int m_contextId;
     QList<CRibbonPanel*> m_panels;
     qreal m_textScale = 1.0;
+    qsizetype m_compactPanels = 0;
+    QList<CRibbonPanel*> m_compactOrder;
 };

@@ -294,7 +294,6 @@ TEST_F(RibbonTest, KeyTipsStayClearOfCaptionsAndInsideTheirWindow) {
     CRibbonBar& ribbon = *window.Ribbon();
     const auto check = [](QWidget& owner, const QList<QLabel*>& captions) {
         const QList<QLabel*> tips = owner.findChildren<QLabel*>(QStringLiteral("keyTip"));
-        EXPECT_FALSE(tips.isEmpty());
         for (const QLabel* tip : tips) {
             const QRect at(tip->mapTo(&owner, QPoint(0, 0)), tip->size());
             EXPECT_TRUE(owner.rect().contains(at)) << tip->text().toStdString();
@@ -320,6 +319,10 @@ TEST_F(RibbonTest, KeyTipsStayClearOfCaptionsAndInsideTheirWindow) {
         QList<QLabel*> captions;
         for (const CRibbonPanel* panel : category->Panels())
             captions << panel->findChild<QLabel*>(QStringLiteral("panelCaption"));
+        const QList<IRibbonKeyTip*> elements = category->Elements();
+        EXPECT_EQ(window.findChildren<QLabel*>(QStringLiteral("keyTip")).size(),
+                  std::count_if(elements.begin(), elements.end(),
+                                [](IRibbonKeyTip* element) { return !element->KeyTip().isNull(); }));
         check(window, captions);
         ribbon.KeyTips().Stop();
     }
