@@ -45,7 +45,8 @@ QString ContextStyle(const QColor& colour, int padding) {
     return QStringLiteral(
                "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px %3px;"
                " background: %1; }"
-               "QToolButton:checked { background: palette(base); border-color: %2; border-top: 3px solid %2; }")
+               "QToolButton:checked { background: palette(base); border-color: %2; border-top: 3px solid %2; "
+               "}")
         .arg(colour.lighter(175).name(), colour.name())
         .arg(padding);
 }

@@ -47,11 +47,19 @@ QList<QLabel*> CRibbonKeyTips::ShowLabels(const QList<IRibbonKeyTip*>& elements,
                            " border: 1px solid palette(dark); padding: 0px 3px; }"));
         label->setEnabled(widget->isEnabled());
         label->adjustSize();
-        // Under the middle of a large button; under the picture of a small one.
+        // Under the picture of a small button; on the foot of a large one's picture,
+        // clear of its label; under the middle of anything else.
         auto* button = qobject_cast<QToolButton*>(widget);
-        const bool beside = button && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
-        const QPoint anchor = beside ? QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2)
-                                     : QPoint(widget->width() / 2, widget->height());
+        const Qt::ToolButtonStyle style = button ? button->toolButtonStyle() : Qt::ToolButtonIconOnly;
+        QPoint anchor(widget->width() / 2, widget->height());
+        if (button && style == Qt::ToolButtonTextBesideIcon) {
+            anchor = QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2);
+        } else if (button && style == Qt::ToolButtonTextUnderIcon) {
+            const int lines = int(button->text().count(u'\n')) + 1;
+            const int content = button->iconSize().height() + 2 + button->fontMetrics().lineSpacing() * lines;
+            const int iconBottom = (widget->height() - content) / 2 + button->iconSize().height();
+            anchor.setY(iconBottom - label->height() / 2 + 1);
+        }
         const QPoint bottom = widget->mapTo(parent->window(), anchor);
         const QPoint at = parent->mapFrom(parent->window(), bottom);
         QRect place(QPoint(at.x() - label->width() / 2, at.y() - label->height() / 2), label->size());

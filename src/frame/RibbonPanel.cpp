@@ -103,7 +103,8 @@ void CRibbonPanel::SetCompact(bool compact) {
 int CRibbonPanel::LargeButtonCount() const {
     int count = 0;
     for (IRibbonKeyTip* element : m_elements)
-        if (auto* button = qobject_cast<CRibbonButton*>(element->Widget()); button && button->IsLarge()) ++count;
+        if (auto* button = qobject_cast<CRibbonButton*>(element->Widget()); button && button->IsLarge())
+            ++count;
     return count;
 }
 

@@ -187,8 +187,7 @@ TEST_P(SplashBoundsTest, StaysOnTheScreenWithEveryLineInside) {
     if (version->text().endsWith(QChar(0x2026))) {
         EXPECT_FALSE(version->toolTip().isEmpty());
     }
-    if (std::string(GetParam().name) == "FormatDirectives")
-        SaveScreenshot(splash, QStringLiteral("splash-long-version.png"));
+    SaveScreenshot(splash, QStringLiteral("splash-module-%1.png").arg(QString::fromLatin1(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,6 +255,11 @@ TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
             // A window manager keeps a dialog above the window it belongs to.
             EXPECT_EQ(dialog->parentWidget(), splash);
             EXPECT_EQ(dialog->windowHandle()->transientParent(), splash->windowHandle());
+            if (QLatin1String(c.name) == QLatin1String("startup-password.png")) {
+                EXPECT_TRUE(dialog->testAttribute(Qt::WA_Moved));
+                const QPoint offset = dialog->geometry().center() - splash->geometry().center();
+                EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+            }
             SaveScreenshot(*dialog, QString::fromLatin1(c.name));
             dialog->reject();
         });
@@ -264,4 +268,35 @@ TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
     }
     app().CloseDatabase();
     app().DestroySplashWindow();
+}
+
+TEST_F(SplashTest, ThePromptForAnEncryptedFileStandsInTheMiddleOfTheScreen) {
+    // Start-up asks before the splash is up: the prompt takes the place the splash will have.
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("Sealed.mdb"));
+    QByteArray bytes(4096, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919 + 13) % 251);
+    writeAll(path, bytes);
+    ASSERT_TRUE(app().CreateToolsLibrary().isEmpty());
+    app().SetDatabasePath(path);
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        seen = true;
+        const QRect area = dialog->screen()->availableGeometry();
+        const QPoint middle = dialog->frameGeometry().center();
+        EXPECT_LE(qAbs(middle.x() - area.center().x()), 40) << middle.x();
+        EXPECT_LE(qAbs(middle.y() - area.center().y()), 60) << middle.y();
+        // Placed by the program, not left to a window manager.
+        EXPECT_TRUE(dialog->testAttribute(Qt::WA_Moved));
+        SaveScreenshot(*dialog, QStringLiteral("startup-password-before-splash.png"));
+        dialog->reject();
+    });
+    poll.start();
+    EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Cancelled);
+    EXPECT_TRUE(seen);
 }
