@@ -58,14 +58,14 @@ CSplashDlg::CSplashDlg(const QPixmap& picture)
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The lines take the room their texts need in the current font; the window
-    // grows with them up to the screen's width rather than cutting a text.
+    // grows with them up to most of the screen's width rather than cutting a text.
     m_lines->setSpacing(2 * kSpacing);
     m_lines->addWidget(m_status, 1);
     m_lines->addWidget(m_version);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargins);
     layout->setSpacing(kSpacing);
-    layout->addWidget(m_picture);
+    layout->addWidget(m_picture, 0, Qt::AlignHCenter);
     layout->addLayout(m_lines);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     FitToScreen();
@@ -121,7 +121,9 @@ void CSplashDlg::changeEvent(QEvent* event) {
 void CSplashDlg::FitToScreen() {
     const QScreen* where = screen();
     const QRect area = where ? where->availableGeometry() : QRect(QPoint(0, 0), kPicture * 2);
-    const int room = qMax(1, area.width() - kMargins.left() - kMargins.right());
+    // At most three quarters of the screen, but never narrower than the picture.
+    const int widest = qMax(area.width() * 3 / 4, kPicture.width() + kMargins.left() + kMargins.right());
+    const int room = qMax(1, qMin(area.width(), widest) - kMargins.left() - kMargins.right());
 
     // One line each: a run of blanks shows as one, and a text wider than the
     // screen ends in an ellipsis, with the whole of it in its tip.
