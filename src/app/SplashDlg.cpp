@@ -49,7 +49,7 @@ CSplashDlg::CSplashDlg(const QPixmap& picture)
     setObjectName(QStringLiteral("splash"));
     m_picture->setObjectName(QStringLiteral("splashPicture"));
     m_picture->setScaledContents(true);
-    // A module's texts are shown as they are written, never as markup.
+    // Plain text, so that a line can be shortened where it is too long.
     m_status->setObjectName(QStringLiteral("splashStatus"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

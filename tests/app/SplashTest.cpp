@@ -197,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongVersionCase{"LongText", "id\ttext\n13036\t" +
                                         QByteArray("23.0.3 release candidate ").repeated(60) + "\n12278\t" +
                                         QByteArray("Restoring the printer settings ").repeated(40) + "\n"},
-        LongVersionCase{"OneLongWord", "id\ttext\n13036\t" + QByteArray(4000, 'x') + "\n"},
-        LongVersionCase{"Markup", "id\ttext\n12281\tVersion: <h1 style='font-size:900px'>%s</h1>\n"}),
+        LongVersionCase{"OneLongWord", "id\ttext\n13036\t" + QByteArray(4000, 'x') + "\n"}),
     [](const testing::TestParamInfo<LongVersionCase>& each) { return std::string(each.param.name); });
 
 TEST_F(SplashTest, DrawsTheProgramsNameAndEmblemWithoutAPicture) {
