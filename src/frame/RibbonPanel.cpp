@@ -155,19 +155,18 @@ void CRibbonCategory::resizeEvent(QResizeEvent* event) {
 
 void CRibbonCategory::FitTexts(int width) {
     // Most room is won where most large buttons stand; on a tie, the panel further right.
-    m_compactOrder.clear();
+    QList<CRibbonPanel*> order;
     for (auto it = m_panels.crbegin(); it != m_panels.crend(); ++it)
-        if ((*it)->LargeButtonCount() > 1) m_compactOrder << *it;
-    std::stable_sort(m_compactOrder.begin(), m_compactOrder.end(),
-                     [](const CRibbonPanel* a, const CRibbonPanel* b) {
-                         return a->LargeButtonCount() > b->LargeButtonCount();
-                     });
+        if ((*it)->LargeButtonCount() > 1) order << *it;
+    std::stable_sort(order.begin(), order.end(), [](const CRibbonPanel* a, const CRibbonPanel* b) {
+        return a->LargeButtonCount() > b->LargeButtonCount();
+    });
     qsizetype compact = 0;
     qreal scale = 1.0;
     for (;;) {
         if (compact != m_compactPanels) {
-            for (qsizetype i = 0; i < m_compactOrder.size(); ++i)
-                m_compactOrder[i]->SetCompact(i < compact);
+            for (qsizetype i = 0; i < order.size(); ++i)
+                order[i]->SetCompact(i < compact);
             m_compactPanels = compact;
         }
         if (scale != m_textScale) {
@@ -177,7 +176,7 @@ void CRibbonCategory::FitTexts(int width) {
         }
         layout()->invalidate();
         if (layout()->sizeHint().width() <= width) break;
-        if (compact < m_compactOrder.size())
+        if (compact < order.size())
             ++compact;
         else if (scale > kSmallestTextScale)
             scale = qMax(kSmallestTextScale, scale - kTextScaleStep);

@@ -77,5 +77,4 @@ private:
     QList<CRibbonPanel*> m_panels;
     qreal m_textScale = 1.0;
     qsizetype m_compactPanels = 0;
-    QList<CRibbonPanel*> m_compactOrder;
 };
