@@ -48,10 +48,11 @@ QList<QLabel*> CRibbonKeyTips::ShowLabels(const QList<IRibbonKeyTip*>& elements,
         label->setEnabled(widget->isEnabled());
         label->adjustSize();
         // Under the picture of a small button; on the foot of a large one's picture,
-        // clear of its label; under the middle of anything else.
+        // clear of its label; just under the middle of anything else, such as a tab,
+        // clear of its name.
         auto* button = qobject_cast<QToolButton*>(widget);
         const Qt::ToolButtonStyle style = button ? button->toolButtonStyle() : Qt::ToolButtonIconOnly;
-        QPoint anchor(widget->width() / 2, widget->height());
+        QPoint anchor(widget->width() / 2, widget->height() - 3 + label->height() / 2);
         if (button && style == Qt::ToolButtonTextBesideIcon) {
             anchor = QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2);
         } else if (button && style == Qt::ToolButtonTextUnderIcon) {
