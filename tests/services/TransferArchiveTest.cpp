@@ -238,6 +238,20 @@ TEST_F(TransferArchiveTest, WrittenArchiveHasCommentsOrderAndPassesUnzip) {
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 }
 
+TEST_F(TransferArchiveTest, TheFirstEntryCarriesTheProgramsVersion) {
+    fullDataFolder();
+    const QString zip = QDir(tempDir()).filePath(QStringLiteral("version.zip"));
+    CTransferArchive archive(app());
+    QString error;
+    ASSERT_TRUE(archive.BuildTransferArchive(zip, error)) << error.toStdString();
+    const QString comment = readZip(zip).firstComment;
+    EXPECT_EQ(comment, app().LoadString(12044));
+    // A version number, as the update check reads it.
+    bool number = false;
+    EXPECT_GT(comment.toDouble(&number), 0.0) << comment.toStdString();
+    EXPECT_TRUE(number);
+}
+
 TEST_F(TransferArchiveTest, MissingScriptsOrStylesKeepTheOrderOfTheRest) {
     writeAll(data(QStringLiteral("DefaultLabels.INI")), "[L]\r\n");
     writeAll(data(QStringLiteral("CSS/Talk Request List/Blue.css")), "body{}");
