@@ -55,10 +55,11 @@ public:
     CTalkHistoryData* m_pTalkHistoryData = nullptr;
 
 private:
+    class CRowReader;
     void Store(std::unique_ptr<CTalkEntryRecord> entry);
     void ShowProgress(int nMessageID, int nCount, int& nLastShown) const;
-};
 
-// The fields of a [Home Talks] row, of an [Away Talks] row.
-void ReadHomeTalkRow(const CRecordset& recordset, CTalkEntryRecord& entry);
-void ReadAwayTalkRow(const CRecordset& recordset, CAwayTalkRecord& away);
+    // Date and time texts of one load, converted once.
+    QHash<QString, QDateTime> m_dateTexts;
+    QHash<QString, QDateTime> m_timeTexts;
+};
