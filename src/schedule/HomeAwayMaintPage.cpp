@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,6 +90,7 @@ void CHomeAwayMaintPage::BuildControls() {
     m_todayOnwards->setObjectName(QStringLiteral("todayOnwards"));
     m_grid = new CGridCtrl(this);
     m_grid->setObjectName(QStringLiteral("summaryGrid"));
+    m_grid->installEventFilter(this);
     m_noSummary = new QLabel(QStringLiteral("No Summary Available"), this);
     m_noSummary->setObjectName(QStringLiteral("noSummary"));
     m_noSummary->setAlignment(Qt::AlignCenter);
@@ -310,12 +312,14 @@ void CHomeAwayMaintPage::FitSummaryColumns() {
     if (m_grid->columnCount() < 2) return;
     m_grid->resizeColumnToContents(0);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m_grid->setColumnWidth(1, std::max(0, m_grid->viewport()->width() - m_grid->columnWidth(0) - scrollBar));
+    const int inside = m_grid->width() - 2 * m_grid->frameWidth();
+    m_grid->setColumnWidth(1, std::max(0, inside - m_grid->columnWidth(0) - scrollBar));
 }
 
-void CHomeAwayMaintPage::resizeEvent(QResizeEvent* event) {
-    CMFCPropertyPage::resizeEvent(event);
-    FitSummaryColumns();
+bool CHomeAwayMaintPage::eventFilter(QObject* watched, QEvent* event) {
+    // The value column takes what the grid's width leaves it, whenever that changes.
+    if (watched == m_grid && event->type() == QEvent::Resize) FitSummaryColumns();
+    return CMFCPropertyPage::eventFilter(watched, event);
 }
 
 void CHomeAwayMaintPage::OnFind() {

@@ -65,7 +65,7 @@ public:
     const CSummaryInfoSettings& SummarySettings() const { return m_summary; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();

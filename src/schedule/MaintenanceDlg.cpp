@@ -55,9 +55,12 @@ QWidget* CMaintenanceDlg::InitNavigationControl() {
     list->setMovement(QListView::Static);
     list->setWordWrap(true);
     list->setIconSize(QSize(IconSize, IconSize));
-    list->setSpacing(2);
-    const int inner = NavigationWidth - 2 * list->frameWidth() - 8;
-    list->setGridSize(QSize(inner, IconSize + 2 * list->fontMetrics().height() + 8));
+    // A smaller type, so that the longest page name fits the bar.
+    QFont font = list->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    list->setFont(font);
+    const int inner = NavigationWidth - 2 * list->frameWidth() - 4;
+    list->setGridSize(QSize(inner, IconSize + 2 * list->fontMetrics().height() + 10));
     list->setFixedWidth(NavigationWidth);
     for (int page = 0; page < list->count(); ++page) {
         list->item(page)->setIcon(QIcon(ScheduleImages::MaintenancePageIcon(page)));

@@ -111,8 +111,9 @@ QStringList CScheduleSummary::ItemLabels() {
            << GetOtherLabel(QStringLiteral("CustomBrotherAssignmentAbbreviated3"), 5216, true);
     QStringList memoLabels;
     GetMemoLabels(QStringLiteral("SpeakerMem"), memoLabels, true);
+    // A memo the user has not named gets no label rather than a lone colon.
     for (int i = 0; i < MemoCount; ++i)
-        labels << memoLabels.value(i);
+        labels << (memoLabels.value(i) == QStringLiteral(":") ? QString() : memoLabels.value(i));
     return labels;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 // Not compared with anything: a picture of the sheet on the Away/Home Talks
@@ -10,6 +11,9 @@
 using SheetScreenshotTest = ScheduleTest;
 
 TEST_F(SheetScreenshotTest, TheAwayHomeTalksPageAsTheUserSeesIt) {
+    // The label texts an installation has.
+    QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/program/DefaultLabels.INI"),
+                QDir(programDir()).filePath(QStringLiteral("DefaultLabels.INI")));
     addCongregation(QStringLiteral("North"), true);
     addCongregation(QStringLiteral("St. John's"));
     addSpeaker(QStringLiteral("St. John's"), QStringLiteral("John Brown"));

@@ -66,6 +66,13 @@ TEST_F(SummaryTest, EveryItemInIdOrderWithTwoRowsPerAwayTalk) {
     EXPECT_EQ(rows[7].value, QStringLiteral("Adam Smith"));
 }
 
+TEST_F(SummaryTest, MemoLabelsAreTheUsersWithAColonAndNoneForAnUnnamedMemo) {
+    app().SetDefaultLabel(QStringLiteral("SpeakerMem"), QStringLiteral("Memo1"), QStringLiteral("Phone"));
+    const QStringList labels = CScheduleSummary::ItemLabels();
+    ASSERT_EQ(labels.size(), 19);
+    EXPECT_EQ(labels.mid(14), QStringList({"Phone:", "", "", "", ""}));
+}
+
 TEST_F(SummaryTest, AwayModeShowsOnlyTheAwayRows) {
     const QList<SummaryRow> rows = build(1);
     EXPECT_EQ(labelsOf(rows), QStringList({"Away 1:", "", "Away 2:", ""}));
