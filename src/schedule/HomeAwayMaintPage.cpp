@@ -221,8 +221,11 @@ void CHomeAwayMaintPage::LoadSchedule() {
     WaitCursor wait;
     // The records go; the selected one is looked up again afterwards.
     m_pCurrentEntry = nullptr;
+    if (!App() || !App()->GetDatabase()) {
+        m_schedule.ClearSchedule();
+        return;
+    }
     QString error;
-    if (!App() || !App()->GetDatabase()) return;
     if (!m_schedule.LoadSchedule(error)) CServices::message(error, MsgIcon::Error);
 }
 
