@@ -48,11 +48,10 @@ QDateTime ReadStoredForm(const QString& text) {
 // the schedule's dates repeat between its two tables, its override times throughout.
 class CScheduleData::CRowReader {
 public:
-    CRowReader(const CRecordset& recordset, QHash<QString, QDateTime>& dates,
-               QHash<QString, QDateTime>& times)
+    CRowReader(const CRecordset& recordset, QHash<QString, ReadDay>& dates, QHash<QString, QDateTime>& times)
         : m_recordset(recordset), m_dates(dates), m_times(times) {}
 
-    void ReadHomeTalk(CTalkEntryRecord& entry) {
+    void ReadHomeTalk(CTalkEntryRecord& entry, QString& key) {
         static const QString names[] = {QStringLiteral("Speaker"),
                                         QStringLiteral("Congregation"),
                                         QStringLiteral("Last Given"),
@@ -73,7 +72,7 @@ public:
         Resolve(names);
         entry.Speaker = Text(0);
         entry.Congregation = Text(1);
-        entry.Date = Date(2);
+        entry.Date = Date(2, key);
         OverrideTime(3, entry.HasOverrideTime, entry.OverrideTime);
         entry.Chairman = Text(4);
         entry.Reader = Text(5);
@@ -89,13 +88,13 @@ public:
         entry.TalkNumber = WideAtoi(Text(15));
         entry.Id = WideAtoi(Text(16));
     }
-    void ReadAwayTalk(CAwayTalkRecord& away) {
+    void ReadAwayTalk(CAwayTalkRecord& away, QString& key) {
         static const QString names[] = {QStringLiteral("Talk Date"),   QStringLiteral("Congregation"),
                                         QStringLiteral("Talk Number"), QStringLiteral("Brother"),
                                         QStringLiteral("id"),          QStringLiteral("Tentative"),
                                         QStringLiteral("OverrideTime")};
         Resolve(names);
-        away.Date = Date(0);
+        away.Date = Date(0, key);
         away.Congregation = Text(1);
         away.TalkNumber = WideAtoi(Text(2));
         away.Brother = Text(3);
@@ -119,12 +118,15 @@ private:
                           : m_recordset.GetFieldValue(m_names[column]);
     }
     // An empty date column stands for no date.
-    QDateTime Date(size_t column) {
+    QDateTime Date(size_t column, QString& key) {
         const QString text = Text(column);
-        if (text.isEmpty()) return CTalkHistoryData::NeverDate();
         auto found = m_dates.constFind(text);
-        if (found == m_dates.cend()) found = m_dates.insert(text, ReadStoredForm(text));
-        return *found;
+        if (found == m_dates.cend()) {
+            const QDateTime date = text.isEmpty() ? CTalkHistoryData::NeverDate() : ReadStoredForm(text);
+            found = m_dates.insert(text, {date, JournalDayKey(date.date())});
+        }
+        key = found->key;
+        return found->date;
     }
     void OverrideTime(size_t column, int& hasOverride, QDateTime& time) {
         const QString text = Text(column);
@@ -140,7 +142,7 @@ private:
     }
 
     const CRecordset& m_recordset;
-    QHash<QString, QDateTime>& m_dates;
+    QHash<QString, ReadDay>& m_dates;
     QHash<QString, QDateTime>& m_times;
     std::vector<QString> m_names;
     std::vector<int> m_indexes;
@@ -176,9 +178,9 @@ void CScheduleData::ShowProgress(int nMessageID, int nCount, int& nLastShown) co
     if (CLumevoApp* app = AfxGetApp()) app->SetStatusBarMessage(nMessageID, nCount);
 }
 
-void CScheduleData::Store(std::unique_ptr<CTalkEntryRecord> entry) {
+void CScheduleData::Store(std::unique_ptr<CTalkEntryRecord> entry, const QString& key) {
     // A later record of the same date takes the key; the earlier one stays listed.
-    m_mapSchedule.insert(JournalDayKey(entry->Date.date()), entry.get());
+    m_mapSchedule.insert(key, entry.get());
     m_arrSchedule.push_back(std::move(entry));
 }
 
@@ -193,8 +195,9 @@ void CScheduleData::LoadHomeTalks(int nMessageID, int& nCount) {
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         ShowProgress(nMessageID, ++nCount, lastShown);
         auto entry = std::make_unique<CTalkEntryRecord>();
-        reader.ReadHomeTalk(*entry);
-        Store(std::move(entry));
+        QString key;
+        reader.ReadHomeTalk(*entry, key);
+        Store(std::move(entry), key);
     }
 }
 
@@ -209,8 +212,8 @@ void CScheduleData::LoadAwayTalks(int nMessageID, bool bInsertPlaceholders, int&
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         ShowProgress(nMessageID, ++nCount, lastShown);
         auto away = std::make_unique<CAwayTalkRecord>();
-        reader.ReadAwayTalk(*away);
-        const QString key = JournalDayKey(away->Date.date());
+        QString key;
+        reader.ReadAwayTalk(*away, key);
         if (CTalkEntryRecord* day = Lookup(key)) {
             day->AwayTalks.push_back(std::move(away));
             continue;
@@ -224,7 +227,7 @@ void CScheduleData::LoadAwayTalks(int nMessageID, bool bInsertPlaceholders, int&
             // The other fields keep the record's initial values: no row stands behind it.
             entry->Date = date;
         }
-        Store(std::move(entry));
+        Store(std::move(entry), key);
     }
 }
 

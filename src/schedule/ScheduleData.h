@@ -56,10 +56,14 @@ public:
 
 private:
     class CRowReader;
-    void Store(std::unique_ptr<CTalkEntryRecord> entry);
+    void Store(std::unique_ptr<CTalkEntryRecord> entry, const QString& key);
     void ShowProgress(int nMessageID, int nCount, int& nLastShown) const;
 
-    // Date and time texts of one load, converted once.
-    QHash<QString, QDateTime> m_dateTexts;
+    // Date and time texts of one load, converted once; a date with its day's key.
+    struct ReadDay {
+        QDateTime date;
+        QString key;
+    };
+    QHash<QString, ReadDay> m_dateTexts;
     QHash<QString, QDateTime> m_timeTexts;
 };
