@@ -1,5 +1,5 @@
 #pragma once
-#include "../congregations/ModalDialogs.h"
+#include "ModalDialogs.h"
 #include "HomeAwayMaintPage.h"
 #include "MFCPropertySheet.h"
 #include "MyMonthCalCtrl.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "../congregations/CongregationDataFixture.h"
+#include "CongregationDataFixture.h"
 
 #include <sqlite3.h>
 
