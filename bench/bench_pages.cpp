@@ -1,7 +1,7 @@
 // The data of the Congregations and Talk Titles pages read by their loaders from
 // a database the size of a large circuit, against reading the same tables with
 // one raw sqlite3 statement each.
-#include "Clock.h"
+#include "BenchFolders.h"
 #include "CongregationLoader.h"
 #include "DefaultDatabaseBuilder.h"
 #include "LumevoApp.h"
@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -48,16 +47,8 @@ struct Fixture {
     std::unique_ptr<CLumevoApp> app;
 
     Fixture() {
-        // Settings and folders of this run only, never the user's.
         const QString root = dir.path();
-        for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-            QSettings::setPath(QSettings::NativeFormat, scope, root);
-            QSettings::setPath(QSettings::IniFormat, scope, root);
-        }
-        for (const char* variable :
-             {"TESSARY_APPDATA_DIR", "TESSARY_PROGRAM_DIR", "TESSARY_COMMON_DIR", "TESSARY_CONFIG_DIR"})
-            qputenv(variable, root.toUtf8());
-        CServices::setClock(std::make_unique<FixedClock>(QDateTime(kToday, QTime(9, 0))));
+        UseScratchFolders(root, QDateTime(kToday, QTime(9, 0)));
 
         // The layout a new database gets: the creation script and the schema upgrade.
         const QString path = QDir(root).filePath(QStringLiteral("circuit.mdb"));

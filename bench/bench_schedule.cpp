@@ -1,14 +1,13 @@
 // Loading the schedule of the Away/Home Talks page from a database of fifty
 // years of weekly home talks with their away talks, against the raw sqlite3
 // queries of the same rows.
-#include "Clock.h"
+#include "BenchFolders.h"
 #include "LumevoApp.h"
 #include "ScheduleData.h"
 #include "Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -32,16 +31,8 @@ struct Fixture {
     int awayTalks = 0;
 
     Fixture() {
-        // Settings and folders of this run only, never the user's.
         const QString root = dir.path();
-        for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-            QSettings::setPath(QSettings::NativeFormat, scope, root);
-            QSettings::setPath(QSettings::IniFormat, scope, root);
-        }
-        for (const char* variable :
-             {"TESSARY_APPDATA_DIR", "TESSARY_PROGRAM_DIR", "TESSARY_COMMON_DIR", "TESSARY_CONFIG_DIR"})
-            qputenv(variable, root.toUtf8());
-        CServices::setClock(std::make_unique<FixedClock>(QDateTime(kToday, QTime(9, 0))));
+        UseScratchFolders(root, QDateTime(kToday, QTime(9, 0)));
 
         const QString path = QDir(root).filePath(QStringLiteral("schedule.mdb"));
         CDatabase::Create(path);

@@ -1,13 +1,12 @@
 // The statistics update of the start of a run (last invitation per
 // congregation, times heard per talk) over a generated history of weekly
 // talks, against the same query and UPDATEs run through the raw sqlite3 API.
-#include "Clock.h"
+#include "BenchFolders.h"
 #include "LumevoApp.h"
 #include "Services.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -30,16 +29,8 @@ struct Fixture {
     int talks = 0;
 
     Fixture() {
-        // Settings and folders of this run only, never the user's.
         const QString root = dir.path();
-        for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-            QSettings::setPath(QSettings::NativeFormat, scope, root);
-            QSettings::setPath(QSettings::IniFormat, scope, root);
-        }
-        for (const char* variable :
-             {"TESSARY_APPDATA_DIR", "TESSARY_PROGRAM_DIR", "TESSARY_COMMON_DIR", "TESSARY_CONFIG_DIR"})
-            qputenv(variable, root.toUtf8());
-        CServices::setClock(std::make_unique<FixedClock>(QDateTime(kToday, QTime(9, 0))));
+        UseScratchFolders(root, QDateTime(kToday, QTime(9, 0)));
 
         const QString path = QDir(root).filePath(QStringLiteral("history.mdb"));
         CDatabase::Create(path);
