@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 continue;
             }
             for (const auto& [name, record] : import.Congregations()) {
-                check(name == record->Congregation);
+                check(name == record->Congregation.toCaseFolded());
                 check(!adding || record->NewCongregation || CSortedList::Equal(name, north.Congregation));
                 for (const auto& speaker : record->Speakers) {
                     check(speaker->Talks.size() == speaker->Favourites.size());

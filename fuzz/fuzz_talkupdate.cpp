@@ -1,6 +1,6 @@
 // Talk-title update files come from the update site: any bytes must read without
-// harm, and every talk handed on must carry a valid date and only updates past
-// the last one applied.
+// harm, and every talk handed on must carry a number from 1 and a valid date, and
+// only updates past the last one applied.
 #include "TalkUpdateFile.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool read = CTalkUpdateFile::Read(
         document, 5, parse,
         [&talks](const TalkUpdateEntry& entry) {
-            if (!entry.Date.isValid()) std::abort();
+            if (!entry.Date.isValid() || entry.Number < 1) std::abort();
             ++talks;
         },
         updatesCount);

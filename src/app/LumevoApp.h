@@ -30,6 +30,7 @@
 
 class QColor;
 class QComboBox;
+class QUrl;
 class QWidget;
 class CReportSetup;
 class QPrinter;
@@ -112,6 +113,9 @@ public:
     // folders open at once; anything else (links from the database or an import)
     // only after the user agrees. madeByProgram vouches for a file the caller wrote.
     bool OpenInShell(const QString& pathOrAddress, bool madeByProgram = false);
+    // Opens the address or file with the desktop's handler; where none can be
+    // started, says so with the address or file. False then.
+    bool OpenOrSayWhere(const QUrl& url);
     bool RunAndWait(const QString& program, const QStringList& parameters);
     void ShowWindowsError(DWORD code, int titleId, const QString& first, const QString& second);
     void ShowTaskDialog(int instructionId, const QString& content, MsgIcon icon, bool wide);

@@ -11,6 +11,7 @@
 namespace {
 const QString kPreferences = QStringLiteral("Preferences");
 const QString kDownloadHelp = QStringLiteral("DownloadHelpDocumentation");
+constexpr int kNotOpened = 330100;
 
 // True when path (an existing file or folder) lies inside folder, after links
 // and ".." are resolved.
@@ -67,7 +68,15 @@ void CLumevoApp::ShowHelpTopic(const QString& topic) {
         url.setPath(url.path() + page);
     }
     if (hash >= 0) url.setFragment(topic.mid(hash + 1));
-    CServices::launcher().openUrl(url);
+    OpenOrSayWhere(url);
+}
+
+bool CLumevoApp::OpenOrSayWhere(const QUrl& url) {
+    if (CServices::launcher().openUrl(url)) return true;
+    // Without a browser or viewer the user can still open it by hand.
+    const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    CServices::message(FormatString(kNotOpened, {where}), MsgIcon::Warning, MsgButtons::Ok, kNotOpened);
+    return false;
 }
 
 bool CLumevoApp::GetDownloadHelpDocumentation() const {

@@ -114,6 +114,7 @@ void CBrothersMaintPage::OnApplyChanges() {
     const int row = selectedRow();
     CBrotherRecord* brother = recordAt(row);
     if (!brother) return;
+    m_strBrotherName = CSortedList::StoredName(m_strBrotherName);
     const bool renamed = CSortedList::Compare(m_strBrotherName, brother->strBrotherName) != 0;
     if (renamed && CSortedList::FindStringExact(m_lbBrothers, m_strBrotherName) >= 0) {
         showStringError(EntryExistsId);
@@ -143,7 +144,7 @@ void CBrothersMaintPage::OnNewBrother() {
     CEditDlg dialog(this);
     dialog.SetPrompt(EnterNewNameId);
     if (dialog.DoModal() != IDOK) return;
-    const QString name = dialog.GetValue();
+    const QString name = CSortedList::StoredName(dialog.GetValue());
     if (CSortedList::FindStringExact(m_lbBrothers, name) >= 0) {
         showStringError(EntryExistsId);
         return;

@@ -185,13 +185,16 @@ void CCatMaintPage::OnNewEntry() {
     dialog.SetPrompt(EnterCategoryId);
     dialog.SetSecondPrompt(EnterCodeId);
     if (dialog.DoModal() != IDOK) return;
-    const QString description = dialog.GetValue();
-    const QString code = dialog.GetSecondValue();
+    const QString description = CSortedList::StoredName(dialog.GetValue());
+    const QString code = CSortedList::StoredName(dialog.GetSecondValue());
     if (m_codeMap.contains(code)) {
         showMessage(CodeExistsId, MsgIcon::Error);
         return;
     }
-    if (m_descriptionMap.contains(description)) {
+    const QList<QString> descriptions = m_descriptionMap.keys();
+    if (std::any_of(descriptions.cbegin(), descriptions.cend(), [&description](const QString& known) {
+            return CSortedList::Equal(known, description);
+        })) {
         showMessage(DescriptionExistsId, MsgIcon::Error);
         return;
     }

@@ -1,5 +1,6 @@
 #include "CongregationFileImport.h"
 
+#include "CongregationLoader.h"
 #include "CongregationTableEdits.h"
 #include "DatabaseTransaction.h"
 #include "LumevoApp.h"
@@ -7,9 +8,13 @@
 #include "Services.h"
 #include "SortedList.h"
 #include "SpeakerRecords.h"
+#include "TimeChanges.h"
 
 namespace {
 constexpr int MemoCount = CImportCongChoices::MemoCount;
+constexpr int SuppressErrorsId = 12076;
+constexpr int TalksNotStoredId = 330200;
+constexpr int TimeChangesDroppedId = 330201;
 
 const QString kAlreadyExists = QStringLiteral("This entry already exists in the database.");
 const QString kNoAccess = QStringLiteral("There was a problem while trying to access the data.");
@@ -22,6 +27,11 @@ struct ImportRefused {
 // The speaker commands' changes show their own failures; the import then only undoes itself.
 void Require(bool done) {
     if (!done) throw ImportRefused{};
+}
+
+QString Text(int id, const QList<CTextInsert>& inserts = {}) {
+    const CLumevoApp* app = AfxGetApp();
+    return app ? app->FormatString(id, inserts) : QString();
 }
 
 QString Sql(const QString& value) {
@@ -59,12 +69,9 @@ CCongregationFileImport::CCongregationFileImport(CDatabase& database, const CCon
 
 CCongregationFileImport::~CCongregationFileImport() = default;
 
-QString CCongregationFileImport::BadTalkNumberText() {
-    return QStringLiteral("Data type mismatch in criteria expression.");
-}
-
 bool CCongregationFileImport::Run(const CCongregationRecord* existing, const QDateTime& now, QString& error) {
     m_bDone = false;
+    m_bAskOnError = true;
     m_speakers.clear();
     try {
         CDatabaseTransaction transaction(m_database);
@@ -127,6 +134,48 @@ void CCongregationFileImport::Write(const CCongregationRecord* existing, const Q
             m_speakers.push_back(std::move(speaker));
         }
     }
+    ReadStoredValues(now);
+}
+
+void CCongregationFileImport::ReadStoredValues(const QDateTime& now) {
+    const std::unique_ptr<CCongregationRecord> stored =
+        CCongregationTableEdits::ReadCongregation(m_database, congregationName(), now);
+    if (!stored) throw ImportRefused{kNoAccess};
+    CCongregationRecord& cong = m_congregation;
+    cong.Id = stored->Id;
+    cong.LastInvited = stored->LastInvited;
+    cong.Congregation = stored->Congregation;
+    cong.Coordinator = stored->Coordinator;
+    cong.Notes = stored->Notes;
+    cong.Time = stored->Time;
+    cong.TimeChanges = stored->TimeChanges;
+    cong.Link = stored->Link;
+    cong.Memos = stored->Memos;
+    cong.CoordinatorNotes = stored->CoordinatorNotes;
+    cong.CoordinatorMemos = stored->CoordinatorMemos;
+    for (Speaker& speaker : m_speakers) {
+        if (speaker.deleted) continue;
+        CCongregationSpeakerRecord& value = speaker.value;
+        CRecordset rs(&m_database);
+        rs.Open(CRecordset::snapshot,
+                QStringLiteral("SELECT * FROM [Congregation Speakers] WHERE [id]=%1").arg(value.Id),
+                CRecordset::readOnly);
+        if (rs.IsEOF()) throw ImportRefused{kNoAccess};
+        const auto isSet = [&rs](const char* column) {
+            return CCongregationLoader::IsSet(rs.GetFieldValue(QString::fromLatin1(column))) ? 1 : 0;
+        };
+        value.Speaker = rs.GetFieldValue(QStringLiteral("Speaker"));
+        value.Notes = rs.GetFieldValue(QStringLiteral("Notes"));
+        value.Link = rs.GetFieldValue(QStringLiteral("Speaker Link"));
+        value.AwaySpeaker = isSet("AwaySpeaker");
+        value.NotAvailable = isSet("notavail");
+        value.MinisterialServant = isSet("MinisterialServant");
+        value.Memos.clear();
+        for (int i = 1; i <= MemoCount; ++i)
+            value.Memos << rs.GetFieldValue(QStringLiteral("memo%1").arg(i));
+        CSpeakerRecords::ReadSpeakerTalks(m_database, value.Speaker, cong.Congregation, value.Talks,
+                                          value.Favourites);
+    }
 }
 
 void CCongregationFileImport::StoreImportedCongregation(const CCongregationRecord* existing,
@@ -153,6 +202,13 @@ void CCongregationFileImport::StoreImportedCongregation(const CCongregationRecor
     cong.Notes = chosen.Notes;
     cong.Time = chosen.Time;
     cong.TimeChanges = chosen.TimeChanges;
+    TimeChangesRecord changes;
+    if (!cong.TimeChanges.trimmed().isEmpty() && !ParseTimeChanges(cong.TimeChanges.trimmed(), changes)) {
+        // Stored, it would make every meeting time of the congregation read 00:00.
+        CServices::message(Text(TimeChangesDroppedId, {cong.TimeChanges}), MsgIcon::Warning, MsgButtons::Ok,
+                           TimeChangesDroppedId);
+        cong.TimeChanges = existing ? existing->TimeChanges : QString();
+    }
     cong.CoordinatorNotes = chosen.CoordinatorNotes;
     for (int j = 0; j < MemoCount; ++j) {
         if (const int m = m_choices.CongMemoMap[j]) cong.Memos[j] = chosen.Memos.value(m - 1);
@@ -191,14 +247,24 @@ void CCongregationFileImport::StoreImportedSpeakerTalks(const CCongregationSpeak
         const QString flag = speaker.Favourites.value(i);
         favourites.insert(speaker.Talks[i], flag == QLatin1String("1") ? QStringLiteral("-1") : flag);
     }
-    const int depth = m_database.GetTransactionDepth();
-    CSpeakerRecords::InsertSpeakerTalks(m_database, speaker.Speaker, congregationName(), speaker.Talks,
-                                        favourites);
-    // A failed row the engine answered by ending the transaction would leave the rest outside it.
-    if (m_database.GetTransactionDepth() < depth) throw ImportRefused{};
-    // Reported as a talk row the database refused, and the others stay written.
-    for (qsizetype i = 0; i < badNumbers.size(); ++i)
-        CServices::message(BadTalkNumberText(), MsgIcon::Error);
+    // A refused talk row undoes the whole import: a congregation must not be
+    // handed on with talks the table does not hold.
+    bool stored = false;
+    try {
+        stored = CSpeakerRecords::InsertSpeakerTalks(m_database, speaker.Speaker, congregationName(),
+                                                     speaker.Talks, favourites, TalkRowFailure::Stop);
+    } catch (const CDBException&) {
+        // The engine ended the transaction; nothing of the import is left to undo.
+    }
+    if (!stored) throw ImportRefused{Text(TalksNotStoredId, {speaker.Speaker})};
+    // The numbers that are no whole numbers are left out, each asked about as a
+    // tab-delimited import asks about an entry it could not import.
+    for (qsizetype i = 0; i < badNumbers.size(); ++i) {
+        if (!m_bAskOnError) break;
+        if (CServices::message(Text(SuppressErrorsId), MsgIcon::Warning, MsgButtons::YesNo,
+                               SuppressErrorsId) == IDYES)
+            m_bAskOnError = false;
+    }
 }
 
 CCongregationFileImport::Speaker* CCongregationFileImport::FindSpeakerByName(const QString& name) {

@@ -49,9 +49,6 @@ public:
     // The newest row of that speaker and congregation; -1 when there is none.
     static int GetSpeakerId(CDatabase& database, const QString& speaker, const QString& congregation);
 
-    // The message a talk number that is not a whole number gives, as the database gives it for a talk row.
-    static QString BadTalkNumberText();
-
 private:
     struct Speaker {
         const CCongregationSpeakerRecord* original = nullptr; // null for a new speaker
@@ -60,6 +57,8 @@ private:
     };
 
     void Write(const CCongregationRecord* existing, const QDateTime& now);
+    // The records are given what the tables now hold, not what the file said.
+    void ReadStoredValues(const QDateTime& now);
     void StoreImportedCongregation(const CCongregationRecord* existing, const QDateTime& now);
     // The speaker's values from the file; returns the talk numbers that are no whole numbers.
     QStringList ReadImportedSpeaker(int section, CCongregationSpeakerRecord& speaker) const;
@@ -73,4 +72,5 @@ private:
     CCongregationRecord m_congregation; // values only, no speakers
     std::vector<Speaker> m_speakers;
     bool m_bDone = false;
+    bool m_bAskOnError = true; // until the user suppresses the questions of this import
 };

@@ -1,6 +1,7 @@
 #include "CongregationsTabFile.h"
 
 #include "LumevoApp.h"
+#include "SortedList.h"
 #include "TabDelimitedWriter.h"
 #include "TextNumbers.h"
 #include "TimeChanges.h"
@@ -165,5 +166,5 @@ QString CCongregationsTabFile::SqlDate(const QString& field) {
 }
 
 QString CCongregationsTabFile::StoredName(const QString& name) {
-    return name == QLatin1String(" ") ? name : name.trimmed();
+    return CSortedList::StoredName(name);
 }

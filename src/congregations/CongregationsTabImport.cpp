@@ -11,6 +11,11 @@ bool HasSpeaker(const CCongregationRecord& congregation, const QString& name) {
         if (speaker && CSortedList::Compare(speaker->Speaker, name) == 0) return true;
     return false;
 }
+
+// The key of the maps: names are one congregation whatever their letter case, as in the tables.
+QString Key(const QString& name) {
+    return name.toCaseFolded();
+}
 } // namespace
 
 QStringList CCongregationsTabImport::Tables() {
@@ -66,10 +71,10 @@ bool CCongregationsTabImport::ReadCongregationLine(const QStringList& fields, in
         m_bOverlaps = true;
         if (m_bAdding) return Fail(Status::CongregationExists, lineNumber, name);
     }
-    if (m_congregations.count(name)) return true;
+    if (m_congregations.count(Key(name))) return true;
     if (!changesRead) return Fail(Status::Malformed, lineNumber);
-    m_dates[name] = CCongregationsTabFile::SqlDate(fields.value(2));
-    m_congregations.emplace(name, std::move(record));
+    m_dates[Key(name)] = CCongregationsTabFile::SqlDate(fields.value(2));
+    m_congregations.emplace(Key(name), std::move(record));
     return true;
 }
 
@@ -86,7 +91,7 @@ bool CCongregationsTabImport::ReadSpeakerLine(const QStringList& fields, int lin
         m_bOverlaps = true;
         if (m_bAdding) return Fail(Status::SpeakerExists, lineNumber, speaker->Speaker);
     }
-    auto found = m_congregations.find(congregation);
+    auto found = m_congregations.find(Key(congregation));
     if (!m_bAdding || !listed) {
         if (found == m_congregations.end())
             return Fail(Status::CongregationNotValid, lineNumber, congregation);
@@ -95,7 +100,7 @@ bool CCongregationsTabImport::ReadSpeakerLine(const QStringList& fields, int lin
         auto carrier = std::make_unique<CCongregationRecord>();
         carrier->Congregation = congregation;
         carrier->NewCongregation = 0;
-        found = m_congregations.emplace(congregation, std::move(carrier)).first;
+        found = m_congregations.emplace(Key(congregation), std::move(carrier)).first;
     }
     CCongregationRecord& record = *found->second;
     if (!HasSpeaker(record, speaker->Speaker)) record.Speakers.push_back(std::move(speaker));

@@ -55,7 +55,8 @@ public:
     // it, then each speaker's row and his talk rows (CongregationsTabImportStatements.cpp).
     void AddStatements(CTabDelimitedImport& import) const;
 
-    // The records read, by congregation name.
+    // The records read, by congregation name folded to one letter case: the
+    // first line of a name counts, a later one in other letter case is skipped.
     const std::map<QString, std::unique_ptr<CCongregationRecord>>& Congregations() const {
         return m_congregations;
     }
@@ -76,6 +77,6 @@ private:
     QString m_strName;
     int m_nBadNumber = 0;
     std::map<QString, std::unique_ptr<CCongregationRecord>> m_congregations;
-    // The [Last Invited] literal of each congregation line, as the file gives the date.
+    // The [Last Invited] literal of each congregation, by the same key, as the file gives the date.
     std::map<QString, QString> m_dates;
 };

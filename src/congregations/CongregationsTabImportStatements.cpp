@@ -14,7 +14,8 @@ QString Quoted(const QString& value) {
 } // namespace
 
 void CCongregationsTabImport::AddStatements(CTabDelimitedImport& import) const {
-    for (const auto& [name, record] : m_congregations) {
+    for (const auto& [key, record] : m_congregations) {
+        const QString& name = record->Congregation;
         QStringList statements;
         if (record->NewCongregation) {
             QString sql =
@@ -23,7 +24,7 @@ void CCongregationsTabImport::AddStatements(CTabDelimitedImport& import) const {
                                "[memo3], [memo4], [memo5], [CoordinatorNotes], [CoordinatorMemo1], "
                                "[CoordinatorMemo2], [CoordinatorMemo3], [CoordinatorMemo4], "
                                "[CoordinatorMemo5]) VALUES (%1, %2, %3, 0, %4, %5, %6")
-                    .arg(Quoted(name), Quoted(record->Coordinator), Quoted(record->Notes), m_dates.at(name),
+                    .arg(Quoted(name), Quoted(record->Coordinator), Quoted(record->Notes), m_dates.at(key),
                          Quoted(record->Time), Quoted(record->TimeChanges));
             for (int i = 0; i < MemoCount; ++i)
                 sql += QStringLiteral(", ") + Quoted(record->Memos.value(i));

@@ -128,7 +128,7 @@ void CCongsMaintPage::OnModifyCongregation() {
     dialog.SetPrompt(ModifyCongregationPromptId);
     dialog.SetValue(current->text());
     if (dialog.DoModal() != IDOK) return;
-    const QString name = dialog.GetValue();
+    const QString name = CSortedList::StoredName(dialog.GetValue());
     // Every item counts, the current one too: a change of letter case alone is refused.
     if (CSortedList::FindStringExact(m_lbCongregations, name) >= 0) {
         CServices::message(kAlreadyExists, MsgIcon::Error);

@@ -51,7 +51,7 @@ void CCongsMaintPage::OnNewSpeaker() {
         ShowError(e);
         return;
     }
-    const QString name = dialog.GetSpeaker();
+    const QString name = CSortedList::StoredName(dialog.GetSpeaker());
     if (CSortedList::FindStringExact(m_lbSpeakers, name) >= 0) {
         CServices::message(EntryExists, MsgIcon::Error);
         return;
@@ -89,7 +89,7 @@ void CCongsMaintPage::OnModifySpeaker() {
         ShowError(e);
         return;
     }
-    const QString newName = dialog.GetSpeaker();
+    const QString newName = CSortedList::StoredName(dialog.GetSpeaker());
     if (!CSortedList::Equal(newName, oldName) && CSortedList::FindStringExact(m_lbSpeakers, newName) >= 0) {
         CServices::message(EntryExists, MsgIcon::Error);
         return;
@@ -101,6 +101,7 @@ void CCongsMaintPage::OnModifySpeaker() {
     change.Congregation = CurrentCongregationName(m_lbCongregations, m_nCurrentCongregation);
     change.LocalCongregation = m_bLocal;
     change.Entry = dialog.GetEntry();
+    change.Entry.Speaker = newName;
     dialog.GetAddedTalks(change.AddedTalks);
     dialog.GetRemovedTalks(change.RemovedTalks);
     // Nothing in memory changes unless the whole change was written.

@@ -24,6 +24,8 @@ namespace {
 constexpr int NotSpecifiedId = 12364;
 constexpr int LastHeardPictureId = 1024;
 constexpr int NotUnsignedId = 61719;
+// [Notes] of [Public Talk Titles] is VARCHAR(100).
+constexpr int NotesLength = 100;
 
 QDateTime FirstOfThisMonth() {
     const QDate today = CServices::clock().today();
@@ -70,6 +72,7 @@ CNewPublicTalkDlg::CNewPublicTalkDlg(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_timesHeard));
     m_theme->setObjectName(QStringLiteral("theme"));
     m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setMaxLength(NotesLength);
     m_digitalMedia->setObjectName(QStringLiteral("hasDigitalMedia"));
     m_lastHeardPicker->setObjectName(QStringLiteral("lastHeard"));
     m_lastHeardPicker->setCalendarPopup(true);

@@ -34,23 +34,20 @@ int InsertPosition(int count, const std::function<QString(int)>& textAt, const Q
 
 int Search(int count, const std::function<QString(int)>& textAt, int startAfter,
            const std::function<bool(const QString&)>& matches) {
-    if (count <= 0)
-        return -1;
+    if (count <= 0) return -1;
     const int first = (startAfter < -1 || startAfter >= count) ? 0 : startAfter + 1;
     for (int step = 0; step < count; ++step) {
         const int index = (first + step) % count;
-        if (matches(textAt(index)))
-            return index;
+        if (matches(textAt(index))) return index;
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int CSortedList::Compare(const QString& a, const QString& b) {
     const int result = Collator().compare(a, b);
-    if (result != 0)
-        return result;
+    if (result != 0) return result;
     // The collation can call texts equal that differ by more than letter case.
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
@@ -63,37 +60,46 @@ bool CSortedList::StartsWith(const QString& text, const QString& prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
+QString CSortedList::StoredName(const QString& name) {
+    return name == QLatin1String(" ") ? name : name.trimmed();
+}
+
 int CSortedList::AddString(QListWidget* list, const QString& text, const QVariant& data) {
-    const int row = InsertPosition(list->count(), [list](int i) { return list->item(i)->text(); }, text);
+    const int row = InsertPosition(
+        list->count(), [list](int i) { return list->item(i)->text(); }, text);
     auto* item = new QListWidgetItem(text);
-    if (data.isValid())
-        item->setData(Qt::UserRole, data);
+    if (data.isValid()) item->setData(Qt::UserRole, data);
     list->insertItem(row, item);
     return row;
 }
 
 int CSortedList::AddString(QComboBox* combo, const QString& text, const QVariant& data) {
-    const int row = InsertPosition(combo->count(), [combo](int i) { return combo->itemText(i); }, text);
+    const int row = InsertPosition(
+        combo->count(), [combo](int i) { return combo->itemText(i); }, text);
     combo->insertItem(row, text, data);
     return row;
 }
 
 int CSortedList::FindStringExact(const QListWidget* list, const QString& text, int startAfter) {
-    return Search(list->count(), [list](int i) { return list->item(i)->text(); }, startAfter,
-                  [&text](const QString& item) { return Equal(item, text); });
+    return Search(
+        list->count(), [list](int i) { return list->item(i)->text(); }, startAfter,
+        [&text](const QString& item) { return Equal(item, text); });
 }
 
 int CSortedList::FindStringExact(const QComboBox* combo, const QString& text, int startAfter) {
-    return Search(combo->count(), [combo](int i) { return combo->itemText(i); }, startAfter,
-                  [&text](const QString& item) { return Equal(item, text); });
+    return Search(
+        combo->count(), [combo](int i) { return combo->itemText(i); }, startAfter,
+        [&text](const QString& item) { return Equal(item, text); });
 }
 
 int CSortedList::FindString(const QListWidget* list, const QString& prefix, int startAfter) {
-    return Search(list->count(), [list](int i) { return list->item(i)->text(); }, startAfter,
-                  [&prefix](const QString& item) { return StartsWith(item, prefix); });
+    return Search(
+        list->count(), [list](int i) { return list->item(i)->text(); }, startAfter,
+        [&prefix](const QString& item) { return StartsWith(item, prefix); });
 }
 
 int CSortedList::FindString(const QComboBox* combo, const QString& prefix, int startAfter) {
-    return Search(combo->count(), [combo](int i) { return combo->itemText(i); }, startAfter,
-                  [&prefix](const QString& item) { return StartsWith(item, prefix); });
+    return Search(
+        combo->count(), [combo](int i) { return combo->itemText(i); }, startAfter,
+        [&prefix](const QString& item) { return StartsWith(item, prefix); });
 }

@@ -28,4 +28,8 @@ public:
     // Text comparisons of the searches.
     static bool Equal(const QString& a, const QString& b);
     static bool StartsWith(const QString& text, const QString& prefix);
+
+    // A typed name as the statements store it (CLumevoApp::MakeSqlText): without
+    // blanks at its ends, unless it is one blank. Duplicate checks compare this form.
+    static QString StoredName(const QString& name);
 };

@@ -21,13 +21,18 @@ bool ReadYesNo(const CRecordset& recordset, const QString& field) {
     return !text.isEmpty() && text != QLatin1String("0");
 }
 
-// Runs one row's statement; a failure is shown and the caller goes on.
-bool RunRow(CDatabase& database, const QString& sql, const QVariantList& parameters = {}) {
+// Runs one row's statement. depth is the transaction depth the worker started
+// in: a failure with which the engine ended that transaction passes on, since
+// the later rows would run outside it. Any other failure is shown and the
+// caller goes on, unless it asked to stop, which then has the failure to report.
+bool RunRow(CDatabase& database, int depth, TalkRowFailure onFailure, const QString& sql,
+            const QVariantList& parameters = {}) {
     try {
         database.ExecuteSQL(sql, parameters);
         return true;
     } catch (const CDBException& e) {
-        CServices::message(e.m_strError, MsgIcon::Error);
+        if (database.GetTransactionDepth() < depth) throw;
+        if (onFailure == TalkRowFailure::ShowAndGoOn) CServices::message(e.m_strError, MsgIcon::Error);
         return false;
     }
 }
@@ -42,15 +47,17 @@ void Rename(CDatabase& database, const QString& table, const QString& column, co
 
 bool CSpeakerRecords::InsertSpeakerTalks(CDatabase& database, const QString& speaker,
                                          const QString& congregation, const QStringList& talks,
-                                         SpeakerFavourites& favourites) {
+                                         SpeakerFavourites& favourites, TalkRowFailure onFailure) {
+    const int depth = database.GetTransactionDepth();
     bool all = true;
     for (const QString& talk : talks) {
         const QString favourite = favourites.take(talk);
         const QString flag = favourite.isNull() ? QStringLiteral("0") : favourite;
-        all &= RunRow(database,
+        all &= RunRow(database, depth, onFailure,
                       QStringLiteral("INSERT INTO [Congregation Speaker Talks] (congregation, speaker, "
                                      "talkno, Favourite) VALUES (%1, %2, %3, %4)")
                           .arg(Quoted(congregation), Quoted(speaker), Quoted(talk), Quoted(flag)));
+        if (!all && onFailure == TalkRowFailure::Stop) return false;
     }
     return all;
 }
@@ -58,10 +65,11 @@ bool CSpeakerRecords::InsertSpeakerTalks(CDatabase& database, const QString& spe
 bool CSpeakerRecords::DeleteSpeakerTalks(CDatabase& database, const QString& speaker,
                                          const QString& congregation, const QStringList& talks,
                                          SpeakerFavourites& favourites) {
+    const int depth = database.GetTransactionDepth();
     bool all = true;
     for (const QString& talk : talks) {
         favourites.remove(talk);
-        all &= RunRow(database,
+        all &= RunRow(database, depth, TalkRowFailure::ShowAndGoOn,
                       QStringLiteral("DELETE FROM [Congregation Speaker Talks] WHERE congregation = %1 AND "
                                      "speaker = %2 AND talkno = ?")
                           .arg(Quoted(congregation), Quoted(speaker)),
@@ -73,9 +81,10 @@ bool CSpeakerRecords::DeleteSpeakerTalks(CDatabase& database, const QString& spe
 bool CSpeakerRecords::UpdateSpeakerFavourites(CDatabase& database, const QString& speaker,
                                               const QString& congregation,
                                               const SpeakerFavourites& favourites) {
+    const int depth = database.GetTransactionDepth();
     bool all = true;
     for (auto it = favourites.cbegin(); it != favourites.cend(); ++it)
-        all &= RunRow(database,
+        all &= RunRow(database, depth, TalkRowFailure::ShowAndGoOn,
                       QStringLiteral("UPDATE [Congregation Speaker Talks] SET [Favourite] = %1 WHERE "
                                      "[congregation] = %2 AND [speaker] = %3 AND [talkno] = ?")
                           .arg(Quoted(it.value()), Quoted(congregation), Quoted(speaker)),

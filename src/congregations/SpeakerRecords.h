@@ -12,6 +12,12 @@ class CDatabase;
 // dialog, "1" a favourite as read, "0" not a favourite.
 using SpeakerFavourites = QMap<QString, QString>;
 
+// What a talk worker does with a row the database refuses.
+enum class TalkRowFailure {
+    ShowAndGoOn, // shows the database's text and writes the other rows
+    Stop,        // stops there without a message; the caller reports it
+};
+
 // The [Congregation Speakers] values the speaker entry dialog gives.
 struct CSpeakerEntry {
     QString Speaker;
@@ -39,16 +45,19 @@ struct CSpeakerChange {
 //
 // Changes of several statements run in one transaction: on a failure the error
 // is shown with the error icon, nothing of the change stays, and the answer is
-// false. The talk workers run each row on its own, so that a caller outside a
-// transaction (the exchange import) keeps the rows that could be written.
+// false. The talk workers guard each row on its own; a failure with which the
+// engine ended the caller's transaction (full disk, I/O error) is not shown but
+// thrown as CDBException, so no later row runs outside the transaction.
 class CSpeakerRecords {
 public:
     // --- Talk workers -----------------------------------------------------
     // One INSERT per talk number, in order, with its favourite flag taken out
     // of favourites ("0" when it is not there). A failing row is shown with
-    // the error icon and the others are still written. False when any failed.
+    // the error icon and the others are still written, or with Stop the
+    // worker ends there. False when any failed.
     static bool InsertSpeakerTalks(CDatabase& database, const QString& speaker, const QString& congregation,
-                                   const QStringList& talks, SpeakerFavourites& favourites);
+                                   const QStringList& talks, SpeakerFavourites& favourites,
+                                   TalkRowFailure onFailure = TalkRowFailure::ShowAndGoOn);
     // One DELETE per talk number, each taken out of favourites first; failures
     // as for InsertSpeakerTalks.
     static bool DeleteSpeakerTalks(CDatabase& database, const QString& speaker, const QString& congregation,

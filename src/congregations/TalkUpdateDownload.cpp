@@ -4,10 +4,15 @@
 #include "LumevoApp.h"
 #include "Services.h"
 #include "StringTable.h"
+#include "UiText.h"
 #include "WaitCursor.h"
 
 #include <QFile>
 #include <QUrl>
+
+namespace {
+constexpr int TooLargeId = 330250;
+} // namespace
 
 bool CTalkUpdateDownload::Download(const QString& address, QString& path) {
     WaitCursor wait;
@@ -20,10 +25,16 @@ bool CTalkUpdateDownload::Download(const QString& address, QString& path) {
     QFile file;
     int badStatus = 0;
     bool fileFailed = false;
+    bool tooLarge = false;
+    qint64 received = 0;
     CHttpClient::Handler handler;
     handler.onResponse = [&](const CHttpClient::Response& response) {
         if (response.status / 100 != 2) {
             badStatus = response.status;
+            return false;
+        }
+        if (response.contentLength && *response.contentLength > kMaxBytes) {
+            tooLarge = true;
             return false;
         }
         path = CLumevoApp::MakeTempFilePath();
@@ -35,6 +46,12 @@ bool CTalkUpdateDownload::Download(const QString& address, QString& path) {
         return true;
     };
     handler.onData = [&](const char* data, qint64 size) {
+        // A server that sends no length, or more than it announced, is stopped here.
+        received += size;
+        if (received > kMaxBytes) {
+            tooLarge = true;
+            return false;
+        }
         if (file.write(data, size) == size) return true;
         fileFailed = true;
         return false;
@@ -50,6 +67,10 @@ bool CTalkUpdateDownload::Download(const QString& address, QString& path) {
                                                                "author."),
                                                 {badStatus}),
                            MsgIcon::Error);
+        return false;
+    }
+    if (tooLarge) {
+        CServices::message(CStringTable::Format(LoadUiString(TooLargeId), {kMaxMegabytes}), MsgIcon::Error);
         return false;
     }
     if (fileFailed) {

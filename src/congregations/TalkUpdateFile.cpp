@@ -1,5 +1,6 @@
 #include "TalkUpdateFile.h"
 
+#include <QHash>
 #include <QLatin1String>
 #include <climits>
 #include <tinyxml2.h>
@@ -94,6 +95,9 @@ bool CTalkUpdateFile::Read(const tinyxml2::XMLDocument& document, int lastApplie
     if (!outlines || !ReadInteger(outlines->Attribute("UpdatesCount"), count)) return false;
     updatesCount = count;
 
+    // The talks of a file share a few outline dates, and a locale's parser is slow.
+    QHash<QString, QDateTime> parsedDates;
+
     for (const tinyxml2::XMLElement* update = outlines->FirstChildElement("Update"); update;
          update = update->NextSiblingElement("Update")) {
         int index = 0;
@@ -102,10 +106,14 @@ bool CTalkUpdateFile::Read(const tinyxml2::XMLDocument& document, int lastApplie
              talk = talk->NextSiblingElement("Talk")) {
             TalkUpdateEntry entry;
             const char* date = talk->Attribute("Date");
-            if (!date || !ReadInteger(talk->Attribute("Number"), entry.Number) ||
+            // The page takes no talk number below 1, so neither does the update.
+            if (!date || !ReadInteger(talk->Attribute("Number"), entry.Number) || entry.Number < 1 ||
                 !ReadInteger(talk->Attribute("Type"), entry.Type))
                 continue;
-            entry.Date = parseDate(QString::fromUtf8(date));
+            const QString dateText = QString::fromUtf8(date);
+            auto parsed = parsedDates.constFind(dateText);
+            if (parsed == parsedDates.constEnd()) parsed = parsedDates.insert(dateText, parseDate(dateText));
+            entry.Date = *parsed;
             if (!entry.Date.isValid()) continue;
             entry.Theme = QString::fromUtf8(talk->GetText());
             if (!ReadBoolean(talk->Attribute("HasDigitalMedia"), entry.HasDigitalMedia))

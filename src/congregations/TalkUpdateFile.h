@@ -33,9 +33,10 @@ public:
     using TalkHandler = std::function<void(const TalkUpdateEntry&)>;
 
     // Hands every talk of every update whose Index is greater than lastApplied to onTalk,
-    // in file order. A talk without a readable Number, Type or Date, or whose Date does
-    // not parse, is left out. False, with no talks, when the document has no
-    // TalkOutlines with an integer UpdatesCount; updatesCount gets it otherwise.
+    // in file order. A talk without a readable Number, Type or Date, whose Number is below
+    // 1 or whose Date does not parse, is left out; parseDate sees each Date text once.
+    // False, with no talks, when the document has no TalkOutlines with an integer
+    // UpdatesCount; updatesCount gets it otherwise.
     static bool Read(const tinyxml2::XMLDocument& document, int lastApplied, const DateParser& parseDate,
                      const TalkHandler& onTalk, int& updatesCount);
 

@@ -32,6 +32,22 @@ int LastTalkTitleId() {
         return 0;
     }
 }
+
+// Every value of the talk dialog but the number.
+void TakeDialogValues(const CNewPublicTalkDlg& dialog, CTalkTitleRecord& record) {
+    record.Theme = dialog.GetTheme();
+    record.Category = dialog.GetCategory();
+    record.CategoryDescription = dialog.GetCategoryDescription();
+    record.OutlineDate = dialog.GetOutlineDate();
+    record.NoOutlineDate = dialog.GetNoOutlineDate() ? 1 : 0;
+    record.TimesHeard = int(dialog.GetTimesHeard());
+    record.NeverHeard = dialog.GetNeverHeard() ? 1 : 0;
+    record.LastHeard = dialog.GetLastHeard();
+    record.DigitalMedia = dialog.GetHasDigitalMedia() ? 1 : 0;
+    record.Exclude = dialog.GetExclude() ? 1 : 0;
+    record.ExcludeFrom = dialog.GetExcludeFrom();
+    record.Notes = dialog.m_strNotes;
+}
 } // namespace
 
 void CTalksMaintPage::OnAddTalk() {
@@ -88,23 +104,16 @@ void CTalksMaintPage::OnModifyTalk() {
     dialog.m_strNotes = record->Notes;
     if (dialog.DoModal() != IDOK) return;
 
-    record->Theme = dialog.GetTheme();
-    record->Category = dialog.GetCategory();
-    record->CategoryDescription = dialog.GetCategoryDescription();
-    record->OutlineDate = dialog.GetOutlineDate();
-    record->NoOutlineDate = dialog.GetNoOutlineDate() ? 1 : 0;
-    record->TimesHeard = int(dialog.GetTimesHeard());
-    record->NeverHeard = dialog.GetNeverHeard() ? 1 : 0;
-    record->LastHeard = dialog.GetLastHeard();
-    record->DigitalMedia = dialog.GetHasDigitalMedia() ? 1 : 0;
-    record->Exclude = dialog.GetExclude() ? 1 : 0;
-    record->ExcludeFrom = dialog.GetExcludeFrom();
-    record->Notes = dialog.m_strNotes;
-    // The item shows what was entered even when the database refuses it; the next
-    // activation reads the table again.
+    // The record takes the values only once they are stored, so that the page and
+    // Export never show what the database refused.
+    CTalkTitleRecord changed;
+    changed.Id = record->Id;
+    changed.TalkNumber = record->TalkNumber;
+    TakeDialogValues(dialog, changed);
+    if (!CTalkTitleTable::ModifyTalkTitle(changed)) return;
+    TakeDialogValues(dialog, *record);
     UpdateTalkItem(talk);
-    if (CTalkTitleTable::ModifyTalkTitle(*record) && m_pTalkHistory)
-        m_pTalkHistory->SetLastHeard(record->TalkNumber, record->LastHeard);
+    if (m_pTalkHistory) m_pTalkHistory->SetLastHeard(record->TalkNumber, record->LastHeard);
     SelectTalkItem(talk);
 }
 

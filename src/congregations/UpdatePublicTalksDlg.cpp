@@ -28,7 +28,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <tinyxml2.h>
+#include <vector>
 
 namespace {
 const QString kDash = QStringLiteral(" \u2014 ");
@@ -249,14 +252,16 @@ void CUpdatePublicTalksDlg::ReadTalkUpdateXml() {
     if (!app->LoadXmlFile(m_strDownloadPath, document)) return;
     const QLocale userLocale = QLocale::system();
     const QFontMetrics metrics = m_newTalks->fontMetrics();
+    QList<TalkUpdateEntry> entries;
     CTalkUpdateFile::Read(
         document, app->GetLastTalkNumberUpdate(),
         [&userLocale](const QString& text) { return CDateFormatter::ParseDateText(text, userLocale); },
-        [this, &metrics](const TalkUpdateEntry& entry) {
-            AddNewTalkItem(entry);
+        [this, &metrics, &entries](const TalkUpdateEntry& entry) {
+            entries << entry;
             m_nWidestTheme = std::max(m_nWidestTheme, metrics.horizontalAdvance(entry.Theme));
         },
         m_nUpdatesCount);
+    AddNewTalkItems(entries);
 }
 
 QString CUpdatePublicTalksDlg::NewTalkText(const TalkUpdateEntry& entry) {
@@ -278,17 +283,34 @@ QList<TalkUpdateEntry> CUpdatePublicTalksDlg::GetOfferedTalks() const {
     return talks;
 }
 
-void CUpdatePublicTalksDlg::AddNewTalkItem(const TalkUpdateEntry& entry) {
-    int position = 0;
-    const int count = m_newTalks->topLevelItemCount();
-    while (position < count && EntryOf(m_newTalks->topLevelItem(position)).Number <= entry.Number)
-        ++position;
-    auto* item = new CTalkUpdateItem(entry);
-    item->setText(0, NewTalkText(entry));
-    item->setIcon(
-        0, m_images.value(entry.HasDigitalMedia ? CTalkTreeImages::DigitalMedia : CTalkTreeImages::Talk));
+void CUpdatePublicTalksDlg::AddNewTalkItems(const QList<TalkUpdateEntry>& entries) {
+    // Sorted once and merged with the listed items, rather than each placed by a scan
+    // of the list: a stable sort and a merge that takes the listed item first among
+    // equal numbers give the order of inserting each before the first greater number.
+    if (entries.isEmpty()) return;
+    std::vector<QTreeWidgetItem*> added;
+    added.reserve(size_t(entries.size()));
+    for (const TalkUpdateEntry& entry : entries) {
+        auto* item = new CTalkUpdateItem(entry);
+        item->setText(0, NewTalkText(entry));
+        item->setIcon(
+            0, m_images.value(entry.HasDigitalMedia ? CTalkTreeImages::DigitalMedia : CTalkTreeImages::Talk));
+        added.push_back(item);
+    }
+    const auto byNumber = [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return EntryOf(a).Number < EntryOf(b).Number;
+    };
+    std::stable_sort(added.begin(), added.end(), byNumber);
+
     const QSignalBlocker block(m_newTalks);
-    m_newTalks->insertTopLevelItem(position, item);
+    QTreeWidgetItem* current = m_newTalks->currentItem();
+    const QList<QTreeWidgetItem*> listed = m_newTalks->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> merged;
+    merged.reserve(listed.size() + qsizetype(added.size()));
+    std::merge(listed.begin(), listed.end(), added.begin(), added.end(), std::back_inserter(merged),
+               byNumber);
+    m_newTalks->addTopLevelItems(merged);
+    if (current) m_newTalks->setCurrentItem(current);
 }
 
 int CUpdatePublicTalksDlg::AddExistingTalk(const TalkUpdateEntry& entry) {

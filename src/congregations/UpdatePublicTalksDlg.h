@@ -50,8 +50,9 @@ public:
     void ReadTalkUpdateXml();
 
     // --- Lists ---------------------------------------------------------------
-    // A new item for a copy of the entry, before the first item with a greater number.
-    void AddNewTalkItem(const TalkUpdateEntry& entry);
+    // A new item for a copy of each entry, in number order; talks of one number keep
+    // the order they came in, after those listed before.
+    void AddNewTalkItems(const QList<TalkUpdateEntry>& entries);
     // The entry's talk in the existing-talks box, before the first talk with a smaller
     // number; answers its position.
     int AddExistingTalk(const TalkUpdateEntry& entry);

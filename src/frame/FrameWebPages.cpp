@@ -51,6 +51,5 @@ void CFrameWebPages::Open(CLumevoApp& app, int commandId) {
         CServices::message(app.LoadString(FrameText::WebAddressUnset), MsgIcon::Information);
         return;
     }
-    // A page that does not open is not reported.
-    CServices::launcher().openUrl(url);
+    app.OpenOrSayWhere(url);
 }

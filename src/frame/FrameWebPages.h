@@ -10,6 +10,6 @@ class CFrameWebPages {
 public:
     // The page's full address; empty when the command is no web page or its site is not set.
     static QString Address(const CLumevoApp& app, int commandId);
-    // Opens the page; says so when its site's address is not set.
+    // Opens the page; says so when its site's address is not set or no browser starts.
     static void Open(CLumevoApp& app, int commandId);
 };

@@ -290,10 +290,16 @@ void CMainFrame::OnTrayNotify(int event) {
 void CMainFrame::RestartApplication() {
     m_bRestarting = true;
     const qint64 window = testAttribute(Qt::WA_WState_Created) ? qint64(winId()) : 0;
-    CApplicationRestarter::Start(window);
+    m_bRestarterStarted = CApplicationRestarter::Start(window);
 }
 
 void CMainFrame::CloseForRestart() {
+    if (!m_bRestarterStarted) {
+        // Anyone may send the request; only the restarter this copy started skips the
+        // questions and the backup. Any other closes as the user's Exit does.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     m_bRestarting = true;
     // After the answer to the restarter has gone out. Saving was settled before the
     // restart began; a close that is refused asks about the reports again later.

@@ -122,7 +122,8 @@ public:
     // Starts the restarter; the shut-down that follows skips the backup.
     void RestartApplication();
     bool IsRestarting() const { return m_bRestarting; }
-    // The restarter asks the program to close: Exit with saving settled and the restarting flag set.
+    // A request to close: after this copy started its restarter, Exit with saving settled and
+    // the restarting flag set; otherwise Exit as the user's, with its questions and backup.
     void CloseForRestart();
     // Called once the frame has closed, so that the program can end.
     void SetClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
@@ -186,5 +187,6 @@ private:
     bool m_recentEnabled = false;
     bool m_bUpdateMode = false;
     bool m_bRestarting = false;
+    bool m_bRestarterStarted = false;
     std::function<void()> m_closed;
 };

@@ -16,6 +16,7 @@ public:
     void ShowBalloon(const QString& title, const QString& text, const QString& tip) override;
     void Remove() override;
     bool IsShown() const override;
+    bool IsAvailable() const override { return m_tray != nullptr; }
     void SetEventHandler(std::function<void(int event)> handler) override { m_handler = std::move(handler); }
 
 private:

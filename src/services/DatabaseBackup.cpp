@@ -3,6 +3,7 @@
 #include "ArchiveDate.h"
 #include "BackupSettings.h"
 #include "DatabaseCopy.h"
+#include "FileIdentity.h"
 #include "FtpClient.h"
 #include "LumevoApp.h"
 #include "ProgressCallbacks.h"
@@ -167,7 +168,8 @@ void CDatabaseBackup::OnBackupDatabase() {
     const QString source = m_app.GetCurrentDatabasePath();
     if (QString::localeAwareCompare(path.toLower(), source.toLower()) == 0 ||
         QFileInfo(path).absoluteFilePath().compare(QFileInfo(source).absoluteFilePath(),
-                                                   Qt::CaseInsensitive) == 0) {
+                                                   Qt::CaseInsensitive) == 0 ||
+        CFileIdentity::IsSameFile(path, source)) {
         CServices::message(m_app.LoadString(12063), MsgIcon::Warning, MsgButtons::Ok, 12063);
         return;
     }
@@ -192,6 +194,18 @@ void CDatabaseBackup::OnTimer(int timerId, ITrayIcon& tray) {
     if (!IsReminderDue(settings.GetBackupPromptMode(), CBackupSettings::GetLastBackupDate(m_app),
                        CServices::clock().now()))
         return;
+    if (!tray.IsAvailable()) {
+        // No notification area to click: the reminder asks its question in a message box.
+        // While that box is open the next tick asks nothing more.
+        static bool asking = false;
+        if (asking) return;
+        const int id = settings.GetBackupWhat() == 1 ? 5095 : 5096;
+        asking = true;
+        const int answer = CServices::message(m_app.LoadString(id), MsgIcon::Question, MsgButtons::YesNo, id);
+        asking = false;
+        if (answer == IDYES) BackupDatabase(true);
+        return;
+    }
     // While an earlier reminder is up, no second one is added.
     if (tray.IsShown()) return;
     const QString title = m_app.LoadString(57344);

@@ -1,6 +1,7 @@
 #include "DatabaseRestore.h"
 
 #include "Database.h"
+#include "FileIdentity.h"
 #include "LumevoApp.h"
 #include "RestoreMDBDlg.h"
 #include "Services.h"
@@ -23,7 +24,20 @@ bool Rename(const QString& from, const QString& to) {
 }
 
 bool SameFile(const QString& a, const QString& b) {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return CFileIdentity::IsSameFile(a, b);
+}
+
+// The whole file copied into one that is open for writing.
+bool CopyInto(const QString& from, QFile& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    QByteArray buffer(65536, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = source.read(buffer.data(), buffer.size());
+        if (read < 0) return false;
+        if (read == 0) return to.flush();
+        if (to.write(buffer.constData(), read) != read) return false;
+    }
 }
 } // namespace
 
@@ -60,7 +74,11 @@ bool CDatabaseRestore::RestoreDatabase(const QString& chosen, const QString& sel
     const QString restored = QDir(m_app.GetWorkingFolder())
                                  .filePath(m_app.GetDefaultDatabaseFileName(CLumevoApp::IsAccdbFile(chosen)));
     // Restoring the live file itself copies it from its safety name.
-    const QString source = SameFile(chosen, previous) ? safety : chosen;
+    QString source = SameFile(chosen, previous) ? safety : chosen;
+    // The safety copy itself is about to take the live file's place under its
+    // name: it is restored from a copy kept aside, which also stands in for it
+    // until the restore is done.
+    const bool chosenIsSafety = SameFile(chosen, safety);
 
     m_app.CloseDatabase();
     // The previous safety copy is kept aside until this restore has succeeded.
@@ -71,13 +89,17 @@ bool CDatabaseRestore::RestoreDatabase(const QString& chosen, const QString& sel
             heldSafety = hold.fileName();
             hold.setAutoRemove(false);
         }
-        if (heldSafety.isEmpty() || !Rename(safety, heldSafety)) {
+        const bool held =
+            !heldSafety.isEmpty() && (chosenIsSafety ? CopyInto(safety, hold) : Rename(safety, heldSafety));
+        hold.close();
+        if (!held) {
             if (!heldSafety.isEmpty()) QFile::remove(heldSafety);
             m_app.OpenDatabaseWithPrompt();
             CServices::message(m_app.LoadString(12069), MsgIcon::Warning, MsgButtons::Ok, 12069);
             return false;
         }
     }
+    if (chosenIsSafety) source = heldSafety;
     if (!Rename(previous, safety)) {
         // Nothing was copied over the previous file, and it is not deleted either.
         if (!heldSafety.isEmpty()) Rename(heldSafety, safety);

@@ -171,6 +171,15 @@ bool CRegBackup::IsRestorable(const CRegistryValueRecord& record) {
     static const QRegularExpression address(QStringLiteral("^\\s*([a-z][a-z0-9+.-]*://|mailto:)"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (record.type == String && address.match(record.text).hasMatch()) return false;
+    // Where this computer sends its backups stays its own: another computer's
+    // destination would receive this database at every close.
+    static const QStringList destination{
+        QStringLiteral("BackupAtShutdownTo"),         QStringLiteral("BackupAtShutdownLocalPath"),
+        QStringLiteral("BackupAtShutdownRemotePath"), QStringLiteral("BackupAtShutdownHostname"),
+        QStringLiteral("BackupAtShutdownUsername"),   QStringLiteral("BackupAtShutdownPassword")};
+    if (record.section.compare(kPreferences, Qt::CaseInsensitive) == 0 &&
+        destination.contains(record.entry, Qt::CaseInsensitive))
+        return false;
     return true;
 }
 

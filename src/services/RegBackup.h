@@ -48,8 +48,8 @@ public:
     void RemoveAll() { m_records.clear(); }
 
     // Whether a restore may write the record: plain section and entry names,
-    // and never a web address, so an archive from elsewhere cannot point the
-    // program at another site.
+    // never a web address and never the backup destination, so an archive
+    // from elsewhere cannot point the program at another site or server.
     static bool IsRestorable(const CRegistryValueRecord& record);
 
 private:

@@ -3,7 +3,9 @@
 #include "ArchiveException.h"
 #include "ArchiveProgress.h"
 #include "Database.h"
+#include "DatabaseBackup.h"
 #include "DatabaseCopy.h"
+#include "FileIdentity.h"
 #include "LumevoApp.h"
 #include "RegBackup.h"
 #include "ScriptIndex.h"
@@ -13,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -137,7 +140,10 @@ QString StoredPasswordOf(const QString& registryFile) {
 }
 } // namespace
 
-CTransferArchive::CTransferArchive(CLumevoApp& app) : m_app(app), m_versionText(app.LoadString(12044)) {}
+CTransferArchive::CTransferArchive(CLumevoApp& app)
+    : m_app(app), m_versionText(app.LoadString(12044)),
+      m_trash([](const QString& path) { return QFile::moveToTrash(path); }),
+      m_freeSpace([](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); }) {}
 
 CTransferArchive::Format CTransferArchive::FormatOfComment(const QString& comment) {
     if (comment == kComment) return Format::Current;
@@ -324,9 +330,14 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
     if (format == Format::Oldest)
         CServices::message(m_app.LoadString(5005), MsgIcon::Information, MsgButtons::Ok, 5005);
 
-    // Every name is checked before anything is written.
+    // Every name and size is checked before anything is written.
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count > kMaxEntries) {
+        error = m_app.FormatString(330050, {qint64(count), kMaxEntries});
+        return ImportResult::Refused;
+    }
     QStringList targets;
+    QList<quint64> sizes;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name =
             QString::fromUtf8(zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS));
@@ -342,10 +353,30 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
         }
         targets.push_back(name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')) ? QString()
                                                                                               : target);
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+            error = QString::fromUtf8(zip_strerror(archive.get()));
+            return ImportResult::Refused;
+        }
+        sizes.push_back(targets.back().isEmpty() ? 0 : stat.size);
+    }
+    // Each size is bounded first, so the sum cannot overflow.
+    quint64 total = 0;
+    for (const quint64 size : std::as_const(sizes)) {
+        total += qMin(size, quint64(kMaxTotalSize) + 1);
+        if (total > quint64(kMaxTotalSize)) {
+            error = m_app.FormatString(330051, {kMaxTotalSize >> 20});
+            return ImportResult::Refused;
+        }
+    }
+    const QString dataFolder = m_app.GetWorkingFolder();
+    const qint64 available = m_freeSpace(dataFolder);
+    if (available >= 0 && total > quint64(available)) {
+        error = m_app.FormatString(330052, {qint64((total + (1 << 20) - 1) >> 20), available >> 20});
+        return ImportResult::Refused;
     }
 
     // Extract into a staging folder beside the data, so the moves are renames.
-    const QString dataFolder = m_app.GetWorkingFolder();
     QTemporaryDir staging(QDir(dataFolder).filePath(QStringLiteral(".ZVQ-import-XXXXXX")));
     if (!staging.isValid()) {
         error = staging.errorString();
@@ -355,8 +386,7 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString& target = targets[int(i)];
         if (target.isEmpty()) continue;
-        zip_stat_t stat;
-        zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat);
+        const quint64 declared = sizes[int(i)];
         zip_file_t* entry = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
         if (!entry) {
             error = QString::fromUtf8(zip_strerror(archive.get()));
@@ -376,13 +406,19 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
                 break;
             }
             if (read == 0) break;
+            // A deflated stream may hold far more than its entry declares.
+            if (done + quint64(read) > declared) {
+                error = m_app.FormatString(330053, {target});
+                ok = false;
+                break;
+            }
             if (out.write(buffer.constData(), read) != read) {
                 error = out.errorString();
                 ok = false;
                 break;
             }
             done += quint64(read);
-            if (m_progress && !m_progress->Callback(IArchiveProgress::Extracting, target, done, stat.size)) {
+            if (m_progress && !m_progress->Callback(IArchiveProgress::Extracting, target, done, declared)) {
                 error = ZipErrorText(ZIP_ER_CANCELLED);
                 ok = false;
             }
@@ -443,9 +479,20 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
         if (wasOpen) m_app.OpenDatabaseWithPrompt();
         return ImportResult::Failed;
     }
-    for (const QString& target : std::as_const(heldAside)) {
-        const QString held = QDir(replaced.path()).filePath(target);
-        if (!QFile::moveToTrash(held)) QFile::remove(held);
+    // What the trash refuses (a data folder on a disk without one) stays
+    // in the data folder under a dated name.
+    m_keptFolder.clear();
+    bool refused = false;
+    for (const QString& target : std::as_const(heldAside))
+        if (!m_trash(QDir(replaced.path()).filePath(target))) refused = true;
+    if (refused) {
+        replaced.setAutoRemove(false);
+        const QString base =
+            QStringLiteral("ZVQ-REPLACED-") + CDatabaseBackup::TimeStamp(CServices::clock().now());
+        QString kept = QDir(dataFolder).filePath(base);
+        for (int n = 2; QFileInfo::exists(kept); ++n)
+            kept = QDir(dataFolder).filePath(base + QStringLiteral("-%1").arg(n));
+        m_keptFolder = MoveFile(replaced.path(), kept) ? kept : replaced.path();
     }
 
     // The settings of the other computer, but never its data folder.
@@ -480,6 +527,10 @@ bool CTransferArchive::ChooseTransferFile(bool open, QString& path) {
 void CTransferArchive::OnTransferToAnotherPc() {
     QString path;
     if (!ChooseTransferFile(false, path)) return;
+    if (CFileIdentity::IsSameFile(path, m_app.GetCurrentDatabasePath())) {
+        CServices::message(m_app.LoadString(12063), MsgIcon::Warning, MsgButtons::Ok, 12063);
+        return;
+    }
     QString error;
     if (BuildTransferArchive(path, error))
         CServices::message(m_app.LoadString(12182), MsgIcon::Information, MsgButtons::Ok, 12182);
@@ -498,6 +549,9 @@ bool CTransferArchive::OnTransferFromAnotherPc() {
         CServices::message(error, MsgIcon::Error);
         return false;
     }
+    if (!GetKeptFolder().isEmpty())
+        CServices::message(m_app.FormatString(330054, {QDir::toNativeSeparators(GetKeptFolder())}),
+                           MsgIcon::Warning, MsgButtons::Ok, 330054);
     CServices::message(m_app.LoadString(12186), MsgIcon::Information, MsgButtons::Ok, 12186);
     return true;
 }

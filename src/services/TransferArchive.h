@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class CLumevoApp;
 class IArchiveProgress;
@@ -13,12 +14,16 @@ class IArchiveProgress;
 // name must stay inside the data folder, the entries are extracted into a
 // staging folder and the database is checked there; only then do the files
 // take their places, and the replaced ones go to the trash. A failure at any
-// point leaves the data folder as it was.
+// point leaves the data folder as it was. Replaced files the trash does not
+// take are kept in a dated folder inside the data folder.
 class CTransferArchive {
 public:
     static const QString kComment;      // written
     static const QString kOlderComment; // "2.00"
     static const QString kOldestComment;
+    // What an import unpacks at most, by the sizes the archive declares.
+    static constexpr qint64 kMaxEntries = 10000;
+    static constexpr qint64 kMaxTotalSize = qint64(4) << 30;
 
     enum class Format { Current, Older, Oldest, Unknown };
     enum class ImportResult { Refused, Failed, Imported };
@@ -38,6 +43,13 @@ public:
     // open. Failed: the data folder and the database as they were. Imported:
     // the database connection stays closed for the restart.
     ImportResult ImportTransferArchive(const QString& path, QString& error);
+    // After an import: the folder that keeps the replaced files the trash
+    // refused, or empty when it took them all.
+    QString GetKeptFolder() const { return m_keptFolder; }
+
+    // Tests stand in for the trash and for the free space of the data folder's disk.
+    void SetTrash(std::function<bool(const QString&)> trash) { m_trash = std::move(trash); }
+    void SetFreeSpace(std::function<qint64(const QString&)> freeSpace) { m_freeSpace = std::move(freeSpace); }
 
     static Format FormatOfComment(const QString& comment);
     // The path an entry name takes inside the data folder: "/" separators, the
@@ -65,4 +77,7 @@ private:
     CLumevoApp& m_app;
     IArchiveProgress* m_progress = nullptr;
     QString m_versionText;
+    QString m_keptFolder;
+    std::function<bool(const QString&)> m_trash;
+    std::function<qint64(const QString&)> m_freeSpace;
 };

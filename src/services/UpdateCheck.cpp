@@ -9,11 +9,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <thread>
 #include <zip.h>
 
 const char* const CUpdateCheck::kVersionFile = "version_tessary2.ini";
@@ -36,6 +38,21 @@ bool parseVersion(const QString& text, double& value) {
     bool ok = false;
     value = text.trimmed().toDouble(&ok);
     return ok;
+}
+
+// Runs the request on a worker thread while this thread goes on painting and
+// running its timers; the user's input waits, so no second command starts meanwhile.
+CHttpClient::Result performAway(CHttpClient& client, const CHttpRequest& request,
+                                const CHttpClient::Handler& handler) {
+    QEventLoop loop;
+    CHttpClient::Result result = CHttpClient::Result::Failed;
+    std::thread worker([&] {
+        result = client.Perform(request, handler);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return result;
 }
 
 // A name inside the help package that stays inside the folder it is unpacked into.
@@ -88,6 +105,8 @@ bool CUpdateCheck::FetchVersionFile(const QString& site, VersionFile& version, Q
                        CServices::clock().now().toString(QStringLiteral("'?timestamp='ddMMyyyy-HHmmss")));
     request.noCache = true;
     request.caFile = m_caFile;
+    request.connectTimeoutSeconds = m_connectSeconds;
+    request.stallTimeoutSeconds = m_stallSeconds;
 
     version.path = CLumevoApp::GetTempFilePath();
     QFile copy(version.path);
@@ -105,7 +124,7 @@ bool CUpdateCheck::FetchVersionFile(const QString& site, VersionFile& version, Q
         return true;
     };
     CHttpClient client;
-    const CHttpClient::Result result = client.Perform(request, handler);
+    const CHttpClient::Result result = performAway(client, request, handler);
     copy.close();
     if (result != CHttpClient::Result::Completed) {
         logError = QStringLiteral("Error: %1")
@@ -254,7 +273,7 @@ void CUpdateCheck::OnCheckForUpdates(IUpdateFrame& frame) {
     }
     if (!answered &&
         CServices::message(m_app.LoadString(12045), MsgIcon::Question, MsgButtons::YesNo, 12045) == IDYES)
-        m_app.OpenInShell(logPath, true);
+        m_app.OpenOrSayWhere(QUrl::fromLocalFile(logPath));
 }
 
 bool CUpdateCheck::InstallHelpPackage(const QString& package, QString& error) const {
@@ -335,7 +354,10 @@ void CUpdateCheck::OnUseLocalHelp(IUpdateFrame& frame) {
             !DownloadFile(frame, site + QStringLiteral("downloads/") + kHelpPackageName, folder,
                           kHelpPackageName, &secure)) {
             if (!version.path.isEmpty()) QFile::remove(version.path);
-            CServices::message(QStringLiteral("Unable to download the Help Documentation."), MsgIcon::Error);
+            // The version file's failure comes with the client's reason; the download dialog gave its own.
+            QString text = QStringLiteral("Unable to download the Help Documentation.");
+            if (!logError.isEmpty()) text += QStringLiteral("\n\n") + logError;
+            CServices::message(text, MsgIcon::Error);
             return;
         }
         const QString digest = profileString(QStringLiteral("HelpDocumentationSHA256"), version.path);

@@ -16,6 +16,11 @@ class QWidget;
 // it; otherwise the user is told and the file is deleted.
 class CUpdateCheck {
 public:
+    // The limits of the talk-title download: a site that connects and stays
+    // silent ends the fetch of the version file as a network error does.
+    static constexpr int kConnectTimeoutSeconds = 30;
+    static constexpr int kStallTimeoutSeconds = 60;
+
     // A folder could not be made, or similar; the text is the system's reason.
     class CUserException : public std::runtime_error {
     public:
@@ -37,6 +42,10 @@ public:
     // Whether a downloaded installer can be started here; where it cannot, the
     // folder holding it is shown instead and the program keeps running.
     void SetInstallerCanRun(bool canRun) { m_installerCanRun = canRun; }
+    void SetTimeouts(int connectSeconds, int stallSeconds) {
+        m_connectSeconds = connectSeconds;
+        m_stallSeconds = stallSeconds;
+    }
 
     // The commands.
     void OnCheckForUpdates(IUpdateFrame& frame);
@@ -67,6 +76,8 @@ private:
     double m_ownVersion = 0.0;
     bool m_ownVersionSet = false;
     QString m_caFile;
+    int m_connectSeconds = kConnectTimeoutSeconds;
+    int m_stallSeconds = kStallTimeoutSeconds;
 #ifdef Q_OS_WIN
     bool m_installerCanRun = true;
 #else

@@ -20,6 +20,15 @@ CCongregationSpeakerRecord FileSpeaker(const QString& name, const QStringList& t
     return speaker;
 }
 
+const QString kSuppress = QStringLiteral("Unable to import entry.  Suppress further errors?");
+
+QString TalksNotStored(const char* speaker) {
+    return QStringLiteral(
+               "The talks of the speaker \"%1\" could not be stored (a name may be longer than the "
+               "database holds). Nothing has been imported.")
+        .arg(QString::fromLatin1(speaker));
+}
+
 class CongregationFileImportTest : public DefaultDatabaseTest {
 protected:
     void SetUp() override {
@@ -116,7 +125,7 @@ TEST_F(CongregationFileImportTest, ANewCongregationGetsItsRowIdAndSpeakers) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Id, 2);
     EXPECT_EQ(record->Local, 0);
-    EXPECT_EQ(record->LastInvited, clock().now());
+    EXPECT_EQ(record->LastInvited, QDateTime(clock().now().date(), QTime(0, 0))) << "as the table holds it";
     ASSERT_EQ(record->Speakers.size(), 1u);
     EXPECT_EQ(record->Speakers[0]->Id, 3);
     EXPECT_EQ(record->Speakers[0]->Favourites, (QStringList{"1", "0"}));
@@ -164,7 +173,7 @@ TEST_F(CongregationFileImportTest, TwoNewSectionsOfOneNameGiveTwoRowsWithTheirOw
     ASSERT_EQ(m_south.Speakers.size(), 4u);
     EXPECT_EQ(m_south.Speakers[2]->Id, 3);
     EXPECT_EQ(m_south.Speakers[3]->Id, 4);
-    EXPECT_EQ(m_south.Speakers[3]->Talks, QStringList{"2"});
+    EXPECT_EQ(m_south.Speakers[3]->Talks, (QStringList{"1", "2"})) << "the table's talks of the name";
     EXPECT_EQ(talks().mid(3), (QStringList{"South|Ann|1|0", "South|Ann|2|0"}));
 }
 
@@ -216,15 +225,29 @@ TEST_F(CongregationFileImportTest, FailuresChangeNothing) {
     }
 }
 
-TEST_F(CongregationFileImportTest, ATalkNumberThatIsNoWholeNumberIsReportedAndSkipped) {
+TEST_F(CongregationFileImportTest, ATalkNumberThatIsNoWholeNumberIsAskedAboutAndSkipped) {
     writeFile(QStringLiteral("South"),
               {FileSpeaker(QStringLiteral("Bob"), {"12", "x7", "34"}, {"0", "1", "0"})});
     m_choices.UpdateNames = {QStringLiteral("Bob")};
+    messages().pushAnswer(IDNO);
     ASSERT_TRUE(run(&m_south));
     EXPECT_EQ(talks(), (QStringList{"South|Cid|2|0", "Other|Bob|3|0", "South|Bob|12|0", "South|Bob|34|0"}));
     ASSERT_EQ(messages().requests().size(), 1);
-    EXPECT_EQ(messages().requests()[0].text, CCongregationFileImport::BadTalkNumberText());
-    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(messages().requests()[0].text, kSuppress);
+    EXPECT_EQ(messages().requests()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Warning);
+}
+
+TEST_F(CongregationFileImportTest, FiveHundredOddTalkKeysAskOnceWhenSuppressed) {
+    QStringList odd;
+    for (int i = 1; i <= 500; ++i)
+        odd << QStringLiteral("x%1").arg(i);
+    writeFile(QStringLiteral("South"), {FileSpeaker(QStringLiteral("Ann"), odd, QStringList(500, "0"))});
+    m_choices.InsertNames = {QStringLiteral("Ann")};
+    messages().pushAnswer(IDNO);
+    messages().pushAnswer(IDYES);
+    ASSERT_TRUE(run(&m_south));
+    EXPECT_EQ(MessageTexts(messages()), (QStringList{kSuppress, kSuppress}));
 }
 
 } // namespace
@@ -250,6 +273,78 @@ TEST_F(CongregationFileImportTest, AFailedDeletionUndoesTheImportAndIsShownOnce)
     EXPECT_EQ(speakers(), before);
     EXPECT_EQ(talks(), talksBefore);
     EXPECT_EQ(rows("SELECT [Coordinator] FROM [Congregations]"), QStringList{""});
+}
+
+TEST_F(CongregationFileImportTest, TalkRowsThatFailUndoTheImportWithOneMessage) {
+    // The first makes the engine end the transaction itself, as a full disk does;
+    // the second is a name longer than the talk table's column.
+    const struct {
+        const char* what;
+        QString congregation;
+        const char* trigger;
+    } cases[] = {
+        {"a rollback in the talk rows", QStringLiteral("East"),
+         "CREATE TEMP TRIGGER lost BEFORE INSERT ON \"Congregation Speaker Talks\" WHEN NEW.talkno = 12 "
+         "BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END"},
+        {"a 55-character congregation", QString(55, u'E'), nullptr},
+    };
+    const QStringList congregations = rows("SELECT * FROM [Congregations] ORDER BY [id]");
+    const QStringList speakersBefore = speakers();
+    const QStringList talksBefore = talks();
+    for (const auto& c : cases) {
+        if (c.trigger) {
+            ASSERT_EQ(sqlite3_exec(db().GetHandle(), c.trigger, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        writeFile(c.congregation, {FileSpeaker(QStringLiteral("Ann"), {"12", "34"}, {"0", "0"})});
+        m_choices.InsertNames = {QStringLiteral("Ann")};
+        QString error;
+        EXPECT_FALSE(run(nullptr, &error)) << c.what;
+        EXPECT_EQ(error, TalksNotStored("Ann")) << c.what;
+        EXPECT_TRUE(messages().requests().isEmpty())
+            << c.what << ": " << MessageTexts(messages()).join(u'\n').toStdString();
+        EXPECT_EQ(rows("SELECT * FROM [Congregations] ORDER BY [id]"), congregations) << c.what;
+        EXPECT_EQ(speakers(), speakersBefore) << c.what;
+        EXPECT_EQ(talks(), talksBefore) << c.what;
+        EXPECT_FALSE(m_import->TakeNewCongregation()) << c.what;
+        EXPECT_EQ(db().GetTransactionDepth(), 0) << c.what;
+        sqlite3_exec(db().GetHandle(), "DROP TRIGGER IF EXISTS lost", nullptr, nullptr, nullptr);
+    }
+}
+
+TEST_F(CongregationFileImportTest, MeetingTimeChangesThatCannotBeReadAreDroppedWithAMessage) {
+    writeFile(QStringLiteral("East"), {});
+    m_choices.Congregation.TimeChanges = QStringLiteral("every summer 9:30");
+    ASSERT_TRUE(run(nullptr));
+    ASSERT_EQ(
+        MessageTexts(messages()),
+        QStringList{QStringLiteral("The meeting time changes \"every summer 9:30\" of the file cannot be "
+                                   "read; they have not been imported.")});
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(rows("SELECT [CongMeetTimeChanges] FROM [Congregations] WHERE [Congregations]='East'"),
+              QStringList{""});
+    EXPECT_EQ(m_import->TakeNewCongregation()->TimeChanges, QString());
+
+    // An update keeps the changes it has.
+    exec(QStringLiteral("UPDATE [Congregations] SET [CongMeetTimeChanges]=? WHERE [id]=?"),
+         {QStringLiteral("1000\u00ac01\\09\\2024\u00ac6\u00ac0930"), m_south.Id});
+    m_south.TimeChanges =
+        rows("SELECT [CongMeetTimeChanges] FROM [Congregations] WHERE [Congregations]='South'").value(0);
+    writeFile(QStringLiteral("South"), {});
+    m_choices.Congregation.TimeChanges = QStringLiteral("every summer 9:30");
+    ASSERT_TRUE(run(&m_south));
+    EXPECT_EQ(rows("SELECT [CongMeetTimeChanges] FROM [Congregations] WHERE [Congregations]='South'"),
+              QStringList{m_south.TimeChanges});
+}
+
+TEST_F(CongregationFileImportTest, TheRecordsHoldWhatWasStored) {
+    writeFile(QStringLiteral("East"), {FileSpeaker(QStringLiteral("Ann"), {"34", "12"}, {"0", "1"})});
+    m_choices.InsertNames = {QStringLiteral("Ann")};
+    ASSERT_TRUE(run(nullptr));
+    const std::unique_ptr<CCongregationRecord> record = m_import->TakeNewCongregation();
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->Speakers.size(), 1u);
+    EXPECT_EQ(record->Speakers[0]->Talks, (QStringList{"12", "34"}));
+    EXPECT_EQ(record->Speakers[0]->Favourites, (QStringList{"1", "0"}));
 }
 
 } // namespace

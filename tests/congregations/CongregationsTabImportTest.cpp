@@ -224,6 +224,21 @@ TEST_F(CongregationsTabImportTest, TheFirstOfTwoLinesOfOneNameCounts) {
     EXPECT_EQ(rows("SELECT [speaker], [talkno] FROM [Congregation Speaker Talks]"), QStringList{"Bob|12"});
 }
 
+TEST_F(CongregationsTabImportTest, NamesInOtherLetterCaseAreOneCongregation) {
+    QStringList second = Fields("north");
+    second[1] = QStringLiteral("Second");
+    const QString separator = CCongregationsTabFile::Separator();
+    ASSERT_EQ(
+        import(true, {Line(Fields("North")), Line(second), separator, Line(SpeakerLine("north", "Bob", "12")),
+                      Line(SpeakerLine("NORTH", "Cid", "34"))}),
+        QString());
+    EXPECT_EQ(rows("SELECT [Congregations], [Coordinator] FROM [Congregations]"), QStringList{"North|Coord"});
+    EXPECT_EQ(rows("SELECT [Congregation], [Speaker] FROM [Congregation Speakers] ORDER BY [Speaker]"),
+              (QStringList{"North|Bob", "North|Cid"}));
+    EXPECT_EQ(rows("SELECT [congregation], [talkno] FROM [Congregation Speaker Talks] ORDER BY [talkno]"),
+              (QStringList{"North|12", "North|34"}));
+}
+
 TEST_F(CongregationsTabImportTest, AFailedDeleteLeavesAllThreeTablesWhole) {
     ASSERT_EQ(sqlite3_exec(db().GetHandle(),
                            "CREATE TRIGGER keep BEFORE DELETE ON \"Congregation Speaker Talks\" "

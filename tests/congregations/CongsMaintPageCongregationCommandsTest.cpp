@@ -167,6 +167,25 @@ TEST_F(NewCongregationCommandTest, CancellingThePendingEditsQuestionOpensNoDialo
     EXPECT_TRUE(m_page->IsPageModified());
 }
 
+TEST_F(NewCongregationCommandTest, CancellingThePendingEditsQuestionStopsImportExportAndSorting) {
+    const struct {
+        const char* what;
+        void (CCongsMaintPage::*command)();
+    } cases[] = {{"Import", &CCongsMaintPage::OnImport},
+                 {"Export", &CCongsMaintPage::OnExport},
+                 {"Sort by Last Invited", &CCongsMaintPage::OnSortByLastInvited}};
+    for (const auto& c : cases) {
+        child<QLineEdit>("coordinator")->setText(QStringLiteral("Edited"));
+        messages().clear();
+        messages().pushAnswer(IDCANCEL);
+        (m_page->*c.command)();
+        EXPECT_EQ(shownTexts(), QStringList{kModifiedQuestion}) << c.what;
+        EXPECT_TRUE(fileDialogs().requests().isEmpty()) << c.what;
+        EXPECT_EQ(m_page->Congregations()->GetSortMode(), 0) << c.what;
+        EXPECT_TRUE(m_page->IsPageModified()) << c.what;
+    }
+}
+
 class MemoCommandTest : public CongregationCommandsTest {
 protected:
     void SetUp() override {

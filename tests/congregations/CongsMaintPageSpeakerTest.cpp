@@ -160,6 +160,25 @@ TEST_F(CongsMaintPageSpeakerTest, AFailedModifyLeavesTheListAndTheRecord) {
     EXPECT_EQ(john->Talks, (QStringList{"3", "7"}));
 }
 
+TEST_F(CongsMaintPageSpeakerTest, AModifyWhoseTransactionTheEngineEndedLeavesEveryTalk) {
+    // As on a full disk: the engine rolls the whole transaction back by itself.
+    ASSERT_EQ(sqlite3_exec(db().GetHandle(),
+                           "CREATE TEMP TRIGGER [Lost] BEFORE DELETE ON [Congregation Speaker Talks] WHEN "
+                           "OLD.talkno = 3 BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    selectSpeaker("John Smith");
+    const QStringList before = everything();
+    enterSpeaker(QStringLiteral("John Smith"), QStringLiteral("12"));
+    m_page->OnModifySpeaker();
+    const QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("disk full")));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(record("Home", "John Smith")->Talks, (QStringList{"3", "7"}));
+    EXPECT_EQ(db().GetTransactionDepth(), 0);
+}
+
 TEST_F(CongsMaintPageSpeakerTest, ModifyRefusesTheNameOfAnotherListedSpeaker) {
     selectSpeaker("John Smith");
     enterSpeaker(QStringLiteral("zed"));
@@ -217,6 +236,21 @@ TEST_F(CongsMaintPageSpeakerTest, MovingTakesHisRecordAndSelectsTheOneInHisPlace
     chooseCongregation("North");
     m_page->OnChangeCongregation();
     EXPECT_EQ(selectedSpeaker(), QStringLiteral("Adam")) << "the last one, when he was last";
+}
+
+TEST_F(CongsMaintPageSpeakerTest, AFailedMoveKeepsHimWhereHeWas) {
+    refuse("Home Talks", "UPDATE");
+    selectSpeaker("John Smith");
+    const QStringList before = everything();
+    chooseCongregation("North");
+    m_page->OnChangeCongregation();
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests().constFirst().icon, MsgIcon::Error);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(speakers(), (QStringList{"Adam", "John Smith", "Zed"}));
+    EXPECT_EQ(selectedSpeaker(), QStringLiteral("John Smith"));
+    EXPECT_NE(record("Home", "John Smith"), nullptr);
+    EXPECT_EQ(recordNames("North"), QStringList{QStringLiteral("Peter Brown")});
 }
 
 TEST_F(CongsMaintPageSpeakerTest, ATargetWithTheNameInOtherLetterCaseRefusesTheMove) {

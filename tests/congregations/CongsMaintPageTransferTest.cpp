@@ -358,4 +358,22 @@ TEST_F(CongsMaintPageExchangeImportTest, AFailedSpeakerRowLeavesTheDatabaseAndTh
     EXPECT_EQ(m_page->RecordAt(0)->Speakers.size(), 2u);
 }
 
+TEST_F(CongsMaintPageExchangeImportTest, ACongregationTooLongForItsTalkRowsIsNotImported) {
+    // [Congregations] takes the name; the talk table's column holds only 50 characters.
+    const QString name(55, u'L');
+    writeFile(name, {QStringLiteral("Ann")});
+    open();
+    const QStringList congregations = rows("SELECT * FROM [Congregations] ORDER BY [id]");
+    const QStringList talks = rows("SELECT * FROM [Congregation Speaker Talks] ORDER BY [id]");
+    import(false);
+    ASSERT_TRUE(m_reviewed);
+    EXPECT_EQ(shown(),
+              QStringList{QStringLiteral("The talks of the speaker \"Ann\" could not be stored (a name "
+                                         "may be longer than the database holds). Nothing has been "
+                                         "imported.")});
+    EXPECT_EQ(rows("SELECT * FROM [Congregations] ORDER BY [id]"), congregations);
+    EXPECT_EQ(rows("SELECT * FROM [Congregation Speaker Talks] ORDER BY [id]"), talks);
+    EXPECT_EQ(m_page->Congregations()->count(), 2);
+}
+
 } // namespace

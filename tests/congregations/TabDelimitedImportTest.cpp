@@ -79,3 +79,37 @@ TEST_F(TabDelimitedImportTest, AFailureAfterTheInsertsUndoesTheWholeReplace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TabDelimitedImportTest, AFailureThatEndedTheTransactionStopsTheWholeImport) {
+    // The engine rolls the transaction back by itself (a full disk, an I/O error);
+    // nothing after it may run outside the transaction.
+    const struct {
+        const char* what;
+        const char* trigger;
+        bool replace;
+    } cases[] = {
+        {"in an insert",
+         "CREATE TEMP TRIGGER lost BEFORE INSERT ON Brothers WHEN NEW.BrotherName = 'Ann' "
+         "BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END",
+         false},
+        {"in the emptying of the table",
+         "CREATE TEMP TRIGGER lost BEFORE DELETE ON Brothers BEGIN SELECT RAISE(ROLLBACK, 'disk full'); END",
+         true},
+    };
+    for (const auto& c : cases) {
+        rawSql(c.trigger);
+        CTabDelimitedImport brothers = import(c.replace, false, {"Ann", "Ben"});
+        messages().pushAnswer(IDNO);
+        EXPECT_EQ(brothers.Run(), Result::NothingChanged) << c.what;
+        const QStringList texts = shown();
+        ASSERT_EQ(texts.size(), 1) << c.what;
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("disk full"))) << c.what;
+        EXPECT_EQ(names(), QStringList{"Old"}) << c.what;
+        EXPECT_EQ(db().GetTransactionDepth(), 0) << c.what;
+        rawSql("DROP TRIGGER lost");
+    }
+}
+
+} // namespace

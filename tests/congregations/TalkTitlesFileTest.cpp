@@ -1,8 +1,12 @@
 #include "MaintPageFixture.h"
+#include "ModalDialogs.h"
+#include "NewPublicTalkDlg.h"
 #include "TalkHistoryData.h"
+#include "TalkTreeItem.h"
 #include "TalksMaintPage.h"
 
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 const QString kReplace =
@@ -85,6 +89,19 @@ protected:
         const QString path = writeUtf16File(name, text);
         importFile(importButton(), path, replace);
         return path;
+    }
+    // Opens Modify Talk on the talk, lets fill set the dialog's boxes and presses OK.
+    void modifyTalk(int number, const std::function<void(CNewPublicTalkDlg&)>& fill) {
+        for (CTalkTreeItem* item : m_page->TalkItems())
+            if (item->Record().TalkNumber == number) child<QTreeWidget>("talkTree")->setCurrentItem(item);
+        whenShown<CNewPublicTalkDlg>([fill](CNewPublicTalkDlg& dialog) {
+            fill(dialog);
+            dialog.accept();
+        });
+        clickButton(child<QPushButton>("modifyTalkButton"));
+    }
+    static QLineEdit* notesBox(CNewPublicTalkDlg& dialog) {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("notes"));
     }
     QStringList numbers() {
         return rows("SELECT [Talk Number] FROM [Public Talk Titles] ORDER BY [Talk Number]");
@@ -204,6 +221,33 @@ TEST_F(TalkTitlesFileTest, AReplaceWhoseDeleteFailsAppendsWhenEveryCategoryIsVal
               (QStringList{kReplace, QStringLiteral("Unable to delete table(s).  Data will be appended."),
                            kImported}));
     EXPECT_EQ(numbers(), (QStringList{"12", "40", "95", "1000", "9999"}));
+}
+
+TEST_F(TalkTitlesFileTest, AModifyTheDatabaseRefusesLeavesThePageAndTheExportAsStored) {
+    const QStringList before = rows(kAllColumns);
+    const QString exported = readUtf16File(exportTo("before.txt"));
+    shown();
+    modifyTalk(12, [](CNewPublicTalkDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("theme"))->setText(QStringLiteral("Refused"));
+        // One character past the column, as a box without its limit would pass it.
+        notesBox(dialog)->setMaxLength(32767);
+        notesBox(dialog)->setText(QString(101, QLatin1Char('n')));
+    });
+    const QStringList errors = shown();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(rows(kAllColumns), before);
+    EXPECT_EQ(readUtf16File(exportTo("after.txt")), exported);
+}
+
+TEST_F(TalkTitlesFileTest, TheNotesBoxTakesTheColumnsHundredCharacters) {
+    QString kept;
+    modifyTalk(12, [&kept](CNewPublicTalkDlg& dialog) {
+        notesBox(dialog)->setText(QString(100, QLatin1Char('n')) + QLatin1Char('x'));
+        kept = notesBox(dialog)->text();
+    });
+    EXPECT_EQ(kept, QString(100, QLatin1Char('n')));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(rows("SELECT [Notes] FROM [Public Talk Titles] WHERE [Talk Number]=12"), QStringList{kept});
 }
 
 TEST_F(TalkTitlesFileTest, AnExportThatCannotBeWrittenSaysSo) {

@@ -97,6 +97,47 @@ TEST(TalkUpdateFileTest, TalksWithoutNumberTypeOrReadableDateAreLeftOut) {
     EXPECT_EQ(talks[0].Theme, QStringLiteral("kept"));
 }
 
+TEST(TalkUpdateFileTest, NumbersBelowOneAreLeftOut) {
+    const QByteArray xml = "<TalkOutlines UpdatesCount='1'><Update Index='1'>"
+                           "<Talk Number='0' Type='0' Date='2024-01-01'>zero</Talk>"
+                           "<Talk Number='-7' Type='0' Date='2024-01-01'>minus seven</Talk>"
+                           "<Talk Number='1' Type='0' Date='2024-01-01'>one</Talk>"
+                           "</Update></TalkOutlines>";
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    document.Parse(xml.constData(), size_t(xml.size()));
+    QList<int> numbers;
+    int count = 0;
+    ASSERT_TRUE(CTalkUpdateFile::Read(
+        document, 0, [](const QString& text) { return QDateTime::fromString(text, Qt::ISODate); },
+        [&numbers](const TalkUpdateEntry& entry) { numbers << entry.Number; }, count));
+    EXPECT_EQ(numbers, QList<int>{1});
+}
+
+TEST(TalkUpdateFileTest, EachDateTextIsParsedOnce) {
+    const QByteArray xml = "<TalkOutlines UpdatesCount='2'><Update Index='1'>"
+                           "<Talk Number='1' Type='0' Date='2024-01-01'>a</Talk>"
+                           "<Talk Number='2' Type='0' Date='soon'>b</Talk>"
+                           "<Talk Number='3' Type='0' Date='2024-01-01'>c</Talk>"
+                           "</Update><Update Index='2'>"
+                           "<Talk Number='4' Type='0' Date='soon'>d</Talk>"
+                           "<Talk Number='5' Type='0' Date='2024-01-01'>e</Talk>"
+                           "</Update></TalkOutlines>";
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    document.Parse(xml.constData(), size_t(xml.size()));
+    QStringList parsed;
+    QList<int> numbers;
+    int count = 0;
+    ASSERT_TRUE(CTalkUpdateFile::Read(
+        document, 0,
+        [&parsed](const QString& text) {
+            parsed << text;
+            return QDateTime::fromString(text, Qt::ISODate);
+        },
+        [&numbers](const TalkUpdateEntry& entry) { numbers << entry.Number; }, count));
+    EXPECT_EQ(parsed, (QStringList{"2024-01-01", "soon"}));
+    EXPECT_EQ(numbers, (QList<int>{1, 3, 5}));
+}
+
 TEST(TalkUpdateFileTest, NoTalkOutlinesOrNoIntegerUpdatesCountReadsNothing) {
     for (const char* xml : {"<Other UpdatesCount='3'/>", "<TalkOutlines/>",
                             "<TalkOutlines UpdatesCount='x'/>", "not xml at all"}) {
@@ -158,6 +199,38 @@ TEST_F(UpdateTalksTest, AMissingFileShowsTheStatusAndTheDialogNeverShows) {
                              "file!\nStatus code: 404\n\nContact software author."));
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
 }
+
+// A file past the bound, an update that would be offered were it read.
+struct BoundCase {
+    const char* name;
+    const char* site; // a path of the test server
+};
+
+class TalkUpdateBoundTest : public UpdateTalksTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(TalkUpdateBoundTest, AFileOverTwentyMegabytesIsRefusedWithAMessage) {
+    setSite(m_server.url(QString::fromLatin1(GetParam().site)));
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TalkOutlines UpdatesCount=\"1\">"
+                     "<Update Index=\"1\"><Talk Number=\"1\" Type=\"0\" Date=\"2024-01-01\">One</Talk>"
+                     "</Update></TalkOutlines>\n";
+    xml += QByteArray(20 * 1024 * 1024 + 1 - xml.size(), ' ');
+    writeAll(QDir(m_root).filePath(QStringLiteral("TalkUpdate_English.xml")), xml);
+    CUpdatePublicTalksDlg dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (dialog.isVisible()) dialog.reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].text,
+              QStringLiteral("The new talk information file is larger than 20 MB and was not downloaded."));
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialog.GetDownloadPath().isEmpty() || !QFile::exists(dialog.GetDownloadPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, TalkUpdateBoundTest,
+                         ::testing::Values(BoundCase{"WithItsLength", "/"},
+                                           BoundCase{"WithoutALength", "/nolength/"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UpdateTalksTest, AServerThatNeverAnswersTimesOut) {
     QTcpServer silent; // the system accepts the connection; nobody ever answers

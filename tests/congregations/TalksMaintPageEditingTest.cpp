@@ -232,6 +232,7 @@ TEST_F(TalksEditingTest, AFailedModifyShowsTheErrorAndKeepsTheHistory) {
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests().front().icon, MsgIcon::Error);
     EXPECT_EQ(history("5")->LastHeard, QDateTime(QDate(2023, 5, 4), QTime(0, 0)));
-    EXPECT_EQ(talk(5)->text(0), QStringLiteral("#5 Entered")) << "until the next activation";
+    EXPECT_EQ(talk(5)->text(0), QStringLiteral("#5 Five"));
+    EXPECT_EQ(talk(5)->Record().NeverHeard, 0);
     EXPECT_EQ(rows("SELECT [Theme] FROM [Public Talk Titles]"), QStringList{QStringLiteral("Five")});
 }

@@ -48,6 +48,84 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"NumberPrefixIsNoMatch", 1, "Nothing", false, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Where the offered talks stand in the list: by number, talks of one number in the
+// order they came, whatever the database holds; a later batch goes after the talks
+// already listed with its numbers.
+struct PlacingCase {
+    const char* name;
+    QList<int> stored;  // talk numbers in the database
+    QStringList file;   // "number theme" per talk; "|" starts the next update
+    QStringList later;  // "number theme" per talk, placed once the dialog shows
+    QStringList listed; // "number theme" in list order
+};
+
+class UpdatePlacingTest : public UpdateTalksTest, public ::testing::WithParamInterface<PlacingCase> {};
+
+TEST_P(UpdatePlacingTest, KeepsNumberOrderAndTheOrderOfArrival) {
+    const auto entry = [](const QString& text) {
+        TalkUpdateEntry e;
+        e.Number = text.section(QLatin1Char(' '), 0, 0).toInt();
+        e.Theme = text.section(QLatin1Char(' '), 1);
+        e.Date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        return e;
+    };
+    for (int number : GetParam().stored)
+        addTalk(number, QStringLiteral("Stored %1").arg(number));
+    QString updates;
+    int index = 1;
+    QString talks;
+    for (const QString& text : GetParam().file) {
+        if (text == QLatin1String("|")) {
+            updates += update(index++, talks);
+            talks.clear();
+            continue;
+        }
+        const TalkUpdateEntry e = entry(text);
+        talks += talk(e.Number, e.Theme);
+    }
+    updates += update(index, talks);
+    serve(index, updates);
+    QStringList listed;
+    run([&](CUpdatePublicTalksDlg& d) {
+        QList<TalkUpdateEntry> later;
+        for (const QString& text : GetParam().later)
+            later << entry(text);
+        if (!later.isEmpty()) d.AddNewTalkItems(later);
+        for (const TalkUpdateEntry& e : d.GetOfferedTalks())
+            listed << QStringLiteral("%1 %2").arg(e.Number).arg(e.Theme);
+        EXPECT_EQ(list(d)->topLevelItemCount(), listed.size());
+    });
+    EXPECT_EQ(listed, GetParam().listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdatePlacingTest,
+    ::testing::Values(
+        PlacingCase{"InOrder", {}, {"1 a", "2 b", "3 c"}, {}, {"1 a", "2 b", "3 c"}},
+        PlacingCase{"Reversed", {}, {"3 c", "2 b", "1 a"}, {}, {"1 a", "2 b", "3 c"}},
+        PlacingCase{"Duplicates",
+                    {},
+                    {"5 zulu", "3 c", "5 alpha", "1 a", "5 mike", "3 b"},
+                    {},
+                    {"1 a", "3 c", "3 b", "5 zulu", "5 alpha", "5 mike"}},
+        PlacingCase{"Gaps", {}, {"4000 d", "7 a", "100 c", "12 b"}, {}, {"7 a", "12 b", "100 c", "4000 d"}},
+        PlacingCase{"AcrossUpdates",
+                    {},
+                    {"9 first", "2 a", "|", "9 second", "2 b", "|", "1 z"},
+                    {},
+                    {"1 z", "2 a", "2 b", "9 first", "9 second"}},
+        PlacingCase{"ExistingTitles",
+                    {5, 8, 1000},
+                    {"8 new eight", "5 new five", "6 six", "1000 placeholder", "5 five again"},
+                    {},
+                    {"5 new five", "5 five again", "6 six", "8 new eight", "1000 placeholder"}},
+        PlacingCase{"LaterBatchAfterEqualNumbers",
+                    {},
+                    {"4 a", "2 b", "4 c"},
+                    {"4 later", "1 first", "2 later", "9 last"},
+                    {"1 first", "2 b", "2 later", "4 a", "4 c", "4 later", "9 last"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(UpdateTalksTest, ExistingTalksAreListedByNumberDescendingWithoutTalkThousand) {
     addTalk(1000, QStringLiteral("Placeholder"));
     addTalk(3, QStringLiteral("Three"));

@@ -68,16 +68,47 @@ TEST_F(CloseSequenceTest, TheTalkRequestListsVisibilityIsStored) {
     }
 }
 
-TEST_F(CloseSequenceTest, TheRestartersRequestClosesWithoutAskingOrBackingUp) {
+// Only the restarter this copy started closes it without the questions and the backup;
+// any other request naming the process closes it as the user's Exit does.
+TEST_F(CloseSequenceTest, ACloseRequestSkipsTheQuestionsOnlyAfterThisCopyStartedItsRestarter) {
+    const struct {
+        const char* name;
+        bool restarterStarted;
+        QStringList closing;
+    } cases[] = {
+        {"bare request", false, {QStringLiteral("saveAll"), QStringLiteral("backup:0")}},
+        {"after the restarter started", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFullFrame().show();
+        if (c.restarterStarted) {
+            frame().RestartApplication();
+            ASSERT_EQ(launcher().launches().size(), 1);
+        }
+        documents().modified = true;
+        log.clear();
+        frame().CloseForRestart();
+        EXPECT_TRUE(frame().isVisible()); // the close comes after the answer has gone out
+        processPosted();
+        EXPECT_FALSE(frame().isVisible());
+        EXPECT_EQ(frame().IsRestarting(), c.restarterStarted);
+        EXPECT_EQ(log, c.closing);
+        m_frame.reset();
+        app().SetAskBeforeSave(true);
+    }
+}
+
+TEST_F(CloseSequenceTest, ABareCloseRequestRefusedAtTheSaveQuestionKeepsTheFrame) {
     makeFullFrame().show();
     documents().modified = true;
+    documents().saveAnswer = false;
+    log.clear();
     frame().CloseForRestart();
-    EXPECT_TRUE(frame().isVisible()); // the close comes after the answer has gone out
     processPosted();
-    EXPECT_FALSE(frame().isVisible());
-    EXPECT_TRUE(frame().IsRestarting());
-    EXPECT_FALSE(log.contains(QStringLiteral("saveAll")));
-    EXPECT_FALSE(log.contains(QStringLiteral("backup:0")));
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(log, QStringList{QStringLiteral("saveAll")});
+    EXPECT_FALSE(frame().IsRestarting());
 }
 
 TEST_F(CloseSequenceTest, ARestartCloseRefusedForTheScriptEditorStillAsksLater) {

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "CommandIds.h"
+#include "DialogBase.h"
 #include "FrameBackground.h"
 #include "FrameWebPages.h"
 #include "MdiClientArea.h"
@@ -12,8 +13,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <functional>
 
 using namespace Cmd;
 
@@ -189,6 +192,40 @@ TEST_F(FrameCommandsTest, HelpTopicsAndWebPages) {
                            QStringLiteral("file:///etc"));
     frame().OnCommand(ID_HELP_NEWSLETTER);
     EXPECT_EQ(launcher().launches().size(), launched);
+}
+
+// With no browser or help viewer to start, help and the web pages say what they tried to open.
+TEST_F(FrameCommandsTest, WhenNothingCanOpenThePageTheMessageNamesIt) {
+    makeFullFrame();
+    const QString localPage = QDir::toNativeSeparators(
+        QDir(app().GetLocalHelpFolder()).filePath(QStringLiteral("zvq-overview.htm")));
+    const struct {
+        const char* name;
+        bool localHelp;
+        std::function<void()> open;
+        QString where;
+    } cases[] = {
+        {"Help Topics", false, [this] { frame().OnCommand(ID_HELP_TOPICS_REPORT); },
+         QStringLiteral("https://tessary.example/help-zvq/zvq-create-report.html")},
+        {"F1 with the help installed", true, [this] { frame().OnCommand(ID_HELP); }, localPage},
+        {"a dialog's Help button", false,
+         [] { CDialogBase(nullptr, QStringLiteral("zvq-restore-database.html")).ShowHelp(); },
+         QStringLiteral("https://tessary.example/help-zvq/zvq-restore-database.html")},
+        {"a web page", false, [this] { frame().OnCommand(ID_HELP_CURRENT_NEWS); },
+         QStringLiteral("https://tessary.example/feed/")},
+    };
+    launcher().result = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        app().SetDownloadHelpDocumentation(c.localHelp);
+        c.open();
+        ASSERT_EQ(messages().requests().size(), 1);
+        EXPECT_EQ(messages().requests()[0].text,
+                  QStringLiteral("No web browser or viewer could be started to open this page or file:\n\n") +
+                      c.where);
+        EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Warning);
+    }
 }
 
 TEST(PasswordCommandOutcome, EachResultEndsInItsMessage) {

@@ -28,10 +28,12 @@ public:
         ++removals;
     }
     bool IsShown() const override { return shown; }
+    bool IsAvailable() const override { return available; }
     void SetEventHandler(std::function<void(int)> handler) override { notify = std::move(handler); }
 
     QStringList balloons;
     bool shown = false;
+    bool available = true;
     int removals = 0;
     std::function<void(int)> notify;
 };

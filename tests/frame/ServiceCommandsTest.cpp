@@ -237,6 +237,40 @@ TEST_F(RealServicesFrameTest, TheRemindersBalloonBacksUpWithoutTheQuestion) {
               QStringList{QStringLiteral("ZVQ-DATABASE-D20240315-T1430.mdb")});
 }
 
+TEST_F(RealServicesFrameTest, WithoutANotificationAreaTheReminderAsksInAMessageBox) {
+    const struct {
+        const char* name;
+        int answer;
+        QStringList shown;
+        QStringList files;
+    } cases[] = {
+        {"yes", IDYES, {"5096", "5099"}, {"ZVQ-DATABASE-D20240315-T1430.mdb"}},
+        {"no", IDNO, {"5096"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = makeFolder(QStringLiteral("backups-") + QLatin1String(c.name));
+        app().SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownWhat"), 2);
+        app().SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownMode"), 1); // ask first
+        app().SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownTo"), 0);
+        app().SetNumberSetting(kPreferences, QStringLiteral("BackupPromptMode"), 1); // daily
+        app().SetStringSetting(kPreferences, QStringLiteral("BackupAtShutdownLocalPath"), folder + u'/');
+        makeFullFrame();
+        tray().available = false;
+        messages().clear();
+        messages().pushAnswer(c.answer);
+        fireReminderTimer();
+        EXPECT_TRUE(tray().balloons.isEmpty());
+        EXPECT_EQ(messageIds(), c.shown);
+        ASSERT_FALSE(messages().requests().isEmpty());
+        EXPECT_EQ(messages().requests()[0].text, app().LoadString(5096));
+        EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages().requests()[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), c.files);
+        m_frame.reset();
+    }
+}
+
 TEST_F(RealServicesFrameTest, ATransferArchiveWrittenAndReadBackRestartsTheProgram) {
     makeFullFrame();
     const QString archive = QDir(tempDir()).filePath(QStringLiteral("Move.ZIP"));

@@ -53,6 +53,15 @@ protected:
         return app().Settings().GetBinary(kPreferences, QStringLiteral("BackupLastBackupDate")).has_value();
     }
     QStringList backups() const { return QDir(m_backups).entryList(QDir::Files); }
+    // Whether the last backup's time is the clock's time of the backup, read
+    // on a later day so that the default (now) cannot pass for it.
+    bool recordedBackupTime() {
+        const QDateTime backedUp = clock().now();
+        clock().set(backedUp.addDays(3));
+        const QDateTime recorded = CBackupSettings::GetLastBackupDate(app());
+        clock().set(backedUp);
+        return recorded == backedUp;
+    }
     // Rows of the backup opened with the key.
     QStringList rowsOf(const QString& path, const QByteArray& key) {
         CDatabase copy;
@@ -99,7 +108,7 @@ TEST_F(DatabaseBackupTest, LocalDatabaseBackupAsksInModeOneAndStoresTheDate) {
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests().back().stringId, 5099);
     EXPECT_EQ(backups(), QStringList{"ZVQ-DATABASE-D20240315-T1430.accdb"});
-    EXPECT_EQ(CBackupSettings::GetLastBackupDate(app()), clock().now());
+    EXPECT_TRUE(recordedBackupTime());
     EXPECT_EQ(rowsOf(QDir(m_backups).filePath(backups().front()), {}), QStringList{"kept"});
 }
 
@@ -109,6 +118,7 @@ TEST_F(DatabaseBackupTest, LocalTransferBackupMovesTheArchive) {
     backup.BackupDatabase(false);
     EXPECT_EQ(messages().requests().back().stringId, 5094);
     EXPECT_EQ(backups(), QStringList{"ZVQ-TRANSFER-D20240315-T1430.ZIP"});
+    EXPECT_TRUE(recordedBackupTime());
 }
 
 TEST_F(DatabaseBackupTest, BackupOfProtectedDatabaseStaysEncrypted) {
@@ -123,11 +133,28 @@ TEST_F(DatabaseBackupTest, BackupOfProtectedDatabaseStaysEncrypted) {
     EXPECT_THROW(rowsOf(file, {}), CDBException);
 }
 
-TEST_F(DatabaseBackupTest, BackupCommandRefusesTheLiveFileInAnotherCase) {
+TEST_F(DatabaseBackupTest, BackupCommandRefusesTheLiveFileUnderAnyName) {
+    const QString linked = QDir(tempDir()).filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(m_data, linked));
+    QDir().mkpath(QDir(m_data).filePath(QStringLiteral("sub")));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        {"in another case", QDir(m_data).filePath(QStringLiteral("TESSARY.ACCDB"))},
+        {"through a linked folder", QDir(linked).filePath(QStringLiteral("Tessary.accdb"))},
+        {"with a dotted folder", QDir(m_data).filePath(QStringLiteral("sub/../Tessary.accdb"))},
+    };
+    const QByteArray live = readAll(m_database);
     CDatabaseBackup backup(app());
-    fileDialogs().pushAnswer(QDir(m_data).filePath(QStringLiteral("TESSARY.ACCDB")));
-    backup.OnBackupDatabase();
-    EXPECT_EQ(messages().requests().back().stringId, 12063);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileDialogs().pushAnswer(c.path);
+        backup.OnBackupDatabase();
+        EXPECT_EQ(messages().requests().back().stringId, 12063);
+        EXPECT_EQ(readAll(m_database), live);
+    }
 
     const QString target = QDir(m_backups).filePath(QStringLiteral("copy.accdb"));
     fileDialogs().pushAnswer(target);
@@ -169,6 +196,62 @@ TEST_F(DatabaseBackupTest, FtpUploadArrivesWholeAndAMissingFolderUploadsNothing)
     EXPECT_TRUE(hasLastBackupDate());
     const QString arrived = root + QStringLiteral("/in/ZVQ-DATABASE-D20240315-T1430.accdb");
     EXPECT_EQ(rowsOf(arrived, {}), QStringList{"kept"});
+}
+
+TEST_F(DatabaseBackupTest, FtpBackupSendsWhatTheSettingsNameAndRecordsTheTime) {
+    const QString root = QDir(tempDir()).filePath(QStringLiteral("ftproot"));
+    QDir().mkpath(root + QStringLiteral("/in"));
+    FtpTestServer server;
+    QString message;
+    if (!server.start(root, tempDir(), {}, message)) FAIL() << message.toStdString();
+    struct Case {
+        const char* name;
+        int what;
+        int port;
+        int messageId;
+        QString arrives;
+    };
+    const Case cases[] = {
+        {"database", 2, server.port(), 5100, QStringLiteral("ZVQ-DATABASE-D20240315-T1430.accdb")},
+        {"transfer archive", 1, server.port(), 5091, QStringLiteral("ZVQ-TRANSFER-D20240315-T1430.ZIP")},
+        {"no server", 2, FtpTestServer::closedPort(), 5090, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app().Settings().Remove(kPreferences, QStringLiteral("BackupLastBackupDate"));
+        QDir(root + QStringLiteral("/in")).removeRecursively();
+        QDir().mkpath(root + QStringLiteral("/in"));
+        messages().clear();
+        settings(c.what, 0, 1);
+        CBackupSettings stored(app());
+        stored.SetFtpLogin(QStringLiteral("127.0.0.1"), QString::fromLatin1(FtpTestServer::kUser),
+                           QString::fromLatin1(FtpTestServer::kPassword));
+        stored.SetRemotePath(QStringLiteral("/in"));
+        stored.WriteSettings();
+        CDatabaseBackup backup(app());
+        backup.SetFtpSetup([&c](CFtpClient& ftp) { ftp.SetPort(c.port); });
+        backup.BackupDatabase(false);
+        ASSERT_EQ(messages().requests().size(), 1);
+        const QStringList arrived = QDir(root + QStringLiteral("/in")).entryList(QDir::Files);
+        if (c.arrives.isEmpty()) {
+            EXPECT_EQ(messages().requests().back().icon, MsgIcon::Error);
+            EXPECT_TRUE(MessageTexts(messages())
+                            .back()
+                            .startsWith(app().FormatString(5090, {QStringLiteral("127.0.0.1"), QString()})));
+            EXPECT_FALSE(hasLastBackupDate());
+            EXPECT_TRUE(arrived.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(messages().requests().back().stringId, c.messageId);
+        EXPECT_EQ(arrived, QStringList{c.arrives});
+        EXPECT_TRUE(recordedBackupTime());
+        EXPECT_TRUE(backups().isEmpty());
+        const QString file = root + QStringLiteral("/in/") + c.arrives;
+        if (c.what == 2)
+            EXPECT_EQ(rowsOf(file, {}), QStringList{"kept"});
+        else
+            EXPECT_TRUE(readAll(file).startsWith("PK\x03\x04"));
+    }
 }
 
 TEST_F(DatabaseBackupTest, ReminderByIntervalAndDays) {

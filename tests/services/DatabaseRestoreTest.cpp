@@ -2,15 +2,18 @@
 #include "Archive.h"
 #include "BackupHistory.h"
 #include "Database.h"
+#include "DatabaseCopy.h"
 #include "DefaultDatabaseBuilder.h"
 #include "RestoreMDBDlg.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +41,10 @@ protected:
         database.ExecuteSQL(QStringLiteral("INSERT INTO [Marker] ([Name]) VALUES (?)"), {marker});
     }
     QStringList marker() { return rows("SELECT [Name] FROM [Marker]"); }
+    bool restore(const CRestoreMDBDlg& dialog) {
+        return CDatabaseRestore(app()).RestoreDatabase(dialog.GetSelectedBackupFile(),
+                                                       dialog.GetSelectedPassword(), dialog.IsFtpBackup());
+    }
     QString m_data, m_live;
 };
 
@@ -66,8 +73,9 @@ TEST_F(DatabaseRestoreTest, AccdbBackupOverMdbSwitchesTheModeAndKeepsTheBak) {
     safety.Open(QDir(m_data).filePath(QStringLiteral("Tessary.bak")));
     EXPECT_TRUE(safety.HasTable(QStringLiteral("Marker")));
     // The restored file is plain, so the stored password it was restored with is a leftover and goes.
-    EXPECT_EQ(app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
-              QString());
+    EXPECT_EQ(
+        app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
+        QString());
 }
 
 TEST_F(DatabaseRestoreTest, FailingUpgradePutsThePreviousFileBackOpen) {
@@ -92,6 +100,99 @@ TEST_F(DatabaseRestoreTest, TheLiveFileIsNeverItsOwnSafetyCopy) {
     ASSERT_TRUE(restore.RestoreDatabase(m_live, QString(), false));
     EXPECT_EQ(marker(), QStringList{"live"});
     EXPECT_TRUE(QFileInfo::exists(QDir(m_data).filePath(QStringLiteral("Tessary.bak"))));
+}
+
+TEST_F(DatabaseRestoreTest, TheSafetyCopyChosenIsRestoredAndTheLiveFileBecomesIt) {
+    const QString safety = QDir(m_data).filePath(QStringLiteral("Tessary.bak"));
+    const QString linked = QDir(tempDir()).filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(m_data, linked));
+    struct Case {
+        const char* name;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"by its own path", safety},
+        {"through a linked folder", QDir(linked).filePath(QStringLiteral("Tessary.bak"))},
+    };
+    QString current = QStringLiteral("live");
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(safety);
+        build(safety, QStringLiteral("older"));
+        CDatabaseRestore restore(app());
+        ASSERT_TRUE(restore.RestoreDatabase(c.chosen, QString(), false));
+        EXPECT_EQ(messages().requests().back().stringId, 12068);
+        EXPECT_EQ(marker(), QStringList{"older"});
+        CDatabase previous;
+        previous.Open(safety);
+        CRecordset rs(&previous);
+        rs.Open(CRecordset::snapshot, QStringLiteral("SELECT [Name] FROM [Marker]"), CRecordset::readOnly);
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(rs.GetFieldValue(short(0)), current);
+        rs.Close();
+        previous.Close();
+        // What is restored next time is told apart from what is live now.
+        current = QStringLiteral("round %1").arg(++round);
+        db().ExecuteSQL(QStringLiteral("UPDATE [Marker] SET [Name] = ?"), {current});
+        EXPECT_EQ(QDir(m_data).entryList({QStringLiteral(".ZVQ*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+}
+
+TEST_F(DatabaseRestoreTest, FailedRestoreOfTheSafetyCopyLeavesItAndTheLiveFileAsTheyWere) {
+    const QString safety = QDir(m_data).filePath(QStringLiteral("Tessary.bak"));
+    build(safety, QStringLiteral("older"));
+    const QByteArray chosen = readAll(safety);
+    CDatabaseRestore restore(app());
+    restore.SetUpgrade([](QString&) { return false; });
+    EXPECT_FALSE(restore.RestoreDatabase(safety, QString(), false));
+    EXPECT_EQ(messages().requests().back().stringId, 12067);
+    EXPECT_EQ(marker(), QStringList{"live"});
+    EXPECT_EQ(readAll(safety), chosen);
+    EXPECT_EQ(QDir(m_data).entryList({QStringLiteral(".ZVQ*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(DatabaseRestoreTest, ProtectedBackupFromTheHistoryOpensWithItsOwnPassword) {
+    app().SetLogFilePath(QDir(tempDir()).filePath(QStringLiteral("Tessary.log")));
+    ASSERT_TRUE(app().ChangeDatabasePassword(QString(), QStringLiteral("first")));
+    const QString sealed = app().GetDatabasePassword(false);
+    const QString backup = QDir(tempDir()).filePath(QStringLiteral("b.mdb"));
+    QString error;
+    ASSERT_TRUE(CDatabaseCopy::CopyOpenDatabase(db(), "first", backup, error)) << error.toStdString();
+    // A history line that carries the backup's password in its stored form.
+    {
+        QFile log(app().GetLogFilePath());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        CArchive ar(&log, CArchive::store);
+        ar.WriteDate(QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC));
+        ar.WriteString(backup + u'?' + sealed);
+    }
+    // The live database has another password since.
+    db().ExecuteSQL(QStringLiteral("UPDATE [Marker] SET [Name] = 'changed'"));
+    ASSERT_TRUE(app().ChangeDatabasePassword(sealed, QStringLiteral("second")));
+
+    CRestoreMDBDlg dialog(app());
+    dialog.OnRowClicked(0);
+    dialog.OnRestore();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetSelectedBackupFile(), backup);
+    // A password prompt would mean the chosen password was not used.
+    int prompts = 0;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&prompts] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++prompts;
+            modal->reject();
+        }
+    });
+    guard.start();
+    EXPECT_TRUE(restore(dialog));
+    guard.stop();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(marker(), QStringList{"live"});
+    EXPECT_EQ(app().GetDatabasePassword(false), sealed);
 }
 
 TEST_F(DatabaseRestoreTest, MissingFileOrNoChangesNothing) {

@@ -2,6 +2,7 @@
 #include "ArchiveProgress.h"
 #include "Database.h"
 #include "DatabaseFileCheck.h"
+#include "RegBackup.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QVariant>
+#include <algorithm>
+#include <cstring>
 #include <list>
 #include <zip.h>
 
@@ -62,6 +66,95 @@ void writeZip(const QString& path, const QString& comment, const QList<QPair<QSt
     }
     ASSERT_EQ(zip_close(archive), 0);
 }
+
+// An entry of the given size, all zeros, made as libzip reads it: the bytes
+// are never held or written whole.
+struct Zeros {
+    zip_uint64_t size = 0;
+    zip_uint64_t done = 0;
+};
+
+zip_int64_t ReadZeros(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* zeros = static_cast<Zeros*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        zeros->done = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min(length, zeros->size - zeros->done);
+        std::memset(data, 0, n);
+        zeros->done += n;
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = zeros->size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(*stat);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        std::memset(data, 0, length);
+        return zip_int64_t(std::min<zip_uint64_t>(length, 2 * sizeof(int)));
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
+
+// A transfer archive holding the database and one deflated entry of zeros.
+void writeZerosZip(const QString& path, const QByteArray& database, const QString& name, zip_uint64_t size) {
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    const QByteArray comment = CTransferArchive::kComment.toUtf8();
+    zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
+    zip_file_add(archive, "Tessary.mdb",
+                 zip_source_buffer(archive, database.constData(), zip_uint64_t(database.size()), 0), 0);
+    Zeros zeros{size};
+    const zip_int64_t index =
+        zip_file_add(archive, name.toUtf8().constData(), zip_source_function(archive, ReadZeros, &zeros), 0);
+    ASSERT_GE(index, 0);
+    zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+// Rewrites the size an entry declares, in its local and its central header alike.
+void declareSize(const QString& path, const QString& name, quint32 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const QByteArray encoded = name.toUtf8();
+    int patched = 0;
+    const auto patch = [&](const QByteArray& signature, int nameAt, int sizeAt) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+            if (bytes.mid(at + nameAt, encoded.size()) != encoded) continue;
+            for (int i = 0; i < 4; ++i)
+                bytes[at + sizeAt + i] = char((size >> (8 * i)) & 0xff);
+            ++patched;
+        }
+    };
+    patch(QByteArray("PK\x03\x04", 4), 30, 22);
+    patch(QByteArray("PK\x01\x02", 4), 46, 24);
+    ASSERT_EQ(patched, 2);
+    file.seek(0);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The most bytes the extraction reported for any entry, against its declared size.
+class ExtractionProgress : public IArchiveProgress {
+public:
+    bool Callback(unsigned action, const QString&, quint64 done, quint64 total) override {
+        if (action == Extracting && done > total) beyondDeclared = true;
+        return true;
+    }
+    bool beyondDeclared = false;
+};
 
 class CountingProgress : public IArchiveProgress {
 public:
@@ -323,6 +416,192 @@ TEST_F(TransferArchiveTest, CommandsAskForTheFileAndConfirm) {
     messages().pushAnswer(IDYES);
     EXPECT_TRUE(archive.OnTransferFromAnotherPc());
     EXPECT_EQ(messages().requests().back().stringId, 12186);
+}
+
+TEST_F(TransferArchiveTest, TransferCommandRefusesTheLiveDatabaseAsTheArchive) {
+    const QString linked = QDir(tempDir()).filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(m_data, linked));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        {"the database itself", m_database},
+        {"through a linked folder", QDir(linked).filePath(QStringLiteral("Tessary.mdb"))},
+        {"with a dotted folder", QDir(m_data).filePath(QStringLiteral("Scripts/../Tessary.mdb"))},
+    };
+    QDir().mkpath(data(QStringLiteral("Scripts")));
+    const QByteArray live = readAll(m_database);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        fileDialogs().pushAnswer(c.path);
+        CTransferArchive(app()).OnTransferToAnotherPc();
+        ASSERT_EQ(messages().requests().size(), 1);
+        EXPECT_EQ(messages().requests().back().stringId, 12063);
+        EXPECT_EQ(readAll(m_database), live);
+        EXPECT_EQ(rows("SELECT [Name] FROM [T]"), QStringList({"here"}));
+    }
+}
+
+// Settings that belong to this computer, against the values an archive from
+// another one carries.
+struct OwnSetting {
+    const char* name;
+    QString entry;
+    QVariant here;
+    QVariant there;
+};
+
+TEST_F(TransferArchiveTest, ImportKeepsThisComputersFolderAndBackupDestination) {
+    const QString backups = QDir(tempDir()).filePath(QStringLiteral("backups"));
+    const OwnSetting cases[] = {
+        {"data folder", QStringLiteral("WorkingFolder"), m_data, QStringLiteral("/other/computer/data/")},
+        {"backup destination", QStringLiteral("BackupAtShutdownTo"), 0, 1},
+        {"FTP host", QStringLiteral("BackupAtShutdownHostname"), QStringLiteral("ftp.here.example"),
+         QStringLiteral("ftp.elsewhere.example")},
+        {"FTP user", QStringLiteral("BackupAtShutdownUsername"), QStringLiteral("me"),
+         QStringLiteral("them")},
+        {"FTP password", QStringLiteral("BackupAtShutdownPassword"), QStringLiteral("sealed here"),
+         QStringLiteral("sealed there")},
+        {"remote folder", QStringLiteral("BackupAtShutdownRemotePath"), QStringLiteral("/mine"),
+         QStringLiteral("/theirs")},
+        {"local folder", QStringLiteral("BackupAtShutdownLocalPath"), backups,
+         QStringLiteral("/media/theirs")},
+    };
+    CRegBackup other;
+    other.AddNumberValue(kPreferences, QStringLiteral("Colour"), 7);
+    for (const OwnSetting& c : cases) {
+        if (c.there.typeId() == QMetaType::Int)
+            other.AddNumberValue(kPreferences, c.entry, quint32(c.there.toInt()));
+        else
+            other.AddStringValue(kPreferences, c.entry, c.there.toString());
+    }
+    const QString registry = QDir(tempDir()).filePath(QStringLiteral("Registry.BIN"));
+    ASSERT_TRUE(other.Save(registry));
+    const QString zip = QDir(tempDir()).filePath(QStringLiteral("in.ZIP"));
+    writeZip(zip, CTransferArchive::kComment,
+             {{QStringLiteral("Tessary.mdb"), readAll(m_database)},
+              {QStringLiteral("Registry.BIN"), readAll(registry)}});
+    for (const OwnSetting& c : cases) {
+        if (c.here.typeId() == QMetaType::Int)
+            app().SetNumberSetting(kPreferences, c.entry, c.here.toInt());
+        else
+            app().SetStringSetting(kPreferences, c.entry, c.here.toString());
+    }
+
+    CTransferArchive archive(app());
+    QString error;
+    ASSERT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Imported)
+        << error.toStdString();
+    EXPECT_EQ(app().GetNumberSetting(kPreferences, QStringLiteral("Colour"), 0), 7);
+    for (const OwnSetting& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.here.typeId() == QMetaType::Int)
+            EXPECT_EQ(app().GetNumberSetting(kPreferences, c.entry, -1), c.here.toInt());
+        else
+            EXPECT_EQ(app().GetStringSetting(kPreferences, c.entry, QString()), c.here.toString());
+    }
+}
+
+TEST_F(TransferArchiveTest, MoveFailingAfterOneFilePutsTheReplacedOnesBack) {
+    writeAll(data(QStringLiteral("DefaultLabels.INI")), "old labels");
+    // A file where the second entry needs a folder: that move fails, the first has been made.
+    writeAll(data(QStringLiteral("CSS")), "a file, not a folder");
+    const QString zip = QDir(tempDir()).filePath(QStringLiteral("in.ZIP"));
+    writeZip(zip, CTransferArchive::kComment,
+             {{QStringLiteral("DefaultLabels.INI"), "new labels"},
+              {QStringLiteral("CSS/Talk Request List/x.css"), "css"}});
+    const auto before = snapshot();
+    CTransferArchive archive(app());
+    QString error;
+    EXPECT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Failed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(db().IsOpen());
+}
+
+TEST_F(TransferArchiveTest, ReplacedFilesTheTrashRefusesAreKeptInTheDataFolder) {
+    fullDataFolder();
+    clock().set(QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
+    const QString zip = QDir(tempDir()).filePath(QStringLiteral("out.ZIP"));
+    CTransferArchive archive(app());
+    QString error;
+    ASSERT_TRUE(archive.BuildTransferArchive(zip, error));
+    writeAll(data(QStringLiteral("Scripts/a.CRS")), "changed here");
+    const QByteArray live = readAll(m_database);
+    // A data folder on a disk without a trash.
+    archive.SetTrash([](const QString&) { return false; });
+    fileDialogs().pushAnswer(zip);
+    messages().pushAnswer(IDYES);
+    ASSERT_TRUE(archive.OnTransferFromAnotherPc());
+
+    const QString kept = data(QStringLiteral("ZVQ-REPLACED-D20240506-T0708"));
+    EXPECT_EQ(archive.GetKeptFolder(), kept);
+    EXPECT_EQ(readAll(QDir(kept).filePath(QStringLiteral("Scripts/a.CRS"))), "changed here");
+    EXPECT_EQ(readAll(QDir(kept).filePath(QStringLiteral("Tessary.mdb"))), live);
+    EXPECT_EQ(readAll(data(QStringLiteral("Scripts/a.CRS"))), "script a");
+    const QStringList texts = MessageTexts(messages());
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[texts.size() - 2].contains(kept)) << texts[texts.size() - 2].toStdString();
+    EXPECT_EQ(messages().requests().back().stringId, 12186);
+}
+
+TEST_F(TransferArchiveTest, ArchivesBeyondTheLimitsAreRefusedBeforeAnythingIsWritten) {
+    const QByteArray database = readAll(m_database);
+    const QString many = QDir(tempDir()).filePath(QStringLiteral("many.ZIP"));
+    QList<QPair<QString, QByteArray>> entries{{QStringLiteral("Tessary.mdb"), database}};
+    for (int i = 0; i < 10000; ++i)
+        entries.push_back({QStringLiteral("Scripts/%1.CRS").arg(i), QByteArray()});
+    writeZip(many, CTransferArchive::kComment, entries);
+    const QString big = QDir(tempDir()).filePath(QStringLiteral("big.ZIP"));
+    writeZerosZip(big, database, QStringLiteral("DefaultLabels.INI"), zip_uint64_t(256) << 20);
+    ASSERT_LT(QFileInfo(big).size(), 1 << 20);
+    const QString huge = QDir(tempDir()).filePath(QStringLiteral("huge.ZIP"));
+    writeZerosZip(huge, database, QStringLiteral("DefaultLabels.INI"), 4096);
+    declareSize(huge, QStringLiteral("DefaultLabels.INI"), 0xfffffff0u);
+
+    struct Case {
+        const char* name;
+        QString zip;
+        qint64 free;
+        QString error;
+    };
+    const qint64 plenty = qint64(1) << 50;
+    const Case cases[] = {
+        {"10,001 entries", many, plenty, app().FormatString(330050, {10001, 10000})},
+        {"256 MB with 64 MB free", big, qint64(64) << 20, app().FormatString(330052, {257, 64})},
+        {"over 4 GB in all", huge, plenty, app().FormatString(330051, {4096})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = snapshot();
+        CTransferArchive archive(app());
+        archive.SetFreeSpace([&c](const QString&) { return c.free; });
+        ExtractionProgress progress;
+        archive.SetProgress(&progress);
+        QString error;
+        EXPECT_EQ(archive.ImportTransferArchive(c.zip, error), CTransferArchive::ImportResult::Refused);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(db().IsOpen());
+    }
+}
+
+TEST_F(TransferArchiveTest, ExtractionStopsWhereAnEntryPassesItsDeclaredSize) {
+    const QString zip = QDir(tempDir()).filePath(QStringLiteral("bomb.ZIP"));
+    writeZerosZip(zip, readAll(m_database), QStringLiteral("DefaultLabels.INI"), zip_uint64_t(256) << 20);
+    declareSize(zip, QStringLiteral("DefaultLabels.INI"), 1000);
+    const auto before = snapshot();
+    CTransferArchive archive(app());
+    ExtractionProgress progress;
+    archive.SetProgress(&progress);
+    QString error;
+    EXPECT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Failed);
+    EXPECT_EQ(error, app().FormatString(330053, {QStringLiteral("DefaultLabels.INI")}));
+    EXPECT_FALSE(progress.beyondDeclared);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(db().IsOpen());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 class RecordingFrame : public IUpdateFrame {
@@ -152,6 +153,19 @@ TEST_F(UpdateCheckTest, AnHttpErrorIsLoggedAndTheLogOffered) {
     EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("TessaryErrorLog.txt")));
 }
 
+TEST_F(UpdateCheckTest, AnErrorLogThatCannotBeOpenedIsNamed) {
+    startServer();
+    setSite(m_server.url(QStringLiteral("/status/404/")));
+    launcher().result = false; // no viewer on this desktop
+    messages().pushAnswer(IDYES);
+    makeCheck()->OnCheckForUpdates(m_frame);
+    ASSERT_EQ(messageIds(), (QList<int>{12045, 330100}));
+    EXPECT_EQ(messages().requests().last().text,
+              QStringLiteral("No web browser or viewer could be started to open this page or file:\n\n") +
+                  QDir::toNativeSeparators(makeCheck()->GetErrorLogPath()));
+    EXPECT_EQ(launcher().launches().size(), 1);
+}
+
 TEST_F(UpdateCheckTest, AVerifiedInstallerIsStartedAndTheProgramCloses) {
     startServer();
     writeVersionFile(QStringLiteral("23.04"), {QStringLiteral("ENG")});
@@ -221,6 +235,44 @@ TEST_F(UpdateCheckTest, AFailedDownloadCountsAsAnswered) {
     EXPECT_EQ(messageIds(), (QList<int>{12047, 0}));
     EXPECT_TRUE(messages().requests().last().text.endsWith(QStringLiteral("Response Code:404")));
     EXPECT_FALSE(QFile::exists(installerPath()));
+}
+
+// A site that takes the request and says nothing: both commands end after the
+// stall time-out with the client's reason, and the window keeps painting meanwhile.
+TEST_F(UpdateCheckTest, ASilentSiteEndsAfterTheStallTimeOutWithTheClientsReason) {
+    struct Case {
+        const char* name;
+        bool help; // "Make Help Documentation available offline", else "Check For Updates"
+        QList<int> shown;
+    } cases[] = {
+        {"check for updates", false, {12045}},
+        {"help documentation", true, {308, 0}},
+    };
+    startServer(false);
+    setSite(m_server.url(QStringLiteral("/silent/8/")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        messages().pushAnswer(c.help ? IDYES : IDNO); // 308: fetch the help; 12045: no log
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start();
+        std::unique_ptr<CUpdateCheck> check = makeCheck();
+        check->SetTimeouts(5, 1);
+        if (c.help)
+            check->OnUseLocalHelp(m_frame);
+        else
+            check->OnCheckForUpdates(m_frame);
+        timer.stop();
+        EXPECT_GT(ticks, 0);
+        EXPECT_EQ(messageIds(), c.shown);
+        const QString reported =
+            c.help ? messages().requests().last().text : QString::fromUtf8(readAll(check->GetErrorLogPath()));
+        EXPECT_TRUE(reported.contains(QStringLiteral("Error: Operation too slow"))) << reported.toStdString();
+    }
+    EXPECT_TRUE(launcher().launches().isEmpty());
 }
 
 class HelpDownloadTest : public UpdateCheckTest {

@@ -13,6 +13,7 @@ Paths with a meaning of their own:
   /nolength/<file>      sends the file without Content-Length
   /slow/<file>          sends the file in 1 KB pieces, 50 ms apart
   /redirect/<target>    302 to /<target>
+  /silent/<seconds>/... takes the request, sends nothing for that long, then closes
 Any other path is a file of the root, with Range support (206).
 """
 import argparse
@@ -61,6 +62,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path.startswith("/status/"):
             code = int(path[len("/status/"):].split("?")[0].split("/")[0])
             self.answer(code, b"status %d" % code)
+            return
+        if path.startswith("/silent/"):
+            time.sleep(float(path[len("/silent/"):].split("/")[0]))
+            self.close_connection = True
             return
         if path.startswith("/redirect/"):
             self.answer(302, b"", [("Location", "/" + path[len("/redirect/"):])])

@@ -20,6 +20,8 @@ public:
     virtual void ShowBalloon(const QString& title, const QString& text, const QString& tip) = 0;
     virtual void Remove() = 0;
     virtual bool IsShown() const = 0;
+    // False where the desktop has no notification area: a balloon would never be seen.
+    virtual bool IsAvailable() const { return true; }
     // Called with the event when the user clicks the icon or its balloon.
     virtual void SetEventHandler(std::function<void(int event)> handler) = 0;
 
