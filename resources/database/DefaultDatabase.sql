@@ -27,3 +27,15 @@ CREATE TABLE [Congregation Speakers] ([id] Autoincrement, [Congregation] VARCHAR
 -- runs on a new database.
 CREATE TABLE [Brothers] ([BrotherID] Autoincrement,[BrotherName] VARCHAR(50) NOT NULL, [BrotherChairman] BIT,
     [BrotherReader] BIT, [BrotherConductorWT] BIT, [BrotherInterpreter] BIT, [BrotherHospitality] BIT);
+
+-- The indexes the pages' look-ups by name, talk number and date use. The
+-- columns' own collation applies, so comparisons of names can use them. The
+-- schema upgrade makes the same ones (and those of the tables it makes).
+CREATE INDEX [Congregations by Name] ON [Congregations] ([Congregations]);
+CREATE INDEX [Congregation Speakers by Name] ON [Congregation Speakers] ([Congregation], [Speaker]);
+CREATE INDEX [Public Talk Titles by Number] ON [Public Talk Titles] ([Talk Number]);
+CREATE INDEX [Home Talks by Talk] ON [Home Talks] ([Talk Number], [Last Given]);
+CREATE INDEX [Home Talks by Congregation] ON [Home Talks] ([Congregation], [Speaker], [Last Given]);
+CREATE INDEX [Home Talks by Date] ON [Home Talks] ([Last Given]);
+CREATE INDEX [Away Talks by Congregation] ON [Away Talks] ([Congregation], [Talk Date]);
+CREATE INDEX [Away Talks by Date] ON [Away Talks] ([Talk Date]);

@@ -15,7 +15,16 @@ bool ColumnExisted(const CDBException& e) {
            e.m_strStateNativeOrigin.contains(QLatin1String("42S21"));
 }
 
-enum class Step { Create, Add, MemoColumns, SettingsTable, OutlineDates, CoordinatorColumns, Brothers };
+enum class Step {
+    Create,
+    Add,
+    MemoColumns,
+    SettingsTable,
+    OutlineDates,
+    CoordinatorColumns,
+    Brothers,
+    Index
+};
 struct UpgradeStep {
     Step kind;
     const char* sql;
@@ -83,6 +92,31 @@ const UpgradeStep kGroup3[] = {
      "ALTER TABLE [Home Talks] ADD [Miscellaneous2] VARCHAR(50) NULL, [Miscellaneous3] VARCHAR(50) NULL"},
     {Step::Add, "ALTER TABLE [Brothers] ADD [BrotherMiscellaneous2] BIT, [BrotherMiscellaneous3] BIT"},
     {Step::Add, "ALTER TABLE [Public Talk Titles] ADD [Notes] VARCHAR(100) NULL"},
+};
+
+// The look-ups of the pages by name, talk number and date; the same as the
+// creation script's, and those of the tables the groups above make.
+const UpgradeStep kIndexes[] = {
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Congregations by Name] ON [Congregations] ([Congregations])"},
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Congregation Speakers by Name] ON [Congregation Speakers] "
+                  "([Congregation], [Speaker])"},
+    {Step::Index,
+     "CREATE INDEX IF NOT EXISTS [Congregation Speaker Talks by Speaker] ON [Congregation Speaker "
+     "Talks] ([congregation], [speaker], [talkno])"},
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Congregation Speaker Talks by Talk] ON [Congregation Speaker "
+                  "Talks] ([talkno])"},
+    {Step::Index,
+     "CREATE INDEX IF NOT EXISTS [Public Talk Titles by Number] ON [Public Talk Titles] ([Talk Number])"},
+    {Step::Index,
+     "CREATE INDEX IF NOT EXISTS [Home Talks by Talk] ON [Home Talks] ([Talk Number], [Last Given])"},
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Home Talks by Congregation] ON [Home Talks] ([Congregation], "
+                  "[Speaker], [Last Given])"},
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Home Talks by Date] ON [Home Talks] ([Last Given])"},
+    {Step::Index,
+     "CREATE INDEX IF NOT EXISTS [Away Talks by Congregation] ON [Away Talks] ([Congregation], [Talk Date])"},
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Away Talks by Date] ON [Away Talks] ([Talk Date])"},
+    {Step::Index, "CREATE INDEX IF NOT EXISTS [Speaker Availability by Speaker] ON [Speaker Availability] "
+                  "([speakerid], [date])"},
 };
 
 // Undoes the open transaction levels down to depth; a connection that cannot
@@ -270,6 +304,9 @@ bool CLumevoApp::UpgradeDatabaseTables(QString& error) {
             RollbackTo(db, depth);
             return false;
         }
+        case Step::Index:
+            m_database->ExecuteSQL(sql);
+            return true;
         }
         return false;
     };
@@ -288,7 +325,8 @@ bool CLumevoApp::UpgradeDatabaseTables(QString& error) {
         const bool done =
             runGroup(kGroup1) && (HasPlaceholderTalk(1000) || AddPlaceholderTalk(1000, 12363, error)) &&
             (HasPlaceholderTalk(9999) || AddPlaceholderTalk(9999, 0, error)) && runGroup(kGroup2) &&
-            (HasNotSpecifiedCategory() || AddNotSpecifiedCategory(error)) && runGroup(kGroup3);
+            (HasNotSpecifiedCategory() || AddNotSpecifiedCategory(error)) && runGroup(kGroup3) &&
+            runGroup(kIndexes);
         if (done) {
             db.CommitTrans();
             return true;

@@ -2,6 +2,7 @@
 
 #include "AccessSqlTranslator.h"
 #include "Services.h"
+#include "TextCollation.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -465,32 +466,8 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, CSqlFunctionRegistry::Like(argText(argv[0]), argText(argv[1]), escape) ? 1 : 0);
 }
 
-QString primaryKey(QStringView s) {
-    const QString decomposed = s.toString().normalized(QString::NormalizationForm_D);
-    QString key;
-    key.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (!c.isMark()) key += c;
-    return key.toCaseFolded();
-}
-
 int collate(void*, int lenA, const void* a, int lenB, const void* b) {
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
-    // ASCII fast path; anything else goes the Unicode way from the start.
-    for (int i = 0;; ++i) {
-        if (i == lenA || i == lenB) {
-            if ((i < lenA && pa[i] >= 0x80) || (i < lenB && pb[i] >= 0x80)) break;
-            return lenA == lenB ? 0 : (i == lenA ? -1 : 1);
-        }
-        unsigned char ca = pa[i], cb = pb[i];
-        if (ca >= 0x80 || cb >= 0x80) break;
-        if (ca >= 'A' && ca <= 'Z') ca += 32;
-        if (cb >= 'A' && cb <= 'Z') cb += 32;
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return CSqlFunctionRegistry::CompareText(QString::fromUtf8(reinterpret_cast<const char*>(a), lenA),
-                                             QString::fromUtf8(reinterpret_cast<const char*>(b), lenB));
+    return CTextCollation::CompareUtf8(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
 }
 
 std::vector<CSqlFunction>& registry() {
@@ -559,10 +536,7 @@ bool CSqlFunctionRegistry::Install(sqlite3* db, QString& error) {
 }
 
 int CSqlFunctionRegistry::CompareText(QStringView a, QStringView b) {
-    const QString ka = primaryKey(a), kb = primaryKey(b);
-    int r = ka.compare(kb);
-    if (r == 0) r = a.toString().toCaseFolded().compare(b.toString().toCaseFolded());
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return CTextCollation::Compare(a, b);
 }
 
 bool CSqlFunctionRegistry::Like(QStringView pattern, QStringView text, QChar escape) {

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 // Answers the language question like a user would, and counts the questions.
@@ -465,7 +466,7 @@ TEST_F(SchemaUpgradeTest, ScriptStatementsSplitOutsideLiteralsAndNames) {
               (QStringList{"CREATE TABLE [a;b] ([x] INTEGER)", "INSERT INTO [a;b] ([x]) VALUES ('1;2')"}));
     const QStringList statements =
         CDefaultDatabaseBuilder::SplitStatements(CDefaultDatabaseBuilder::CreationScript());
-    EXPECT_EQ(statements.size(), 7);
+    EXPECT_EQ(statements.size(), 15);
 }
 
 TEST_F(SchemaUpgradeTest, DefaultDatabaseNamesOncePerName) {
@@ -492,11 +493,20 @@ TEST_F(SchemaUpgradeTest, GeneratedDefaultDatabaseOpensWithTheSqliteTool) {
     QProcess tool;
     tool.start(sqlite, {path, "SELECT [Language], [LastTalkNumberUpdate] FROM [Settings];"
                               "SELECT [Talk Number], [Category] FROM [Public Talk Titles] ORDER BY 1;"
-                              "SELECT count(*) FROM [Brothers]; PRAGMA integrity_check;"});
+                              "SELECT count(*) FROM [Brothers];"});
     ASSERT_TRUE(tool.waitForFinished(30000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{"2|0", "1000|NS", "9999|NS", "0", "ok"}));
+              (QStringList{"2|0", "1000|NS", "9999|NS", "0"}));
+    // The indexes of names sort by the program's collation, which the tool lacks.
+    CDatabase other;
+    other.Open(path);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other.GetHandle(), "PRAGMA integrity_check", -1, &check, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
     EXPECT_TRUE(messages().requests().isEmpty());
 }
 

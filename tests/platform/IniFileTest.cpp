@@ -123,6 +123,11 @@ TEST_F(IniFileTest, WritesKeepTheFileLayout) {
          utf16le(
              QString::fromUtf8("; labels\r\n[Labels]\r\nTitle=Talks\r\nNext=\xD0\x94\xD0\xBE\xD0\xBA\xD0\xBB"
                                "\xD0\xB0\xD0\xB4\r\n"))},
+        {"8-bit file becomes UTF-16 for a Cyrillic value of an existing key",
+         B("[Labels]\r\nTitle=Vortr\xE4ge\r\nNext=1\r\n"), "labels", "TITLE",
+         "\xD0\x94\xD0\xBE\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xB4",
+         utf16le(QString::fromUtf8(
+             "[Labels]\r\nTitle=\xD0\x94\xD0\xBE\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xB4\r\nNext=1\r\n"))},
         {"8-bit file becomes UTF-16 for a Greek key, its letters and LF line ends kept", B("[A]\nk=\xE9\n"),
          "A", "\xCE\xBF\xCE\xBC\xCE\xB9\xCE\xBB\xCE\xAF\xCE\xB1", "1",
          utf16le(QString::fromUtf8("[A]\nk=\xC3\xA9\n\xCE\xBF\xCE\xBC\xCE\xB9\xCE\xBB\xCE\xAF\xCE\xB1=1\n"))},
