@@ -2,6 +2,7 @@
 #include "CursorTrackingProgressWnd.h"
 #include "FrameBackupService.h"
 #include "FrameCongregationDialogs.h"
+#include "FrameScheduleDialogs.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
 #include "FrameUpdateService.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
     services.updates = &updates;
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
+    CFrameScheduleDialogs scheduleDialogs;
+    services.schedule = &scheduleDialogs;
     CFrameStartupUi* frameUi = nullptr;
     services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };
     CFrameStartupUi ui(services);

@@ -82,6 +82,8 @@ public:
     DWORD GetMachineSetting(const QString& section, const QString& entry) const;
     QString GetRegistryBase() const { return m_strRegistryBase; }
     bool HasLanguageModule() const { return m_bLanguageModule; }
+    // English always; another language only when its module is in the program folder and loads.
+    bool IsLanguageAvailable(int language) const;
     // A string-table text of the current language, empty when there is none.
     QString LoadString(int id) const;
     // A string-table text with its %1..%3 or %s/%d inserts filled; each value is

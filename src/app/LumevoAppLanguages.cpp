@@ -26,6 +26,14 @@ void CLumevoApp::LoadLanguageResources(int language) {
     m_strings = m_bLanguageModule ? std::move(strings) : std::make_unique<CStringTable>();
 }
 
+bool CLumevoApp::IsLanguageAvailable(int language) const {
+    if (language == 0) return true;
+    const QString module = CLanguageTable::ModuleFileName(language);
+    if (module.isEmpty()) return false;
+    CStringTable strings;
+    return strings.LoadTsvFile(QDir(GetProgramFolder()).filePath(module));
+}
+
 QString CLumevoApp::GetLanguageCode() const {
     return CLanguageTable::Code(m_nLanguage);
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -73,7 +74,23 @@ int CPasswordDialogBase::DoModal() {
     UpdateOk();
     // The buttons come first in the focus chain; what the user types goes to the password.
     if (m_firstEdit) m_firstEdit->setFocus();
+    PlaceInTheMiddle();
     return exec();
+}
+
+void CPasswordDialogBase::PlaceInTheMiddle() {
+    // Placed here rather than left to a window manager, which may put it in a corner:
+    // over the window it belongs to (the splash at start-up), else mid-screen.
+    adjustSize();
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* where = owner ? owner->screen() : screen();
+    const QRect around = owner && owner->isVisible() ? owner->frameGeometry()
+                         : where                     ? where->availableGeometry()
+                                                     : QRect();
+    if (around.isEmpty()) return;
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(around.center());
+    move(frame.topLeft());
 }
 
 void CPasswordDialogBase::accept() {

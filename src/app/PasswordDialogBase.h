@@ -37,6 +37,7 @@ protected:
 
 private:
     void ShowHelp();
+    void PlaceInTheMiddle();
 
     QString m_helpTopic;
     QFormLayout* m_form = nullptr;

@@ -117,8 +117,9 @@ const QList<CCommandInfo> kCommands = {
      C(ID_MAINTENANCE_CHECK_TALK_EXCHANGES), u'K', "", K::Button, R::Frame, N::None},
     {ID_OPTIONS_DATABASE_PASSWORD_NEW, "ID_OPTIONS_DATABASE_PASSWORD_NEW",
      C(ID_OPTIONS_DATABASE_PASSWORD_NEW), u'P', "", K::Button, R::Frame, N::None},
+    // Key tips are unique on their tab: Restore Database has T.
     {ID_OPTIONS_DATABASE_PASSWORD_EDIT, "ID_OPTIONS_DATABASE_PASSWORD_EDIT",
-     C(ID_OPTIONS_DATABASE_PASSWORD_EDIT), u'T', "", K::Button, R::Frame, N::None},
+     C(ID_OPTIONS_DATABASE_PASSWORD_EDIT), u'E', "", K::Button, R::Frame, N::None},
     {ID_OPTIONS_DATABASE_PASSWORD_REMOVE, "ID_OPTIONS_DATABASE_PASSWORD_REMOVE",
      C(ID_OPTIONS_DATABASE_PASSWORD_REMOVE), u'X', "", K::Button, R::Frame, N::None},
     {ID_FILE_PURGEDATABASE, "ID_FILE_PURGEDATABASE", C(ID_FILE_PURGEDATABASE), u'U', "", K::Button, R::Frame,
@@ -260,7 +261,8 @@ const QList<CCommandInfo> kCommands = {
      K::Check,
      R::Frame,
      N::None},
-    {ID_MENU_GUI, "ID_MENU_GUI", C(ID_MENU_GUI), u'S', "", K::Button, R::DropDown, N::None},
+    // The SETTINGS tab beside it has S.
+    {ID_MENU_GUI, "ID_MENU_GUI", C(ID_MENU_GUI), u'E', "", K::Button, R::DropDown, N::None},
     {33093, "ID_MENU_GUI_OFFICE_XP", C(33093), {}, "", K::Radio, R::Frame, N::None},
     {33094, "ID_MENU_GUI_OFFICE_2003", C(33094), {}, "", K::Radio, R::Frame, N::None},
     {33095, "ID_MENU_GUI_OFFICE_2007_AQUA", C(33095), {}, "", K::Radio, R::Frame, N::None},

@@ -234,7 +234,7 @@ void CFrameRibbon::Build(CRibbonBar& bar, const CCommandActions& actions) {
     }
 
     QAction* styles = actions.Action(ID_MENU_GUI);
-    CRibbonButton* stylesButton = bar.AddTabRowButton(styles, LabelOf(styles, 0), u'S');
+    CRibbonButton* stylesButton = bar.AddTabRowButton(styles, LabelOf(styles, 0), KeyTipOf(ID_MENU_GUI));
     stylesButton->SetMenu(
         MenuOf(stylesButton, actions, ID_MENU_GUI, Range(ID_MENU_GUI_FIRST, ID_MENU_GUI_LAST)),
         Popup::DropDown);

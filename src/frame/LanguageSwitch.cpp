@@ -1,14 +1,27 @@
 #include "LanguageSwitch.h"
 
+#include "LanguageTable.h"
 #include "LumevoApp.h"
 #include "Services.h"
+
+#include <QDir>
 
 namespace {
 constexpr int kRestartLater = 12296;
 constexpr int kRestartingNow = 12186;
+constexpr int kNoLanguageModule = 330150;
 } // namespace
 
 void CLanguageSwitch::OnLanguage(int language) {
+    // Without its module the restart would only bring back the English texts.
+    if (!m_app.IsLanguageAvailable(language)) {
+        const QString module = QDir::toNativeSeparators(
+            QDir(m_app.GetProgramFolder()).filePath(CLanguageTable::ModuleFileName(language)));
+        CServices::message(
+            m_app.FormatString(kNoLanguageModule, {module, CLanguageTable::DisplayName(language)}),
+            MsgIcon::Warning, MsgButtons::Ok, kNoLanguageModule);
+        return;
+    }
     m_app.SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("Language"), language);
     if (!m_app.SaveAllModified()) {
         CServices::message(m_app.LoadString(kRestartLater), MsgIcon::Information, MsgButtons::Ok,

@@ -5,7 +5,7 @@ class CLumevoApp;
 
 // The language commands: the new language is stored at once and takes effect
 // when the program has restarted, which happens now unless the user cancels
-// saving the open reports.
+// saving the open reports. A language whose module is missing is refused.
 class CLanguageSwitch {
 public:
     CLanguageSwitch(CLumevoApp& app, std::function<void()> clearReportsModified,

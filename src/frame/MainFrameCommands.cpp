@@ -38,6 +38,20 @@
 using namespace Cmd;
 
 namespace {
+// The schedule dialog behind a command that needs more of the schedule than its sheet.
+std::optional<ScheduleDialog> ScheduleDialogOf(int id) {
+    switch (id) {
+    case ID_MAINTENANCE_ASSIGNMENTS:
+        return ScheduleDialog::Assignments;
+    case ID_MAINTENANCE_CREATEUNASSIGNEDDATEENTRIES:
+        return ScheduleDialog::UnassignedDates;
+    case ID_MAINTENANCE_REARRANGEDATES:
+        return ScheduleDialog::RearrangeDates;
+    default:
+        return std::nullopt;
+    }
+}
+
 constexpr int kMaintenanceCaption = 12005; // "Database Maintenance"
 constexpr int kPreferencesCaption = 12215; // "Preferences"
 constexpr int kNoOutlook = 5043;
@@ -331,6 +345,10 @@ CCommandState CMainFrame::StateOf(int id, const CFrameState& frameState) const {
         if (const std::optional<bool> own = target->IsCommandEnabled(id)) state.enabled = *own;
     // A frame command without its handler has nothing to run.
     if (command->route == CommandRoute::Frame && !m_handlers.contains(id)) state.enabled = false;
+    // Nor one whose schedule dialog is not there yet.
+    if (const std::optional<ScheduleDialog> dialog = ScheduleDialogOf(id);
+        dialog && (!m_services.schedule || !m_services.schedule->Offers(*dialog)))
+        state.enabled = false;
     return state;
 }
 

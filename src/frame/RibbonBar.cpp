@@ -29,12 +29,28 @@ private:
 };
 
 namespace {
-const char* const kTabStyle =
-    "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px 12px; }"
-    "QToolButton:checked { background: palette(base); border-color: palette(mid);"
-    " border-top-left-radius: 3px; border-top-right-radius: 3px; }"
-    "QToolButton:hover:!checked { border-color: palette(midlight); }";
+// The tabs' side padding, narrower while the row is short of room.
+constexpr int kTabPaddings[] = {12, 8, 4};
+
+QString TabStyle(int padding) {
+    return QStringLiteral(
+               "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px %1px; }"
+               "QToolButton:checked { background: palette(base); border-color: palette(mid);"
+               " border-top-left-radius: 3px; border-top-right-radius: 3px; }"
+               "QToolButton:hover:!checked { border-color: palette(midlight); }")
+        .arg(padding);
 }
+
+QString ContextStyle(const QColor& colour, int padding) {
+    return QStringLiteral(
+               "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px %3px;"
+               " background: %1; }"
+               "QToolButton:checked { background: palette(base); border-color: %2; border-top: 3px solid %2; "
+               "}")
+        .arg(colour.lighter(175).name(), colour.name())
+        .arg(padding);
+}
+} // namespace
 
 CRibbonBar::CRibbonBar(QWidget* parent)
     : QWidget(parent), m_quickAccessRow(new QWidget(this)),
@@ -122,7 +138,7 @@ CRibbonCategory* CRibbonBar::AddCategory(const QString& name, QChar keyTip, int 
     auto* tab = new Tab(name, keyTip, this);
     tab->setObjectName(QStringLiteral("tab_") + name);
     tab->setCheckable(true);
-    tab->setStyleSheet(QLatin1String(kTabStyle));
+    tab->setStyleSheet(TabStyle(m_tabPadding));
     m_tabGroup->addButton(tab);
     m_tabOf.insert(category, tab);
     connect(tab, &QToolButton::clicked, this, [this, category] { SetActiveCategory(category); });
@@ -186,12 +202,8 @@ void CRibbonBar::SetContext(int contextId, const QString& caption, const QColor&
     context.caption->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; padding: 1px 8px; }")
             .arg(band));
-    context.group->setStyleSheet(
-        QStringLiteral(
-            "QToolButton { border: 1px solid transparent; border-bottom: none; padding: 3px 12px;"
-            " background: %1; }"
-            "QToolButton:checked { background: palette(base); border-color: %2; border-top: 3px solid %2; }")
-            .arg(colour.lighter(175).name(), band));
+    context.colour = colour;
+    context.group->setStyleSheet(ContextStyle(colour, m_tabPadding));
 }
 
 void CRibbonBar::ShowContext(int contextId, bool show) {
@@ -200,6 +212,7 @@ void CRibbonBar::ShowContext(int contextId, bool show) {
     context.group->setVisible(show);
     for (CRibbonCategory* category : m_categories)
         if (category->ContextId() == contextId) ShowTab(category, show);
+    FitTabs();
     // A hidden category cannot stay the active one.
     if (!show && ActiveCategory() && ActiveCategory()->ContextId() == contextId)
         for (CRibbonCategory* category : m_categories)
@@ -207,6 +220,29 @@ void CRibbonBar::ShowContext(int contextId, bool show) {
                 SetActiveCategory(category);
                 break;
             }
+}
+
+void CRibbonBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitTabs();
+}
+
+void CRibbonBar::FitTabs() {
+    for (const int padding : kTabPaddings) {
+        if (padding != m_tabPadding) {
+            m_tabPadding = padding;
+            for (Tab* tab : std::as_const(m_tabOf))
+                if (tab->parentWidget() == this) tab->setStyleSheet(TabStyle(padding));
+            for (const Context& context : std::as_const(m_contexts)) {
+                context.group->setStyleSheet(ContextStyle(context.colour, padding));
+                context.group->layout()->invalidate();
+                context.group->updateGeometry();
+            }
+            m_tabs->invalidate();
+            m_tabRow->invalidate();
+        }
+        if (m_tabRow->sizeHint().width() <= width()) break;
+    }
 }
 
 bool CRibbonBar::IsContextShown(int contextId) const {

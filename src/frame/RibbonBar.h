@@ -54,14 +54,20 @@ public:
     // The category of a tab, or null when the widget is no tab.
     CRibbonCategory* CategoryOfTab(QWidget* widget) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     class Tab;
     struct Context {
         QWidget* group = nullptr;
         QHBoxLayout* tabs = nullptr;
         QLabel* caption = nullptr;
+        QColor colour;
         bool shown = false;
     };
+    // The tabs' padding narrows until their row fits the bar, so that no tab's name is cut.
+    void FitTabs();
     Context& ContextGroup(int contextId);
     void ShowTab(CRibbonCategory* category, bool shown);
 
@@ -81,4 +87,5 @@ private:
     QHash<CRibbonCategory*, Tab*> m_tabOf;
     QHash<int, Context> m_contexts;
     int m_ordinaryTabs = 0;
+    int m_tabPadding = 12;
 };

@@ -6,7 +6,7 @@
 #include <QMenu>
 
 CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, QWidget* parent)
-    : QToolButton(parent), m_action(action) {
+    : QToolButton(parent), m_action(action), m_label(label), m_size(size) {
     setObjectName(QStringLiteral("ribbon_%1").arg(action->data().toInt()));
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
@@ -38,6 +38,18 @@ CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, Q
         if (m_popup != Popup::DropDown) m_action->trigger();
     });
     Sync();
+}
+
+void CRibbonButton::SetCompact(bool compact) {
+    if (m_size != Size::Large || compact == m_compact) return;
+    m_compact = compact;
+    const int id = m_action->data().toInt();
+    const int side = compact ? 16 : 32;
+    setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(side, side));
+    setIcon(CRibbonIcons::Icon(id, m_label, side));
+    setText(compact ? m_label : CRibbonIcons::TwoLines(m_label));
+    setSizePolicy(QSizePolicy::Preferred, compact ? QSizePolicy::Fixed : QSizePolicy::Expanding);
 }
 
 void CRibbonButton::SetMenu(QMenu* menu, Popup popup) {

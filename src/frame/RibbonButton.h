@@ -32,6 +32,9 @@ public:
     CRibbonButton(QAction* action, const QString& label, Size size, QWidget* parent);
 
     QAction* Action() const { return m_action; }
+    bool IsLarge() const { return m_size == Size::Large; }
+    // A large button short of room shows as a small one, its label on one line.
+    void SetCompact(bool compact);
     void SetMenu(QMenu* menu, Popup popup);
     QChar KeyTip() const override { return m_keyTip; }
     void SetKeyTip(QChar keyTip) { m_keyTip = keyTip; }
@@ -42,6 +45,9 @@ private:
     void Sync();
 
     QAction* m_action;
+    QString m_label;
+    Size m_size;
+    bool m_compact = false;
     Popup m_popup = Popup::None;
     QChar m_keyTip;
 };

@@ -47,14 +47,36 @@ QList<QLabel*> CRibbonKeyTips::ShowLabels(const QList<IRibbonKeyTip*>& elements,
                            " border: 1px solid palette(dark); padding: 0px 3px; }"));
         label->setEnabled(widget->isEnabled());
         label->adjustSize();
-        // Under the middle of a large button; under the picture of a small one.
+        // Under the picture of a small button; on the foot of a large one's picture,
+        // clear of its label; just under the middle of anything else, such as a tab,
+        // clear of its name.
         auto* button = qobject_cast<QToolButton*>(widget);
-        const bool beside = button && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
-        const QPoint anchor = beside ? QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2)
-                                     : QPoint(widget->width() / 2, widget->height());
+        const Qt::ToolButtonStyle style = button ? button->toolButtonStyle() : Qt::ToolButtonIconOnly;
+        QPoint anchor(widget->width() / 2, widget->height() - 3 + label->height() / 2);
+        if (button && style == Qt::ToolButtonTextBesideIcon) {
+            anchor = QPoint(button->iconSize().width() / 2 + 4, widget->height() - 2);
+        } else if (button && style == Qt::ToolButtonTextUnderIcon) {
+            const int lines = int(button->text().count(u'\n')) + 1;
+            const int content = button->iconSize().height() + 2 + button->fontMetrics().lineSpacing() * lines;
+            const int iconBottom = (widget->height() - content) / 2 + button->iconSize().height();
+            anchor.setY(iconBottom - label->height() / 2 + 1);
+        }
         const QPoint bottom = widget->mapTo(parent->window(), anchor);
         const QPoint at = parent->mapFrom(parent->window(), bottom);
-        label->move(at.x() - label->width() / 2, at.y() - label->height() / 2);
+        QRect place(QPoint(at.x() - label->width() / 2, at.y() - label->height() / 2), label->size());
+        // The panel's name stays readable: the tip rises above it.
+        if (auto* panel = qobject_cast<CRibbonPanel*>(widget->parentWidget())) {
+            const QRect caption(
+                parent->mapFrom(parent->window(), panel->Caption()->mapTo(parent->window(), QPoint(0, 0))),
+                panel->Caption()->size());
+            if (place.intersects(caption)) place.moveBottom(caption.top() - 1);
+        }
+        // Whole inside the window that shows it, not cut at its edge.
+        place.moveRight(qMin(place.right(), parent->rect().right()));
+        place.moveBottom(qMin(place.bottom(), parent->rect().bottom()));
+        place.moveLeft(qMax(place.left(), 0));
+        place.moveTop(qMax(place.top(), 0));
+        label->move(place.topLeft());
         label->show();
         label->raise();
         labels << label;

@@ -6,6 +6,7 @@
 
 class QAction;
 class QGridLayout;
+class QLabel;
 class QMenu;
 
 // A panel of a ribbon category: large buttons side by side, small buttons and
@@ -23,15 +24,26 @@ public:
     QString Name() const { return m_name; }
     QChar KeyTip() const { return m_keyTip; }
     QList<IRibbonKeyTip*> Elements() const { return m_elements; }
+    // The panel's name underneath its elements.
+    QLabel* Caption() const { return m_caption; }
+    // Texts at that part of the ribbon's font size.
+    void SetTextScale(qreal scale);
+    // Large buttons shown as small ones, in columns of three.
+    void SetCompact(bool compact);
+    int LargeButtonCount() const;
 
 private:
+    void Remeasure();
+    void PlaceLarge(QWidget* widget);
     void PlaceSmall(QWidget* widget);
 
     QString m_name;
+    QLabel* m_caption;
     QChar m_keyTip;
     QGridLayout* m_grid;
     int m_column = 0;
     int m_smallRow = 3; // a new column begins with the next small element
+    bool m_compact = false;
     QList<IRibbonKeyTip*> m_elements;
 };
 
@@ -51,9 +63,18 @@ public:
     QList<CRibbonPanel*> Panels() const { return m_panels; }
     QList<IRibbonKeyTip*> Elements() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Short of room, panels turn compact (those with most large buttons first),
+    // then the texts shrink, until every label shows whole in that width.
+    void FitTexts(int width);
+
     QString m_name;
     QChar m_keyTip;
     int m_contextId;
     QList<CRibbonPanel*> m_panels;
+    qreal m_textScale = 1.0;
+    qsizetype m_compactPanels = 0;
 };

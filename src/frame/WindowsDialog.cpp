@@ -19,14 +19,15 @@ CWindowsDialog::CWindowsDialog(QMdiArea& area, QWidget* parent)
     m_list->setObjectName(QStringLiteral("windowList"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    QPushButton* activate = buttons->addButton(tr("&Activate"), QDialogButtonBox::ActionRole);
-    activate->setObjectName(QStringLiteral("activateButton"));
-    QPushButton* close = buttons->addButton(tr("&Close Window(s)"), QDialogButtonBox::ActionRole);
-    close->setObjectName(QStringLiteral("closeWindowsButton"));
+    m_activate = buttons->addButton(tr("&Activate"), QDialogButtonBox::ActionRole);
+    m_activate->setObjectName(QStringLiteral("activateButton"));
+    m_close = buttons->addButton(tr("&Close Window(s)"), QDialogButtonBox::ActionRole);
+    m_close->setObjectName(QStringLiteral("closeWindowsButton"));
     buttons->addButton(QDialogButtonBox::Ok);
-    connect(activate, &QPushButton::clicked, this, &CWindowsDialog::ActivateSelected);
-    connect(close, &QPushButton::clicked, this, &CWindowsDialog::CloseSelected);
+    connect(m_activate, &QPushButton::clicked, this, &CWindowsDialog::ActivateSelected);
+    connect(m_close, &QPushButton::clicked, this, &CWindowsDialog::CloseSelected);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CWindowsDialog::ActivateSelected);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &CWindowsDialog::UpdateButtons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_list, 1);
@@ -41,6 +42,13 @@ void CWindowsDialog::Fill() {
         item->setData(Qt::UserRole, QVariant::fromValue<QObject*>(window));
         if (window == m_area.activeSubWindow()) m_list->setCurrentItem(item);
     }
+    UpdateButtons();
+}
+
+void CWindowsDialog::UpdateButtons() {
+    const bool any = !m_list->selectedItems().isEmpty();
+    m_activate->setEnabled(any);
+    m_close->setEnabled(any);
 }
 
 void CWindowsDialog::ActivateSelected() {

@@ -110,6 +110,15 @@ void CGridCtrl::SetItemImage(int row, int column, int image) {
                     image >= 0 && image < m_images.size() ? QVariant(m_images[image]) : QVariant());
 }
 
+void CGridCtrl::SetItemFont(int row, int column, const QFont& font) {
+    if (QTableWidgetItem* target = makeCell(row, column)) target->setFont(font);
+}
+
+QFont CGridCtrl::GetItemFont(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    return source && source->data(Qt::FontRole).isValid() ? source->font() : font();
+}
+
 int CGridCtrl::GetItemImage(int row, int column) const {
     const QTableWidgetItem* source = cell(row, column);
     return source && source->data(ImageRole).isValid() ? source->data(ImageRole).toInt() : -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QTableWidget>
@@ -43,6 +44,9 @@ public:
     // -1 for no image.
     void SetItemImage(int row, int column, int image);
     int GetItemImage(int row, int column) const;
+    // A cell's own font; the grid's font until one is set.
+    void SetItemFont(int row, int column, const QFont& font);
+    QFont GetItemFont(int row, int column) const;
 
     void SetGridLines(GridLines lines);
     GridLines GetGridLines() const { return m_gridLines; }

@@ -181,6 +181,7 @@ void CMyMonthCalCtrl::ShowJournalMenu(const QPoint& point, const QPoint& globalP
         addItem(edit, nothing, EditJournalEntry, 0)->setEnabled(false);
         addItem(remove, nothing, DeleteJournalEntry, 0)->setEnabled(false);
     }
+    Q_EMIT journalMenuAboutToShow(menu);
     menu->popup(globalPoint);
 }
 

@@ -31,6 +31,7 @@ public:
     void SetRange(const QDate& first, const QDate& last);
     // The days drawn bold.
     void SetBoldDays(const QSet<QDate>& days);
+    const QSet<QDate>& BoldDays() const { return m_bold; }
     int ShownYear() const { return m_year; }
     int ShownMonth() const { return m_month; }
 
@@ -52,6 +53,8 @@ Q_SIGNALS:
     // A left double click, at this point in the calendar.
     void dayDoubleClicked(const QPoint& position);
     void journalCommand(int command, int entry);
+    // The journal menu is about to pop up: the owner may give its items pictures.
+    void journalMenuAboutToShow(QMenu* menu);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -164,9 +164,11 @@ void CPageSelectPanel::paintEvent(QPaintEvent*) {
         painter.drawPixmap(ButtonRect(First).topLeft(), ArrowButton(Arrow::First));
     if (m_nCurrentPage > 1) painter.drawPixmap(ButtonRect(Previous).topLeft(), ArrowButton(Arrow::Previous));
 
-    const PageSelectImages::Display background = !ListAvailable()   ? Display::NoList
-                                                 : ListOpensAbove() ? Display::ListAbove
-                                                                    : Display::ListBelow;
+    // Qualified: X11's Display type can be visible here too.
+    using Shown = PageSelectImages::Display;
+    const Shown background = !ListAvailable()   ? Shown::NoList
+                             : ListOpensAbove() ? Shown::ListAbove
+                                                : Shown::ListBelow;
     painter.drawPixmap(ButtonRect(Display).topLeft(), DisplayBackground(background));
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);

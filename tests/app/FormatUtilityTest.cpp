@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace {
-const QDate March5(2024, 3, 5);
+const QDate kFormatMarch5(2024, 3, 5);
 
 // An application with an open database that holds a [Settings] row and a few talk titles.
 class FormatUtilityTest : public AppTest {
@@ -51,7 +51,7 @@ QByteArray utf16File(const char* text) {
 TEST_F(FormatUtilityTest, DatesFollowTheDatabaseLanguage) {
     // Before the schema has a [Settings] table every database is English.
     EXPECT_EQ(app().GetDatabaseLanguage(), 0);
-    EXPECT_EQ(CFormatUtility::FormatDayMonthYear(March5), QStringLiteral("05 March 2024"));
+    EXPECT_EQ(CFormatUtility::FormatDayMonthYear(kFormatMarch5), QStringLiteral("05 March 2024"));
     makeTables();
 
     struct Case {
@@ -64,10 +64,10 @@ TEST_F(FormatUtilityTest, DatesFollowTheDatabaseLanguage) {
         {"English, the report date's default custom format", 0,
          [this] {
              app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CustomDateFormat"), 1);
-             return app().FormatReportDate(March5);
+             return app().FormatReportDate(kFormatMarch5);
          },
          QStringLiteral("5 March 2024")},
-        {"German names", 2, [] { return CFormatUtility::FormatDayMonthYear(March5); },
+        {"German names", 2, [] { return CFormatUtility::FormatDayMonthYear(kFormatMarch5); },
          QStringLiteral("05 März 2024")},
         {"Samoan names from the program's tables", 23,
          [] { return CFormatUtility::FormatDateForLanguage(QDate(2024, 8, 6), QStringLiteral("%A %#d %B")); },
@@ -82,10 +82,10 @@ TEST_F(FormatUtilityTest, DatesFollowTheDatabaseLanguage) {
          [] { return CFormatUtility::FormatDateText(QStringLiteral("not a date"), QStringLiteral("%#d")); },
          QString()},
         {"User formats pass the filter", 0,
-         [] { return CFormatUtility::FormatDateForLanguage(March5, QStringLiteral("%Q %#d")); },
+         [] { return CFormatUtility::FormatDateForLanguage(kFormatMarch5, QStringLiteral("%Q %#d")); },
          QStringLiteral("%%Q 5")},
         {"A language number that is no language formats as English", 99,
-         [] { return CFormatUtility::FormatDayMonthYear(March5); }, QStringLiteral("05 March 2024")},
+         [] { return CFormatUtility::FormatDayMonthYear(kFormatMarch5); }, QStringLiteral("05 March 2024")},
         {"A short date in the database language's run-time locale", 2,
          [this] {
              app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("ApplyMDBLangDateTime"), 1);

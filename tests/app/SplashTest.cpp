@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -151,6 +152,73 @@ TEST_F(SplashTest, EveryTextFitsAtAnyFont) {
     }
 }
 
+namespace {
+// A language module whose version line would be wider than any screen.
+struct LongVersionCase {
+    const char* name;
+    QByteArray module;
+};
+} // namespace
+
+class SplashBoundsTest : public AppTest, public testing::WithParamInterface<LongVersionCase> {};
+
+TEST_P(SplashBoundsTest, StaysOnTheScreenWithEveryLineInside) {
+    writeAll(QDir(programDir()).filePath(QStringLiteral("LumevoDEU.tsv")), GetParam().module);
+    app().LoadLanguageResources(2);
+    ASSERT_TRUE(app().HasLanguageModule());
+    CSplashDlg splash;
+    splash.SetVersion(13036);
+    splash.SetStatusText(app().LoadString(12278));
+    splash.show();
+    ASSERT_NE(splash.screen(), nullptr);
+    const QRect area = splash.screen()->availableGeometry();
+    EXPECT_LE(splash.width(), area.width());
+    EXPECT_LE(splash.height(), area.height());
+    EXPECT_TRUE(area.contains(splash.geometry()));
+    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("splashPicture"));
+    for (const char* name : {"splashStatus", "splashVersion"}) {
+        const auto* line = splash.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(splash.rect().contains(line->geometry())) << name;
+        EXPECT_GE(line->width(), line->sizeHint().width()) << name;
+        EXPECT_FALSE(line->geometry().intersects(picture->geometry())) << name;
+    }
+    // The whole text stays readable where the line had to be shortened.
+    const auto* version = splash.findChild<QLabel*>(QStringLiteral("splashVersion"));
+    EXPECT_TRUE(version->text().startsWith(QStringLiteral("Version:"))) << version->text().toStdString();
+    if (version->text().endsWith(QChar(0x2026))) {
+        EXPECT_FALSE(version->toolTip().isEmpty());
+    }
+    SaveScreenshot(splash, QStringLiteral("splash-module-%1.png").arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, SplashBoundsTest,
+    testing::Values(
+        LongVersionCase{"FormatDirectives", "id\ttext\n12281\tVersion: %1000s %1000s %1000d %-999s.\n"},
+        LongVersionCase{"LongText", "id\ttext\n13036\t" +
+                                        QByteArray("23.0.3 release candidate ").repeated(60) + "\n12278\t" +
+                                        QByteArray("Restoring the printer settings ").repeated(40) + "\n"},
+        LongVersionCase{"OneLongWord", "id\ttext\n13036\t" + QByteArray(4000, 'x') + "\n"}),
+    [](const testing::TestParamInfo<LongVersionCase>& each) { return std::string(each.param.name); });
+
+TEST_F(SplashTest, DrawsTheProgramsNameAndEmblemWithoutAPicture) {
+    CSplashDlg splash;
+    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("splashPicture"));
+    ASSERT_NE(picture, nullptr);
+    const QImage drawn = picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.size() / drawn.devicePixelRatio(), picture->size());
+    // The emblem's tiles and the white name on the background.
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); y += 2)
+        for (int x = 0; x < drawn.width(); x += 2)
+            colours.insert(drawn.pixel(x, y) & 0xFFFFFF);
+    EXPECT_TRUE(colours.contains(0xFFFFFF));
+    EXPECT_TRUE(colours.contains(0xF78154));
+    EXPECT_TRUE(colours.contains(0x4D9078));
+}
+
 TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
     CStartupUi ui;
     std::unique_ptr<ISplashWindow> window = ui.CreateSplash();
@@ -188,6 +256,11 @@ TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
             // A window manager keeps a dialog above the window it belongs to.
             EXPECT_EQ(dialog->parentWidget(), splash);
             EXPECT_EQ(dialog->windowHandle()->transientParent(), splash->windowHandle());
+            if (QLatin1String(c.name) == QLatin1String("startup-password.png")) {
+                EXPECT_TRUE(dialog->testAttribute(Qt::WA_Moved));
+                const QPoint offset = dialog->geometry().center() - splash->geometry().center();
+                EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
+            }
             SaveScreenshot(*dialog, QString::fromLatin1(c.name));
             dialog->reject();
         });
@@ -196,6 +269,37 @@ TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
     }
     app().CloseDatabase();
     app().DestroySplashWindow();
+}
+
+TEST_F(SplashTest, ThePromptForAnEncryptedFileStandsInTheMiddleOfTheScreen) {
+    // Start-up asks before the splash is up: the prompt takes the place the splash will have.
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("Sealed.mdb"));
+    QByteArray bytes(4096, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919 + 13) % 251);
+    writeAll(path, bytes);
+    ASSERT_TRUE(app().CreateToolsLibrary().isEmpty());
+    app().SetDatabasePath(path);
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        seen = true;
+        const QRect area = dialog->screen()->availableGeometry();
+        const QPoint middle = dialog->frameGeometry().center();
+        EXPECT_LE(qAbs(middle.x() - area.center().x()), 40) << middle.x();
+        EXPECT_LE(qAbs(middle.y() - area.center().y()), 60) << middle.y();
+        // Placed by the program, not left to a window manager.
+        EXPECT_TRUE(dialog->testAttribute(Qt::WA_Moved));
+        SaveScreenshot(*dialog, QStringLiteral("startup-password-before-splash.png"));
+        dialog->reject();
+    });
+    poll.start();
+    EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Cancelled);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(SplashTest, PasswordPromptSaysWhenAPasswordDoesNotOpenTheFile) {

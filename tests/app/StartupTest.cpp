@@ -59,9 +59,9 @@ public:
     bool statisticsPass = true;
 };
 
-class RecordingSplash : public ISplashWindow {
+class StartupRecordingSplash : public ISplashWindow {
 public:
-    explicit RecordingSplash(QStringList& log) : m_log(log) {}
+    explicit StartupRecordingSplash(QStringList& log) : m_log(log) {}
     void SetStatusText(const QString& text) override { m_log << QStringLiteral("splashStatus:") + text; }
     void SetVersion(int id) override { m_log << QStringLiteral("splashVersion:%1").arg(id); }
 
@@ -74,7 +74,7 @@ class RecordingUi : public CTestStartupUi {
 public:
     std::unique_ptr<ISplashWindow> CreateSplash() override {
         calls << QStringLiteral("splash");
-        return std::make_unique<RecordingSplash>(calls);
+        return std::make_unique<StartupRecordingSplash>(calls);
     }
     bool CreateMainWindow(CLumevoApp& app) override {
         calls << QStringLiteral("mainWindow");

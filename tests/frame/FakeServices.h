@@ -212,6 +212,7 @@ private:
 class FakeSchedule : public IScheduleDialogs {
 public:
     explicit FakeSchedule(QStringList& log) : m_log(log) {}
+    bool Offers(ScheduleDialog) const override { return true; }
     void RunMaintenanceSheet(QWidget*, const QString& caption, int page) override {
         m_log << QStringLiteral("sheet:%1:%2").arg(caption).arg(page);
     }

@@ -339,3 +339,26 @@ TEST_F(FrameCommandsTest, WindowsDialogActivatesAndClosesDocumentWindows) {
     EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(list->count(), 1);
 }
+
+TEST_F(FrameCommandsTest, WindowsDialogOffersActivateAndCloseOnlyForAWindow) {
+    makeFullFrame().show();
+    const auto buttonsEnabled = [](const CWindowsDialog& dialog) {
+        return QList<bool>{dialog.findChild<QPushButton*>(QStringLiteral("activateButton"))->isEnabled(),
+                           dialog.findChild<QPushButton*>(QStringLiteral("closeWindowsButton"))->isEnabled()};
+    };
+    {
+        CWindowsDialog empty(*frame().MdiArea(), &frame());
+        ASSERT_EQ(empty.findChild<QListWidget*>(QStringLiteral("windowList"))->count(), 0);
+        EXPECT_EQ(buttonsEnabled(empty), (QList<bool>{false, false}));
+    }
+    CChildFrame* only = frame().AddReportWindow(new QLabel(QStringLiteral("one")), nullptr);
+    only->setWindowTitle(QStringLiteral("Home Talks"));
+    CWindowsDialog dialog(*frame().MdiArea(), &frame());
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("windowList"));
+    list->setCurrentRow(0);
+    EXPECT_EQ(buttonsEnabled(dialog), (QList<bool>{true, true}));
+    dialog.findChild<QPushButton*>(QStringLiteral("closeWindowsButton"))->click();
+    processPosted();
+    ASSERT_EQ(list->count(), 0);
+    EXPECT_EQ(buttonsEnabled(dialog), (QList<bool>{false, false}));
+}

@@ -1,9 +1,11 @@
 #include "FrameFixture.h"
 
 #include "ApplicationRestarter.h"
+#include "CommandActions.h"
 #include "CommandIds.h"
 #include "LanguageSwitch.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 using namespace Cmd;
@@ -13,9 +15,14 @@ protected:
     int storedLanguage() {
         return app().GetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("Language"), -1);
     }
+    // A language module in the program folder, as an installer puts it there.
+    void installModule(const char* name) {
+        writeAll(QDir(programDir()).filePath(QLatin1String(name)), "id\ttext\n12186\tRestart.\n");
+    }
 };
 
 TEST_F(LanguageCommandTest, StoresTheLanguageAsksToSaveAndRestarts) {
+    installModule("LumevoELL.tsv");
     makeFullFrame();
     documents().modified = true;
     log.clear();
@@ -45,6 +52,7 @@ TEST_F(LanguageCommandTest, TheLanguageInUseRestartsAllTheSame) {
 }
 
 TEST_F(LanguageCommandTest, ACancelledSaveKeepsTheNewLanguageForTheNextStart) {
+    installModule("LumevoDEU.tsv");
     makeFullFrame();
     documents().saveAnswer = false;
     log.clear();
@@ -57,6 +65,7 @@ TEST_F(LanguageCommandTest, ACancelledSaveKeepsTheNewLanguageForTheNextStart) {
 }
 
 TEST_F(LanguageCommandTest, ARestarterThatDoesNotStartIsReported) {
+    installModule("LumevoFRA.tsv");
     makeFullFrame();
     launcher().result = false;
     frame().OnCommand(ID_OPTIONS_LANGUAGE_FRENCH);
@@ -69,6 +78,49 @@ TEST_F(LanguageCommandTest, ARestarterThatDoesNotStartIsReported) {
     EXPECT_TRUE(frame().close());
     EXPECT_FALSE(log.contains(QStringLiteral("backup:0")));
 }
+
+struct MissingModuleCase {
+    const char* name;
+    int command;
+    const char* module;
+    QByteArray contents; // null: no file at all
+};
+
+class MissingLanguageModuleTest : public LanguageCommandTest,
+                                  public testing::WithParamInterface<MissingModuleCase> {};
+
+TEST_P(MissingLanguageModuleTest, SaysSoAndKeepsTheCurrentLanguage) {
+    const MissingModuleCase& c = GetParam();
+    const QString module = QDir(programDir()).filePath(QLatin1String(c.module));
+    if (!c.contents.isNull()) writeAll(module, c.contents);
+    makeFullFrame();
+    documents().modified = true;
+    log.clear();
+    QAction* chosen = frame().Actions().Action(c.command);
+    chosen->trigger();
+    processPosted();
+
+    ASSERT_EQ(messageIds(), QStringList{QStringLiteral("330150")});
+    const MessageRequest& request = messages().requests()[0];
+    EXPECT_EQ(request.icon, MsgIcon::Warning);
+    EXPECT_TRUE(request.text.contains(QDir::toNativeSeparators(module))) << request.text.toStdString();
+    EXPECT_EQ(storedLanguage(), -1);
+    EXPECT_TRUE(log.isEmpty()); // no question about the open reports
+    EXPECT_TRUE(launcher().launches().isEmpty());
+    EXPECT_FALSE(frame().IsRestarting());
+    // The tick stays on the language that runs.
+    EXPECT_FALSE(chosen->isChecked());
+    EXPECT_TRUE(frame().Actions().Action(ID_OPTIONS_LANGUAGE_ENGLISH)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, MissingLanguageModuleTest,
+    testing::Values(MissingModuleCase{"NoFile", ID_OPTIONS_LANGUAGE_GREEK, "LumevoELL.tsv", QByteArray()},
+                    MissingModuleCase{"EmptyFile", ID_OPTIONS_LANGUAGE_DEUTSCH, "LumevoDEU.tsv",
+                                      QByteArray("")},
+                    MissingModuleCase{"NoTexts", ID_OPTIONS_LANGUAGE_ROMANIAN, "LumevoROM.tsv",
+                                      QByteArray("id\ttext\nnot a text line\n")}),
+    [](const testing::TestParamInfo<MissingModuleCase>& each) { return std::string(each.param.name); });
 
 TEST_F(LanguageCommandTest, AnOpenReportDisablesTheLanguageButton) {
     makeFullFrame();

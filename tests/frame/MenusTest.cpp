@@ -42,7 +42,7 @@ TEST_F(MenusTest, MainMenuAsTheResourceHasIt) {
                   "-, Send to &Microsoft Outlook, -, E&xit",
                   "&View: &Toolbar, &Status Bar, Startup Panel, &Talk Request List",
                   "&Maintenance: &Assignment Editor, &Maintain Database, &Rearrange Dates, &Create, Chec&k",
-                  "&Options: Database Security{Add &Password, Edi&t Password, Remove Password}, "
+                  "&Options: Database Security{Add &Password, &Edit Password, Remove Password}, "
                   "Language{Dansk (Danish), "
                   "Deutsch (German), English (English), Español (Spanish), Française (French), Italiano "
                   "(Italian), Nederlands "

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <functional>
 
 using namespace Cmd;
 
@@ -59,7 +61,7 @@ TEST_F(RibbonTest, CategoriesPanelsAndKeyTipsAsLaidOut) {
             "HOME(H): Database Operations[33112 C, 33148 T] | Report Operations[33147 R, 33113 M] | Other "
             "Operations[33114 J, 33115 L] | Clipboard[57637, 57635, 57634]",
             "DATABASE(D): Maintenance(M)[32771 M, 32780 A, 32785 R, 203 C, 33023 K] | Security(S)[12565 P, "
-            "12566 T, 12567 X] | Operations[199 U, 32783 O, 33124 V] | Backup & Restore[32778 B, 32779 T]",
+            "12566 E, 12567 X] | Operations[199 U, 32783 O, 33124 V] | Backup & Restore[32778 B, 32779 T]",
             "SETTINGS(S): General(G)[32782 P, 38218 L] | View(V)[59393 S, 33035 T] | Window(W)[33121 W]",
             "TOOLS(T): Applications(A)[198 M]",
             "HELP(L): General(G)[32773 H, 184 T, 32790 G, 57664 A] | Support(S)[33053 S, 33037 F, 35061 K, "
@@ -196,4 +198,137 @@ TEST_F(RibbonTest, KeyTipsLeadFromTheTabsToACommand) {
     EXPECT_TRUE(frame().findChildren<QLabel*>(QStringLiteral("keyTip")).isEmpty());
     ASSERT_EQ(launcher().launches().size(), 1);
     EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("zvq-quick-start.html")));
+}
+
+namespace {
+// Where the key tips of one level come from: the top row, the application menu or a tab.
+struct KeyTipLevel {
+    const char* name;
+    std::function<QList<IRibbonKeyTip*>(CRibbonBar&)> elements;
+};
+
+QList<IRibbonKeyTip*> CategoryElements(CRibbonBar& ribbon, const char* name) {
+    CRibbonCategory* category = ribbon.Category(QLatin1String(name));
+    return category ? category->Elements() : QList<IRibbonKeyTip*>();
+}
+
+QString TextOf(QWidget* widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    return widget->objectName();
+}
+
+// Every element's widget as seen on screen: the ribbon's buttons, check boxes, tabs and captions.
+QList<QWidget*> LabelledWidgets(QWidget& root) {
+    QList<QWidget*> widgets;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisible()) continue;
+        if (qobject_cast<QAbstractButton*>(widget) ||
+            (qobject_cast<QLabel*>(widget) && widget->objectName() != QStringLiteral("keyTip")))
+            widgets << widget;
+    }
+    return widgets;
+}
+
+void ShowWholeRibbon(CMainFrame& window, int width) {
+    window.resize(width, 600);
+    window.show();
+    window.Ribbon()->ShowContext(ID_CONTEXT_SCRIPT_EDITOR, true);
+}
+} // namespace
+
+class KeyTipLevelTest : public FrameTest, public testing::WithParamInterface<KeyTipLevel> {};
+
+TEST_P(KeyTipLevelTest, KeyTipsAreUniqueOnTheirLevel) {
+    makeFrame();
+    CRibbonBar& ribbon = *frame().Ribbon();
+    ribbon.ShowContext(ID_CONTEXT_SCRIPT_EDITOR, true);
+    const QList<IRibbonKeyTip*> elements = GetParam().elements(ribbon);
+    ASSERT_FALSE(elements.isEmpty());
+    QMap<QChar, QStringList> owners;
+    for (IRibbonKeyTip* element : elements)
+        if (!element->KeyTip().isNull()) owners[element->KeyTip().toUpper()] << TextOf(element->Widget());
+    for (auto it = owners.constBegin(); it != owners.constEnd(); ++it)
+        EXPECT_EQ(it.value().size(), 1)
+            << QString(it.key()).toStdString() << ": " << it.value().join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, KeyTipLevelTest,
+    testing::Values(
+        KeyTipLevel{"TopRow", [](CRibbonBar& ribbon) { return ribbon.TopRowElements(); }},
+        KeyTipLevel{"ApplicationMenu",
+                    [](CRibbonBar& ribbon) { return ribbon.ApplicationMenu()->Elements(); }},
+        KeyTipLevel{"Home", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "HOME"); }},
+        KeyTipLevel{"Database", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "DATABASE"); }},
+        KeyTipLevel{"Settings", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "SETTINGS"); }},
+        KeyTipLevel{"Tools", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "TOOLS"); }},
+        KeyTipLevel{"Help", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "HELP"); }},
+        KeyTipLevel{"Content", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "CONTENT"); }},
+        KeyTipLevel{"System", [](CRibbonBar& ribbon) { return CategoryElements(ribbon, "SYSTEM"); }}),
+    [](const testing::TestParamInfo<KeyTipLevel>& each) { return std::string(each.param.name); });
+
+TEST_F(RibbonTest, NoLabelIsCutAt800Pixels) {
+    CMainFrame& window = makeFrame();
+    ShowWholeRibbon(window, 800);
+    processPosted();
+    ASSERT_EQ(window.width(), 800);
+    CRibbonBar& ribbon = *window.Ribbon();
+    for (CRibbonCategory* category : ribbon.Categories()) {
+        SCOPED_TRACE(category->Name().toStdString());
+        ribbon.SetActiveCategory(category);
+        processPosted();
+        ASSERT_EQ(ribbon.ActiveCategory(), category);
+        for (QWidget* widget : LabelledWidgets(ribbon)) {
+            if (widget->window() != &window) continue;
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << TextOf(widget).toStdString();
+            EXPECT_LE(widget->mapTo(&window, QPoint(widget->width(), 0)).x(), window.width())
+                << TextOf(widget).toStdString();
+        }
+    }
+}
+
+TEST_F(RibbonTest, KeyTipsStayClearOfCaptionsAndInsideTheirWindow) {
+    CMainFrame& window = makeFrame();
+    ShowWholeRibbon(window, 800);
+    processPosted();
+    CRibbonBar& ribbon = *window.Ribbon();
+    const auto check = [](QWidget& owner, const QList<QLabel*>& captions) {
+        const QList<QLabel*> tips = owner.findChildren<QLabel*>(QStringLiteral("keyTip"));
+        for (const QLabel* tip : tips) {
+            const QRect at(tip->mapTo(&owner, QPoint(0, 0)), tip->size());
+            EXPECT_TRUE(owner.rect().contains(at)) << tip->text().toStdString();
+            for (const QLabel* caption : captions) {
+                const QRect captionAt(caption->mapTo(&owner, QPoint(0, 0)), caption->size());
+                EXPECT_FALSE(at.intersects(captionAt))
+                    << tip->text().toStdString() << " on " << caption->text().toStdString();
+            }
+            for (const QLabel* other : tips) {
+                if (other == tip) continue;
+                EXPECT_FALSE(at.intersects(QRect(other->mapTo(&owner, QPoint(0, 0)), other->size())))
+                    << tip->text().toStdString() << " on " << other->text().toStdString();
+            }
+        }
+    };
+    for (CRibbonCategory* category : ribbon.Categories()) {
+        SCOPED_TRACE(category->Name().toStdString());
+        ribbon.SetActiveCategory(category);
+        processPosted();
+        ribbon.KeyTips().Start();
+        PressKey(window, category->KeyTip().unicode(), QString(category->KeyTip()));
+        ASSERT_EQ(ribbon.KeyTips().CurrentLevel(), CRibbonKeyTips::Level::Category);
+        QList<QLabel*> captions;
+        for (const CRibbonPanel* panel : category->Panels())
+            captions << panel->findChild<QLabel*>(QStringLiteral("panelCaption"));
+        const QList<IRibbonKeyTip*> elements = category->Elements();
+        EXPECT_EQ(window.findChildren<QLabel*>(QStringLiteral("keyTip")).size(),
+                  std::count_if(elements.begin(), elements.end(),
+                                [](IRibbonKeyTip* element) { return !element->KeyTip().isNull(); }));
+        check(window, captions);
+        ribbon.KeyTips().Stop();
+    }
+
+    ribbon.PopupApplicationMenu(true);
+    processPosted();
+    check(*ribbon.ApplicationMenu(), {});
+    ribbon.ApplicationMenu()->hide();
 }

@@ -1,13 +1,19 @@
 #include "FrameFixture.h"
 
+#include "AppWindowServices.h"
 #include "CommandIds.h"
 #include "FrameStatusBar.h"
 #include "RibbonApplicationMenu.h"
 #include "RibbonBar.h"
+#include "RibbonKeyTips.h"
+#include "RibbonPanel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace {
 void Save(QWidget& widget, const QString& name) {
@@ -58,4 +64,57 @@ TEST_F(EditorScreenshotTest, ScriptEditorAndApplicationMenu) {
     processPosted();
     Save(*window.Ribbon()->ApplicationMenu(), QStringLiteral("application-menu.png"));
     window.Ribbon()->ApplicationMenu()->hide();
+}
+
+// The key tips of the top row, of two crowded tabs and of the application menu
+// on a window 800 pixels wide.
+TEST_F(MainFrameScreenshotTest, KeyTipsAt800Pixels) {
+    CMainFrame& window = makeFrame();
+    window.resize(800, 600);
+    window.show();
+    processPosted();
+    CRibbonBar& ribbon = *window.Ribbon();
+    ribbon.KeyTips().Start();
+    processPosted();
+    Save(window, QStringLiteral("keytips-800-top.png"));
+    for (const char* name : {"DATABASE", "HELP"}) {
+        ribbon.KeyTips().Start();
+        const QChar key = ribbon.Category(QLatin1String(name))->KeyTip();
+        QKeyEvent press(QEvent::KeyPress, key.unicode(), Qt::NoModifier, QString(key));
+        QCoreApplication::sendEvent(&window, &press);
+        ASSERT_EQ(ribbon.KeyTips().CurrentLevel(), CRibbonKeyTips::Level::Category);
+        processPosted();
+        Save(window, QStringLiteral("keytips-800-%1.png").arg(QString::fromLatin1(name).toLower()));
+        ribbon.KeyTips().Stop();
+    }
+    ribbon.PopupApplicationMenu(true);
+    processPosted();
+    Save(*ribbon.ApplicationMenu(), QStringLiteral("keytips-800-application-menu.png"));
+    ribbon.ApplicationMenu()->hide();
+}
+
+using LanguageScreenshotTest = FullFrameTest;
+
+// The real message box that answers a language without its module.
+TEST_F(LanguageScreenshotTest, MissingLanguageModule) {
+    CMainFrame& window = makeFullFrame();
+    window.resize(800, 600);
+    window.show();
+    processPosted();
+    CServices::setMessageBox(std::make_unique<WidgetMessageBox>());
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        seen = true;
+        Save(*box, QStringLiteral("language-module-missing.png"));
+        box->accept();
+    });
+    poll.start();
+    window.OnCommand(Cmd::ID_OPTIONS_LANGUAGE_GREEK);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(window.IsRestarting());
 }

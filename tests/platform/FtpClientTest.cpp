@@ -8,7 +8,7 @@
 #include <QTimeZone>
 
 namespace {
-QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+QDateTime utcTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
 }
 
@@ -167,7 +167,7 @@ TEST_F(FtpClientTest, FailedTransfersLeaveLocalFilesAlone) {
 TEST_F(FtpClientTest, ListsNamesKindsAndTimesWithMlsdAndWithList) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     clock().set(now);
-    const QDateTime old = utc(2023, 5, 6, 12, 34, 56);
+    const QDateTime old = utcTime(2023, 5, 6, 12, 34, 56);
     QDateTime recent = now.addSecs(-2 * 3600);
     recent.setTime(QTime(recent.time().hour(), recent.time().minute(), 7));
     ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("Sub Dir/Inner")));
@@ -187,7 +187,7 @@ TEST_F(FtpClientTest, ListsNamesKindsAndTimesWithMlsdAndWithList) {
         QDateTime recentTime; // and a recent one to the minute
     } const cases[] = {
         {"MLSD", false, old, recent},
-        {"LIST", true, utc(2023, 5, 6), recent.addSecs(-7)},
+        {"LIST", true, utcTime(2023, 5, 6), recent.addSecs(-7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

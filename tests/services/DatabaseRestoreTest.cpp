@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kPreferences = QStringLiteral("Preferences");
+const QString kRestorePreferences = QStringLiteral("Preferences");
 
 class DatabaseRestoreTest : public AppTest {
 protected:
@@ -27,7 +27,7 @@ protected:
         m_data = app().GetWorkingFolder();
         m_live = QDir(m_data).filePath(QStringLiteral("Tessary.mdb"));
         build(m_live, QStringLiteral("live"));
-        app().SetNumberSetting(kPreferences, QStringLiteral("AccDbMode"), 0);
+        app().SetNumberSetting(kRestorePreferences, QStringLiteral("AccDbMode"), 0);
         app().SetDatabasePath(m_live);
         ASSERT_TRUE(app().OpenDatabase());
     }
@@ -61,7 +61,7 @@ TEST_F(DatabaseRestoreTest, AccdbBackupOverMdbSwitchesTheModeAndKeepsTheBak) {
     const QString backup = QDir(tempDir()).filePath(QStringLiteral("ZVQ-DATABASE-D20240315-T1430.accdb"));
     build(backup, QStringLiteral("restored"));
     writeAll(QDir(m_data).filePath(QStringLiteral("Tessary.bak")), "older safety copy");
-    app().SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("kept"));
+    app().SetStringSetting(kRestorePreferences, QStringLiteral("JET Connection Info"), QStringLiteral("kept"));
     CDatabaseRestore restore(app());
     ASSERT_TRUE(restore.RestoreDatabase(backup, QString(), false));
     EXPECT_EQ(messages().requests().back().stringId, 12068);
@@ -74,7 +74,7 @@ TEST_F(DatabaseRestoreTest, AccdbBackupOverMdbSwitchesTheModeAndKeepsTheBak) {
     EXPECT_TRUE(safety.HasTable(QStringLiteral("Marker")));
     // The restored file is plain, so the stored password it was restored with is a leftover and goes.
     EXPECT_EQ(
-        app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
+        app().GetStringSetting(kRestorePreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
         QString());
 }
 
@@ -91,7 +91,7 @@ TEST_F(DatabaseRestoreTest, FailingUpgradePutsThePreviousFileBackOpen) {
     EXPECT_EQ(marker(), QStringList{"live"});
     EXPECT_EQ(readAll(QDir(m_data).filePath(QStringLiteral("Tessary.bak"))), "older safety copy");
     EXPECT_EQ(
-        app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
+        app().GetStringSetting(kRestorePreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
         QString());
 }
 

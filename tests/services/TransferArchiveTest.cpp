@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kPreferences = QStringLiteral("Preferences");
+const QString kTransferPreferences = QStringLiteral("Preferences");
 
 struct ZipContents {
     QString comment;
@@ -198,7 +198,7 @@ protected:
         writeAll(data(QStringLiteral("DefaultLabels.INI")), "[L]\r\n");
         writeAll(data(QStringLiteral("CSS/Talk Request List/Blue.css")), "body{}");
         writeAll(data(QStringLiteral("CSS/Talk Request List/Dark/Night.CSS")), "p{}");
-        app().SetNumberSetting(kPreferences, QStringLiteral("Colour"), 5);
+        app().SetNumberSetting(kTransferPreferences, QStringLiteral("Colour"), 5);
     }
     // Every file below the data folder with its bytes.
     QMap<QString, QByteArray> snapshot() const {
@@ -241,6 +241,20 @@ TEST_F(TransferArchiveTest, WrittenArchiveHasCommentsOrderAndPassesUnzip) {
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 }
 
+TEST_F(TransferArchiveTest, TheFirstEntryCarriesTheProgramsVersion) {
+    fullDataFolder();
+    const QString zip = QDir(tempDir()).filePath(QStringLiteral("version.zip"));
+    CTransferArchive archive(app());
+    QString error;
+    ASSERT_TRUE(archive.BuildTransferArchive(zip, error)) << error.toStdString();
+    const QString comment = readZip(zip).firstComment;
+    EXPECT_EQ(comment, app().LoadString(12044));
+    // A version number, as the update check reads it.
+    bool number = false;
+    EXPECT_GT(comment.toDouble(&number), 0.0) << comment.toStdString();
+    EXPECT_TRUE(number);
+}
+
 TEST_F(TransferArchiveTest, MissingScriptsOrStylesKeepTheOrderOfTheRest) {
     writeAll(data(QStringLiteral("DefaultLabels.INI")), "[L]\r\n");
     writeAll(data(QStringLiteral("CSS/Talk Request List/Blue.css")), "body{}");
@@ -272,16 +286,16 @@ TEST_F(TransferArchiveTest, RoundTripReplacesFilesAndKeepsThisComputersFolder) {
 
     writeAll(data(QStringLiteral("Scripts/a.CRS")), "changed");
     writeAll(data(QStringLiteral("Extra.txt")), "not in the archive");
-    app().SetNumberSetting(kPreferences, QStringLiteral("Colour"), 9);
-    app().SetStringSetting(kPreferences, QStringLiteral("WorkingFolder"), m_data);
+    app().SetNumberSetting(kTransferPreferences, QStringLiteral("Colour"), 9);
+    app().SetStringSetting(kTransferPreferences, QStringLiteral("WorkingFolder"), m_data);
     ASSERT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Imported)
         << error.toStdString();
     EXPECT_FALSE(db().IsOpen());
     EXPECT_EQ(readAll(data(QStringLiteral("Scripts/a.CRS"))), "script a");
     EXPECT_EQ(readAll(data(QStringLiteral("Extra.txt"))), "not in the archive");
     EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("Registry.BIN"))));
-    EXPECT_EQ(app().GetNumberSetting(kPreferences, QStringLiteral("Colour"), 0), 5);
-    EXPECT_EQ(app().GetStringSetting(kPreferences, QStringLiteral("WorkingFolder"), QString()), m_data);
+    EXPECT_EQ(app().GetNumberSetting(kTransferPreferences, QStringLiteral("Colour"), 0), 5);
+    EXPECT_EQ(app().GetStringSetting(kTransferPreferences, QStringLiteral("WorkingFolder"), QString()), m_data);
     // Only the data and the trash: no staging folder is left behind.
     const QStringList hidden = QDir(m_data).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(hidden, QStringList({"CSS", "Scripts"}));
@@ -345,8 +359,8 @@ TEST_F(TransferArchiveTest, BothSeparatorsAndCasesLandInOneScriptFolder) {
 
 TEST_F(TransferArchiveTest, OlderFormatClearsAccdbModeAndPassword) {
     fullDataFolder();
-    app().SetNumberSetting(kPreferences, QStringLiteral("AccDbMode"), 1);
-    app().SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("sealed"));
+    app().SetNumberSetting(kTransferPreferences, QStringLiteral("AccDbMode"), 1);
+    app().SetStringSetting(kTransferPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("sealed"));
     const QString zip = QDir(tempDir()).filePath(QStringLiteral("out.ZIP"));
     CTransferArchive archive(app());
     QString error;
@@ -360,9 +374,9 @@ TEST_F(TransferArchiveTest, OlderFormatClearsAccdbModeAndPassword) {
 
     ASSERT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Imported)
         << error.toStdString();
-    EXPECT_EQ(app().GetNumberSetting(kPreferences, QStringLiteral("AccDbMode"), -1), 0);
+    EXPECT_EQ(app().GetNumberSetting(kTransferPreferences, QStringLiteral("AccDbMode"), -1), 0);
     EXPECT_EQ(
-        app().GetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
+        app().GetStringSetting(kTransferPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
         QString());
 }
 
@@ -470,12 +484,12 @@ TEST_F(TransferArchiveTest, ImportKeepsThisComputersFolderAndBackupDestination) 
          QStringLiteral("/media/theirs")},
     };
     CRegBackup other;
-    other.AddNumberValue(kPreferences, QStringLiteral("Colour"), 7);
+    other.AddNumberValue(kTransferPreferences, QStringLiteral("Colour"), 7);
     for (const OwnSetting& c : cases) {
         if (c.there.typeId() == QMetaType::Int)
-            other.AddNumberValue(kPreferences, c.entry, quint32(c.there.toInt()));
+            other.AddNumberValue(kTransferPreferences, c.entry, quint32(c.there.toInt()));
         else
-            other.AddStringValue(kPreferences, c.entry, c.there.toString());
+            other.AddStringValue(kTransferPreferences, c.entry, c.there.toString());
     }
     const QString registry = QDir(tempDir()).filePath(QStringLiteral("Registry.BIN"));
     ASSERT_TRUE(other.Save(registry));
@@ -485,22 +499,22 @@ TEST_F(TransferArchiveTest, ImportKeepsThisComputersFolderAndBackupDestination) 
               {QStringLiteral("Registry.BIN"), readAll(registry)}});
     for (const OwnSetting& c : cases) {
         if (c.here.typeId() == QMetaType::Int)
-            app().SetNumberSetting(kPreferences, c.entry, c.here.toInt());
+            app().SetNumberSetting(kTransferPreferences, c.entry, c.here.toInt());
         else
-            app().SetStringSetting(kPreferences, c.entry, c.here.toString());
+            app().SetStringSetting(kTransferPreferences, c.entry, c.here.toString());
     }
 
     CTransferArchive archive(app());
     QString error;
     ASSERT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Imported)
         << error.toStdString();
-    EXPECT_EQ(app().GetNumberSetting(kPreferences, QStringLiteral("Colour"), 0), 7);
+    EXPECT_EQ(app().GetNumberSetting(kTransferPreferences, QStringLiteral("Colour"), 0), 7);
     for (const OwnSetting& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.here.typeId() == QMetaType::Int)
-            EXPECT_EQ(app().GetNumberSetting(kPreferences, c.entry, -1), c.here.toInt());
+            EXPECT_EQ(app().GetNumberSetting(kTransferPreferences, c.entry, -1), c.here.toInt());
         else
-            EXPECT_EQ(app().GetStringSetting(kPreferences, c.entry, QString()), c.here.toString());
+            EXPECT_EQ(app().GetStringSetting(kTransferPreferences, c.entry, QString()), c.here.toString());
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QDateTime kNever(QDate(1931, 7, 26), QTime(0, 0));
+const QDateTime kHistoryNever(QDate(1931, 7, 26), QTime(0, 0));
 const QDateTime kTimeZero(QDate(1899, 12, 30), QTime(0, 0));
 
 QDateTime day(int y, int m, int d) {
@@ -57,7 +57,7 @@ TEST_F(TalkHistoryLoadTest, ReadsEveryTalkWithItsLastHomeTalkAfterTheHearing) {
     ASSERT_EQ(m_history.GetTalkCount(), 4);
 
     const TalkHistoryStatus* never = statusOf(m_history, "1");
-    EXPECT_EQ(never->LastHeard, kNever);
+    EXPECT_EQ(never->LastHeard, kHistoryNever);
     EXPECT_EQ(never->NotGivenSinceHeard, 1);
     EXPECT_EQ(never->Exclude, 0);
     EXPECT_EQ(never->ExcludeFrom, kTimeZero) << "an empty exclude-from date";
@@ -166,7 +166,7 @@ TEST_F(TalkHistoryMemoryTest, AddingGivesANewTalkAndLeavesAnExistingOneAlone) {
     const TalkHistoryStatus* added = statusOf(m_history, "7");
     EXPECT_EQ(added->Exclude, 0);
     EXPECT_EQ(added->ExcludeFrom, kTimeZero);
-    EXPECT_EQ(added->LastHeard, kNever);
+    EXPECT_EQ(added->LastHeard, kHistoryNever);
     EXPECT_EQ(added->NotGivenSinceHeard, 1);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray Utf16(const QString& text) {
+QByteArray importUtf16(const QString& text) {
     QByteArray bytes("\xFF\xFE", 2);
     for (QChar c : text) {
         bytes.append(static_cast<char>(c.unicode() & 0xFF));
@@ -49,7 +49,7 @@ protected:
                         .arg(k + 1)
                         .arg(speakers[k]);
         m_path = QDir(tempDir()).filePath(QStringLiteral("North.INI"));
-        writeAll(m_path, Utf16(text));
+        writeAll(m_path, importUtf16(text));
     }
     void open(const QStringList& existingNames = {}) {
         for (const QString& name : existingNames)

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kModifiedQuestion =
+const QString kPageModifiedQuestion =
     QStringLiteral("The current entry has been modified - update the database with the new data?");
 const QString kNoLocal = QStringLiteral("You must specify which congregation is your local congregation.");
 
@@ -91,7 +91,7 @@ protected:
 TEST_F(PendingEditsTest, CancelKeepsTheOldCongregationWithItsEdits) {
     messages().pushAnswer(IDCANCEL);
     choose(1);
-    EXPECT_EQ(shown(), QStringList{kModifiedQuestion});
+    EXPECT_EQ(shown(), QStringList{kPageModifiedQuestion});
     EXPECT_EQ(m_page->Congregations()->GetCurSel(), 0);
     EXPECT_EQ(m_page->CurrentCongregation(), 0);
     EXPECT_EQ(coordinator()->text(), QStringLiteral("Edited A"));

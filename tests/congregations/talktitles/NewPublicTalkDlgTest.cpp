@@ -10,7 +10,7 @@
 
 namespace {
 const QString kNumber = QStringLiteral("Please specify a talk number.");
-const QString kExists = QStringLiteral("This entry already exists in the database.");
+const QString kTalkExists = QStringLiteral("This entry already exists in the database.");
 const QString kTheme = QStringLiteral("Please specify a talk theme.");
 const QDate kNever(1931, 7, 26);
 
@@ -66,7 +66,7 @@ TEST_F(NewPublicTalkDlgTest, NumberDuplicateAndThemeAreRefusedInThatOrder) {
         QString refusal;
     } cases[] = {
         {"0", "", kNumber},
-        {"14", "", kExists},
+        {"14", "", kTalkExists},
         {"15", "", kTheme},
     };
     for (const auto& c : cases) {

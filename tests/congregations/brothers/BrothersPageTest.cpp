@@ -8,7 +8,7 @@
 
 namespace {
 const QString kNoEntries = QStringLiteral("There are no entries in this database currently.");
-const QString kExists = QStringLiteral("This entry already exists in the database.");
+const QString kBrotherExists = QStringLiteral("This entry already exists in the database.");
 const QString kSure = QStringLiteral("Are you sure?");
 
 class BrothersPageTest : public MaintPageTest {
@@ -68,7 +68,7 @@ TEST_F(BrothersPageTest, RenamingToAnotherBrotherInOtherCaseIsRefused) {
     selectRow(1);
     typeName(QStringLiteral("ADAM"));
     clickButton(button("applyChanges"));
-    EXPECT_EQ(shown(), QStringList{kExists});
+    EXPECT_EQ(shown(), QStringList{kBrotherExists});
     EXPECT_EQ(rows("SELECT [BrotherName] FROM [Brothers] ORDER BY [BrotherID]"),
               (QStringList{"Adam", "Bob"}));
 }
@@ -119,7 +119,7 @@ TEST_F(BrothersPageTest, NewBrotherWithAnApostropheIsStoredIntactAndSelected) {
 
     answerEditDialog(QStringLiteral("ADAM"));
     clickButton(button("newBrother"));
-    EXPECT_EQ(shown(), QStringList{kExists});
+    EXPECT_EQ(shown(), QStringList{kBrotherExists});
     EXPECT_EQ(rows("SELECT * FROM [Brothers]").size(), 2);
 }
 

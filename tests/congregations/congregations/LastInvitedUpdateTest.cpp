@@ -4,7 +4,7 @@
 
 namespace {
 
-QDateTime day(int y, int m, int d) {
+QDateTime invitedDay(int y, int m, int d) {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
@@ -42,9 +42,9 @@ TEST_F(LastInvitedUpdateTest, TheLatestHomeTalkAfterTheDayAndBeforeTodayIsStored
     EXPECT_EQ(CLastInvitedUpdate::UpdateRecords(db(), m_list, m_now), 1);
     EXPECT_EQ(stored(), (QStringList{"North|2024-04-02 00:00:00", "South|2024-01-01 00:00:00",
                                      "Future|2024-05-01 00:00:00"}));
-    EXPECT_EQ(m_records[0]->LastInvited, day(2024, 4, 2));
-    EXPECT_EQ(m_records[1]->LastInvited, day(2024, 1, 1));
-    EXPECT_EQ(m_records[2]->LastInvited, day(2024, 5, 1));
+    EXPECT_EQ(m_records[0]->LastInvited, invitedDay(2024, 4, 2));
+    EXPECT_EQ(m_records[1]->LastInvited, invitedDay(2024, 1, 1));
+    EXPECT_EQ(m_records[2]->LastInvited, invitedDay(2024, 5, 1));
 
     EXPECT_EQ(CLastInvitedUpdate::UpdateRecords(db(), m_list, m_now), 0) << "a second run";
     EXPECT_TRUE(messages().requests().isEmpty());
@@ -61,7 +61,7 @@ TEST_F(LastInvitedUpdateTest, RecordsWithoutAValidDateOrStillToComeAreNotAsked) 
 TEST_F(LastInvitedUpdateTest, AFailingUpdateIsShownAndTheOthersGoOn) {
     exec(QStringLiteral(
         "UPDATE [Congregations] SET [Last Invited]=#2023 11 1# WHERE [Congregations]='South'"));
-    m_records[1]->LastInvited = day(2023, 11, 1);
+    m_records[1]->LastInvited = invitedDay(2023, 11, 1);
     ASSERT_EQ(sqlite3_exec(db().GetHandle(),
                            "CREATE TEMP TRIGGER [FailNorth] BEFORE UPDATE ON [Congregations] WHEN "
                            "OLD.[Congregations]='North' BEGIN SELECT RAISE(ABORT, 'made to fail'); END",
@@ -71,8 +71,8 @@ TEST_F(LastInvitedUpdateTest, AFailingUpdateIsShownAndTheOthersGoOn) {
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests().front().icon, MsgIcon::Error);
     EXPECT_TRUE(messages().requests().front().text.contains(QStringLiteral("made to fail")));
-    EXPECT_EQ(m_records[0]->LastInvited, day(2024, 3, 1)) << "the failed record keeps its date";
-    EXPECT_EQ(m_records[1]->LastInvited, day(2023, 12, 1));
+    EXPECT_EQ(m_records[0]->LastInvited, invitedDay(2024, 3, 1)) << "the failed record keeps its date";
+    EXPECT_EQ(m_records[1]->LastInvited, invitedDay(2023, 12, 1));
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 namespace {
-const QString kNoEntries = QStringLiteral("There are no entries in this database currently.");
-const QString kReplace =
+const QString kNoCategoryEntries = QStringLiteral("There are no entries in this database currently.");
+const QString kReplaceCategories =
     QStringLiteral("Do you want to delete the current entries from the table before importing?");
-const QString kImported = QStringLiteral("File imported with no errors.");
+const QString kCategoriesImported = QStringLiteral("File imported with no errors.");
 
 class CategoriesPageTest : public MaintPageTest {
 protected:
@@ -64,10 +64,10 @@ TEST_F(CategoriesPageTest, OnlyTheBuiltInCategoryShowsAnEmptyListAndWarns) {
     ASSERT_EQ(table(), QStringList{"NS|Not Specified"});
     open();
     EXPECT_EQ(list()->count(), 0);
-    EXPECT_EQ(shown(), QStringList{kNoEntries});
+    EXPECT_EQ(shown(), QStringList{kNoCategoryEntries});
     EXPECT_EQ(usable(), (QStringList{"newEntry", "import"}));
     leaveAndReturn();
-    EXPECT_EQ(shown(), QStringList{kNoEntries});
+    EXPECT_EQ(shown(), QStringList{kNoCategoryEntries});
 }
 
 TEST_F(CategoriesPageTest, NewEntryRefusesAListedCodeThenAListedDescription) {
@@ -133,7 +133,7 @@ TEST_F(CategoriesPageTest, DeletingTheLastItemSelectsTheNewLastAndTheOnlyItemWar
     EXPECT_TRUE(shown().isEmpty());
     clickButton(button("deleteEntry"));
     EXPECT_EQ(list()->count(), 0);
-    EXPECT_EQ(shown(), QStringList{kNoEntries});
+    EXPECT_EQ(shown(), QStringList{kNoCategoryEntries});
     EXPECT_EQ(usable(), (QStringList{"newEntry", "import"}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(CategoriesPageTest, ReplacingWithTheOwnExportPutsTheBuiltInCategoryBack) 
     const QString path = exportFile();
     shown();
     importFile(button("import"), path, true);
-    EXPECT_EQ(shown(), (QStringList{kReplace, kImported}));
+    EXPECT_EQ(shown(), (QStringList{kReplaceCategories, kCategoriesImported}));
     EXPECT_EQ(table().size(), 3);
     EXPECT_TRUE(table().contains(QStringLiteral("NS|Not Specified")));
     EXPECT_EQ(items(), (QStringList{"Family (home) (FH)", "Prayer (PR)"}));
@@ -155,7 +155,7 @@ TEST_F(CategoriesPageTest, ReplacingWithTheOwnExportPutsTheBuiltInCategoryBack) 
 
     importFile(button("import"), path, false);
     EXPECT_EQ(shown(),
-              (QStringList{kReplace,
+              (QStringList{kReplaceCategories,
                            "Category description \"Family (home)\" on line 3 already exists in database."}));
     EXPECT_EQ(table().size(), 3);
 }
@@ -165,20 +165,20 @@ TEST_F(CategoriesPageTest, ImportedCodesAreCapitalsAndTheFirstLineOfACodeCounts)
     open();
     select("Alpha (AA)");
     import(QStringLiteral("Prayer\tpr\r\nPraise\tPR\r\nPrayer\tPX\r\n"), false);
-    EXPECT_EQ(shown(), (QStringList{kReplace, kImported}));
+    EXPECT_EQ(shown(), (QStringList{kReplaceCategories, kCategoriesImported}));
     EXPECT_EQ(table(), (QStringList{"NS|Not Specified", "AA|Alpha", "PR|Prayer"}));
     // Appending keeps the item that was selected.
     EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("Alpha (AA)"));
 
     import(QStringLiteral("Other\tpr\r\n"), false);
-    EXPECT_EQ(shown(), (QStringList{kReplace, "Category code \"PR\" on line 1 already exists in database."}));
+    EXPECT_EQ(shown(), (QStringList{kReplaceCategories, "Category code \"PR\" on line 1 already exists in database."}));
 }
 
 TEST_F(CategoriesPageTest, AParseErrorWhileReplacingLeavesEveryCategory) {
     addCategory("AA", "Alpha");
     open();
     import(QStringLiteral("Beta\tBB\r\nGamma\tGG\tx\r\n"), true);
-    EXPECT_EQ(shown(), (QStringList{kReplace, "There was an error parsing the file on line 2."}));
+    EXPECT_EQ(shown(), (QStringList{kReplaceCategories, "There was an error parsing the file on line 2."}));
     EXPECT_EQ(table(), (QStringList{"NS|Not Specified", "AA|Alpha"}));
 }
 

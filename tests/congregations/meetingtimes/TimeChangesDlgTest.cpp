@@ -10,7 +10,7 @@
 
 namespace {
 
-QString changesText(const char* pipes) {
+QString dlgChangesText(const char* pipes) {
     return QString::fromUtf8(pipes).replace(u'|', TimeChangesSeparator);
 }
 
@@ -79,11 +79,11 @@ TEST_F(TimeChangesDlgTest, OnlyTheChosenNumberOfRowsIsEnabledAndWritten) {
     m_dialog().accept();
     ASSERT_EQ(m_dialog().result(), IDOK);
     EXPECT_EQ(m_dialog().GetChangeCount(), 3);
-    EXPECT_EQ(m_dialog().GetTimeChanges(), changesText("0900|01\\01\\2024|12|1000|12|1400|12|1800"));
+    EXPECT_EQ(m_dialog().GetTimeChanges(), dlgChangesText("0900|01\\01\\2024|12|1000|12|1400|12|1800"));
 }
 
 TEST_F(TimeChangesDlgTest, AFiveStepTextLoadsEveryRowAndIsWrittenBackUnchanged) {
-    const QString text = changesText("1000|01\\09\\2023|06|0930|03|1900|12|1000|01|1100|36|0900");
+    const QString text = dlgChangesText("1000|01\\09\\2023|06|0930|03|1900|12|1000|01|1100|36|0900");
     open(text);
     EXPECT_FALSE(child<QCheckBox>("noChanges")->isChecked());
     const int months[] = {6, 3, 12, 1, 36};
@@ -102,7 +102,7 @@ TEST_F(TimeChangesDlgTest, AFiveStepTextLoadsEveryRowAndIsWrittenBackUnchanged) 
 }
 
 TEST_F(TimeChangesDlgTest, AnUnreadableTextIsResetToNoChanges) {
-    open(changesText("1000|01\\09\\2023"));
+    open(dlgChangesText("1000|01\\09\\2023"));
     EXPECT_EQ(shown(), QStringList{kResetting});
     EXPECT_TRUE(child<QCheckBox>("noChanges")->isChecked());
     m_dialog().accept();
@@ -111,7 +111,7 @@ TEST_F(TimeChangesDlgTest, AnUnreadableTextIsResetToNoChanges) {
 }
 
 TEST_F(TimeChangesDlgTest, AValidFromDateInTheFutureIsRefusedEvenWithNoChanges) {
-    open(changesText("1000|01\\02\\2024|06|0930|06|1000"));
+    open(dlgChangesText("1000|01\\02\\2024|06|0930|06|1000"));
     clickNoChanges();
     ASSERT_TRUE(child<QCheckBox>("noChanges")->isChecked());
     m_dialog().accept();
@@ -136,7 +136,7 @@ TEST_F(TimeChangesDlgTest, AnEmptyTextOpensWithOnlyTheBoxAndButtonsEnabled) {
 }
 
 TEST_F(TimeChangesDlgTest, CancelEndsWithoutAnswer) {
-    open(changesText("1000|01\\09\\2023|06|0930|06|1000"));
+    open(dlgChangesText("1000|01\\09\\2023|06|0930|06|1000"));
     m_dialog().reject();
     EXPECT_EQ(m_dialog().result(), IDCANCEL);
     EXPECT_TRUE(messages().requests().isEmpty());

@@ -7,7 +7,7 @@ const QString Home = QStringLiteral("Home");
 const QString North = QStringLiteral("North");
 const QString John = QStringLiteral("John Smith");
 
-QStringList list(std::initializer_list<const char*> texts) {
+QStringList textList(std::initializer_list<const char*> texts) {
     QStringList result;
     for (const char* text : texts)
         result << QString::fromUtf8(text);
@@ -24,7 +24,7 @@ protected:
         change.LocalCongregation = local;
         change.Entry.Speaker = newName;
         change.Entry.Notes = QStringLiteral("Notes");
-        change.Entry.Memos = list({"m1", "m2", "m3", "m4", "m5"});
+        change.Entry.Memos = textList({"m1", "m2", "m3", "m4", "m5"});
         return change;
     }
     QStringList johnTalks() {
@@ -39,16 +39,16 @@ TEST_F(SpeakerRecordsTest, ANewSpeakerIsInsertedWithHisTalksAndFavourites) {
     entry.Speaker = QStringLiteral("O'Brien");
     entry.Notes = QStringLiteral("Elder");
     entry.MinisterialServant = true;
-    entry.Memos = list({"a", "b", "c", "d", "e"});
+    entry.Memos = textList({"a", "b", "c", "d", "e"});
     SpeakerFavourites favourites{{QStringLiteral("12"), QStringLiteral("-1")}};
-    ASSERT_TRUE(CSpeakerRecords::InsertSpeaker(db(), North, entry, list({"5", "12"}), favourites));
+    ASSERT_TRUE(CSpeakerRecords::InsertSpeaker(db(), North, entry, textList({"5", "12"}), favourites));
     EXPECT_EQ(raw("SELECT [Congregation], [Speaker], [Notes], [AwaySpeaker], [MinisterialServant], [memo1], "
                   "[memo5] "
                   "FROM [Congregation Speakers] WHERE [Speaker] = 'O''Brien'"),
-              list({"North|O'Brien|Elder|0|-1|a|e"}));
+              textList({"North|O'Brien|Elder|0|-1|a|e"}));
     EXPECT_EQ(raw("SELECT [congregation], [talkno], [Favourite] FROM [Congregation Speaker Talks] "
                   "WHERE [speaker] = 'O''Brien' ORDER BY [talkno]"),
-              list({"North|5|0", "North|12|-1"}));
+              textList({"North|5|0", "North|12|-1"}));
     EXPECT_TRUE(favourites.isEmpty());
 }
 
@@ -58,7 +58,7 @@ TEST_F(SpeakerRecordsTest, ANewSpeakerWhoseTalkCannotBeWrittenIsNotInserted) {
     CSpeakerEntry entry;
     entry.Speaker = QStringLiteral("Tom");
     SpeakerFavourites favourites;
-    EXPECT_FALSE(CSpeakerRecords::InsertSpeaker(db(), North, entry, list({"5", "12"}), favourites));
+    EXPECT_FALSE(CSpeakerRecords::InsertSpeaker(db(), North, entry, textList({"5", "12"}), favourites));
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(errors().size(), 1);
 }
@@ -81,17 +81,17 @@ TEST_P(SpeakerRenameTest, AChangeOfLetterCaseRenamesHimInTheScheduleTables) {
     EXPECT_EQ(
         raw("SELECT [Speaker], [Notes], [AwaySpeaker], [memo3] FROM [Congregation Speakers] WHERE [id] = " +
             QByteArray::number(m_john)),
-        list({"JOHN SMITH|Notes|0|m3"}));
+        textList({"JOHN SMITH|Notes|0|m3"}));
     EXPECT_EQ(raw("SELECT DISTINCT [Speaker] FROM [Home Talks] WHERE [Congregation] = 'Home'"),
-              list({"JOHN SMITH"}));
+              textList({"JOHN SMITH"}));
     EXPECT_EQ(
         raw("SELECT DISTINCT [speaker] FROM [Congregation Speaker Talks] WHERE [congregation] = 'Home'"),
-        list({"JOHN SMITH"}));
-    EXPECT_EQ(raw("SELECT [Brother] FROM [Away Talks]"), list({c.awayBrother}));
-    EXPECT_EQ(raw("SELECT [name] FROM [Hospitality]"), list({c.hospitality}));
-    EXPECT_EQ(raw("SELECT [BrotherName] FROM [Brothers]"), list({c.brother}));
+        textList({"JOHN SMITH"}));
+    EXPECT_EQ(raw("SELECT [Brother] FROM [Away Talks]"), textList({c.awayBrother}));
+    EXPECT_EQ(raw("SELECT [name] FROM [Hospitality]"), textList({c.hospitality}));
+    EXPECT_EQ(raw("SELECT [BrotherName] FROM [Brothers]"), textList({c.brother}));
     EXPECT_EQ(raw("SELECT [Speaker] FROM [Home Talks] WHERE [Congregation] = 'North'"),
-              list({"Peter Brown"}));
+              textList({"Peter Brown"}));
     EXPECT_TRUE(messages().requests().isEmpty());
 }
 
@@ -105,14 +105,14 @@ TEST_F(SpeakerRecordsTest, AddedTalksAreInsertedRemovedOnesDeletedAndOnlyKeptOne
     // Updating a talk that was just inserted or deleted would fail.
     refuse("Congregation Speaker Talks", "UPDATE", "OLD.talkno IN (7, 12)");
     CSpeakerChange change = johnChange(John, true);
-    change.AddedTalks = list({"12"});
-    change.RemovedTalks = list({"7"});
+    change.AddedTalks = textList({"12"});
+    change.RemovedTalks = textList({"7"});
     SpeakerFavourites favourites{{QStringLiteral("3"), QStringLiteral("-1")},
                                  {QStringLiteral("7"), QStringLiteral("0")},
                                  {QStringLiteral("12"), QStringLiteral("-1")}};
     ASSERT_TRUE(CSpeakerRecords::ModifySpeaker(db(), change, favourites));
-    EXPECT_EQ(johnTalks(), list({"3|-1", "12|-1"}));
-    EXPECT_EQ(favourites.keys(), list({"3"}));
+    EXPECT_EQ(johnTalks(), textList({"3|-1", "12|-1"}));
+    EXPECT_EQ(favourites.keys(), textList({"3"}));
     EXPECT_TRUE(messages().requests().isEmpty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(SpeakerRecordsTest, AFailureInTheRenamesLeavesEveryTableUnchanged) {
     refuse("Brothers", "UPDATE");
     const QStringList before = everything();
     CSpeakerChange change = johnChange(QStringLiteral("John Smythe"), true);
-    change.AddedTalks = list({"12"});
+    change.AddedTalks = textList({"12"});
     SpeakerFavourites favourites;
     EXPECT_FALSE(CSpeakerRecords::ModifySpeaker(db(), change, favourites));
     EXPECT_EQ(everything(), before);
@@ -132,7 +132,7 @@ TEST_F(SpeakerRecordsTest, AFailingTalkRowUndoesTheWholeModification) {
     refuse("Congregation Speaker Talks", "DELETE");
     const QStringList before = everything();
     CSpeakerChange change = johnChange(QStringLiteral("John Smythe"), true);
-    change.RemovedTalks = list({"3"});
+    change.RemovedTalks = textList({"3"});
     SpeakerFavourites favourites;
     EXPECT_FALSE(CSpeakerRecords::ModifySpeaker(db(), change, favourites));
     EXPECT_EQ(everything(), before);
@@ -142,10 +142,10 @@ TEST_F(SpeakerRecordsTest, AFailingTalkRowUndoesTheWholeModification) {
 TEST_F(SpeakerRecordsTest, TheTalkWorkersWriteEveryRowTheyCanAndTellWhetherAllWere) {
     refuse("Congregation Speaker Talks", "INSERT", "NEW.talkno = 5");
     SpeakerFavourites favourites;
-    EXPECT_FALSE(CSpeakerRecords::InsertSpeakerTalks(db(), John, Home, list({"4", "5", "6"}), favourites));
-    EXPECT_EQ(johnTalks(), list({"3|0", "4|0", "6|0", "7|-1"}));
+    EXPECT_FALSE(CSpeakerRecords::InsertSpeakerTalks(db(), John, Home, textList({"4", "5", "6"}), favourites));
+    EXPECT_EQ(johnTalks(), textList({"3|0", "4|0", "6|0", "7|-1"}));
     EXPECT_EQ(errors().size(), 1);
-    EXPECT_TRUE(CSpeakerRecords::InsertSpeakerTalks(db(), John, Home, list({"8"}), favourites));
+    EXPECT_TRUE(CSpeakerRecords::InsertSpeakerTalks(db(), John, Home, textList({"8"}), favourites));
 }
 
 TEST_F(SpeakerRecordsTest, DeletingASpeakerRemovesHisRowsAndOnlyHisAvailability) {
@@ -155,7 +155,7 @@ TEST_F(SpeakerRecordsTest, DeletingASpeakerRemovesHisRowsAndOnlyHisAvailability)
     EXPECT_TRUE(johnTalks().isEmpty());
     EXPECT_EQ(rows("SELECT DISTINCT [speakerid] FROM [Speaker Availability]"),
               QStringList{QString::number(m_peter)});
-    EXPECT_EQ(rows("SELECT [speaker] FROM [Congregation Speaker Talks]"), list({"Peter Brown"}));
+    EXPECT_EQ(rows("SELECT [speaker] FROM [Congregation Speaker Talks]"), textList({"Peter Brown"}));
 }
 
 TEST_F(SpeakerRecordsTest, DeletingOnlyHisTalksKeepsHisRowAndDays) {
@@ -163,7 +163,7 @@ TEST_F(SpeakerRecordsTest, DeletingOnlyHisTalksKeepsHisRowAndDays) {
     EXPECT_TRUE(johnTalks().isEmpty());
     EXPECT_EQ(
         rows(QStringLiteral("SELECT [Speaker] FROM [Congregation Speakers] WHERE [id] = %1").arg(m_john)),
-        list({"John Smith"}));
+        textList({"John Smith"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [Speaker Availability] WHERE [speakerid] = %1").arg(m_john))
                   .size(),
               3);
@@ -183,12 +183,12 @@ TEST_F(SpeakerRecordsTest, MovingTakesHisTalksAndHomeTalksAndClearsHisAwayMark) 
     ASSERT_TRUE(CSpeakerRecords::MoveSpeaker(db(), m_john, John, Home, North));
     EXPECT_EQ(raw("SELECT [Congregation], [AwaySpeaker] FROM [Congregation Speakers] WHERE [id] = " +
                   QByteArray::number(m_john)),
-              list({"North|0"}));
+              textList({"North|0"}));
     EXPECT_EQ(raw("SELECT DISTINCT [congregation] FROM [Congregation Speaker Talks] WHERE [speaker] = 'John "
                   "Smith'"),
-              list({"North"}));
+              textList({"North"}));
     EXPECT_EQ(raw("SELECT [Congregation] FROM [Home Talks] WHERE [Speaker] = 'John Smith'"),
-              list({"North", "North"}));
+              textList({"North", "North"}));
     EXPECT_EQ(raw("SELECT * FROM [Speaker Availability] ORDER BY [id]"), days);
     EXPECT_EQ(raw("SELECT * FROM [Away Talks]"), away);
 }
@@ -213,14 +213,14 @@ TEST_F(SpeakerRecordsTest, ReadingASpeakerGivesHisRowAndTalks) {
     EXPECT_EQ(record->Notes, QStringLiteral("N"));
     EXPECT_EQ(record->AwaySpeaker, 1);
     EXPECT_EQ(record->MinisterialServant, 1);
-    EXPECT_EQ(record->Memos, list({"", "x", "", "", ""}));
+    EXPECT_EQ(record->Memos, textList({"", "x", "", "", ""}));
     EXPECT_EQ(CSpeakerRecords::ReadSpeaker(db(), John, North), nullptr);
 
     QStringList talks;
     QStringList favourites;
     CSpeakerRecords::ReadSpeakerTalks(db(), John, Home, talks, favourites);
-    EXPECT_EQ(talks, list({"3", "7"}));
-    EXPECT_EQ(favourites, list({"0", "1"}));
+    EXPECT_EQ(talks, textList({"3", "7"}));
+    EXPECT_EQ(favourites, textList({"0", "1"}));
 }
 
 } // namespace

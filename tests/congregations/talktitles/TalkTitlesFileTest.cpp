@@ -13,7 +13,7 @@ const QString kReplace =
     QStringLiteral("Do you want to delete the current entries from the table before importing?");
 const QString kImported = QStringLiteral("File imported with no errors.");
 const QString kNotAll = QStringLiteral("Not all entries were imported.");
-const QString kSuppress = QStringLiteral("Unable to import entry.  Suppress further errors?");
+const QString kSuppressTalkErrors = QStringLiteral("Unable to import entry.  Suppress further errors?");
 const char* const kAllColumns = "SELECT [Talk Number], [Theme], [Category], [Times Heared], [Last Heared], "
                                 "[Outline Date], [Digital Media], [Exclude], [Exclude From], [Notes] "
                                 "FROM [Public Talk Titles] ORDER BY [Talk Number]";
@@ -187,7 +187,7 @@ TEST_F(TalkTitlesFileTest, ACommentsOnlyFileInReplaceModeLeavesThePlaceholderTal
 
 TEST_F(TalkTitlesFileTest, AnImpossibleDateFailsItsRecordWithTheInsertQuestion) {
     importText("month13.txt", line("80") + line("81", "BI", "Bad", "No", "2020-13-01") + line("82"), false);
-    EXPECT_EQ(shown(), (QStringList{kReplace, kSuppress, kNotAll}));
+    EXPECT_EQ(shown(), (QStringList{kReplace, kSuppressTalkErrors, kNotAll}));
     EXPECT_EQ(numbers(), (QStringList{"12", "40", "80", "82", "1000", "9999"}));
     // The history follows the table although not every talk went in.
     EXPECT_EQ(m_history.Talks.count(QStringLiteral("82")), 1u);

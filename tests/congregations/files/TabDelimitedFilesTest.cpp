@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 namespace {
-using Line = CTabDelimitedReader::Line;
+using LineKind = CTabDelimitedReader::Line;
 
 class TabDelimitedFilesTest : public MaintPageTest {};
 
@@ -25,12 +25,12 @@ TEST_F(TabDelimitedFilesTest, WrittenValuesReadBackWithTabsAndLineEndsAsBlanks) 
 
     CTabDelimitedReader reader(path, 0);
     QStringList fields;
-    EXPECT_EQ(reader.ReadFields(2, fields), Line::Fields);
+    EXPECT_EQ(reader.ReadFields(2, fields), LineKind::Fields);
     EXPECT_EQ(reader.GetLineNumber(), 3);
     EXPECT_EQ(fields, (QStringList{"one two", "three  four"}));
-    EXPECT_EQ(reader.ReadFields(2, fields), Line::Fields);
+    EXPECT_EQ(reader.ReadFields(2, fields), LineKind::Fields);
     EXPECT_EQ(fields, (QStringList{"x", " "}));
-    EXPECT_EQ(reader.ReadFields(2, fields), Line::End);
+    EXPECT_EQ(reader.ReadFields(2, fields), LineKind::End);
 }
 
 TEST_F(TabDelimitedFilesTest, CommentsAndEmptyLinesAreSkippedButCounted) {
@@ -38,9 +38,9 @@ TEST_F(TabDelimitedFilesTest, CommentsAndEmptyLinesAreSkippedButCounted) {
     CTabDelimitedReader reader(path, 0);
     QStringList fields;
     const struct {
-        Line line;
+        LineKind line;
         int number;
-    } expected[] = {{Line::Fields, 4}, {Line::Malformed, 6}, {Line::Fields, 7}, {Line::End, 7}};
+    } expected[] = {{LineKind::Fields, 4}, {LineKind::Malformed, 6}, {LineKind::Fields, 7}, {LineKind::End, 7}};
     for (const auto& e : expected) {
         EXPECT_EQ(reader.ReadFields(2, fields), e.line) << e.number;
         EXPECT_EQ(reader.GetLineNumber(), e.number);
@@ -66,7 +66,7 @@ TEST_F(TabDelimitedFilesTest, TheEncodingComesFromTheMarkOrTheDatabaseLanguage) 
         writeAll(path, c.bytes);
         CTabDelimitedReader reader(path, c.language);
         QStringList fields;
-        EXPECT_EQ(reader.ReadFields(1, fields), Line::Fields) << c.what;
+        EXPECT_EQ(reader.ReadFields(1, fields), LineKind::Fields) << c.what;
         EXPECT_EQ(fields, QStringList{c.text}) << c.what;
     }
 }

@@ -1,0 +1,22 @@
+#include "FrameScheduleDialogs.h"
+
+#include "MaintenanceDlg.h"
+
+bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
+    return dialog == ScheduleDialog::MaintenanceSheet;
+}
+
+void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) {
+    CMaintenanceDlg sheet(caption, parent, startPage);
+    sheet.DoModal();
+}
+
+bool CFrameScheduleDialogs::RunAssignments(QWidget*) {
+    return false;
+}
+
+bool CFrameScheduleDialogs::RunRearrangeDates() {
+    return false;
+}
+
+void CFrameScheduleDialogs::RunCreateUnassignedDates() {}

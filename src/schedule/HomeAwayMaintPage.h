@@ -1,0 +1,103 @@
+#pragma once
+#include "JournalRecord.h"
+#include "MFCPropertyPage.h"
+#include "ScheduleData.h"
+#include "ScheduleFind.h"
+#include "SummaryInfoSettings.h"
+#include "TalkThemes.h"
+
+#include <QDate>
+
+class CGridCtrl;
+class CMyMonthCalCtrl;
+class CTalkHistoryData;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The "Away/Home Talks" page of the maintenance sheet: the talk schedule on a
+// month calendar from 1980 to 2050 with its marked days and journal tool tips,
+// the selected date's summary, a find over the whole schedule, and the
+// calendar's journal commands. The schedule is read each time the page is
+// entered and freed when it is left.
+class CHomeAwayMaintPage : public CMFCPropertyPage {
+    Q_OBJECT
+public:
+    static constexpr int FirstYear = 1980;
+    static constexpr int LastYear = 2050;
+
+    explicit CHomeAwayMaintPage(QWidget* parent = nullptr);
+    ~CHomeAwayMaintPage() override;
+
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    void SetTalkHistoryData(CTalkHistoryData* pData) { m_schedule.m_pTalkHistoryData = pData; }
+
+    // The schedule's operations; after a change of the day records the caller
+    // runs SelectCurrentDay, UpdateControls and RefreshDayStates.
+    void LoadSchedule();
+    void SetCurrentDate(const QDate& date);
+    void SelectCurrentDay();
+    void SelectEntryAt(int nIndex);
+    void RefreshDayStates();
+    void UpdateControls();
+    void FillSummaryGrid();
+
+    void OnFind();
+    void OnFindNext();
+    // A search as the find dialog gives it.
+    void StartFind(int kind, int match, const QString& text, int number);
+    void OnTodayOnwards();
+    void OnSelChangeEntryMode();
+    void OnSelChangeMonth();
+    void OnSelChangeYear();
+    void OnCalendarSelChange(const QDate& date);
+    void OnAddJournalEntry();
+    void OnEditJournalEntry(int index);
+    void OnDeleteJournalEntry(int index);
+
+    const CScheduleData& Schedule() const { return m_schedule; }
+    const JournalDayMap& JournalDays() const { return m_journalDays; }
+    const CTalkEntryRecord* CurrentEntry() const { return m_pCurrentEntry; }
+    QDate CurrentDate() const { return m_dtCurrentDate; }
+    const CSummaryInfoSettings& SummarySettings() const { return m_summary; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ControlsToMembers();
+    void MembersToControls();
+    void FindNextEntry();
+    void FitSummaryColumns();
+    void OnJournalCommand(int command, int entry);
+    void OnJournalMenu(QMenu* menu);
+
+    CScheduleData m_schedule;
+    CScheduleFind m_find;
+    CSummaryInfoSettings m_summary;
+    TalkThemeMap m_mapTalkThemes;
+    JournalDayMap m_journalDays;
+    CTalkEntryRecord* m_pCurrentEntry = nullptr;
+    QDate m_dtCurrentDate;
+    QString m_strCurrentKey;
+
+    QComboBox* m_month;
+    QComboBox* m_year;
+    CMyMonthCalCtrl* m_calendar;
+    QPushButton* m_updateGoogleCalendar;
+    QComboBox* m_entryMode;
+    QCheckBox* m_todayOnwards;
+    CGridCtrl* m_grid;
+    QLabel* m_noSummary;
+    QPushButton* m_findButton;
+    QPushButton* m_findNext;
+    QPushButton* m_import;
+    QPushButton* m_export;
+    QPushButton* m_modifyEntry;
+    QPushButton* m_newEntry;
+    QPushButton* m_deleteEntry;
+};

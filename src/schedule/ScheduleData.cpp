@@ -1,0 +1,256 @@
+#include "ScheduleData.h"
+
+#include "DBException.h"
+#include "DateTimeText.h"
+#include "JournalRecord.h"
+#include "LumevoApp.h"
+#include "Recordset.h"
+#include "Services.h"
+#include "TalkHistoryData.h"
+#include "TextNumbers.h"
+
+namespace {
+constexpr int IdleMessageId = 57345;
+
+int ReadFlag(const QString& text) {
+    return !text.isEmpty() && text != QStringLiteral("0") ? 1 : 0;
+}
+
+QString TodayOnwardsClause(const QString& column) {
+    return QStringLiteral(" WHERE [%1] >= %2")
+        .arg(column, CLumevoApp::FormatSqlDate(CServices::clock().today()));
+}
+
+// The digits of text from position at on, -1 when one is not a digit.
+int Digits(const QString& text, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The database layer's own form, "yyyy-mm-dd hh:mm:ss", without the general parser.
+QDateTime ReadStoredForm(const QString& text) {
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' ||
+        text[16] != u':')
+        return ReadDateText(text);
+    const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+    const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : ReadDateText(text);
+}
+} // namespace
+
+// Reads the rows of one record set into records. The columns are looked up once,
+// and a date or time text read before in the same load is not converted again:
+// the schedule's dates repeat between its two tables, its override times throughout.
+class CScheduleData::CRowReader {
+public:
+    CRowReader(const CRecordset& recordset, QHash<QString, ReadDay>& dates, QHash<QString, QDateTime>& times)
+        : m_recordset(recordset), m_dates(dates), m_times(times) {}
+
+    void ReadHomeTalk(CTalkEntryRecord& entry, QString& key) {
+        static const QString names[] = {QStringLiteral("Speaker"),
+                                        QStringLiteral("Congregation"),
+                                        QStringLiteral("Last Given"),
+                                        QStringLiteral("OverrideTime"),
+                                        QStringLiteral("Chairman"),
+                                        QStringLiteral("Reader"),
+                                        QStringLiteral("Hospitality"),
+                                        QStringLiteral("Conductor"),
+                                        QStringLiteral("Interpreter"),
+                                        QStringLiteral("Miscellaneous"),
+                                        QStringLiteral("Miscellaneous2"),
+                                        QStringLiteral("Miscellaneous3"),
+                                        QStringLiteral("Video Conference Host"),
+                                        QStringLiteral("Video Conference CoHost"),
+                                        QStringLiteral("Tentative"),
+                                        QStringLiteral("Talk Number"),
+                                        QStringLiteral("id")};
+        Resolve(names);
+        entry.Speaker = Text(0);
+        entry.Congregation = Text(1);
+        entry.Date = Date(2, key);
+        OverrideTime(3, entry.HasOverrideTime, entry.OverrideTime);
+        entry.Chairman = Text(4);
+        entry.Reader = Text(5);
+        entry.Hospitality = Text(6);
+        entry.Conductor = Text(7);
+        entry.Interpreter = Text(8);
+        entry.Miscellaneous = Text(9);
+        entry.Miscellaneous2 = Text(10);
+        entry.Miscellaneous3 = Text(11);
+        entry.VideoConferenceHost = Text(12);
+        entry.VideoConferenceCoHost = Text(13);
+        entry.Tentative = ReadFlag(Text(14));
+        entry.TalkNumber = WideAtoi(Text(15));
+        entry.Id = WideAtoi(Text(16));
+    }
+    void ReadAwayTalk(CAwayTalkRecord& away, QString& key) {
+        static const QString names[] = {QStringLiteral("Talk Date"),   QStringLiteral("Congregation"),
+                                        QStringLiteral("Talk Number"), QStringLiteral("Brother"),
+                                        QStringLiteral("id"),          QStringLiteral("Tentative"),
+                                        QStringLiteral("OverrideTime")};
+        Resolve(names);
+        away.Date = Date(0, key);
+        away.Congregation = Text(1);
+        away.TalkNumber = WideAtoi(Text(2));
+        away.Brother = Text(3);
+        away.Id = WideAtoi(Text(4));
+        away.Tentative = ReadFlag(Text(5));
+        OverrideTime(6, away.HasOverrideTime, away.OverrideTime);
+    }
+
+private:
+    template <size_t N> void Resolve(const QString (&names)[N]) {
+        if (!m_names.empty()) return;
+        for (const QString& name : names) {
+            m_names.push_back(name);
+            m_indexes.push_back(m_recordset.GetFieldIndexByName(name));
+        }
+    }
+    QString Text(size_t column) const {
+        // An unknown column throws as a read by name does.
+        const int index = m_indexes[column];
+        return index >= 0 ? m_recordset.GetFieldValue(short(index))
+                          : m_recordset.GetFieldValue(m_names[column]);
+    }
+    // An empty date column stands for no date.
+    QDateTime Date(size_t column, QString& key) {
+        const QString text = Text(column);
+        auto found = m_dates.constFind(text);
+        if (found == m_dates.cend()) {
+            const QDateTime date = text.isEmpty() ? CTalkHistoryData::NeverDate() : ReadStoredForm(text);
+            found = m_dates.insert(text, {date, JournalDayKey(date.date())});
+        }
+        key = found->key;
+        return found->date;
+    }
+    void OverrideTime(size_t column, int& hasOverride, QDateTime& time) {
+        const QString text = Text(column);
+        hasOverride = text.isEmpty() ? 0 : 1;
+        if (text.isEmpty()) return;
+        auto found = m_times.constFind(text);
+        if (found == m_times.cend()) {
+            const QTime read = ReadTimeText(text);
+            found =
+                m_times.insert(text, read.isValid() ? QDateTime(ZeroRecordDate().date(), read) : QDateTime());
+        }
+        time = *found;
+    }
+
+    const CRecordset& m_recordset;
+    QHash<QString, ReadDay>& m_dates;
+    QHash<QString, QDateTime>& m_times;
+    std::vector<QString> m_names;
+    std::vector<int> m_indexes;
+};
+
+bool CScheduleData::LoadSchedule(QString& error) {
+    ClearSchedule();
+    m_dateTexts.clear();
+    m_timeTexts.clear();
+    int count = 0;
+    bool loaded = true;
+    try {
+        if (m_nEntryMode == 0) {
+            LoadHomeTalks(HomeAwayMessageId, count);
+            LoadAwayTalks(HomeAwayMessageId, true, count);
+        } else {
+            LoadAwayTalks(AwayMessageId, false, count);
+        }
+    } catch (const CDBException& e) {
+        error = e.m_strError;
+        loaded = false;
+    }
+    m_dateTexts.clear();
+    m_timeTexts.clear();
+    m_nScheduleCount = int(m_mapSchedule.size());
+    if (CLumevoApp* app = AfxGetApp()) app->SetProgress(IdleMessageId, -1);
+    return loaded;
+}
+
+void CScheduleData::ShowProgress(int nMessageID, int nCount, int& nLastShown) const {
+    if (nCount - nLastShown < StatusRowStep) return;
+    nLastShown = nCount;
+    if (CLumevoApp* app = AfxGetApp()) app->SetStatusBarMessage(nMessageID, nCount);
+}
+
+void CScheduleData::Store(std::unique_ptr<CTalkEntryRecord> entry, const QString& key) {
+    // A later record of the same date takes the key; the earlier one stays listed.
+    m_mapSchedule.insert(key, entry.get());
+    m_arrSchedule.push_back(std::move(entry));
+}
+
+void CScheduleData::LoadHomeTalks(int nMessageID, int& nCount) {
+    QString sql = QStringLiteral("SELECT * FROM [Home Talks]");
+    if (m_bTodayOnwards) sql += TodayOnwardsClause(QStringLiteral("Last Given"));
+    sql += QStringLiteral(" ORDER BY [Last Given]");
+    CRecordset recordset(AfxGetApp()->GetDatabase());
+    recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    CRowReader reader(recordset, m_dateTexts, m_timeTexts);
+    int lastShown = nCount;
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        ShowProgress(nMessageID, ++nCount, lastShown);
+        auto entry = std::make_unique<CTalkEntryRecord>();
+        QString key;
+        reader.ReadHomeTalk(*entry, key);
+        Store(std::move(entry), key);
+    }
+}
+
+void CScheduleData::LoadAwayTalks(int nMessageID, bool bInsertPlaceholders, int& nCount) {
+    QString sql = QStringLiteral("SELECT * FROM [Away Talks]");
+    if (m_bTodayOnwards) sql += TodayOnwardsClause(QStringLiteral("Talk Date"));
+    sql += QStringLiteral(" ORDER BY [Talk Date]");
+    CRecordset recordset(AfxGetApp()->GetDatabase());
+    recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    CRowReader reader(recordset, m_dateTexts, m_timeTexts);
+    int lastShown = nCount;
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        ShowProgress(nMessageID, ++nCount, lastShown);
+        auto away = std::make_unique<CAwayTalkRecord>();
+        QString key;
+        reader.ReadAwayTalk(*away, key);
+        if (CTalkEntryRecord* day = Lookup(key)) {
+            day->AwayTalks.push_back(std::move(away));
+            continue;
+        }
+        auto entry = std::make_unique<CTalkEntryRecord>();
+        const QDateTime date = away->Date;
+        entry->AwayTalks.push_back(std::move(away));
+        if (bInsertPlaceholders) {
+            InsertPlaceholderHomeTalk(*entry, date);
+        } else {
+            // The other fields keep the record's initial values: no row stands behind it.
+            entry->Date = date;
+        }
+        Store(std::move(entry), key);
+    }
+}
+
+void CScheduleData::InsertPlaceholderHomeTalk(CTalkEntryRecord& entry, const QDateTime& date) {
+    entry.Tentative = 0;
+    entry.Date = date;
+    entry.TalkNumber = PlaceholderTalk;
+    const QString day = CLumevoApp::FormatSqlDate(date);
+    CDatabase* database = AfxGetApp()->GetDatabase();
+    database->ExecuteSQL(QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number],[Chairman], "
+                                        "[Reader], [Speaker], [Congregation], [Hospitality], [Conductor]) "
+                                        "VALUES (%1, 9999, ' ', ' ', ' ', ' ', ' ', ' ')")
+                             .arg(day));
+    CRecordset recordset(database);
+    recordset.Open(CRecordset::snapshot,
+                   QStringLiteral("SELECT [id] FROM [Home Talks] WHERE [Last Given]=%1").arg(day),
+                   CRecordset::readOnly);
+    for (; !recordset.IsEOF(); recordset.MoveNext())
+        entry.Id = WideAtoi(recordset.GetFieldValue(QStringLiteral("id")));
+    if (m_pTalkHistoryData) m_pTalkHistoryData->SetLastGiven(PlaceholderTalk, date);
+}
+
+void CScheduleData::ClearSchedule() {
+    m_mapSchedule.clear();
+    m_arrSchedule.clear();
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QIcon>
+#include <QPixmap>
+
+// The schedule's pictures, drawn rather than loaded.
+namespace ScheduleImages {
+// The images of the calendar's journal menu.
+enum class JournalImage { Add, Edit, Delete, FlaggedDelete, FlaggedEdit };
+QIcon JournalMenuImage(JournalImage image);
+
+// The 32 by 32 icon of a page of the maintenance sheet, in page order: home and
+// away talks, brothers, congregations, categories, talk titles, journal.
+QPixmap MaintenancePageIcon(int page);
+} // namespace ScheduleImages
