@@ -1,5 +1,8 @@
 #include "LumevoApp.h"
+#include "Services.h"
 #include "StartupSteps.h"
+
+#include <QDir>
 
 bool IStartupSteps::OpenDatabase(CLumevoApp& app) {
     return app.OpenDatabase();
@@ -13,7 +16,18 @@ bool CAppStartupSteps::CreateToolsLibrary(CLumevoApp& app, const QString& /*erro
 }
 
 bool CAppStartupSteps::OpenDatabase(CLumevoApp& app) {
-    return app.OpenDatabaseWithPrompt() == CLumevoApp::OpenResult::Opened;
+    switch (app.OpenDatabaseWithPrompt()) {
+    case CLumevoApp::OpenResult::Opened:
+        return true;
+    case CLumevoApp::OpenResult::Cancelled:
+        // Without it the start ends here; the user is to know that it does.
+        CServices::message(app.FormatString(330001, {QDir::toNativeSeparators(app.GetDatabasePath())}),
+                           MsgIcon::Warning, MsgButtons::Ok, 330001);
+        return false;
+    case CLumevoApp::OpenResult::Failed:
+        break;
+    }
+    return false;
 }
 
 bool CAppStartupSteps::AskDatabasePassword(CLumevoApp& app) {

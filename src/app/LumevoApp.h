@@ -159,8 +159,7 @@ public:
     bool DatabaseFileExists(const QString& path) const;
     // Start-up's checks around opening the database, each saying in words why it
     // fails: before the open, that the path is a file the program may change;
-    // after it, that the file holds at least one of the program's tables (else
-    // it is closed untouched).
+    // after it, CDatabaseFileCheck's (else it is closed untouched).
     bool CheckDatabaseFile();
     bool CheckProgramDatabase();
     // A SQLite file without encryption (by its header).
@@ -293,6 +292,16 @@ public:
     // Opens the database; when the stored password does not open it, asks for the password
     // until one does or the user cancels. A password typed here is stored anew.
     OpenResult OpenDatabaseWithPrompt(QWidget* parent = nullptr);
+    // Asks for the password of an encrypted file until `opens` takes one (a
+    // refused one is said to be wrong); false when the user cancelled.
+    bool AskPasswordThatOpens(const std::function<bool(const QString&)>& opens, QWidget* parent,
+                              QString& password);
+    // Whether a database file, not the open one, may take its place: it opens
+    // on a connection of its own, an encrypted file with the stored password
+    // or else one the user types, and passes start-up's CDatabaseFileCheck.
+    // Nothing is written to it. False with the reason to show in error.
+    bool CheckDatabaseForUse(const QString& path, const QString& storedPassword, QString& error,
+                             QString* typedPassword = nullptr);
     // The start-up password prompt; passed at once when the password was typed this run.
     bool ConfirmDatabasePassword(QWidget* parent = nullptr);
     // What the password dialogs use of the application.

@@ -1,6 +1,7 @@
 #include "LumevoApp.h"
 #include "WaitCursor.h"
 
+#include "DatabaseFileCheck.h"
 #include "DatabasePassword.h"
 #include "Services.h"
 
@@ -129,22 +130,80 @@ CLumevoApp::OpenResult CLumevoApp::OpenDatabaseWithPrompt(QWidget* parent) {
 
     // The file's key decides: another computer's stored form or a restored
     // backup's password does not open it, the password the user knows does.
+    QString typed;
+    if (!AskPasswordThatOpens(
+            [this](const QString& password) {
+                QString error;
+                return TryOpenDatabase(password.toUtf8(), error);
+            },
+            parent, typed))
+        return OpenResult::Cancelled;
+    QString sealed;
+    m_ToolsLibrary->EncryptDecryptText(sealed, typed, true);
+    if (!sealed.isEmpty()) SetStringSetting(kPreferences, kPasswordEntry, sealed);
+    m_bPasswordTyped = true;
+    return OpenResult::Opened;
+}
+
+bool CLumevoApp::AskPasswordThatOpens(const std::function<bool(const QString&)>& opens, QWidget* parent,
+                                      QString& password) {
     CDatabasePassword prompt(GetDatabasePasswordHost(), parent);
-    prompt.SetPasswordCheck([this](const QString& typed) {
-        QString error;
-        return TryOpenDatabase(typed.toUtf8(), error);
-    });
+    prompt.SetPasswordCheck(opens, LoadString(330000));
     // A reopen runs under the wait cursor; the prompt wants the arrow.
     const bool screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (screen) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = prompt.DoModal();
     if (screen) QGuiApplication::restoreOverrideCursor();
-    if (answer != IDOK) return OpenResult::Cancelled;
-    QString sealed;
-    m_ToolsLibrary->EncryptDecryptText(sealed, prompt.GetPassword(), true);
-    if (!sealed.isEmpty()) SetStringSetting(kPreferences, kPasswordEntry, sealed);
-    m_bPasswordTyped = true;
-    return OpenResult::Opened;
+    if (answer != IDOK) return false;
+    password = prompt.GetPassword();
+    return true;
+}
+
+bool CLumevoApp::CheckDatabaseForUse(const QString& path, const QString& storedPassword, QString& error,
+                                     QString* typedPassword) {
+    error.clear();
+    CDatabase database;
+    const auto open = [&](const QString& password, QString& reason) {
+        try {
+            database.Open(path, password.toUtf8());
+            return true;
+        } catch (const CDBException& e) {
+            reason = e.m_strError;
+            return false;
+        }
+    };
+    QString plain;
+    if (!storedPassword.isEmpty() && m_ToolsLibrary->IsCreated())
+        m_ToolsLibrary->GetConnectionInfo(plain, storedPassword);
+    QString reason;
+    if (!open(plain, reason)) {
+        if (!LooksEncrypted(path)) {
+            error = FormatString(330006, {reason});
+            return false;
+        }
+        QString typed;
+        if (!AskPasswordThatOpens(
+                [&](const QString& password) {
+                    QString refused;
+                    return open(password, refused);
+                },
+                nullptr, typed)) {
+            error = LoadString(330007);
+            return false;
+        }
+        if (typedPassword) *typedPassword = typed;
+    }
+    switch (CDatabaseFileCheck::Check(database, reason)) {
+    case CDatabaseFileCheck::Result::Usable:
+        return true;
+    case CDatabaseFileCheck::Result::NotProgramDatabase:
+        error = FormatString(330004, {reason});
+        return false;
+    case CDatabaseFileCheck::Result::Damaged:
+        break;
+    }
+    error = FormatString(330005, {reason});
+    return false;
 }
 
 bool CLumevoApp::ConfirmDatabasePassword(QWidget* parent) {

@@ -2,14 +2,13 @@
 
 #include "Archive.h"
 #include "ArchiveDate.h"
-#include "DefaultDatabaseBuilder.h"
+#include "DatabaseFileCheck.h"
 #include "InstalledComponents.h"
 #include "Services.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimeZone>
 
@@ -84,24 +83,13 @@ bool CLumevoApp::CheckDatabaseFile() {
 }
 
 bool CLumevoApp::CheckProgramDatabase() {
-    static const QRegularExpression created(QStringLiteral("^CREATE TABLE \\[([^\\]]+)\\]"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    try {
-        for (const QString& statement :
-             CDefaultDatabaseBuilder::SplitStatements(CDefaultDatabaseBuilder::CreationScript())) {
-            const QRegularExpressionMatch match = created.match(statement);
-            if (match.hasMatch() && m_database->HasTable(match.captured(1))) return true;
-        }
-    } catch (const CDBException& e) {
-        CloseDatabase();
-        CServices::message(QStringLiteral("Database error: ") + e.m_strError, MsgIcon::None, MsgButtons::Ok);
-        return false;
-    }
+    QString found;
+    const CDatabaseFileCheck::Result result = CDatabaseFileCheck::Check(*m_database, found);
+    if (result == CDatabaseFileCheck::Result::Usable) return true;
     CloseDatabase();
-    CServices::message(QStringLiteral("\"%1\" is not a database of this program: it holds none of the "
-                                      "program's tables. It has been left as it was.")
-                           .arg(QDir::toNativeSeparators(m_strDatabasePath)),
-                       MsgIcon::Error);
+    const int id = result == CDatabaseFileCheck::Result::NotProgramDatabase ? 330002 : 330003;
+    CServices::message(FormatString(id, {QDir::toNativeSeparators(m_strDatabasePath), found}), MsgIcon::Error,
+                       MsgButtons::Ok, id);
     return false;
 }
 

@@ -311,33 +311,31 @@ bool CLumevoApp::UpgradeDatabaseTables(QString& error) {
         return false;
     };
 
-    // One transaction per group: a group either completes or leaves the
-    // database as it found it, and the next start begins it again.
     auto runGroup = [&](const auto& steps) -> bool {
-        const int depth = db.GetTransactionDepth();
-        try {
-            db.BeginTrans();
-            for (const UpgradeStep& step : steps)
-                if (!runStep(step)) {
-                    RollbackTo(db, depth);
-                    return false;
-                }
-            db.CommitTrans();
-            return true;
-        } catch (const CDBException& e) {
-            error = e.m_strError;
-            RollbackTo(db, depth);
-            return false;
-        }
+        for (const UpgradeStep& step : steps)
+            if (!runStep(step)) return false;
+        return true;
     };
 
-    if (!runGroup(kGroup1)) return false;
-    if (!HasPlaceholderTalk(1000) && !AddPlaceholderTalk(1000, 12363, error)) return false;
-    if (!HasPlaceholderTalk(9999) && !AddPlaceholderTalk(9999, 0, error)) return false;
-    if (!runGroup(kGroup2)) return false;
-    if (!HasNotSpecifiedCategory() && !AddNotSpecifiedCategory(error)) return false;
-    if (!runGroup(kGroup3)) return false;
-    return runGroup(kIndexes);
+    // One transaction around it all: a failure at any step leaves the file as
+    // it was, and the next start begins the upgrade again.
+    const int depth = db.GetTransactionDepth();
+    try {
+        db.BeginTrans();
+        const bool done =
+            runGroup(kGroup1) && (HasPlaceholderTalk(1000) || AddPlaceholderTalk(1000, 12363, error)) &&
+            (HasPlaceholderTalk(9999) || AddPlaceholderTalk(9999, 0, error)) && runGroup(kGroup2) &&
+            (HasNotSpecifiedCategory() || AddNotSpecifiedCategory(error)) && runGroup(kGroup3) &&
+            runGroup(kIndexes);
+        if (done) {
+            db.CommitTrans();
+            return true;
+        }
+    } catch (const CDBException& e) {
+        error = e.m_strError;
+    }
+    RollbackTo(db, depth);
+    return false;
 }
 
 int CLumevoApp::GetLastTalkNumberUpdate() {

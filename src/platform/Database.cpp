@@ -422,8 +422,14 @@ bool CDatabase::Rollback() {
     syncTransactionDepth();
     if (!IsOpen() || m_nTransDepth == 0) return false;
     const QString name = QStringLiteral("tessary_trans%1").arg(m_nTransDepth);
-    execOne(QStringLiteral("ROLLBACK TO ") + name);
-    execOne(QStringLiteral("RELEASE ") + name);
+    if (m_nTransDepth == 1) {
+        // The outermost savepoint is the transaction: releasing it would still
+        // write the pages back and count a change in the file's header.
+        execOne(QStringLiteral("ROLLBACK"));
+    } else {
+        execOne(QStringLiteral("ROLLBACK TO ") + name);
+        execOne(QStringLiteral("RELEASE ") + name);
+    }
     --m_nTransDepth;
     // The schema cookie goes back too and may later meet a cached number again
     // with another layout behind it: read the catalogue afresh.

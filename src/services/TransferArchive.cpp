@@ -1,5 +1,6 @@
 #include "TransferArchive.h"
 
+#include "ArchiveException.h"
 #include "ArchiveProgress.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -32,6 +33,7 @@ const QString CTransferArchive::kOldestComment = QStringLiteral("Quorvane Transf
 namespace {
 const QString kPreferences = QStringLiteral("Preferences");
 const QString kRegistryFile = QStringLiteral("Registry.BIN");
+const QString kPasswordEntry = QStringLiteral("JET Connection Info");
 constexpr qint64 kChunk = 65536;
 
 // One file read into the archive, counting the bytes for the progress.
@@ -117,32 +119,24 @@ bool MoveFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// A database file fit to open: a plain SQLite file that opens, or one that is
-// encrypted (whole pages without the plain header), which the password prompt
-// opens at start-up.
-bool DatabaseLooksUsable(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
+// The database password the other computer stored, from its settings file;
+// empty when there is none or the file cannot be read.
+QString StoredPasswordOf(const QString& registryFile) {
+    QFile file(registryFile);
+    CRegBackup settings;
+    try {
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        settings.Load(file);
+    } catch (const CArchiveException&) {
+        return QString();
     }
-    const QByteArray header = file.read(16);
-    const qint64 size = file.size();
-    file.close();
-    if (header.startsWith(QByteArrayLiteral("SQLite format 3"))) {
-        try {
-            CDatabase database;
-            database.Open(path);
-            database.Close();
-            return true;
-        } catch (const CDBException& e) {
-            error = e.m_strError;
-            return false;
-        }
+    for (int i = 0; i < settings.GetCount(); ++i) {
+        const CRegistryValueRecord& record = *settings.GetRecord(i);
+        if (record.type == CRegBackup::String && record.section == kPreferences &&
+            record.entry == kPasswordEntry)
+            return record.text;
     }
-    if (size > 0 && size % 512 == 0) return true;
-    error = QStringLiteral("The archive's database is not a database file.");
-    return false;
+    return QString();
 }
 } // namespace
 
@@ -437,11 +431,15 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
     }
     if (m_progress) m_progress->CallbackEnd(IArchiveProgress::Extracting);
 
+    // The database must be one the next start can use, checked as start-up checks it.
+    QString typedPassword;
     for (const QString& target : std::as_const(staged)) {
         if (target.contains(QLatin1Char('/'))) continue;
         for (const bool accdb : {false, true})
             if (target == m_app.GetDefaultDatabaseFileName(accdb) &&
-                !DatabaseLooksUsable(QDir(staging.path()).filePath(target), error))
+                !m_app.CheckDatabaseForUse(QDir(staging.path()).filePath(target),
+                                           StoredPasswordOf(QDir(staging.path()).filePath(kRegistryFile)),
+                                           error, &typedPassword))
                 return ImportResult::Failed;
     }
 
@@ -507,6 +505,12 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
             m_app.SetNumberSetting(kPreferences, QStringLiteral("AccDbMode"), 0);
             m_app.SetStringSetting(kPreferences, QStringLiteral("JET Connection Info"), QString());
         }
+    }
+    // The password typed for the archive's database opens it at the restart.
+    if (!typedPassword.isEmpty()) {
+        QString sealed;
+        m_app.GetToolsLibrary().EncryptDecryptText(sealed, typedPassword, true);
+        if (!sealed.isEmpty()) m_app.SetStringSetting(kPreferences, kPasswordEntry, sealed);
     }
     return ImportResult::Imported;
 }

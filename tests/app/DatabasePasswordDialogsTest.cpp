@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,27 +201,35 @@ TEST(DatabasePasswordDialogs, PromptWithACheckTriesAnyTextAndStaysOpenOnAWrongOn
     host.stored = host.plain = QString(); // the stored password does not count here
     QStringList tried;
     CDatabasePassword dialog(host);
-    dialog.SetPasswordCheck([&](const QString& password) {
-        tried.append(password);
-        return password == QStringLiteral("right");
-    });
-    bool stayedOpen = false, emptyDisabled = false;
+    dialog.SetPasswordCheck(
+        [&](const QString& password) {
+            tried.append(password);
+            return password == QStringLiteral("right");
+        },
+        QStringLiteral("Refused."));
+    bool stayedOpen = false, emptyDisabled = false, quietBefore = false;
+    QString said;
     const int result = RunDialog(dialog, [&](CPasswordDialogBase& d) {
         emptyDisabled = !OkEnabled(d);
+        auto* refusal = d.findChild<QLabel*>(QStringLiteral("refusalLabel"));
+        quietBefore = refusal && !refusal->isVisibleTo(&d);
         Type(d, "passwordEdit", QStringLiteral("wrong"));
         Button(d, "okButton")->click();
         stayedOpen = d.isVisible();
+        if (refusal && refusal->isVisibleTo(&d)) said = refusal->text();
         Type(d, "passwordEdit", QStringLiteral("right"));
         Button(d, "okButton")->click();
     });
     EXPECT_TRUE(emptyDisabled);
     EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(quietBefore);
+    EXPECT_EQ(said, QStringLiteral("Refused."));
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(tried, (QStringList{QStringLiteral("wrong"), QStringLiteral("right")}));
     EXPECT_EQ(dialog.GetPassword(), QStringLiteral("right"));
 
     CDatabasePassword cancelled(host);
-    cancelled.SetPasswordCheck([](const QString&) { return false; });
+    cancelled.SetPasswordCheck([](const QString&) { return false; }, QStringLiteral("Refused."));
     EXPECT_EQ(RunDialog(cancelled, [](CPasswordDialogBase& d) { Button(d, "cancelButton")->click(); }),
               IDCANCEL);
 }

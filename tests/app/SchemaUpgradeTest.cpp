@@ -207,6 +207,44 @@ TEST_F(SchemaUpgradeTest, FirstRealFailureStopsAndUndoesItsGroup) {
     EXPECT_FALSE(db().HasTable(QStringLiteral("Settings")));
 }
 
+namespace {
+struct LateFailureCase {
+    const char* name;
+    const char* change; // made to the base tables so that one later step fails
+};
+} // namespace
+
+class SchemaUpgradeLateFailureTest : public SchemaUpgradeTest,
+                                     public ::testing::WithParamInterface<LateFailureCase> {};
+
+// Steps before the failing one have run and written; none of it stays.
+TEST_P(SchemaUpgradeLateFailureTest, LeavesTheFileAsItWas) {
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("test.mdb"));
+    openNew();
+    createBaseTables();
+    exec(GetParam().change);
+    const QStringList layout = dump();
+    const QByteArray bytes = readAll(path);
+    usePrompt();
+    EXPECT_FALSE(upgrade());
+    EXPECT_FALSE(m_error.isEmpty());
+    EXPECT_EQ(db().GetTransactionDepth(), 0);
+    EXPECT_EQ(dump(), layout);
+    app().CloseDatabase();
+    EXPECT_EQ(readAll(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SchemaUpgradeLateFailureTest,
+    ::testing::Values(
+        // The fixed talks, after the first group.
+        LateFailureCase{"PlaceholderTalks", "DROP TABLE [Public Talk Titles]"},
+        // A table the second group creates, after its settings table and language row.
+        LateFailureCase{"SecondGroup", "CREATE VIEW [Journal] AS SELECT 1 AS [JournalID]"},
+        // The fixed category, after the second group.
+        LateFailureCase{"NotSpecifiedCategory", "DROP TABLE [Public Talk Categories]"}),
+    [](const ::testing::TestParamInfo<LateFailureCase>& param) { return std::string(param.param.name); });
+
 TEST_F(SchemaUpgradeTest, ExistingColumnOfASeveralColumnStepDoesNotStopTheOthers) {
     const struct {
         const char* table;

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
@@ -296,6 +298,40 @@ TEST_F(SplashTest, ThePromptForAnEncryptedFileStandsInTheMiddleOfTheScreen) {
         dialog->reject();
     });
     poll.start();
+    EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Cancelled);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(SplashTest, PasswordPromptSaysWhenAPasswordDoesNotOpenTheFile) {
+    // A damaged file looks encrypted: start-up asks for its password.
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
+    QByteArray junk(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919 + 13) % 251);
+    writeAll(path, junk);
+    app().SetDatabasePath(path);
+    ASSERT_TRUE(app().CreateToolsLibrary().isEmpty());
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        auto* refusal = dialog->findChild<QLabel*>(QStringLiteral("refusalLabel"));
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_FALSE(refusal->isVisible());
+        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("secret"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        ASSERT_TRUE(dialog->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(refusal->isVisible());
+        EXPECT_EQ(refusal->text(), app().LoadString(330000));
+        // The whole text shows inside the prompt.
+        EXPECT_TRUE(dialog->rect().contains(refusal->geometry()));
+        EXPECT_GE(refusal->height(), refusal->heightForWidth(refusal->width()));
+        SaveScreenshot(*dialog, QStringLiteral("startup-password-refused.png"));
+        dialog->reject();
+    });
     EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Cancelled);
     EXPECT_TRUE(seen);
 }

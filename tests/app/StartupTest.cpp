@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Database.h"
+#include "DatabaseFileCheck.h"
 #include "DefaultDatabaseBuilder.h"
 #include "PrinterSettingsFile.h"
 #include "PrinterSystem.h"
@@ -105,14 +106,15 @@ protected:
             ASSERT_TRUE(QFile::copy(common.filePath(name), QDir(commonDir()).filePath(name)));
         ASSERT_TRUE(QDir(programDir()).mkpath(QStringLiteral("Databases")));
         MakeDatabase(QDir(programDir()).filePath(QStringLiteral("Databases/English.mdb")),
-                     QStringLiteral("Home Talks"));
+                     CDatabaseFileCheck::CoreTables());
     }
-    // A database holding one table.
-    static void MakeDatabase(const QString& path, const QString& table) {
+    // A database holding the tables named.
+    static void MakeDatabase(const QString& path, const QStringList& tables) {
         CDatabase::Create(path);
         CDatabase database;
         database.Open(path);
-        database.ExecuteSQL(QStringLiteral("CREATE TABLE [%1] ([id] Autoincrement)").arg(table));
+        for (const QString& table : tables)
+            database.ExecuteSQL(QStringLiteral("CREATE TABLE [%1] ([id] Autoincrement)").arg(table));
     }
     void TearDown() override {
         m_sequence.reset();
@@ -311,19 +313,21 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"NotThisProgramsDatabase",
                   [](StartupTest& fixture, RecordingSteps&) {
                       auto& test = static_cast<StartupFatalTest&>(fixture);
-                      test.MakeDatabase(test.PrepareDataFolder(), QStringLiteral("Recipes"));
+                      test.MakeDatabase(test.PrepareDataFolder(), {QStringLiteral("Recipes")});
                       test.ExpectNothingWritten();
                   },
                   13,
-                  QStringLiteral("\"<database>\" is not a database of this program: it holds none of the "
-                                 "program's tables. It has been left as it was."),
+                  QStringLiteral("\"<database>\" is not a database of this program: it lacks the program's "
+                                 "tables [Home Talks], [Away Talks], [Public Talk Titles], [Public Talk "
+                                 "Categories], [Congregations], [Congregation Speakers]. It has been left as "
+                                 "it was."),
                   MsgIcon::Error},
         FatalCase{
             "ReadOnlyDatabaseFile",
             [](StartupTest& fixture, RecordingSteps&) {
                 auto& test = static_cast<StartupFatalTest&>(fixture);
                 const QString database = test.PrepareDataFolder();
-                test.MakeDatabase(database, QStringLiteral("Home Talks"));
+                test.MakeDatabase(database, CDatabaseFileCheck::CoreTables());
                 const auto permissions = QFile::permissions(database);
                 QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::ReadUser |
                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -338,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](StartupTest& fixture, RecordingSteps&) {
                 auto& test = static_cast<StartupFatalTest&>(fixture);
                 const QString database = test.PrepareDataFolder();
-                test.MakeDatabase(database, QStringLiteral("Home Talks"));
+                test.MakeDatabase(database, CDatabaseFileCheck::CoreTables());
                 const QString folder = QFileInfo(database).path();
                 const auto permissions = QFile::permissions(folder);
                 QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |

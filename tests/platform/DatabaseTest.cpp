@@ -363,6 +363,31 @@ TEST_F(DatabaseTest, NestedTransactionsRollBack) {
     EXPECT_FALSE(db.CommitTrans());
 }
 
+TEST_F(DatabaseTest, RolledBackTransactionLeavesTheFileByteForByte) {
+    for (const QByteArray& key : {QByteArray(), kKey}) {
+        SCOPED_TRACE(key.isEmpty() ? "plain" : "encrypted");
+        db.Close();
+        QFile::remove(path());
+        createAndOpen(key);
+        exec({"CREATE TABLE [T] ([a] INTEGER)", "INSERT INTO [T] VALUES (1)"});
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        ASSERT_TRUE(db.BeginTrans());
+        exec({"INSERT INTO [T] VALUES (2)", "ALTER TABLE [T] ADD [b] INTEGER"});
+        ASSERT_TRUE(db.BeginTrans());
+        exec({"INSERT INTO [T] ([a]) VALUES (3)"});
+        ASSERT_TRUE(db.CommitTrans());
+        ASSERT_TRUE(db.Rollback());
+        EXPECT_EQ(db.GetTransactionDepth(), 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM [T]")), QStringLiteral("1"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before); // the change counter too
+        file.close();
+    }
+}
+
 // How a step or a transaction can fail on its way; after each the layer's
 // transaction depth matches the engine's and later writes are kept.
 struct TransactionFailure {

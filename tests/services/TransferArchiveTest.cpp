@@ -1,6 +1,7 @@
 #include "TransferArchive.h"
 #include "ArchiveProgress.h"
 #include "Database.h"
+#include "DatabaseFileCheck.h"
 #include "RegBackup.h"
 #include "TestEnvironment.h"
 
@@ -182,6 +183,8 @@ protected:
         app().SetDatabasePath(m_database);
         ASSERT_TRUE(app().OpenDatabase());
         db().ExecuteSQL(QStringLiteral("CREATE TABLE [T] ([Name] VARCHAR(20))"));
+        for (const QString& table : CDatabaseFileCheck::CoreTables())
+            db().ExecuteSQL(QStringLiteral("CREATE TABLE [%1] ([id] Autoincrement)").arg(table));
         db().ExecuteSQL(QStringLiteral("INSERT INTO [T] ([Name]) VALUES ('here')"));
     }
     void TearDown() override {
