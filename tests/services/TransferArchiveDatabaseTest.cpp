@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPreferences = QStringLiteral("Preferences");
+const QString kArchivePreferences = QStringLiteral("Preferences");
 const QString kPasswordEntry = QStringLiteral("JET Connection Info");
 const QString kRefusal =
     QStringLiteral("The password is wrong, or the file is not a database of this program.");
@@ -82,7 +82,7 @@ QByteArray RandomBytes(int size) {
 // "Registry.BIN" holding only a stored database password.
 QByteArray SettingsWithPassword(const QString& stored) {
     CRegBackup settings;
-    settings.AddStringValue(kPreferences, kPasswordEntry, stored);
+    settings.AddStringValue(kArchivePreferences, kPasswordEntry, stored);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     settings.Save(buffer);
@@ -266,7 +266,7 @@ TEST_F(TransferArchiveDatabaseTest, EncryptedDatabaseOpensWithTheArchivesPasswor
         SCOPED_TRACE(c.what);
         app().CloseDatabase();
         writeAll(m_database, DatabaseBytes(tempDir(), CDatabaseFileCheck::CoreTables()));
-        app().SetStringSetting(kPreferences, kPasswordEntry, QString());
+        app().SetStringSetting(kArchivePreferences, kPasswordEntry, QString());
         ASSERT_TRUE(app().OpenDatabase());
         WriteArchive(m_zip, {{QStringLiteral("Tessary.mdb"), encrypted},
                              {QStringLiteral("Registry.BIN"), SettingsWithPassword(c.stored)}});
@@ -287,7 +287,7 @@ TEST_F(TransferArchiveDatabaseTest, EncryptedDatabaseOpensWithTheArchivesPasswor
         // The next start opens it with the stored password.
         QString plain;
         app().GetToolsLibrary().GetConnectionInfo(plain,
-                                                  app().GetStringSetting(kPreferences, kPasswordEntry, {}));
+                                                  app().GetStringSetting(kArchivePreferences, kPasswordEntry, {}));
         EXPECT_EQ(plain, QStringLiteral("right"));
     }
 }
