@@ -1,5 +1,7 @@
 #include "ScheduleFind.h"
 
+#include "FindMatch.h"
+
 int& CScheduleFind::FindPosition() {
     static int position = -1;
     return position;
@@ -15,18 +17,7 @@ void CScheduleFind::Start(int kind, int match, const QString& text, int number) 
 }
 
 bool CScheduleFind::MatchFindText(const QString& text, const QString& pattern) const {
-    const QString upperText = text.toUpper();
-    const QString upperPattern = pattern.toUpper();
-    switch (m_nFindMatch) {
-    case 0:
-        return upperText == upperPattern;
-    case 1:
-        return upperText.contains(upperPattern);
-    case 2:
-        return upperText.startsWith(upperPattern);
-    default:
-        return false;
-    }
+    return MatchesFindText(m_nFindMatch, text, pattern);
 }
 
 bool CScheduleFind::MatchTalkTheme(int talkNumber, const QString& pattern, const TalkThemeMap& themes) const {

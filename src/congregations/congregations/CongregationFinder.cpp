@@ -1,5 +1,7 @@
 #include "CongregationFinder.h"
 
+#include "FindMatch.h"
+
 int CCongregationFinder::s_nFindPosition = -1;
 
 void CCongregationFinder::SetCriteria(int findType, int matchMode, const QString& text, int number) {
@@ -12,18 +14,7 @@ void CCongregationFinder::SetCriteria(int findType, int matchMode, const QString
 }
 
 bool CCongregationFinder::MatchesFindText(const QString& value, const QString& pattern) const {
-    const QString upperValue = value.toUpper();
-    const QString upperPattern = pattern.toUpper();
-    switch (m_nMatchMode) {
-    case WholeField:
-        return upperValue == upperPattern;
-    case AnyPart:
-        return upperValue.contains(upperPattern);
-    case StartOfField:
-        return upperValue.startsWith(upperPattern);
-    default:
-        return false;
-    }
+    return ::MatchesFindText(m_nMatchMode, value, pattern);
 }
 
 CCongregationFinder::Result

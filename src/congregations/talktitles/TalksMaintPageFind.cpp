@@ -1,6 +1,7 @@
 #include "TalksMaintPage.h"
 
 #include "DBFindDlg.h"
+#include "FindMatch.h"
 #include "Services.h"
 #include "TalkTreeItem.h"
 #include "UiText.h"
@@ -80,16 +81,5 @@ void CTalksMaintPage::FindNextMatch() {
 }
 
 bool CTalksMaintPage::MatchFindText(const QString& text, const QString& findText) const {
-    const QString upperText = text.toUpper();
-    const QString upperFind = findText.toUpper();
-    switch (m_nMatchMode) {
-    case 0:
-        return upperText == upperFind;
-    case 1:
-        return upperText.contains(upperFind);
-    case 2:
-        return upperText.startsWith(upperFind);
-    default:
-        return false;
-    }
+    return MatchesFindText(m_nMatchMode, text, findText);
 }
