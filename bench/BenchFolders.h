@@ -3,10 +3,12 @@
 #include "Clock.h"
 #include "Services.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSettings>
 #include <QString>
 
+#include <benchmark/benchmark.h>
 #include <memory>
 
 // Points the settings, the program's folders and the clock at this run's scratch folder,
@@ -20,4 +22,15 @@ inline void UseScratchFolders(const QString& root, const QDateTime& now) {
          {"TESSARY_APPDATA_DIR", "TESSARY_PROGRAM_DIR", "TESSARY_COMMON_DIR", "TESSARY_CONFIG_DIR"})
         qputenv(variable, root.toUtf8());
     CServices::setClock(std::make_unique<FixedClock>(now));
+}
+
+// Runs the benchmarks inside an application object named as the program's.
+inline int RunBenchmarks(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumevo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessary"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

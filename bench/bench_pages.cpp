@@ -180,11 +180,5 @@ BENCHMARK(BM_TalkTitlesPageRawSqlite)->Unit(benchmark::kMillisecond)->ComputeSta
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Lumevo"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessary"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

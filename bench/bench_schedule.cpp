@@ -137,11 +137,5 @@ BENCHMARK(BM_LoadScheduleRawSqlite)
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Lumevo"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessary"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "DatabaseFileCheck.h"
 #include "RegBackup.h"
 #include "TestEnvironment.h"
+#include "TestZip.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -87,22 +88,6 @@ QByteArray SettingsWithPassword(const QString& stored) {
     buffer.open(QIODevice::WriteOnly);
     settings.Save(buffer);
     return buffer.data();
-}
-
-void WriteArchive(const QString& path, const QList<QPair<QString, QByteArray>>& entries) {
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(archive, nullptr);
-    const QByteArray comment = CTransferArchive::kComment.toUtf8();
-    zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
-    std::list<QByteArray> keep;
-    for (const auto& [name, bytes] : entries) {
-        keep.push_back(bytes);
-        zip_source_t* source =
-            zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(bytes.size()), 0);
-        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
 }
 
 // Answers the password prompt: each text in turn, then Cancel when the
@@ -197,8 +182,9 @@ class TransferArchiveRefusedDatabaseTest : public TransferArchiveDatabaseTest,
 
 TEST_P(TransferArchiveRefusedDatabaseTest, NothingMovesAndTheReasonIsGiven) {
     const RefusedCase& c = GetParam();
-    WriteArchive(m_zip, {{QStringLiteral("Tessary.mdb"), c.database(tempDir())},
-                         {QStringLiteral("DefaultLabels.INI"), "[Other]\r\n"}});
+    writeZip(m_zip, CTransferArchive::kComment,
+             {{QStringLiteral("Tessary.mdb"), c.database(tempDir())},
+              {QStringLiteral("DefaultLabels.INI"), "[Other]\r\n"}});
     const auto before = snapshot();
     PromptDriver prompt(c.typed);
     QString error;
@@ -268,8 +254,9 @@ TEST_F(TransferArchiveDatabaseTest, EncryptedDatabaseOpensWithTheArchivesPasswor
         writeAll(m_database, DatabaseBytes(tempDir(), CDatabaseFileCheck::CoreTables()));
         app().SetStringSetting(kArchivePreferences, kPasswordEntry, QString());
         ASSERT_TRUE(app().OpenDatabase());
-        WriteArchive(m_zip, {{QStringLiteral("Tessary.mdb"), encrypted},
-                             {QStringLiteral("Registry.BIN"), SettingsWithPassword(c.stored)}});
+        writeZip(m_zip, CTransferArchive::kComment,
+                 {{QStringLiteral("Tessary.mdb"), encrypted},
+                  {QStringLiteral("Registry.BIN"), SettingsWithPassword(c.stored)}});
         const auto before = snapshot();
         PromptDriver prompt(c.typed);
         QString error;
@@ -286,8 +273,8 @@ TEST_F(TransferArchiveDatabaseTest, EncryptedDatabaseOpensWithTheArchivesPasswor
         EXPECT_EQ(readAll(m_database), encrypted);
         // The next start opens it with the stored password.
         QString plain;
-        app().GetToolsLibrary().GetConnectionInfo(plain,
-                                                  app().GetStringSetting(kArchivePreferences, kPasswordEntry, {}));
+        app().GetToolsLibrary().GetConnectionInfo(
+            plain, app().GetStringSetting(kArchivePreferences, kPasswordEntry, {}));
         EXPECT_EQ(plain, QStringLiteral("right"));
     }
 }

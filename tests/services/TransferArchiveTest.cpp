@@ -4,6 +4,7 @@
 #include "DatabaseFileCheck.h"
 #include "RegBackup.h"
 #include "TestEnvironment.h"
+#include "TestZip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,23 +49,6 @@ ZipContents readZip(const QString& path) {
     }
     zip_discard(archive);
     return contents;
-}
-
-// Writes an archive of the given names and contents, as another program might.
-void writeZip(const QString& path, const QString& comment, const QList<QPair<QString, QByteArray>>& entries) {
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(archive, nullptr);
-    const QByteArray text = comment.toUtf8();
-    zip_set_archive_comment(archive, text.constData(), zip_uint16_t(text.size()));
-    std::list<QByteArray> keep;
-    for (const auto& [name, bytes] : entries) {
-        keep.push_back(bytes);
-        zip_source_t* source =
-            zip_source_buffer(archive, keep.back().constData(), zip_uint64_t(bytes.size()), 0);
-        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_RAW);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
 }
 
 // An entry of the given size, all zeros, made as libzip reads it: the bytes
@@ -295,7 +279,8 @@ TEST_F(TransferArchiveTest, RoundTripReplacesFilesAndKeepsThisComputersFolder) {
     EXPECT_EQ(readAll(data(QStringLiteral("Extra.txt"))), "not in the archive");
     EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("Registry.BIN"))));
     EXPECT_EQ(app().GetNumberSetting(kTransferPreferences, QStringLiteral("Colour"), 0), 5);
-    EXPECT_EQ(app().GetStringSetting(kTransferPreferences, QStringLiteral("WorkingFolder"), QString()), m_data);
+    EXPECT_EQ(app().GetStringSetting(kTransferPreferences, QStringLiteral("WorkingFolder"), QString()),
+              m_data);
     // Only the data and the trash: no staging folder is left behind.
     const QStringList hidden = QDir(m_data).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(hidden, QStringList({"CSS", "Scripts"}));
@@ -360,7 +345,8 @@ TEST_F(TransferArchiveTest, BothSeparatorsAndCasesLandInOneScriptFolder) {
 TEST_F(TransferArchiveTest, OlderFormatClearsAccdbModeAndPassword) {
     fullDataFolder();
     app().SetNumberSetting(kTransferPreferences, QStringLiteral("AccDbMode"), 1);
-    app().SetStringSetting(kTransferPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("sealed"));
+    app().SetStringSetting(kTransferPreferences, QStringLiteral("JET Connection Info"),
+                           QStringLiteral("sealed"));
     const QString zip = QDir(tempDir()).filePath(QStringLiteral("out.ZIP"));
     CTransferArchive archive(app());
     QString error;
@@ -375,9 +361,9 @@ TEST_F(TransferArchiveTest, OlderFormatClearsAccdbModeAndPassword) {
     ASSERT_EQ(archive.ImportTransferArchive(zip, error), CTransferArchive::ImportResult::Imported)
         << error.toStdString();
     EXPECT_EQ(app().GetNumberSetting(kTransferPreferences, QStringLiteral("AccDbMode"), -1), 0);
-    EXPECT_EQ(
-        app().GetStringSetting(kTransferPreferences, QStringLiteral("JET Connection Info"), QStringLiteral("x")),
-        QString());
+    EXPECT_EQ(app().GetStringSetting(kTransferPreferences, QStringLiteral("JET Connection Info"),
+                                     QStringLiteral("x")),
+              QString());
 }
 
 TEST_F(TransferArchiveTest, ArchiveFailingHalfWayLeavesTheDataFolderWhole) {
