@@ -165,13 +165,14 @@ void CHomeAwayMaintPage::BuildControls() {
     layout->addWidget(Line(QFrame::HLine));
     layout->addLayout(commands);
 
-    // The entry, file and calendar commands are not part of this page yet.
-    for (QPushButton* later :
-         {m_updateGoogleCalendar, m_import, m_export, m_modifyEntry, m_newEntry, m_deleteEntry})
+    // The entry and calendar commands are not part of this page yet.
+    for (QPushButton* later : {m_updateGoogleCalendar, m_modifyEntry, m_newEntry, m_deleteEntry})
         later->setEnabled(false);
 
     connect(m_findButton, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFind);
     connect(m_findNext, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFindNext);
+    connect(m_import, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnImport);
+    connect(m_export, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnExport);
     connect(m_todayOnwards, &QCheckBox::clicked, this, &CHomeAwayMaintPage::OnTodayOnwards);
     connect(m_entryMode, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeEntryMode);
     connect(m_month, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeMonth);
@@ -273,7 +274,9 @@ void CHomeAwayMaintPage::UpdateControls() {
     m_modifyEntry->setVisible(states.modifyEntryShown);
     m_grid->setVisible(states.summaryShown);
     m_noSummary->setVisible(states.noSummaryShown);
-    // Delete, import, export and the calendar update stay off until the page carries out their commands.
+    m_import->setEnabled(states.importExport);
+    m_export->setEnabled(states.importExport);
+    // Delete and the calendar update stay off until the page carries out their commands.
 }
 
 void CHomeAwayMaintPage::FillSummaryGrid() {

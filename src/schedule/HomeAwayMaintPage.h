@@ -9,6 +9,7 @@
 #include <QDate>
 
 class CGridCtrl;
+class CHomeAwayTalksImport;
 class CMyMonthCalCtrl;
 class CTalkHistoryData;
 class QCheckBox;
@@ -57,6 +58,9 @@ public:
     void OnAddJournalEntry();
     void OnEditJournalEntry(int index);
     void OnDeleteJournalEntry(int index);
+    // The schedule as a tab-delimited file and back (HomeAwayMaintPageFile.cpp).
+    void OnExport();
+    void OnImport();
 
     const CScheduleData& Schedule() const { return m_schedule; }
     const JournalDayMap& JournalDays() const { return m_journalDays; }
@@ -75,6 +79,9 @@ private:
     void FitSummaryColumns();
     void OnJournalCommand(int command, int entry);
     void OnJournalMenu(QMenu* menu);
+    // Empties the tables first when replacing, then inserts every row read, all
+    // in one transaction; false when nothing was changed. allImported: no insert failed.
+    bool InsertImportedEntries(const CHomeAwayTalksImport& import, bool replace, bool& allImported);
 
     CScheduleData m_schedule;
     CScheduleFind m_find;

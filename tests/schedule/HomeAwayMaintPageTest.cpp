@@ -81,11 +81,10 @@ TEST_F(HomeAwayPageTest, TodayOnwardsAndTheEntryModeReloadAndAreKept) {
     EXPECT_EQ(page().Schedule().m_nScheduleCount, 1);
 }
 
-TEST_F(HomeAwayPageTest, TheEntryFileAndCalendarCommandsStayOff) {
+TEST_F(HomeAwayPageTest, TheEntryAndCalendarCommandsStayOff) {
     addHomeRow(QDate(2024, 3, 10), 1);
     open();
-    for (const char* name :
-         {"newEntry", "modifyEntry", "deleteEntry", "import", "export", "updateGoogleCalendar"})
+    for (const char* name : {"newEntry", "modifyEntry", "deleteEntry", "updateGoogleCalendar"})
         EXPECT_FALSE(child(name)->isEnabled()) << name;
     EXPECT_TRUE(child("find")->isEnabled());
     EXPECT_FALSE(child("findNext")->isEnabled());
