@@ -1,8 +1,9 @@
-// The brothers, categories and talk titles imports read whatever file the user picks: any
-// bytes must give lines, a stop at a malformed line or a clean end, in every
-// encoding and for both database languages that choose a code page.
+// The brothers, categories, talk titles and home and away talks imports read whatever file the user picks:
+// any bytes must give lines, a stop at a malformed line or a clean end, in every encoding and for both
+// database languages that choose a code page.
 #include "BrothersFileReader.h"
 #include "CategoriesFileReader.h"
+#include "HomeAwayTalksImport.h"
 #include "TabDelimitedReader.h"
 #include "TalkTitlesFileReader.h"
 
@@ -57,6 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& talk : talks.talks) {
                 check(!numbers.contains(talk->TalkNumber) && !talk->Category.isEmpty());
                 numbers.insert(talk->TalkNumber);
+            }
+
+            CTabDelimitedReader scheduleFile(scratchFile(), language);
+            const QSet<QDate> loaded{QDate(2024, 3, 10)};
+            CHomeAwayTalksImport schedule(!adding, loaded, {QStringLiteral("12"), QStringLiteral("9999")},
+                                          QStringLiteral("***** END OF HOME TALKS *****"));
+            if (!schedule.Read(scheduleFile)) {
+                check(schedule.GetStatus() != CHomeAwayTalksImport::Status::Read);
+                check(schedule.GetLine() >= 1 && static_cast<size_t>(schedule.GetLine()) <= size + 1);
+            }
+            for (const auto& [date, entry] : schedule.Entries()) {
+                check(date.isValid() && entry->Date.date() == date);
+                check(entry->InsertHomeRow || (adding && loaded.contains(date)));
+                for (const auto& away : entry->AwayTalks)
+                    check(away->Date.date() == date);
             }
         }
     }

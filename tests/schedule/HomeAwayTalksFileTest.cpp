@@ -17,7 +17,7 @@ const QString kHomeAwayHeader = QStringLiteral(
     ";Talk "
     "Number\tChairman\tInterpreter\tReader\tConductor\tHospitality\tHost\tCo-host\tCongregation\tSpeaker\t"
     "Date\tSound\tMiscellaneous #2\tMiscellaneous #3\n\r\n");
-const QString kAwayHeader = QStringLiteral(";Talk Number\tBrother\tCongregation\tDate\n\r\n");
+const QString kHomeAwayAwayHeader = QStringLiteral(";Talk Number\tBrother\tCongregation\tDate\n\r\n");
 
 // A home line of the file: talk, speaker and date, every duty a name of its own.
 QString HomeAwayLine(const char* talk, const char* speaker, const char* date,
@@ -122,7 +122,7 @@ TEST_F(HomeAwayTalksFileTest, AwayTalksFollowTheSeparatorInDateOrder) {
     open();
     const QString text = exportSchedule();
     const QString away =
-        kHomeAwaySeparator + QStringLiteral("\r\n") + kAwayHeader +
+        kHomeAwaySeparator + QStringLiteral("\r\n") + kHomeAwayAwayHeader +
         QStringLiteral("12\tBrother A\tSouth\t2024-03-10\r\n45\tBrother B\tEast\t2024-03-24\r\n");
     EXPECT_TRUE(text.endsWith(away)) << text.toStdString();
     // The day of the away talk alone exported as the placeholder record the load made.
