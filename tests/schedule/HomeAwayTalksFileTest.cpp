@@ -272,6 +272,19 @@ TEST_F(HomeAwayTalksFileTest, ABadFileStopsTheImportWithTheTablesUntouched) {
     EXPECT_EQ(tables(), before);
 }
 
+TEST_F(HomeAwayTalksFileTest, UnreadableTalkTitlesAreReportedAndNoTalkIsKnown) {
+    open();
+    rawSql("ALTER TABLE [Public Talk Titles] RENAME TO [Gone Titles]");
+    importFile(writeFile("in.txt", HomeAwayLine("12", "New", "2024-04-07")), true);
+    const QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Public Talk Titles"))) << texts[0].toStdString();
+    EXPECT_EQ(texts.mid(1),
+              (QStringList{kHomeAwayReplace, QStringLiteral("Talk number \"12\" on line 1 cannot be "
+                                                            "found in the database.")}));
+    EXPECT_TRUE(homeRows().isEmpty());
+}
+
 TEST_F(HomeAwayTalksFileTest, AnEightBitFileIsReadInCodePage1251ForARussianDatabase) {
     open();
     QByteArray bytes("12\t \t \t \t \t \t \t \tNorth\t\xC8\xE2\xE0\xED\t2024-03-17\t \t \t \r\n"); // cp1251
