@@ -139,6 +139,8 @@ void CHomeTalkEntryDlg::BuildControls() {
     m_noAwayTalks = new QLabel(QStringLiteral("No Away Talks Currently Assigned"));
     m_noAwayTalks->setObjectName(QStringLiteral("noAwayTalks"));
     m_noAwayTalks->setAlignment(Qt::AlignCenter);
+    // The notice stands in the grid's place, so the away part keeps its height.
+    m_noAwayTalks->setMinimumHeight(m_gridAwayTalks->minimumHeight());
     m_newAwayTalk = NamedButton(QStringLiteral("&New"), "newAwayTalk");
     m_modifyAwayTalk = NamedButton(QStringLiteral("M&odify"), "modifyAwayTalk");
     m_deleteAwayTalk = NamedButton(QStringLiteral("&Delete"), "deleteAwayTalk");
