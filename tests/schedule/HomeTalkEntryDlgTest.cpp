@@ -13,9 +13,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -494,4 +496,39 @@ TEST_F(HomeTalkEntryDlgTest, ThePictureOfTheDialog) {
     QApplication::processEvents();
     EXPECT_TRUE(m_dialog->grab().toImage().save(folder.filePath(QStringLiteral("home-talk-entry-away.png"))));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
+}
+
+TEST_F(HomeTalkEntryDlgTest, TheListsContextMenusShowTheAssignmentsAndADatabaseErrorShowsNone) {
+    addAwayTalk(QDate(2024, 4, 7), QStringLiteral("North"), QStringLiteral("Adam"), 45);
+    openExisting(record());
+    QStringList seen;
+    const auto openMenuOf = [this, &seen](const char* list) {
+        seen.clear();
+        QTimer::singleShot(0, [&seen] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup) return;
+            for (QAction* action : popup->actions())
+                seen << action->text();
+            if (QMenu* future = popup->actions().value(2)->menu())
+                for (QAction* action : future->actions())
+                    seen << action->text();
+            popup->close();
+        });
+        Q_EMIT child(list)->customContextMenuRequested(QPoint(4, 4));
+        QApplication::processEvents();
+    };
+    openMenuOf("congregation");
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen[0], QStringLiteral("Create assignment"));
+    EXPECT_EQ(seen[4], QStringLiteral("%1 - Adam (45)")
+                           .arg(QLocale::system().toString(QDate(2024, 4, 7), QLocale::ShortFormat)));
+    openMenuOf("speaker");
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen[4], QStringLiteral("No future assignments found"));
+
+    exec(QStringLiteral("DROP TABLE [Away Talks]"));
+    openMenuOf("congregation");
+    EXPECT_EQ(seen, QStringList()) << "no menu";
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
 }
