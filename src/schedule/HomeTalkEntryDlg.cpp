@@ -307,8 +307,13 @@ void CHomeTalkEntryDlg::SetTalkEntry(const CTalkEntryRecord& entry) {
 }
 
 void CHomeTalkEntryDlg::OnInitDialog() {
-    // The lists are read for the meeting date, which a handed-over record carries.
-    if (m_bModify) m_dtDate = m_pEntry->Date;
+    // The lists are read for the meeting date, which a handed-over record carries;
+    // a new date's record has it from the start, as its away talks are checked
+    // around it even when the home part is not copied back.
+    if (m_bModify)
+        m_dtDate = m_pEntry->Date;
+    else
+        m_pEntry->Date = m_dtDate;
     m_timeCache.Load();
 
     m_bDefaultConductor = Preference("DefaultConductor", 0) != 0;

@@ -532,3 +532,21 @@ TEST_F(HomeTalkEntryDlgTest, TheListsContextMenusShowTheAssignmentsAndADatabaseE
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
 }
+
+TEST_F(HomeTalkEntryDlgTest, ANewAwayOnlyDatesAwayTalksAreCheckedAroundThatDate) {
+    setPreference("Duplicate", 1);
+    addAwayTalk(kEntryDlgDate.addDays(14), QStringLiteral("East"), QStringLiteral("Adam"));
+    m_dialog->SetAwayTalksOnly(true);
+    openNew();
+    EXPECT_EQ(m_dialog->GetTalkEntry()->Date, entryDate());
+    auto away = std::make_unique<CAwayTalkRecord>();
+    away->Date = entryDate();
+    away->Brother = QStringLiteral("Adam");
+    away->EditState = 2;
+    m_dialog->GetTalkEntry()->AwayTalks.push_back(std::move(away));
+    QStringList lines;
+    EXPECT_TRUE(m_dialog->CheckConflicts(lines));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Away talk speaker [Adam] already assigned on these dates:"),
+                                  QLatin1Char('\t') + QLocale::system().toString(kEntryDlgDate.addDays(14),
+                                                                                 QLocale::ShortFormat)}));
+}
