@@ -48,16 +48,19 @@ QStringList ConflictExpected(const QStringList& pattern) {
     return lines;
 }
 
-const QString kTalk5 = QStringLiteral("Home talk number [5] already heard or assigned on these dates:");
-const QString kHomeSam = QStringLiteral("Home talk speaker [Sam] already heard or assigned on these dates:");
-const QString kHomeAl = QStringLiteral("Home talk speaker [Al] already heard or assigned on these dates:");
-const QString kHomeAlAway =
+const QString kConflictTalk5 =
+    QStringLiteral("Home talk number [5] already heard or assigned on these dates:");
+const QString kConflictHomeSam =
+    QStringLiteral("Home talk speaker [Sam] already heard or assigned on these dates:");
+const QString kConflictHomeAl =
+    QStringLiteral("Home talk speaker [Al] already heard or assigned on these dates:");
+const QString kConflictHomeAlAway =
     QStringLiteral("Home talk speaker [Al] already assigned as a away talk speaker on these dates:");
-const QString kAwayAl = QStringLiteral("Away talk speaker [Al] already assigned on these dates:");
-const QString kAwayBob = QStringLiteral("Away talk speaker [Bob] already assigned on these dates:");
-const QString kAwayAlHome =
+const QString kConflictAwayAl = QStringLiteral("Away talk speaker [Al] already assigned on these dates:");
+const QString kConflictAwayBob = QStringLiteral("Away talk speaker [Bob] already assigned on these dates:");
+const QString kConflictAwayAlHome =
     QStringLiteral("Away talk speaker [Al] already assigned as a home talk speaker on these dates:");
-const QString kSameDayAl =
+const QString kConflictSameDayAl =
     QStringLiteral("Home talk speaker [Al] has also been assigned to give an away talk today!");
 
 class ConflictChecksTest : public ScheduleTest {
@@ -125,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    5,
                                    {},
                                    false,
-                                   {kTalk5, "@-31"}},
+                                   {kConflictTalk5, "@-31"}},
                       ConflictCase{"TalkThirtyTwoDaysAwayIsNot",
                                    {},
                                    {{false, -32, "Sam", "North", 5}, {false, 32, "Sam", "North", 5}},
@@ -143,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    5,
                                    {},
                                    false,
-                                   {kTalk5, "@-31", "@31"}},
+                                   {kConflictTalk5, "@-31", "@31"}},
                       ConflictCase{"TheEntrysOwnDateIsNeverReported",
                                    {},
                                    {{false, 0, "Al", "North", 5}},
@@ -161,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {{"Al"}},
                                    false,
-                                   {kAwayAl, "@28"}},
+                                   {kConflictAwayAl, "@28"}},
                       ConflictCase{"HomeTypeZeroCountsDays",
                                    {{"HomeType", 0}, {"HomeUnit", 10}},
                                    {{false, -10, "Sam"}, {false, 11, "Sam"}},
@@ -170,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {},
                                    false,
-                                   {kHomeSam, "@-10"}},
+                                   {kConflictHomeSam, "@-10"}},
                       ConflictCase{"AnyOtherTypeCountsMonthsOfThirtyOneDays",
                                    {{"HomeType", 5}, {"HomeUnit", 2}},
                                    {{false, 62, "Sam"}, {false, 63, "Sam"}},
@@ -179,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {},
                                    false,
-                                   {kHomeSam, "@62"}},
+                                   {kConflictHomeSam, "@62"}},
                       ConflictCase{"AwayTypeOneCountsWeeks",
                                    {{"AwayType", 1}, {"AwayUnit", 2}},
                                    {{true, -14, "Al"}, {true, 15, "Al"}},
@@ -188,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {{"Al"}},
                                    false,
-                                   {kAwayAl, "@-14"}},
+                                   {kConflictAwayAl, "@-14"}},
                       ConflictCase{"TalkOneThousandGivesNoTalkGroup",
                                    {},
                                    {{false, -7, "Sam", "East", 1000}},
@@ -224,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {{"Al"}},
                                    false,
-                                   {kAwayAl, "@7"}},
+                                   {kConflictAwayAl, "@7"}},
                       ConflictCase{"ALocalSpeakerGivesEveryGroupInOrder",
                                    {{"CombinedDetection", 1}},
                                    {{true, 7, "Al"}, {true, 0, "Al"}, {false, -14, "Al", "Home", 1000}},
@@ -233,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {{"Al"}},
                                    false,
-                                   {kHomeAl, "@-14", " ", kHomeAlAway, "@7", " ", kAwayAl, "@7", " ",
-                                    kAwayAlHome, "@-14", " ", kSameDayAl}},
+                                   {kConflictHomeAl, "@-14", " ", kConflictHomeAlAway, "@7", " ",
+                                    kConflictAwayAl, "@7", " ", kConflictAwayAlHome, "@-14", " ",
+                                    kConflictSameDayAl}},
                       ConflictCase{"TheSameDayFindingAloneBeginsWithABlankLine",
                                    {{"CombinedDetection", 1}},
                                    {{true, 0, "Al"}},
@@ -243,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {{"Al"}},
                                    false,
-                                   {" ", kSameDayAl}},
+                                   {" ", kConflictSameDayAl}},
                       ConflictCase{"DeletedAndNamelessAwayTalksAreNotChecked",
                                    {{"CombinedDetection", 1}},
                                    {{true, 7, "Al"}, {true, 7, " "}},
@@ -252,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    1000,
                                    {{"Al", 3}, {" "}, {""}},
                                    false,
-                                   {kHomeAlAway, "@7"}},
+                                   {kConflictHomeAlAway, "@7"}},
                       ConflictCase{"AwayOnlyChecksOnlyTheAwayTalks",
                                    {{"CombinedDetection", 1}},
                                    {{false, -7, "Al", "Home", 5}, {true, 7, "Bob"}},
@@ -261,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    5,
                                    {{"Bob"}},
                                    true,
-                                   {kAwayBob, "@7"}},
+                                   {kConflictAwayBob, "@7"}},
                       ConflictCase{"DatesAscendWithinAGroupAndGroupsHaveOneBlankBetween",
                                    {},
                                    {{false, 20, "Ed", "East", 5},
@@ -273,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    5,
                                    {},
                                    false,
-                                   {kTalk5, "@-20", "@3", "@20", " ", kHomeSam, "@14"}}),
+                                   {kConflictTalk5, "@-20", "@3", "@20", " ", kConflictHomeSam, "@14"}}),
     [](const ::testing::TestParamInfo<ConflictCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ConflictChecksTest, TheWindowsFollowTheirKindsPreferences) {
@@ -298,7 +302,7 @@ TEST_F(ConflictChecksTest, WithoutSkippingALocalSpeakersAwayTalkOnTheDateIsRepor
     CheckHomeTalkConflicts(QStringLiteral("Al"), QStringLiteral("Home"), 1000, date, lines, true);
     EXPECT_EQ(lines, QStringList());
     CheckHomeTalkConflicts(QStringLiteral("Al"), QStringLiteral("Home"), 1000, date, lines, false);
-    EXPECT_EQ(lines, (QStringList{kHomeAlAway, ConflictDateLine(0)}));
+    EXPECT_EQ(lines, (QStringList{kConflictHomeAlAway, ConflictDateLine(0)}));
 }
 
 TEST_F(ConflictChecksTest, ANameWithAQuoteIsMatchedNotSpliced) {
@@ -317,7 +321,7 @@ TEST_F(ConflictChecksTest, AFailingQueryIsShownAndTheOtherChecksGoOn) {
     rawSql("ALTER TABLE [Away Talks] RENAME TO [Away Talks Gone]");
     QStringList lines;
     EXPECT_TRUE(CheckTalkEntryConflicts(entry("Sam", "North", 5, {{"Al"}}), false, lines));
-    EXPECT_EQ(lines, (QStringList{kTalk5, ConflictDateLine(-7)}));
+    EXPECT_EQ(lines, (QStringList{kConflictTalk5, ConflictDateLine(-7)}));
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
 }
