@@ -25,10 +25,7 @@ QAction* AddPlaceholder(QMenu* submenu, int id) {
 
 void FillOrMarkEmpty(QMenu* submenu, const QString& sql, int firstId, bool local, int emptyTextId) {
     if (FillSpeakerAssignmentsSubmenu(submenu, sql, firstId, local)) return;
-    QAction* none = new QAction(LoadUiString(emptyTextId), submenu);
-    none->setData(firstId);
-    none->setEnabled(false);
-    submenu->insertAction(submenu->actions().value(0), none);
+    MarkAssignmentsSubmenuEmpty(submenu, firstId, emptyTextId);
 }
 
 QPixmap Canvas() {
@@ -139,8 +136,7 @@ bool FillSpeakerAssignmentsSubmenu(QMenu* submenu, const QString& sql, int first
     return position > 0;
 }
 
-QMenu* BuildSpeakerAssignmentsMenu(QMenu& menu, const QString& speaker, const QString& congregation,
-                                   bool bDisableCreate) {
+void LoadAssignmentsMenu(QMenu& menu) {
     menu.clear();
     QAction* create = menu.addAction(QStringLiteral("Create assignment"));
     create->setData(AssignmentsCreateId);
@@ -149,6 +145,21 @@ QMenu* BuildSpeakerAssignmentsMenu(QMenu& menu, const QString& speaker, const QS
     AddPlaceholder(future, AssignmentsFuturePlaceholderId);
     QMenu* past = menu.addMenu(QStringLiteral("Past assignments"));
     AddPlaceholder(past, AssignmentsPastPlaceholderId);
+}
+
+void MarkAssignmentsSubmenuEmpty(QMenu* submenu, int firstId, int emptyTextId) {
+    QAction* none = new QAction(LoadUiString(emptyTextId), submenu);
+    none->setData(firstId);
+    none->setEnabled(false);
+    submenu->insertAction(submenu->actions().value(0), none);
+}
+
+QMenu* BuildSpeakerAssignmentsMenu(QMenu& menu, const QString& speaker, const QString& congregation,
+                                   bool bDisableCreate) {
+    LoadAssignmentsMenu(menu);
+    QAction* create = menu.actions().value(0);
+    QMenu* future = menu.actions().value(2)->menu();
+    QMenu* past = menu.actions().value(3)->menu();
 
     CLumevoApp* app = AfxGetApp();
     const bool local = app && congregation == app->GetLocalCongregation();

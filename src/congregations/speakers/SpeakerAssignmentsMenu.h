@@ -15,6 +15,12 @@ constexpr int AssignmentsPastPlaceholderId = 12574;
 constexpr int AssignmentsFutureFirstId = 2000;
 constexpr int AssignmentsPastFirstId = 2100;
 
+// The empty menu (emptied first): "Create assignment", a separator, then the
+// future and past submenus, each holding its placeholder.
+void LoadAssignmentsMenu(QMenu& menu);
+// A list that came out empty: its greyed text (a string id) at the submenu's top.
+void MarkAssignmentsSubmenuEmpty(QMenu* submenu, int firstId, int emptyTextId);
+
 // Fills menu (emptied first) and returns it as the popup. The queries throw
 // CDBException; the caller's handler reports it and shows no menu.
 QMenu* BuildSpeakerAssignmentsMenu(QMenu& menu, const QString& speaker, const QString& congregation,
