@@ -26,9 +26,9 @@ enum CriteriaIndex {
 };
 
 // Names by index, and the days each date lies from today.
-const char* const kDateNames[IndexCount] = {"Today",         "NextWeek",   "NextMonth",   "NextYear",
+const char* const kDateNames[IndexCount] = {"Today",         "NextWeek",     "NextMonth", "NextYear",
                                             "NextQuarter",   "NextTwoYears", "LastWeek",  "LastMonth",
-                                            "NextSixMonths", "RangeStart", "RangeEnd",    "LastYear"};
+                                            "NextSixMonths", "RangeStart",   "RangeEnd",  "LastYear"};
 constexpr int kDayOffsets[IndexCount] = {0, 7, 31, 365, 91, 731, -7, -31, 183, 0, 0, -365};
 
 const QString kLocalCong = QStringLiteral("LocalCong");
@@ -68,7 +68,8 @@ void SetCriteriaContext(const QString& localCong, const QString& rangeStart, con
     map->insert(QStringLiteral("RangeEnd"), rangeEnd);
 }
 
-QString GetCriteriaDateLiteral(int index, CArchiveDate* date, const QString& rangeStart, const QString& rangeEnd) {
+QString GetCriteriaDateLiteral(int index, CArchiveDate* date, const QString& rangeStart,
+                               const QString& rangeEnd) {
     if (index < 0 || index >= IndexCount) return kError;
     if (index == RangeStart) return rangeStart.isEmpty() ? QStringLiteral("#1900 01 01#") : rangeStart;
     if (index == RangeEnd) return rangeEnd.isEmpty() ? QStringLiteral("#9999 12 31#") : rangeEnd;
@@ -89,7 +90,8 @@ QString FormatDateTextAsLiteral(const QString& text, CArchiveDate* date, const Q
     CArchiveDate parsed;
     QDate day;
     QTime time;
-    if (!CScriptParser::ParseUserDate(text, parsed, userLocale) || !CArchiveDate::FromOleDate(parsed.value, day, time))
+    if (!CScriptParser::ParseUserDate(text, parsed, userLocale) ||
+        !CArchiveDate::FromOleDate(parsed.value, day, time))
         return kError;
     if (date) *date = parsed;
     return literalOf(day);
@@ -109,8 +111,8 @@ QString GetCriteriaValue(const QString& name, const QString& localCong, const QS
 }
 
 bool GetContextCriteriaValue(const QString& name, QString& value) {
-    value = GetCriteriaValue(name, contextEntry("LocalCong"), contextEntry("RangeStart"), contextEntry("RangeEnd"),
-                             nullptr);
+    value = GetCriteriaValue(name, contextEntry("LocalCong"), contextEntry("RangeStart"),
+                             contextEntry("RangeEnd"), nullptr);
     return !value.isEmpty() && value != name;
 }
 
@@ -166,9 +168,9 @@ void FillCriteriaValueCombo(ScriptComboEntries& combo, bool reset, bool withEmpt
     }
     combo.items << QStringLiteral("LocalCong") << QStringLiteral("Today") << QStringLiteral("LastWeek")
                 << QStringLiteral("LastMonth") << QStringLiteral("NextWeek") << QStringLiteral("NextMonth")
-                << QStringLiteral("NextSixMonths") << QStringLiteral("NextYear") << QStringLiteral("NextTwoYears")
-                << QStringLiteral("NextQuarter") << QStringLiteral("RangeStart") << QStringLiteral("RangeEnd")
-                << QStringLiteral("LastYear");
+                << QStringLiteral("NextSixMonths") << QStringLiteral("NextYear")
+                << QStringLiteral("NextTwoYears") << QStringLiteral("NextQuarter")
+                << QStringLiteral("RangeStart") << QStringLiteral("RangeEnd") << QStringLiteral("LastYear");
     if (withEmptyString) combo.items << kEmptyString;
 }
 

@@ -24,7 +24,8 @@ void SetCriteriaContext(const QString& localCong, const QString& rangeStart, con
 // The date literal "#yyyy mm dd#" of the date value of the index (0 Today to
 // 11 LastYear); "<ERROR>" outside 0 to 11. The dates relative to today are
 // also stored through date when given.
-QString GetCriteriaDateLiteral(int index, CArchiveDate* date, const QString& rangeStart, const QString& rangeEnd);
+QString GetCriteriaDateLiteral(int index, CArchiveDate* date, const QString& rangeStart,
+                               const QString& rangeEnd);
 // The index of a "$" date name; -1 for any other name.
 int GetCriteriaVariableIndex(const QString& name);
 // A date text of the user's as a date literal; "<ERROR>" when it is no date.

@@ -31,7 +31,8 @@ void CScriptCommand::SetFont(const QString& name, quint8 size, quint8 style, qui
     m_strParameter = parameter;
 }
 
-void CScriptCommand::SetField(const QString& name, quint8 kind, const QString& parameter, const QString& format) {
+void CScriptCommand::SetField(const QString& name, quint8 kind, const QString& parameter,
+                              const QString& format) {
     m_nType = SCRIPT_FIELD;
     m_strName = name;
     m_nKind = kind;
@@ -78,7 +79,8 @@ void CScriptCommand::SetEndIf() {
     m_bBlockEnd = true;
 }
 
-void CScriptCommand::SetTalkTheme(const QString& name, quint8 kind, quint16 talkNumber, const QString& parameter) {
+void CScriptCommand::SetTalkTheme(const QString& name, quint8 kind, quint16 talkNumber,
+                                  const QString& parameter) {
     m_nType = SCRIPT_TALK_THEME;
     m_strName = name;
     m_nKind = kind;
@@ -187,7 +189,8 @@ void CScriptCommand::GetLoop(QString& name, QStringList& storedClauses, QStringL
     noDateRange = m_bNoDateRange;
 }
 
-void CScriptCommand::GetTalkTheme(QString& name, quint8& kind, quint16& talkNumber, QString& parameter) const {
+void CScriptCommand::GetTalkTheme(QString& name, quint8& kind, quint16& talkNumber,
+                                  QString& parameter) const {
     name = m_strName;
     kind = m_nKind;
     talkNumber = m_nTalkNumber;
@@ -374,7 +377,8 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
 bool CScriptCommand::IsFromInclude() const {
     if (!m_pMarkerCommand) return false;
     if (m_pMarkerCommand->m_nType == SCRIPT_FIELD) return true;
-    return m_pMarkerCommand->m_nType == SCRIPT_COMMENT && m_pMarkerCommand->m_strText == QLatin1String("INCLUDE");
+    return m_pMarkerCommand->m_nType == SCRIPT_COMMENT &&
+           m_pMarkerCommand->m_strText == QLatin1String("INCLUDE");
 }
 
 CScript* CScriptCommand::GetChildScript() {

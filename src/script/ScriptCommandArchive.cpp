@@ -87,8 +87,9 @@ void CScriptCommand::Load(CArchive& ar) {
     int version = int(ar.GetObjectSchema());
     if (version == 0) {
         if (ar.ReadString() != kSchemaMarker)
-            throw CArchiveException(CArchiveException::badFormat,
-                                    QStringLiteral("The file is damaged: a script command lacks its marker."));
+            throw CArchiveException(
+                CArchiveException::badFormat,
+                QStringLiteral("The file is damaged: a script command lacks its marker."));
         version = ar.ReadByte();
     }
     m_arrClauses = ar.ReadStringArray();
@@ -152,5 +153,6 @@ void CScriptCommand::Load(CArchive& ar) {
         m_dTabValue = ar.ReadDouble();
     }
     // Older files hold the spacing as a code: 2 single, 3 one-and-a-half, 4 double.
-    if (m_nType == SCRIPT_LINESPACING && m_nSize >= 2 && m_nSize <= 4) m_nSize = quint8((m_nSize - 2) * 5 + 10);
+    if (m_nType == SCRIPT_LINESPACING && m_nSize >= 2 && m_nSize <= 4)
+        m_nSize = quint8((m_nSize - 2) * 5 + 10);
 }

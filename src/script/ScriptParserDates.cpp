@@ -87,7 +87,8 @@ bool CScriptParser::ParseDateTime(const QString& text, CArchiveDate* date, const
     return true;
 }
 
-QString CScriptParser::FormatDateKeyword(const QString& value, const QString& keyword, const QString& format) {
+QString CScriptParser::FormatDateKeyword(const QString& value, const QString& keyword,
+                                         const QString& format) {
     CArchiveDate parsed;
     const bool shortDate = keyword == QLatin1String("#SHORTDATE");
     const bool customDate = keyword == QLatin1String("#CUSTOMDATE") && !format.isEmpty();
