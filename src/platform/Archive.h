@@ -66,6 +66,11 @@ public:
     // True when a load has consumed every byte of the device.
     bool AtEnd() const;
 
+    // The schema the records being loaded were written with, for records that
+    // do not carry their own; 0 (the default) means they do.
+    void SetObjectSchema(quint32 schema) { m_nObjectSchema = schema; }
+    quint32 GetObjectSchema() const { return m_nObjectSchema; }
+
     // Code page 1252 to Unicode; the five unassigned bytes keep their value.
     static QString FromCodePage1252(const QByteArray& bytes);
 
@@ -161,4 +166,5 @@ private:
 
     QIODevice* m_device;
     Mode m_mode;
+    quint32 m_nObjectSchema = 0;
 };

@@ -1,0 +1,415 @@
+#include "ScriptCommand.h"
+
+#include "Recordset.h"
+#include "Script.h"
+#include "ScriptParser.h"
+
+CScriptCommand::CScriptCommand() = default;
+
+CScriptCommand::CScriptCommand(const CScriptCommand& source) {
+    CopyFrom(&source);
+}
+
+CScriptCommand::~CScriptCommand() {
+    m_pMarkerCommand.reset();
+    DeleteRecordset();
+    m_pChildScript.reset();
+    // A later command at this address must not inherit these messages.
+    CScriptParser::ForgetCommandErrors(this);
+}
+
+// --- Setters -----------------------------------------------------------------
+
+void CScriptCommand::SetFont(const QString& name, quint8 size, quint8 style, quint8 align, quint16 mask,
+                             const QString& parameter) {
+    m_nType = SCRIPT_FONT;
+    m_strName = name;
+    m_nSize = size;
+    m_nStyle = style;
+    m_nAlign = align;
+    m_wAttributeMask = mask;
+    m_strParameter = parameter;
+}
+
+void CScriptCommand::SetField(const QString& name, quint8 kind, const QString& parameter,
+                              const QString& format) {
+    m_nType = SCRIPT_FIELD;
+    m_strName = name;
+    m_nKind = kind;
+    m_strParameter = parameter;
+    m_strText = format;
+}
+
+void CScriptCommand::SetLoop(const QString& table, const QStringList& storedClauses,
+                             const QStringList& validatedClauses, const QString& sortField, bool ascending,
+                             bool noDateRange) {
+    m_nType = SCRIPT_LOOP;
+    m_bBlockEnd = false;
+    m_strName = table;
+    m_arrClauses = validatedClauses;
+    m_arrClauseParts = storedClauses;
+    m_strExtra = sortField;
+    m_bAscending = ascending;
+    m_bNoDateRange = noDateRange;
+}
+
+void CScriptCommand::SetIf(const QString& name, const QStringList& storedClauses,
+                           const QStringList& validatedClauses, quint8 negate) {
+    m_nType = SCRIPT_LOOP;
+    m_bIf = 1;
+    m_bBlockEnd = false;
+    m_strName = name;
+    m_arrClauses = validatedClauses;
+    m_arrClauseParts = storedClauses;
+    m_strExtra.clear();
+    m_bNot = negate;
+    m_bAscending = true;
+    m_bNoDateRange = false;
+}
+
+void CScriptCommand::SetEndLoop() {
+    m_nType = SCRIPT_LOOP;
+    m_bBlockEnd = true;
+}
+
+void CScriptCommand::SetEndIf() {
+    m_nType = SCRIPT_LOOP;
+    m_bIf = 1;
+    m_bNot = 0;
+    m_bBlockEnd = true;
+}
+
+void CScriptCommand::SetTalkTheme(const QString& name, quint8 kind, quint16 talkNumber,
+                                  const QString& parameter) {
+    m_nType = SCRIPT_TALK_THEME;
+    m_strName = name;
+    m_nKind = kind;
+    m_nTalkNumber = talkNumber;
+    m_strParameter = parameter;
+}
+
+void CScriptCommand::SetRequires(const QString& name, const QString& prompt, const QString& value,
+                                 const QString& values) {
+    m_nType = SCRIPT_REQUIRES;
+    m_strName = name;
+    m_strPrompt = prompt;
+    m_strText = value;
+    m_strExtra = values;
+}
+
+void CScriptCommand::SetSeparator(quint8 width, quint8 style) {
+    m_nType = SCRIPT_SEPARATOR;
+    m_nSize = width;
+    m_nStyle = style;
+}
+
+void CScriptCommand::SetLineSpacing(quint8 tenths) {
+    m_nType = SCRIPT_LINESPACING;
+    m_nSize = tenths;
+}
+
+void CScriptCommand::SetComment(const QString& text) {
+    m_nType = SCRIPT_COMMENT;
+    m_strText = text;
+}
+
+void CScriptCommand::SetText(const QString& text, const QString& parameter, quint8 paragraph) {
+    m_nType = SCRIPT_TEXT;
+    m_strText = text;
+    m_strParameter = parameter;
+    m_nKind = paragraph;
+}
+
+void CScriptCommand::SetColour(quint8 target, quint32 colour) {
+    m_nType = SCRIPT_COLOUR;
+    m_nKind = target;
+    m_crColour = colour;
+}
+
+void CScriptCommand::SetDate(quint8 kind, quint8 source, const QString& format) {
+    m_nType = SCRIPT_DATE;
+    m_nKind = quint8(kind | source);
+    m_strText = format;
+}
+
+void CScriptCommand::SetTab(bool absolute, quint8 position, quint8 alignment) {
+    m_nType = SCRIPT_TAB;
+    m_nCount = position;
+    m_dwTabFlags = (quint32(alignment) << 29) | (absolute ? 1u : 0u);
+}
+
+void CScriptCommand::SetBlank(quint8 lines) {
+    m_nType = SCRIPT_BLANK;
+    m_nCount = lines;
+}
+
+void CScriptCommand::SetEndOfLine() {
+    m_nType = SCRIPT_EOL;
+}
+
+void CScriptCommand::SetEndPage() {
+    m_nType = SCRIPT_ENDPAGE;
+}
+
+void CScriptCommand::SetCongMeetTime(const QString& congregation, const QString& date) {
+    m_nType = SCRIPT_CONG_MEET_TIME;
+    m_strName = congregation;
+    m_strText = date;
+}
+
+void CScriptCommand::SetAssignment(const QString& line) {
+    m_nType = SCRIPT_ASSIGNMENT;
+    m_strText = line;
+}
+
+// --- Getters -----------------------------------------------------------------
+
+void CScriptCommand::GetFont(QString& name, quint8& size, quint8& style, quint8& align, quint16& mask) const {
+    name = m_strName;
+    size = m_nSize;
+    style = m_nStyle;
+    align = m_nAlign;
+    mask = m_wAttributeMask;
+}
+
+void CScriptCommand::GetField(QString& name, quint8& kind, QString& parameter, QString& format) const {
+    name = m_strName;
+    kind = m_nKind;
+    parameter = m_strParameter;
+    format = m_strText;
+}
+
+void CScriptCommand::GetLoop(QString& name, QStringList& storedClauses, QStringList& validatedClauses,
+                             QString& sortField, bool& ascending, bool& noDateRange) const {
+    name = m_strName;
+    storedClauses = m_arrClauseParts;
+    validatedClauses = m_arrClauses;
+    sortField = m_strExtra;
+    ascending = m_bAscending;
+    noDateRange = m_bNoDateRange;
+}
+
+void CScriptCommand::GetTalkTheme(QString& name, quint8& kind, quint16& talkNumber,
+                                  QString& parameter) const {
+    name = m_strName;
+    kind = m_nKind;
+    talkNumber = m_nTalkNumber;
+    parameter = m_strParameter;
+}
+
+void CScriptCommand::GetRequires(QString& name, QString& prompt, QString& value, QString& values) const {
+    name = m_strName;
+    prompt = m_strPrompt;
+    value = m_strText;
+    values = m_strExtra;
+}
+
+void CScriptCommand::GetSeparator(quint8& width, quint8& style) const {
+    width = m_nSize;
+    style = m_nStyle;
+}
+
+void CScriptCommand::GetText(QString& text, QString& parameter, int& paragraph) const {
+    text = m_strText;
+    parameter = m_strParameter;
+    paragraph = m_nKind;
+}
+
+void CScriptCommand::GetColour(quint8& target, quint32& colour) const {
+    target = m_nKind;
+    colour = m_crColour;
+}
+
+void CScriptCommand::GetDate(quint8& kind, quint8& source, QString& format) const {
+    kind = m_nKind & 15;
+    source = m_nKind & 240;
+    format = m_strText;
+}
+
+void CScriptCommand::GetCongMeetTime(QString& congregation, QString& date) const {
+    congregation = m_strName;
+    date = m_strText;
+}
+
+// --- Copies, blocks and links ------------------------------------------------
+
+void CScriptCommand::CopyFrom(const CScriptCommand* source) {
+    if (!source || source == this) return;
+    m_nReserved = source->m_nReserved;
+    m_pPreviousCommand = source->m_pPreviousCommand;
+    m_pLinkedCommand = source->m_pLinkedCommand;
+    m_bHasExpressions = source->m_bHasExpressions;
+    m_dwTabFlags = source->m_dwTabFlags;
+
+    QString name, parameter, format, prompt, value, values, sortField;
+    QStringList stored, validated;
+    quint8 size = 0, style = 0, align = 0, kind = 0;
+    quint16 mask = 0, number = 0;
+    bool ascending = false, noDateRange = false;
+    switch (source->m_nType) {
+    case SCRIPT_FONT:
+        source->GetFont(name, size, style, align, mask);
+        SetFont(name, size, style, align, mask, source->GetParameterText());
+        break;
+    case SCRIPT_FIELD:
+        source->GetField(name, kind, parameter, format);
+        SetField(name, kind, parameter, format);
+        break;
+    case SCRIPT_LOOP:
+        if (source->m_bCountedLoop || source->m_bOptionLoop) {
+            // Nesting gave the loop the enclosing table's name; the copy stands alone.
+            m_nType = SCRIPT_LOOP;
+            m_bBlockEnd = false;
+            m_arrClauses.clear();
+            m_arrClauseParts.clear();
+            m_strExtra.clear();
+            m_bAscending = true;
+            m_bNoDateRange = false;
+            m_strRowCountVariable = source->m_strRowCountVariable;
+            m_strLoopVariable = source->m_strLoopVariable;
+            if (source->m_bCountedLoop) {
+                m_bCountedLoop = true;
+                m_strName = QStringLiteral("¬PLAIN COUNT¬");
+                m_strLoopFrom = source->m_strLoopFrom;
+                m_strLoopTo = source->m_strLoopTo;
+                m_strLoopStep = source->m_strLoopStep;
+            } else {
+                m_bOptionLoop = true;
+                m_strName = QStringLiteral("¬OPTIONS¬");
+                m_strLoopOptions = source->m_strLoopOptions;
+                m_strLoopSpare = source->m_strLoopSpare;
+            }
+        } else if (source->m_bIf) {
+            if (source->IsBlockEnd()) {
+                SetEndIf();
+            } else {
+                source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
+                SetIf(name, stored, validated, source->m_bNot);
+            }
+        } else {
+            if (source->IsBlockEnd()) {
+                SetEndLoop();
+            } else {
+                source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
+                SetLoop(name, stored, validated, sortField, ascending, noDateRange);
+                m_bSqlLoop = source->m_bSqlLoop;
+                m_strParameter = source->m_strParameter;
+            }
+            m_strRowCountVariable = source->m_strRowCountVariable;
+        }
+        break;
+    case SCRIPT_TALK_THEME:
+        source->GetTalkTheme(name, kind, number, parameter);
+        SetTalkTheme(name, kind, number, parameter);
+        break;
+    case SCRIPT_REQUIRES:
+        source->GetRequires(name, prompt, value, values);
+        SetRequires(name, prompt, value, values);
+        break;
+    case SCRIPT_SEPARATOR:
+        source->GetSeparator(size, style);
+        SetSeparator(size, style);
+        break;
+    case SCRIPT_LINESPACING:
+        m_strValueExpression = source->m_strValueExpression;
+        SetLineSpacing(source->m_nSize);
+        break;
+    case SCRIPT_COMMENT:
+        SetComment(source->GetCommentText());
+        break;
+    case SCRIPT_TEXT: {
+        int paragraph = 0;
+        source->GetText(value, parameter, paragraph);
+        SetText(value, parameter, quint8(paragraph));
+        break;
+    }
+    case SCRIPT_COLOUR: {
+        quint32 colour = 0;
+        source->GetColour(kind, colour);
+        SetColour(kind, colour);
+        break;
+    }
+    case SCRIPT_DATE: {
+        quint8 dateSource = 0;
+        source->GetDate(kind, dateSource, format);
+        SetDate(kind, dateSource, format);
+        break;
+    }
+    case SCRIPT_TAB:
+        m_strValueExpression = source->m_strValueExpression;
+        SetTab(source->m_dwTabFlags & 1, source->m_nCount, quint8(source->m_dwTabFlags >> 29));
+        break;
+    case SCRIPT_BLANK:
+        m_strValueExpression = source->m_strValueExpression;
+        SetBlank(source->m_nCount);
+        break;
+    case SCRIPT_CONG_MEET_TIME:
+        source->GetCongMeetTime(name, value);
+        SetCongMeetTime(name, value);
+        break;
+    case SCRIPT_LINE:
+        m_nType = SCRIPT_LINE;
+        m_nKind = source->m_nKind;
+        m_ptFromCell = source->m_ptFromCell;
+        m_ptFromOffset = source->m_ptFromOffset;
+        m_ptToCell = source->m_ptToCell;
+        m_ptToOffset = source->m_ptToOffset;
+        break;
+    case SCRIPT_ASSIGNMENT:
+        SetAssignment(source->m_strText);
+        break;
+    default: // EOL, ENDPAGE and any other number: the type alone
+        m_nType = source->m_nType;
+        break;
+    }
+
+    if (source->m_pMarkerCommand) {
+        if (!m_pMarkerCommand) m_pMarkerCommand = std::make_unique<CScriptCommand>();
+        m_pMarkerCommand->CopyFrom(source->m_pMarkerCommand.get());
+    }
+    m_mapVariableValues = source->m_mapVariableValues;
+    m_strFieldList = source->m_strFieldList;
+    m_bTabMeasured = source->m_bTabMeasured;
+    m_dTabValue = source->m_dTabValue;
+    m_strTabUnits = source->m_strTabUnits;
+}
+
+bool CScriptCommand::IsFromInclude() const {
+    if (!m_pMarkerCommand) return false;
+    if (m_pMarkerCommand->m_nType == SCRIPT_FIELD) return true;
+    return m_pMarkerCommand->m_nType == SCRIPT_COMMENT &&
+           m_pMarkerCommand->m_strText == QLatin1String("INCLUDE");
+}
+
+CScript* CScriptCommand::GetChildScript() {
+    if (!m_pChildScript) {
+        m_pChildScript = std::make_unique<CScript>();
+        m_pChildScript->SetParentCommand(this);
+    }
+    return m_pChildScript.get();
+}
+
+void CScriptCommand::CollectChildCommands(QList<CScriptCommand*>& commands) const {
+    if (!m_pChildScript) return;
+    for (int i = 0; i < m_pChildScript->GetCount(); ++i) {
+        CScriptCommand* command = m_pChildScript->GetAt(i);
+        commands.append(command);
+        if (command && command->m_nType == SCRIPT_LOOP && !command->m_bBlockEnd)
+            command->CollectChildCommands(commands);
+    }
+}
+
+void CScriptCommand::SetRecordset(std::unique_ptr<CRecordset> recordset) {
+    DeleteRecordset();
+    m_pRecordset = std::move(recordset);
+}
+
+void CScriptCommand::DeleteRecordset() {
+    if (!m_pRecordset) return;
+    m_pRecordset->Close();
+    m_pRecordset.reset();
+}
+
+void CScriptCommand::SetVariableSnapshot(const ScriptValueMap* values) {
+    if (values) m_mapVariableSnapshot = *values;
+}

@@ -1,0 +1,189 @@
+#pragma once
+#include "ScriptTableRef.h"
+#include "TalkThemes.h"
+
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CRecordset;
+class CScript;
+
+// The command types; report files store these numbers.
+enum ScriptCommandType : int {
+    SCRIPT_FONT = 0,
+    SCRIPT_FIELD = 1,
+    SCRIPT_LOOP = 2, // also IF, END_LOOP, END_IF, LOOP SQL, counted and option LOOP
+    SCRIPT_TALK_THEME = 3,
+    SCRIPT_REQUIRES = 4,
+    SCRIPT_SEPARATOR = 5,
+    SCRIPT_LINESPACING = 6,
+    SCRIPT_COMMENT = 7,
+    SCRIPT_TEXT = 8,
+    SCRIPT_COLOUR = 9,
+    SCRIPT_DATE = 10,
+    SCRIPT_TAB = 11,
+    SCRIPT_BLANK = 12,
+    SCRIPT_EOL = 13,
+    SCRIPT_ENDPAGE = 14,
+    SCRIPT_CONG_MEET_TIME = 15,
+    SCRIPT_LINE = 16,
+    SCRIPT_ASSIGNMENT = 17,
+};
+
+using ScriptValueMap = QMap<QString, QString>;
+
+// One script line turned into data: its type and the members that type uses.
+// A LOOP or IF owns the child block that holds its lines up to its END.
+class CScriptCommand {
+public:
+    CScriptCommand();
+    // Default members, then CopyFrom.
+    CScriptCommand(const CScriptCommand& source);
+    CScriptCommand& operator=(const CScriptCommand&) = delete;
+    virtual ~CScriptCommand();
+
+    // --- Setters: each sets the type and the members it names ------------
+    void SetFont(const QString& name, quint8 size, quint8 style, quint8 align, quint16 mask,
+                 const QString& parameter);
+    void SetField(const QString& name, quint8 kind, const QString& parameter, const QString& format);
+    void SetLoop(const QString& table, const QStringList& storedClauses, const QStringList& validatedClauses,
+                 const QString& sortField, bool ascending, bool noDateRange);
+    void SetIf(const QString& name, const QStringList& storedClauses, const QStringList& validatedClauses,
+               quint8 negate);
+    void SetEndLoop();
+    void SetEndIf();
+    void SetTalkTheme(const QString& name, quint8 kind, quint16 talkNumber, const QString& parameter);
+    void SetRequires(const QString& name, const QString& prompt, const QString& value, const QString& values);
+    void SetSeparator(quint8 width, quint8 style);
+    void SetLineSpacing(quint8 tenths);
+    void SetComment(const QString& text);
+    void SetText(const QString& text, const QString& parameter, quint8 paragraph);
+    void SetColour(quint8 target, quint32 colour);
+    void SetDate(quint8 kind, quint8 source, const QString& format);
+    void SetTab(bool absolute, quint8 position, quint8 alignment);
+    void SetBlank(quint8 lines);
+    void SetEndOfLine();
+    void SetEndPage();
+    void SetCongMeetTime(const QString& congregation, const QString& date);
+    void SetAssignment(const QString& line);
+
+    // --- Getters ----------------------------------------------------------
+    int GetType() const { return m_nType; }
+    void GetFont(QString& name, quint8& size, quint8& style, quint8& align, quint16& mask) const;
+    void GetField(QString& name, quint8& kind, QString& parameter, QString& format) const;
+    void GetLoop(QString& name, QStringList& storedClauses, QStringList& validatedClauses, QString& sortField,
+                 bool& ascending, bool& noDateRange) const;
+    void GetTalkTheme(QString& name, quint8& kind, quint16& talkNumber, QString& parameter) const;
+    void GetRequires(QString& name, QString& prompt, QString& value, QString& values) const;
+    void GetSeparator(quint8& width, quint8& style) const;
+    void GetText(QString& text, QString& parameter, int& paragraph) const;
+    void GetColour(quint8& target, quint32& colour) const;
+    void GetDate(quint8& kind, quint8& source, QString& format) const;
+    void GetCongMeetTime(QString& congregation, QString& date) const;
+    void GetBodyText(QString& text) const { text = m_strText; }
+    QString GetCommentText() const { return m_strText; }
+    QString GetParameterText() const { return m_strParameter; }
+    void SetParameterText(const QString& parameter) { m_strParameter = parameter; }
+
+    // --- Copies, blocks and links ----------------------------------------
+    // Copies by the source's type; a null source changes nothing.
+    void CopyFrom(const CScriptCommand* source);
+    bool IsBlockEnd() const { return m_bBlockEnd; }
+    // The wrapper loop of an INCLUDE or a LOOKUP_FIELD.
+    bool IsFromInclude() const;
+    // The child block, made (with this command as its parent) when there is none.
+    CScript* GetChildScript();
+    CScript* GetChildScriptPtr() const { return m_pChildScript.get(); }
+    // Every command of the child block in script order, each LOOP or IF followed
+    // at once by the commands of its own block.
+    void CollectChildCommands(QList<CScriptCommand*>& commands) const;
+    CScript* GetOwnerScript() const { return m_pOwnerScript; }
+    void SetOwnerScript(CScript* script) { m_pOwnerScript = script; }
+    CScriptCommand* GetPreviousCommand() const { return m_pPreviousCommand; }
+    void SetPreviousCommand(CScriptCommand* command) { m_pPreviousCommand = command; }
+    CScriptCommand* GetLinkedCommand() const { return m_pLinkedCommand; }
+    void SetLinkedCommand(CScriptCommand* command) { m_pLinkedCommand = command; }
+    CRecordset* GetRecordset() const { return m_pRecordset.get(); }
+    void SetRecordset(std::unique_ptr<CRecordset> recordset);
+    // Closes and deletes the record set, if any.
+    void DeleteRecordset();
+    bool HasExpressions() const { return m_bHasExpressions; }
+    void SetHasExpressions(bool has) { m_bHasExpressions = has; }
+    ScriptValueMap* GetVariableSnapshot() { return &m_mapVariableSnapshot; }
+    // A null map changes nothing; else the snapshot becomes a copy of it.
+    void SetVariableSnapshot(const ScriptValueMap* values);
+    void SetVariableValues(const ScriptValueMap& values) { m_mapVariableValues = values; }
+    void GetVariableValues(ScriptValueMap& values) const { values = m_mapVariableValues; }
+
+    // The archive record, version 6 when stored. Loading reads records that
+    // carry no marker as the schema the archive names (GetObjectSchema).
+    // Damaged input raises CArchiveException.
+    void Serialize(CArchive& ar);
+
+    // --- Members ----------------------------------------------------------
+    int m_nType = SCRIPT_FONT;
+    int m_nReserved = 1;
+    CScript* m_pOwnerScript = nullptr;
+    bool m_bHasExpressions = false;
+    QString m_strName;
+    quint8 m_nSize = 0;
+    quint8 m_nStyle = 0;
+    quint8 m_nAlign = 0;
+    quint16 m_wAttributeMask = 0;
+    QString m_strText;
+    quint8 m_nKind = 0;
+    quint32 m_crColour = 0;
+    quint32 m_dwTabFlags = 0;
+    quint8 m_nCount = 0;
+    bool m_bBlockEnd = false;
+    QStringList m_arrClauses;
+    QStringList m_arrClauseParts;
+    QString m_strExtra;
+    bool m_bAscending = false;
+    std::unique_ptr<CScript> m_pChildScript;
+    bool m_bNoDateRange = false;
+    quint16 m_nTalkNumber = 0;
+    QString m_strPrompt;
+    quint8 m_bIf = 0;
+    quint8 m_bNot = 0;
+    CScriptCommand* m_pPreviousCommand = nullptr;
+    ScriptValueMap m_mapVariableSnapshot;
+    std::unique_ptr<CRecordset> m_pRecordset;
+    CScriptCommand* m_pLinkedCommand = nullptr;
+    QString m_strParameter;
+    QString m_strRowCountVariable;
+    QPoint m_ptFromCell;
+    QPoint m_ptFromOffset;
+    QPoint m_ptToCell;
+    QPoint m_ptToOffset;
+    quint8 m_bSqlLoop = 0;
+    QString m_strValueExpression;
+    ScriptValueMap* m_pEvalVariables = nullptr;
+    ScriptValueMap* m_pEvalRowValues = nullptr;
+    const TalkThemeMap* m_pEvalTalkTitles = nullptr;
+    bool m_bCountedLoop = false;
+    bool m_bOptionLoop = false;
+    QString m_strLoopFrom;
+    QString m_strLoopTo;
+    QString m_strLoopStep;
+    QString m_strLoopVariable;
+    QString m_strLoopOptions;
+    QString m_strLoopSpare;
+    std::unique_ptr<CScriptCommand> m_pMarkerCommand;
+    ScriptValueMap m_mapVariableValues;
+    QString m_strFieldList;
+    bool m_bTabMeasured = false;
+    double m_dTabValue = 1.0;
+    QString m_strTabUnits;
+    std::vector<ScriptTableRef> m_vecTables;
+
+private:
+    void Load(CArchive& ar);
+    void Store(CArchive& ar) const;
+};
