@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,7 @@ const QString Section = QStringLiteral("Preferences");
 const QString TodayOnwardsEntry = QStringLiteral("TodayOnwards");
 constexpr int HomeAwayModeId = 5016;
 constexpr int AwayModeId = 5017;
+constexpr int CalendarTimerInterval = 5;
 
 QPushButton* Button(const char* objectName, const char* text, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -81,6 +83,8 @@ void CHomeAwayMaintPage::BuildControls() {
     m_calendar->SetRange(QDate(FirstYear, 1, 1), QDate(LastYear, 12, 31));
     m_calendar->setBackgroundRole(QPalette::Button);
     m_updateGoogleCalendar = Button("updateGoogleCalendar", "Update Google Calendar", this);
+    m_calendarTimer = new QTimer(this);
+    m_calendarTimer->setInterval(CalendarTimerInterval);
 
     m_entryMode = new QComboBox(this);
     m_entryMode->setObjectName(QStringLiteral("entryMode"));
@@ -165,13 +169,15 @@ void CHomeAwayMaintPage::BuildControls() {
     layout->addWidget(Line(QFrame::HLine));
     layout->addLayout(commands);
 
-    // The entry, file and calendar commands are not part of this page yet.
-    for (QPushButton* later :
-         {m_updateGoogleCalendar, m_import, m_export, m_modifyEntry, m_newEntry, m_deleteEntry})
+    // The entry and file commands are not part of this page yet.
+    for (QPushButton* later : {m_import, m_export, m_modifyEntry, m_newEntry, m_deleteEntry})
         later->setEnabled(false);
+    m_updateGoogleCalendar->setEnabled(false);
 
     connect(m_findButton, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFind);
     connect(m_findNext, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFindNext);
+    connect(m_updateGoogleCalendar, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnUpdateGoogleCalendar);
+    connect(m_calendarTimer, &QTimer::timeout, this, &CHomeAwayMaintPage::OnTimer);
     connect(m_todayOnwards, &QCheckBox::clicked, this, &CHomeAwayMaintPage::OnTodayOnwards);
     connect(m_entryMode, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeEntryMode);
     connect(m_month, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeMonth);
@@ -273,7 +279,9 @@ void CHomeAwayMaintPage::UpdateControls() {
     m_modifyEntry->setVisible(states.modifyEntryShown);
     m_grid->setVisible(states.summaryShown);
     m_noSummary->setVisible(states.noSummaryShown);
-    // Delete, import, export and the calendar update stay off until the page carries out their commands.
+    // Without the calendar program there is nothing to update.
+    m_updateGoogleCalendar->setEnabled(states.updateGoogleCalendar && m_pCalendarBridge);
+    // Delete, import and export stay off until the page carries out their commands.
 }
 
 void CHomeAwayMaintPage::FillSummaryGrid() {
