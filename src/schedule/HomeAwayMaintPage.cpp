@@ -84,6 +84,7 @@ void CHomeAwayMaintPage::BuildControls() {
     m_calendar->setBackgroundRole(QPalette::Button);
     m_updateGoogleCalendar = Button("updateGoogleCalendar", "Update Google Calendar", this);
     m_calendarTimer = new QTimer(this);
+    m_calendarTimer->setObjectName(QStringLiteral("calendarTimer"));
     m_calendarTimer->setInterval(CalendarTimerInterval);
 
     m_entryMode = new QComboBox(this);
