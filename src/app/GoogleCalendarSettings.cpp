@@ -55,11 +55,13 @@ int CGoogleCalendarSettings::GetGoogleSetAwayReminder() {
 }
 
 int CGoogleCalendarSettings::GetGoogleReminderHomeMins() {
-    return InRange(Number("GoogleReminderHomeMins", DefaultReminderIndex), ReminderCount, DefaultReminderIndex);
+    return InRange(Number("GoogleReminderHomeMins", DefaultReminderIndex), ReminderCount,
+                   DefaultReminderIndex);
 }
 
 int CGoogleCalendarSettings::GetGoogleReminderAwayMins() {
-    return InRange(Number("GoogleReminderAwayMins", DefaultReminderIndex), ReminderCount, DefaultReminderIndex);
+    return InRange(Number("GoogleReminderAwayMins", DefaultReminderIndex), ReminderCount,
+                   DefaultReminderIndex);
 }
 
 int CGoogleCalendarSettings::GetGooglePrivateSensitivity() {
@@ -123,6 +125,7 @@ void CGoogleCalendarSettings::ReadMemoLists(QList<int>& order, QList<int>& visib
         if (id >= 0 && id < MemoItemCount) seen.insert(id);
     if (storedOrder.size() == MemoItemCount && seen.size() == MemoItemCount) order = storedOrder;
     QList<int> storedVisible;
-    app->GetNumberListSetting(Section, QStringLiteral("GoogleMemoVisible"), storedVisible, DefaultVisibleText);
+    app->GetNumberListSetting(Section, QStringLiteral("GoogleMemoVisible"), storedVisible,
+                              DefaultVisibleText);
     if (storedVisible.size() == MemoItemCount) visible = storedVisible;
 }

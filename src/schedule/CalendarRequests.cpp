@@ -25,14 +25,22 @@ struct CalendarLabel {
     int stringId;
 };
 constexpr CalendarLabel CalendarLabels[] = {
-    {"IDS_TPL_GOOGLE_FROM_CONGREGATION", 5189},   {"IDS_TPL_GOOGLE_TALK_COORDINATOR", 5190},
-    {"IDS_TPL_GOOGLE_CONGREGATION_PHONE", 5191},  {"IDS_TPL_GOOGLE_MEETING_ASSIGNMENTS", 5192},
-    {"IDS_TPL_GOOGLE_CHAIRMAN", 5193},            {"IDS_TPL_GOOGLE_INTERPRETOR", 5194},
-    {"IDS_TPL_GOOGLE_HOSPITALITY", 5195},         {"IDS_TPL_GOOGLE_WATCHTOWER_READER", 5196},
-    {"IDS_TPL_GOOGLE_WATCHTOWER_CONDUCTOR", 5197}, {"IDS_TPL_GOOGLE_CONGREGATION", 5199},
-    {"IDS_TPL_GOOGLE_HOME_EVENT_TITLE", 5200},    {"IDS_TPL_GOOGLE_AWAY_EVENT_TITLE", 5201},
-    {"IDS_TPL_GOOGLE_SPEAKER", 5202},             {"IDS_TPL_GOOGLE_TALK", 5203},
-    {"IDS_TPL_GOOGLE_HOST", 5210},                {"IDS_TPL_GOOGLE_COHOST", 5211},
+    {"IDS_TPL_GOOGLE_FROM_CONGREGATION", 5189},
+    {"IDS_TPL_GOOGLE_TALK_COORDINATOR", 5190},
+    {"IDS_TPL_GOOGLE_CONGREGATION_PHONE", 5191},
+    {"IDS_TPL_GOOGLE_MEETING_ASSIGNMENTS", 5192},
+    {"IDS_TPL_GOOGLE_CHAIRMAN", 5193},
+    {"IDS_TPL_GOOGLE_INTERPRETOR", 5194},
+    {"IDS_TPL_GOOGLE_HOSPITALITY", 5195},
+    {"IDS_TPL_GOOGLE_WATCHTOWER_READER", 5196},
+    {"IDS_TPL_GOOGLE_WATCHTOWER_CONDUCTOR", 5197},
+    {"IDS_TPL_GOOGLE_CONGREGATION", 5199},
+    {"IDS_TPL_GOOGLE_HOME_EVENT_TITLE", 5200},
+    {"IDS_TPL_GOOGLE_AWAY_EVENT_TITLE", 5201},
+    {"IDS_TPL_GOOGLE_SPEAKER", 5202},
+    {"IDS_TPL_GOOGLE_TALK", 5203},
+    {"IDS_TPL_GOOGLE_HOST", 5210},
+    {"IDS_TPL_GOOGLE_COHOST", 5211},
 };
 constexpr int CustomAssignmentId = 5198;
 constexpr int CustomDutyDefaultId = 5085;
@@ -118,7 +126,8 @@ TalkDetails ReadTalkDetails(const CRecordset& row) {
     details.coordinator = row.GetFieldValue(QStringLiteral("Coordinator"));
     details.speakerPhone = ColumnOrEmpty(row, CGoogleCalendarSettings::GetGoogleSpeakerPhoneField());
     details.coordinatorPhone = ColumnOrEmpty(row, CGoogleCalendarSettings::GetGoogleCoordinatorPhoneField());
-    details.congregationPhone = ColumnOrEmpty(row, CGoogleCalendarSettings::GetGoogleCongregationPhoneField());
+    details.congregationPhone =
+        ColumnOrEmpty(row, CGoogleCalendarSettings::GetGoogleCongregationPhoneField());
     return details;
 }
 
@@ -175,7 +184,8 @@ void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bD
     if (bDeleteHomeTalks) Put(SettingsSection, "DeleteHomeTalks", YesNo(true), file);
     if (bDeleteAwayTalks) Put(SettingsSection, "DeleteAwayTalks", YesNo(true), file);
     Put(SettingsSection, "DeleteFutureDates", YesNo(bDeleteFutureDates), file);
-    Put(SettingsSection, "SetPrivate", YesNo(CGoogleCalendarSettings::GetGooglePrivateSensitivity() != 0), file);
+    Put(SettingsSection, "SetPrivate", YesNo(CGoogleCalendarSettings::GetGooglePrivateSensitivity() != 0),
+        file);
     if (bDeleteHomeTalks) {
         const bool homeReminder = CGoogleCalendarSettings::GetGoogleSetHomeReminder() != 0;
         Put(SettingsSection, "SetHomeReminder", YesNo(homeReminder), file);
@@ -186,8 +196,8 @@ void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bD
     const bool awayReminder = CGoogleCalendarSettings::GetGoogleSetAwayReminder() != 0;
     Put(SettingsSection, "SetAwayReminder", YesNo(awayReminder), file);
     if (awayReminder)
-        Put(SettingsSection, "SetAwayReminderTime", QString::number(CGoogleCalendarSettings::GetReminderMinutes(true)),
-            file);
+        Put(SettingsSection, "SetAwayReminderTime",
+            QString::number(CGoogleCalendarSettings::GetReminderMinutes(true)), file);
 
     const QString labels = QStringLiteral("Labels");
     for (const CalendarLabel& label : CalendarLabels)
@@ -208,13 +218,14 @@ void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, const QString& requestFi
         const QString location = GetHomeEventLocation();
         CRecordset row(app->GetDatabase());
         row.Open(CRecordset::snapshot,
-                 HomeTalkSql.arg(QString::number(pEntry->TalkNumber), CLumevoApp::MakeSqlText(pEntry->Congregation),
+                 HomeTalkSql.arg(QString::number(pEntry->TalkNumber),
+                                 CLumevoApp::MakeSqlText(pEntry->Congregation),
                                  CLumevoApp::MakeSqlText(pEntry->Speaker)),
                  CRecordset::readOnly);
         if (row.IsEOF()) return;
         const TalkDetails details = ReadTalkDetails(row);
-        const QString dateAndTime = EventDateAndTime(pEntry->Date, pEntry->HasOverrideTime, pEntry->OverrideTime,
-                                                     app->GetLocalCongregation());
+        const QString dateAndTime = EventDateAndTime(pEntry->Date, pEntry->HasOverrideTime,
+                                                     pEntry->OverrideTime, app->GetLocalCongregation());
         const QString& file = requestFile;
         const QString talk = NextTalkSection(count, file);
         Put(talk, "TalkNumber", QString::number(pEntry->TalkNumber), file);
@@ -258,7 +269,8 @@ void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, const QString& request
         const TalkDetails details = ReadTalkDetails(row);
         // The phone column, read by name, is not read again for the location.
         QHash<QString, QString> readColumns;
-        if (const int phoneIndex = CGoogleCalendarSettings::GetGoogleCongregationPhoneIndex(); phoneIndex != 0)
+        if (const int phoneIndex = CGoogleCalendarSettings::GetGoogleCongregationPhoneIndex();
+            phoneIndex != 0)
             readColumns.insert(QString::number(phoneIndex), details.congregationPhone);
         QString location = GetAwayEventLocation(&row, readColumns);
         if (location.isEmpty()) location = pAwayTalk->Congregation;
@@ -310,7 +322,8 @@ void AddDateToCalendar(ICalendarBridge& bridge, const CTalkEntryRecord* pEntry, 
     RunAdd(bridge, request);
 }
 
-void DeleteTalkFromCalendar(ICalendarBridge& bridge, int nKind, const QDate& date, const QString& congregation) {
+void DeleteTalkFromCalendar(ICalendarBridge& bridge, int nKind, const QDate& date,
+                            const QString& congregation) {
     const CCalendarRequestFile request(bridge);
     if (!request.IsValid()) return;
     Put(SettingsSection, "CalendarID", CGoogleCalendarSettings::GetGoogleCalendarID(), request.Path());

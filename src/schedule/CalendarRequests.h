@@ -51,7 +51,8 @@ void AddAwayTalkToCalendar(ICalendarBridge& bridge, const CAwayTalkRecord* pAway
 void AddDateToCalendar(ICalendarBridge& bridge, const CTalkEntryRecord* pEntry, int nEntryMode,
                        const QDate& startDate);
 // Kind 0 the home and away talks of the date, 1 the home talk, 2 the away talk.
-void DeleteTalkFromCalendar(ICalendarBridge& bridge, int nKind, const QDate& date, const QString& congregation);
+void DeleteTalkFromCalendar(ICalendarBridge& bridge, int nKind, const QDate& date,
+                            const QString& congregation);
 
 // "Location" of a home talk: the local congregation, or with
 // "GoogleIncludeMemoForWhere" its ticked memo items (possibly none). Throws CDBException.

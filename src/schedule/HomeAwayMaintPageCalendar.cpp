@@ -61,9 +61,11 @@ void CHomeAwayMaintPage::OnUpdateGoogleCalendar() {
     }
     if (added) {
         if (app) app->SetProgress(AddingTalksId, 100);
-        CServices::message(LoadUiString(FinishedAddingId), MsgIcon::Information, MsgButtons::Ok, FinishedAddingId);
+        CServices::message(LoadUiString(FinishedAddingId), MsgIcon::Information, MsgButtons::Ok,
+                           FinishedAddingId);
     } else {
-        CServices::message(LoadUiString(AddingFailedId), MsgIcon::Information, MsgButtons::Ok, AddingFailedId);
+        CServices::message(LoadUiString(AddingFailedId), MsgIcon::Information, MsgButtons::Ok,
+                           AddingFailedId);
     }
     if (app) app->SetProgress(IdleMessageId, -1);
 }
@@ -71,8 +73,8 @@ void CHomeAwayMaintPage::OnUpdateGoogleCalendar() {
 void CHomeAwayMaintPage::OnTimer() {
     if (m_strCalendarRequestFile.isEmpty() || !QFile::exists(m_strCalendarRequestFile)) return;
     const QString section = QStringLiteral("Progress");
-    const unsigned percent =
-        unsigned(CIniFile::GetPrivateProfileInt(section, QStringLiteral("Percent"), 0, m_strCalendarRequestFile));
+    const unsigned percent = unsigned(
+        CIniFile::GetPrivateProfileInt(section, QStringLiteral("Percent"), 0, m_strCalendarRequestFile));
     const QString action = CIniFile::GetPrivateProfileString(section, QStringLiteral("Action"), QString(),
                                                              ActionBufferSize, m_strCalendarRequestFile);
     if (action.isEmpty() || percent > 100) return;

@@ -23,11 +23,13 @@ protected:
         ScheduleTest::SetUp();
         addCongregation(QStringLiteral("Home"), true);
         addCongregation(QStringLiteral("North"));
-        exec(QStringLiteral("UPDATE Congregations SET [Time]='10:30 AM', memo1='Home street', memo3='Home hall', "
-                            "Coordinator='Carl Home' WHERE Congregations='Home'"));
-        exec(QStringLiteral("UPDATE Congregations SET [Time]='7:30 PM', memo1='North street', memo2='555-100', "
-                            "memo3='North hall', Notes='Side door', Coordinator='Nick North', "
-                            "CoordinatorMemo1='555-200', CoordinatorNotes='Evenings' WHERE Congregations='North'"));
+        exec(QStringLiteral(
+            "UPDATE Congregations SET [Time]='10:30 AM', memo1='Home street', memo3='Home hall', "
+            "Coordinator='Carl Home' WHERE Congregations='Home'"));
+        exec(QStringLiteral(
+            "UPDATE Congregations SET [Time]='7:30 PM', memo1='North street', memo2='555-100', "
+            "memo3='North hall', Notes='Side door', Coordinator='Nick North', "
+            "CoordinatorMemo1='555-200', CoordinatorNotes='Evenings' WHERE Congregations='North'"));
         addSpeaker(QStringLiteral("North"), QStringLiteral("John Brown"));
         exec(QStringLiteral("UPDATE [Congregation Speakers] SET memo2='555-300' WHERE Speaker='John Brown'"));
         addSpeaker(QStringLiteral("Home"), QStringLiteral("Adam Smith"));
@@ -48,7 +50,9 @@ protected:
     QString value(const QString& section, const char* key) const {
         return read().Value(section, QString::fromLatin1(key)).value_or(QStringLiteral("<absent>"));
     }
-    void setPref(const char* entry, int value) { app().SetNumberSetting(kPrefs, QString::fromLatin1(entry), value); }
+    void setPref(const char* entry, int value) {
+        app().SetNumberSetting(kPrefs, QString::fromLatin1(entry), value);
+    }
     void setPref(const char* entry, const char* text) {
         app().SetStringSetting(kPrefs, QString::fromLatin1(entry), QString::fromLatin1(text));
     }
@@ -147,16 +151,28 @@ TEST_P(CalendarSettingsKeysTest, CarriesOnlyTheKeysItNeeds) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, CalendarSettingsKeysTest,
     ::testing::Values(
-        CalendarSettingsCase{"NothingDeleted", false, false, 1,
-                             {"CalendarID", "StartDate", "EventType", "DeleteFutureDates", "SetPrivate",
-                              "SetAwayReminder"}},
-        CalendarSettingsCase{"AwayTalksDeleted", true, false, 1,
+        CalendarSettingsCase{
+            "NothingDeleted",
+            false,
+            false,
+            1,
+            {"CalendarID", "StartDate", "EventType", "DeleteFutureDates", "SetPrivate", "SetAwayReminder"}},
+        CalendarSettingsCase{"AwayTalksDeleted",
+                             true,
+                             false,
+                             1,
                              {"CalendarID", "StartDate", "EventType", "DeleteAwayTalks", "DeleteFutureDates",
                               "SetPrivate", "SetAwayReminder"}},
-        CalendarSettingsCase{"HomeTalksDeleted", false, true, 1,
+        CalendarSettingsCase{"HomeTalksDeleted",
+                             false,
+                             true,
+                             1,
                              {"CalendarID", "StartDate", "EventType", "DeleteHomeTalks", "DeleteFutureDates",
                               "SetPrivate", "SetHomeReminder", "SetHomeReminderTime", "SetAwayReminder"}},
-        CalendarSettingsCase{"HomeReminderOff", true, true, 0,
+        CalendarSettingsCase{"HomeReminderOff",
+                             true,
+                             true,
+                             0,
                              {"CalendarID", "StartDate", "EventType", "DeleteHomeTalks", "DeleteAwayTalks",
                               "DeleteFutureDates", "SetPrivate", "SetHomeReminder", "SetAwayReminder"}}),
     [](const ::testing::TestParamInfo<CalendarSettingsCase>& info) { return std::string(info.param.name); });
@@ -206,8 +222,9 @@ TEST_F(CalendarRequestsTest, AnAwayTalkSectionCarriesTheVisitedCongregationAndNo
     WriteAwayTalkEvent(away.get(), file());
     const QString talk = QStringLiteral("Talk1");
     EXPECT_EQ(CalendarRequestsKeys(read(), talk),
-              QStringList({"TalkNumber", "TalkTheme", "Speaker", "Congregation", "SpeakerPhone", "CongregationPhone",
-                           "Coordinator", "CoordinatorPhone", "DateAndTime", "HomeTalk", "Location"}));
+              QStringList({"TalkNumber", "TalkTheme", "Speaker", "Congregation", "SpeakerPhone",
+                           "CongregationPhone", "Coordinator", "CoordinatorPhone", "DateAndTime", "HomeTalk",
+                           "Location"}));
     EXPECT_EQ(value(talk, "TalkTheme"), QStringLiteral("Theme forty-five"));
     EXPECT_EQ(value(talk, "Speaker"), QStringLiteral("Adam Smith"));
     EXPECT_EQ(value(talk, "SpeakerPhone"), QStringLiteral("555-400"));
@@ -273,7 +290,8 @@ TEST_F(CalendarRequestsTest, ALineBreakInAValueIsWrittenAsABlank) {
          {QStringLiteral("Nick\r\n[Settings]\nCalendarID=other")});
     const CTalkEntryRecord entry = homeTalk();
     WriteHomeTalkEvent(&entry, file());
-    EXPECT_EQ(value(QStringLiteral("Talk1"), "Coordinator"), QStringLiteral("Nick [Settings] CalendarID=other"));
+    EXPECT_EQ(value(QStringLiteral("Talk1"), "Coordinator"),
+              QStringLiteral("Nick [Settings] CalendarID=other"));
     EXPECT_EQ(read().SectionNames(), QStringList({kSettings, QStringLiteral("Talk1")}));
 }
 
@@ -305,19 +323,18 @@ TEST_P(CalendarLocationTest, IsBuiltFromTheTickedMemoItems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Memos, CalendarLocationTest,
-    ::testing::Values(
-        CalendarLocationCase{"OptionOff", 0, "", "1 1 1 1 1 1 1 1 1 1 1 1 1", "Home", "North"},
-        CalendarLocationCase{"NothingTicked", 1, "", "", "", "North"},
-        CalendarLocationCase{"TickedByItemIdNotPosition", 1, "", "0 0 1 0 0 0 0 0 0 0 0 0 0", "Home hall",
-                             "North hall"},
-        CalendarLocationCase{"InTheChosenOrderEmptySkipped", 1, "2 1 5 0 3 4 6 7 8 9 10 11 12",
-                             "1 1 1 0 0 1 0 0 0 0 0 0 0", "Home hall, Carl Home, Home street",
-                             "North hall, 555-100, Nick North, North street"},
-        CalendarLocationCase{"CoordinatorAndCongregationNotes", 1, "", "0 0 0 0 0 0 1 1 0 0 0 0 0", "",
-                             "Side door, Evenings"},
-        CalendarLocationCase{"BrokenOrderReadsAsTheDefault", 1, "2 2 2 2 2 2 2 2 2 2 2 2 2",
-                             "1 0 1 0 0 1 0 0 0 0 0 0 0", "Carl Home, Home street, Home hall",
-                             "Nick North, North street, North hall"}),
+    ::testing::Values(CalendarLocationCase{"OptionOff", 0, "", "1 1 1 1 1 1 1 1 1 1 1 1 1", "Home", "North"},
+                      CalendarLocationCase{"NothingTicked", 1, "", "", "", "North"},
+                      CalendarLocationCase{"TickedByItemIdNotPosition", 1, "", "0 0 1 0 0 0 0 0 0 0 0 0 0",
+                                           "Home hall", "North hall"},
+                      CalendarLocationCase{"InTheChosenOrderEmptySkipped", 1, "2 1 5 0 3 4 6 7 8 9 10 11 12",
+                                           "1 1 1 0 0 1 0 0 0 0 0 0 0", "Home hall, Carl Home, Home street",
+                                           "North hall, 555-100, Nick North, North street"},
+                      CalendarLocationCase{"CoordinatorAndCongregationNotes", 1, "",
+                                           "0 0 0 0 0 0 1 1 0 0 0 0 0", "", "Side door, Evenings"},
+                      CalendarLocationCase{"BrokenOrderReadsAsTheDefault", 1, "2 2 2 2 2 2 2 2 2 2 2 2 2",
+                                           "1 0 1 0 0 1 0 0 0 0 0 0 0", "Carl Home, Home street, Home hall",
+                                           "Nick North, North street, North hall"}),
     [](const ::testing::TestParamInfo<CalendarLocationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CalendarRequestsTest, TheCongregationPhoneReadByNameIsReusedForTheLocation) {
@@ -383,8 +400,10 @@ TEST_F(CalendarSendTest, SingleTalksAreSentOnTheirOwnDateWithoutDeletes) {
         EXPECT_EQ(run.ini().Value(kSettings, QStringLiteral("NumberTalks")), QStringLiteral("1"));
         EXPECT_FALSE(QFile::exists(run.path));
     }
-    EXPECT_EQ(m_bridge.runs[0].ini().Value(kSettings, QStringLiteral("StartDate")), QStringLiteral("2024-05-19"));
-    EXPECT_EQ(m_bridge.runs[1].ini().Value(kSettings, QStringLiteral("StartDate")), QStringLiteral("2024-06-02"));
+    EXPECT_EQ(m_bridge.runs[0].ini().Value(kSettings, QStringLiteral("StartDate")),
+              QStringLiteral("2024-05-19"));
+    EXPECT_EQ(m_bridge.runs[1].ini().Value(kSettings, QStringLiteral("StartDate")),
+              QStringLiteral("2024-06-02"));
 }
 
 TEST_F(CalendarSendTest, DeleteRequestsNameTheirKindByVerb) {

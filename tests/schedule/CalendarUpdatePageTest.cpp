@@ -10,10 +10,11 @@
 #include <QTimer>
 
 namespace {
-const QString kAdding = QStringLiteral("Adding home / away talks to your Google calendar (from today onwards).");
+const QString kAdding =
+    QStringLiteral("Adding home / away talks to your Google calendar (from today onwards).");
 const QString kFinished = QStringLiteral("Finished adding your home / away talks to your Google calendar!");
-const QString kFailed =
-    QStringLiteral("One or more errors were encountered when adding your home / away talks to your Google calendar!");
+const QString kFailed = QStringLiteral(
+    "One or more errors were encountered when adding your home / away talks to your Google calendar!");
 } // namespace
 
 // The page with the fake calendar program and a main window that records the status bar.
@@ -111,17 +112,20 @@ TEST_F(CalendarUpdatePageTest, SendsTheTalksFromTodayWithTheSelectedDayAsStartAn
     EXPECT_EQ(ini.Value(settings, QStringLiteral("DeleteFutureDates")), QStringLiteral("True"));
     // The placeholder day sends only its away talk, numbered on.
     EXPECT_EQ(ini.Value(settings, QStringLiteral("NumberTalks")), QStringLiteral("3"));
-    EXPECT_EQ(ini.Value(QStringLiteral("Talk1"), QStringLiteral("DateAndTime")), QStringLiteral("2024-03-1710:30"));
+    EXPECT_EQ(ini.Value(QStringLiteral("Talk1"), QStringLiteral("DateAndTime")),
+              QStringLiteral("2024-03-1710:30"));
     EXPECT_EQ(ini.Value(QStringLiteral("Talk1"), QStringLiteral("HomeTalk")), QStringLiteral("True"));
     EXPECT_EQ(ini.Value(QStringLiteral("Talk2"), QStringLiteral("HomeTalk")), QStringLiteral("False"));
-    EXPECT_EQ(ini.Value(QStringLiteral("Talk3"), QStringLiteral("DateAndTime")), QStringLiteral("2024-03-2410:30"));
+    EXPECT_EQ(ini.Value(QStringLiteral("Talk3"), QStringLiteral("DateAndTime")),
+              QStringLiteral("2024-03-2410:30"));
 
     // "Insert" at 40 shows; a name in other letters or a percentage past 100 shows nothing.
     EXPECT_TRUE(timerRan);
     EXPECT_EQ(shownSoFar, QList<qsizetype>({1, 1, 1, 2}));
     EXPECT_EQ(m_window.progress, QList<int>({40, 7, 100, 0}));
     EXPECT_EQ(m_window.texts,
-              QStringList({kAdding, QStringLiteral("Deleting away talks from Google calendar (from today onwards)."),
+              QStringList({kAdding,
+                           QStringLiteral("Deleting away talks from Google calendar (from today onwards)."),
                            kAdding, QStringLiteral("Ready")}));
     EXPECT_FALSE(timer->isActive());
     ASSERT_EQ(messages().requests().size(), 1);

@@ -33,7 +33,9 @@ public:
         made << path;
         return true;
     }
-    bool AddToCalendar(const QString& requestFile) override { return run(QStringLiteral("addtocalendar"), requestFile); }
+    bool AddToCalendar(const QString& requestFile) override {
+        return run(QStringLiteral("addtocalendar"), requestFile);
+    }
     bool DeleteTalks(const QString& requestFile, int nKind) override {
         static const char* const verbs[] = {"deletehomeawaytalk", "deletehometalk", "deleteawaytalk"};
         return run(QString::fromLatin1(nKind >= 0 && nKind < 3 ? verbs[nKind] : "?"), requestFile);
@@ -56,10 +58,10 @@ private:
         if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
         runs.push_back({verb, path, bytes});
         for (const Progress& step : progress) {
-            CIniFile::WritePrivateProfileString(QStringLiteral("Progress"), QStringLiteral("Percent"), step.percent,
-                                                path);
-            CIniFile::WritePrivateProfileString(QStringLiteral("Progress"), QStringLiteral("Action"), step.action,
-                                                path);
+            CIniFile::WritePrivateProfileString(QStringLiteral("Progress"), QStringLiteral("Percent"),
+                                                step.percent, path);
+            CIniFile::WritePrivateProfileString(QStringLiteral("Progress"), QStringLiteral("Action"),
+                                                step.action, path);
             if (whileRunning) whileRunning();
         }
         if (progress.isEmpty() && whileRunning) whileRunning();
