@@ -132,4 +132,4 @@ INSTANTIATE_TEST_SUITE_P(
                                           kGoogleDefaultOrder, kGoogleNoneVisible},
                       GoogleMemoListsCase{"TwelveFlags", "", "1 1 1 1 1 1 1 1 1 1 1 1", kGoogleDefaultOrder,
                                           kGoogleNoneVisible}),
-    [](const ::testing::TestParamInfo<GoogleMemoListsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GoogleMemoListsCase>& p) { return std::string(p.param.name); });

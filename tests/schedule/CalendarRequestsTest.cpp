@@ -6,9 +6,9 @@
 #include <optional>
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
-const QString kPrefs = QStringLiteral("Preferences");
-const QDate kTalkDay(2024, 5, 19);
+const QString kCalendarSettingsSection = QStringLiteral("Settings");
+const QString kCalendarPrefs = QStringLiteral("Preferences");
+const QDate kCalendarTalkDay(2024, 5, 19);
 
 QStringList CalendarRequestsKeys(const CIniFile& ini, const QString& section) {
     return ini.KeyNames(section);
@@ -51,16 +51,16 @@ protected:
         return read().Value(section, QString::fromLatin1(key)).value_or(QStringLiteral("<absent>"));
     }
     void setPref(const char* entry, int value) {
-        app().SetNumberSetting(kPrefs, QString::fromLatin1(entry), value);
+        app().SetNumberSetting(kCalendarPrefs, QString::fromLatin1(entry), value);
     }
     void setPref(const char* entry, const char* text) {
-        app().SetStringSetting(kPrefs, QString::fromLatin1(entry), QString::fromLatin1(text));
+        app().SetStringSetting(kCalendarPrefs, QString::fromLatin1(entry), QString::fromLatin1(text));
     }
 
     static CTalkEntryRecord homeTalk(const QString& speaker = QStringLiteral("John Brown"),
                                      const QString& congregation = QStringLiteral("North"), int talk = 12) {
         CTalkEntryRecord entry;
-        entry.Date = QDateTime(kTalkDay, QTime(0, 0));
+        entry.Date = QDateTime(kCalendarTalkDay, QTime(0, 0));
         entry.Speaker = speaker;
         entry.Congregation = congregation;
         entry.TalkNumber = talk;
@@ -79,7 +79,7 @@ protected:
                                                      const QString& congregation = QStringLiteral("North"),
                                                      int talk = 45) {
         auto away = std::make_unique<CAwayTalkRecord>();
-        away->Date = QDateTime(kTalkDay, QTime(0, 0));
+        away->Date = QDateTime(kCalendarTalkDay, QTime(0, 0));
         away->Brother = brother;
         away->Congregation = congregation;
         away->TalkNumber = talk;
@@ -98,18 +98,18 @@ TEST_F(CalendarRequestsTest, AWholeScheduleRequestHasItsSettingsAndLabelsInOrder
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
     const CIniFile ini = read();
     EXPECT_EQ(ini.GetEncoding(), CIniFile::Encoding::Utf16LittleEndian);
-    EXPECT_EQ(ini.SectionNames(), QStringList({kSettings, QStringLiteral("Labels")}));
-    EXPECT_EQ(CalendarRequestsKeys(ini, kSettings),
+    EXPECT_EQ(ini.SectionNames(), QStringList({kCalendarSettingsSection, QStringLiteral("Labels")}));
+    EXPECT_EQ(CalendarRequestsKeys(ini, kCalendarSettingsSection),
               QStringList({"CalendarID", "StartDate", "EventType", "DeleteHomeTalks", "DeleteAwayTalks",
                            "DeleteFutureDates", "SetPrivate", "SetHomeReminder", "SetHomeReminderTime",
                            "SetAwayReminder", "SetAwayReminderTime"}));
-    EXPECT_EQ(value(kSettings, "CalendarID"), QStringLiteral("cal-1"));
-    EXPECT_EQ(value(kSettings, "StartDate"), QStringLiteral("2024-03-03"));
-    EXPECT_EQ(value(kSettings, "EventType"), QStringLiteral("ZVQ_Assignments"));
-    EXPECT_EQ(value(kSettings, "DeleteFutureDates"), QStringLiteral("True"));
-    EXPECT_EQ(value(kSettings, "SetPrivate"), QStringLiteral("False"));
-    EXPECT_EQ(value(kSettings, "SetHomeReminderTime"), QStringLiteral("1440"));
-    EXPECT_EQ(value(kSettings, "SetAwayReminderTime"), QStringLiteral("1440"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "CalendarID"), QStringLiteral("cal-1"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "StartDate"), QStringLiteral("2024-03-03"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "EventType"), QStringLiteral("ZVQ_Assignments"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "DeleteFutureDates"), QStringLiteral("True"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetPrivate"), QStringLiteral("False"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetHomeReminderTime"), QStringLiteral("1440"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetAwayReminderTime"), QStringLiteral("1440"));
 
     const QStringList labels = CalendarRequestsKeys(ini, QStringLiteral("Labels"));
     ASSERT_EQ(labels.size(), 17);
@@ -124,7 +124,7 @@ TEST_F(CalendarRequestsTest, AWholeScheduleRequestHasItsSettingsAndLabelsInOrder
 
 TEST_F(CalendarRequestsTest, AnEmptyCalendarIdIsWrittenEmpty) {
     WriteCalendarSettings(false, false, false, QDate(2024, 3, 3), file());
-    EXPECT_EQ(value(kSettings, "CalendarID"), QString());
+    EXPECT_EQ(value(kCalendarSettingsSection, "CalendarID"), QString());
 }
 
 // Which delete flags and reminder keys a request carries.
@@ -144,8 +144,8 @@ TEST_P(CalendarSettingsKeysTest, CarriesOnlyTheKeysItNeeds) {
     setPref("GoogleSetHomeReminder", c.homeReminder);
     setPref("GoogleSetAwayReminder", 0);
     WriteCalendarSettings(c.deleteAway, c.deleteHome, false, QDate(2024, 3, 3), file());
-    EXPECT_EQ(CalendarRequestsKeys(read(), kSettings), c.keys);
-    EXPECT_EQ(value(kSettings, "SetAwayReminder"), QStringLiteral("False"));
+    EXPECT_EQ(CalendarRequestsKeys(read(), kCalendarSettingsSection), c.keys);
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetAwayReminder"), QStringLiteral("False"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,16 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                              0,
                              {"CalendarID", "StartDate", "EventType", "DeleteHomeTalks", "DeleteAwayTalks",
                               "DeleteFutureDates", "SetPrivate", "SetHomeReminder", "SetAwayReminder"}}),
-    [](const ::testing::TestParamInfo<CalendarSettingsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CalendarSettingsCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CalendarRequestsTest, ReminderTimesFollowTheStoredIndex) {
     setPref("GoogleReminderAwayMins", 9);
     setPref("GoogleReminderHomeMins", 11); // no such entry: the default, one day
     setPref("GooglePrivateSensitivity", 1);
     WriteCalendarSettings(true, true, false, QDate(2024, 3, 3), file());
-    EXPECT_EQ(value(kSettings, "SetHomeReminderTime"), QStringLiteral("1440"));
-    EXPECT_EQ(value(kSettings, "SetAwayReminderTime"), QStringLiteral("10080"));
-    EXPECT_EQ(value(kSettings, "SetPrivate"), QStringLiteral("True"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetHomeReminderTime"), QStringLiteral("1440"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetAwayReminderTime"), QStringLiteral("10080"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "SetPrivate"), QStringLiteral("True"));
 }
 
 TEST_F(CalendarRequestsTest, AHomeTalkSectionHasItsKeysInOrder) {
@@ -194,7 +194,7 @@ TEST_F(CalendarRequestsTest, AHomeTalkSectionHasItsKeysInOrder) {
     const CTalkEntryRecord entry = homeTalk();
     WriteHomeTalkEvent(&entry, file());
     const QString talk = QStringLiteral("Talk1");
-    EXPECT_EQ(value(kSettings, "NumberTalks"), QStringLiteral("1"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "NumberTalks"), QStringLiteral("1"));
     EXPECT_EQ(CalendarRequestsKeys(read(), talk),
               QStringList({"TalkNumber", "TalkTheme", "Speaker", "Congregation", "Host", "Cohost", "Chairman",
                            "Conductor", "Reader", "Hospitality", "Interpreter", "Custom", "SpeakerPhone",
@@ -260,14 +260,14 @@ TEST_F(CalendarRequestsTest, TalksTheDatabaseCannotPlaceAreLeftOutAndTakeNoNumbe
     WriteHomeTalkEvent(nullptr, file());
     WriteAwayTalkEvent(notLocal.get(), file());
     WriteAwayTalkEvent(empty.get(), file());
-    EXPECT_EQ(value(kSettings, "NumberTalks"), QStringLiteral("<absent>"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "NumberTalks"), QStringLiteral("<absent>"));
     EXPECT_EQ(read().SectionNames(), QStringList());
 
     const auto away = awayTalk();
     WriteAwayTalkEvent(away.get(), file());
     const CTalkEntryRecord entry = homeTalk();
     WriteHomeTalkEvent(&entry, file());
-    EXPECT_EQ(value(kSettings, "NumberTalks"), QStringLiteral("2"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "NumberTalks"), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("Talk1"), "Speaker"), QStringLiteral("Adam Smith"));
     EXPECT_EQ(value(QStringLiteral("Talk2"), "Speaker"), QStringLiteral("John Brown"));
     EXPECT_TRUE(messages().requests().isEmpty());
@@ -282,7 +282,7 @@ TEST_F(CalendarRequestsTest, ADatabaseErrorIsShownPlainAndOnlyThatTalkIsLeftOut)
     EXPECT_TRUE(messages().requests().first().text.startsWith(QStringLiteral("State:")));
     rawSql("ALTER TABLE [Gone] RENAME TO [Congregation Speakers]");
     WriteHomeTalkEvent(&entry, file());
-    EXPECT_EQ(value(kSettings, "NumberTalks"), QStringLiteral("1"));
+    EXPECT_EQ(value(kCalendarSettingsSection, "NumberTalks"), QStringLiteral("1"));
 }
 
 TEST_F(CalendarRequestsTest, ALineBreakInAValueIsWrittenAsABlank) {
@@ -292,7 +292,7 @@ TEST_F(CalendarRequestsTest, ALineBreakInAValueIsWrittenAsABlank) {
     WriteHomeTalkEvent(&entry, file());
     EXPECT_EQ(value(QStringLiteral("Talk1"), "Coordinator"),
               QStringLiteral("Nick [Settings] CalendarID=other"));
-    EXPECT_EQ(read().SectionNames(), QStringList({kSettings, QStringLiteral("Talk1")}));
+    EXPECT_EQ(read().SectionNames(), QStringList({kCalendarSettingsSection, QStringLiteral("Talk1")}));
 }
 
 // The "Location" of a talk by the memo settings.
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CalendarLocationCase{"BrokenOrderReadsAsTheDefault", 1, "2 2 2 2 2 2 2 2 2 2 2 2 2",
                                            "1 0 1 0 0 1 0 0 0 0 0 0 0", "Carl Home, Home street, Home hall",
                                            "Nick North, North street, North hall"}),
-    [](const ::testing::TestParamInfo<CalendarLocationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CalendarLocationCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CalendarRequestsTest, TheCongregationPhoneReadByNameIsReusedForTheLocation) {
     setPref("GoogleCongregationPhoneIndex", 2);
@@ -367,11 +367,12 @@ TEST_F(CalendarSendTest, ADateIsSentWithItsHomeTalkAndTheAwayTalksNotRemoved) {
     const FakeCalendarBridge::Run& run = m_bridge.runs.first();
     EXPECT_EQ(run.verb, QStringLiteral("addtocalendar"));
     const CIniFile ini = run.ini();
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("StartDate")), QStringLiteral("2024-03-10"));
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("DeleteHomeTalks")), QStringLiteral("True"));
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("DeleteAwayTalks")), QStringLiteral("True"));
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("DeleteFutureDates")), QStringLiteral("False"));
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("NumberTalks")), QStringLiteral("2"));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("StartDate")), QStringLiteral("2024-03-10"));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("DeleteHomeTalks")), QStringLiteral("True"));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("DeleteAwayTalks")), QStringLiteral("True"));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("DeleteFutureDates")),
+              QStringLiteral("False"));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("NumberTalks")), QStringLiteral("2"));
     EXPECT_EQ(ini.Value(QStringLiteral("Talk1"), QStringLiteral("HomeTalk")), QStringLiteral("True"));
     EXPECT_EQ(ini.Value(QStringLiteral("Talk2"), QStringLiteral("HomeTalk")), QStringLiteral("False"));
     EXPECT_FALSE(QFile::exists(run.path));
@@ -380,9 +381,9 @@ TEST_F(CalendarSendTest, ADateIsSentWithItsHomeTalkAndTheAwayTalksNotRemoved) {
     AddDateToCalendar(m_bridge, &entry, 1, QDate(2024, 3, 10));
     ASSERT_EQ(m_bridge.runs.size(), 2);
     const CIniFile awayOnly = m_bridge.runs.last().ini();
-    EXPECT_FALSE(awayOnly.Value(kSettings, QStringLiteral("DeleteHomeTalks")).has_value());
-    EXPECT_FALSE(awayOnly.Value(kSettings, QStringLiteral("SetHomeReminder")).has_value());
-    EXPECT_EQ(awayOnly.Value(kSettings, QStringLiteral("NumberTalks")), QStringLiteral("1"));
+    EXPECT_FALSE(awayOnly.Value(kCalendarSettingsSection, QStringLiteral("DeleteHomeTalks")).has_value());
+    EXPECT_FALSE(awayOnly.Value(kCalendarSettingsSection, QStringLiteral("SetHomeReminder")).has_value());
+    EXPECT_EQ(awayOnly.Value(kCalendarSettingsSection, QStringLiteral("NumberTalks")), QStringLiteral("1"));
     EXPECT_EQ(awayOnly.Value(QStringLiteral("Talk1"), QStringLiteral("HomeTalk")), QStringLiteral("False"));
 }
 
@@ -395,34 +396,39 @@ TEST_F(CalendarSendTest, SingleTalksAreSentOnTheirOwnDateWithoutDeletes) {
     ASSERT_EQ(m_bridge.runs.size(), 2);
     for (const FakeCalendarBridge::Run& run : m_bridge.runs) {
         EXPECT_EQ(run.verb, QStringLiteral("addtocalendar"));
-        EXPECT_EQ(run.ini().Value(kSettings, QStringLiteral("DeleteFutureDates")), QStringLiteral("False"));
-        EXPECT_FALSE(run.ini().Value(kSettings, QStringLiteral("DeleteAwayTalks")).has_value());
-        EXPECT_EQ(run.ini().Value(kSettings, QStringLiteral("NumberTalks")), QStringLiteral("1"));
+        EXPECT_EQ(run.ini().Value(kCalendarSettingsSection, QStringLiteral("DeleteFutureDates")),
+                  QStringLiteral("False"));
+        EXPECT_FALSE(
+            run.ini().Value(kCalendarSettingsSection, QStringLiteral("DeleteAwayTalks")).has_value());
+        EXPECT_EQ(run.ini().Value(kCalendarSettingsSection, QStringLiteral("NumberTalks")),
+                  QStringLiteral("1"));
         EXPECT_FALSE(QFile::exists(run.path));
     }
-    EXPECT_EQ(m_bridge.runs[0].ini().Value(kSettings, QStringLiteral("StartDate")),
+    EXPECT_EQ(m_bridge.runs[0].ini().Value(kCalendarSettingsSection, QStringLiteral("StartDate")),
               QStringLiteral("2024-05-19"));
-    EXPECT_EQ(m_bridge.runs[1].ini().Value(kSettings, QStringLiteral("StartDate")),
+    EXPECT_EQ(m_bridge.runs[1].ini().Value(kCalendarSettingsSection, QStringLiteral("StartDate")),
               QStringLiteral("2024-06-02"));
 }
 
 TEST_F(CalendarSendTest, DeleteRequestsNameTheirKindByVerb) {
     setPref("GoogleCalendarID", "cal-1");
     m_bridge.result = false; // not looked at
-    DeleteTalkFromCalendar(m_bridge, 0, kTalkDay, QString());
-    DeleteTalkFromCalendar(m_bridge, 1, kTalkDay, QString());
-    DeleteTalkFromCalendar(m_bridge, 2, kTalkDay, QStringLiteral("North"));
+    DeleteTalkFromCalendar(m_bridge, 0, kCalendarTalkDay, QString());
+    DeleteTalkFromCalendar(m_bridge, 1, kCalendarTalkDay, QString());
+    DeleteTalkFromCalendar(m_bridge, 2, kCalendarTalkDay, QStringLiteral("North"));
     ASSERT_EQ(m_bridge.runs.size(), 3);
     EXPECT_EQ(m_bridge.runs[0].verb, QStringLiteral("deletehomeawaytalk"));
     EXPECT_EQ(m_bridge.runs[1].verb, QStringLiteral("deletehometalk"));
     EXPECT_EQ(m_bridge.runs[2].verb, QStringLiteral("deleteawaytalk"));
     const CIniFile ini = m_bridge.runs[2].ini();
     EXPECT_EQ(ini.GetEncoding(), CIniFile::Encoding::Utf16LittleEndian);
-    EXPECT_EQ(ini.SectionNames(), QStringList({kSettings}));
-    EXPECT_EQ(CalendarRequestsKeys(ini, kSettings), QStringList({"CalendarID", "Date", "Congregation"}));
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("Date")), QStringLiteral("2024-05-19"));
-    EXPECT_EQ(ini.Value(kSettings, QStringLiteral("Congregation")), QStringLiteral("North"));
-    EXPECT_EQ(m_bridge.runs[0].ini().Value(kSettings, QStringLiteral("Congregation")), QString());
+    EXPECT_EQ(ini.SectionNames(), QStringList({kCalendarSettingsSection}));
+    EXPECT_EQ(CalendarRequestsKeys(ini, kCalendarSettingsSection),
+              QStringList({"CalendarID", "Date", "Congregation"}));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("Date")), QStringLiteral("2024-05-19"));
+    EXPECT_EQ(ini.Value(kCalendarSettingsSection, QStringLiteral("Congregation")), QStringLiteral("North"));
+    EXPECT_EQ(m_bridge.runs[0].ini().Value(kCalendarSettingsSection, QStringLiteral("Congregation")),
+              QString());
     for (const FakeCalendarBridge::Run& run : m_bridge.runs)
         EXPECT_FALSE(QFile::exists(run.path));
     EXPECT_TRUE(messages().requests().isEmpty());
@@ -442,6 +448,6 @@ TEST_F(CalendarSendTest, ARequestFileNoRunFollowsIsRemovedAtOnce) {
     m_bridge.makeFiles = false;
     const CTalkEntryRecord entry = homeTalk();
     AddHomeTalkToCalendar(m_bridge, &entry);
-    DeleteTalkFromCalendar(m_bridge, 1, kTalkDay, QString());
+    DeleteTalkFromCalendar(m_bridge, 1, kCalendarTalkDay, QString());
     EXPECT_TRUE(m_bridge.runs.isEmpty());
 }

@@ -10,10 +10,11 @@
 #include <QTimer>
 
 namespace {
-const QString kAdding =
+const QString kCalendarAdding =
     QStringLiteral("Adding home / away talks to your Google calendar (from today onwards).");
-const QString kFinished = QStringLiteral("Finished adding your home / away talks to your Google calendar!");
-const QString kFailed = QStringLiteral(
+const QString kCalendarFinished =
+    QStringLiteral("Finished adding your home / away talks to your Google calendar!");
+const QString kCalendarFailed = QStringLiteral(
     "One or more errors were encountered when adding your home / away talks to your Google calendar!");
 } // namespace
 
@@ -124,12 +125,12 @@ TEST_F(CalendarUpdatePageTest, SendsTheTalksFromTodayWithTheSelectedDayAsStartAn
     EXPECT_EQ(shownSoFar, QList<qsizetype>({1, 1, 1, 2}));
     EXPECT_EQ(m_window.progress, QList<int>({40, 7, 100, 0}));
     EXPECT_EQ(m_window.texts,
-              QStringList({kAdding,
+              QStringList({kCalendarAdding,
                            QStringLiteral("Deleting away talks from Google calendar (from today onwards)."),
-                           kAdding, QStringLiteral("Ready")}));
+                           kCalendarAdding, QStringLiteral("Ready")}));
     EXPECT_FALSE(timer->isActive());
     ASSERT_EQ(messages().requests().size(), 1);
-    EXPECT_EQ(messages().requests().first().text, kFinished);
+    EXPECT_EQ(messages().requests().first().text, kCalendarFinished);
     EXPECT_EQ(messages().requests().first().icon, MsgIcon::Information);
     EXPECT_FALSE(QFile::exists(run.path));
     EXPECT_TRUE(QDir(app().GetWorkingFolder()).entryList({QStringLiteral("GCA*")}, QDir::Files).isEmpty());
@@ -145,14 +146,14 @@ TEST_F(CalendarUpdatePageTest, AFailedRunIsReportedAfterTheCalendarProgramsOwnMe
     child("updateGoogleCalendar")->click();
     const QStringList texts = shown();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts.last(), kFailed);
+    EXPECT_EQ(texts.last(), kCalendarFailed);
     EXPECT_EQ(m_window.texts.last(), QStringLiteral("Ready"));
     EXPECT_FALSE(QFile::exists(m_bridge.runs.first().path));
 
     // No request file at all is a failed update too.
     m_bridge.makeFiles = false;
     child("updateGoogleCalendar")->click();
-    EXPECT_EQ(shown(), QStringList({kFailed}));
+    EXPECT_EQ(shown(), QStringList({kCalendarFailed}));
     EXPECT_EQ(m_bridge.runs.size(), 1);
 }
 
