@@ -1,5 +1,6 @@
 #include "FrameScheduleDialogs.h"
 
+#include "HomeAwayMaintPage.h"
 #include "MaintenanceDlg.h"
 
 bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
@@ -8,6 +9,7 @@ bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
 
 void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) {
     CMaintenanceDlg sheet(caption, parent, startPage);
+    sheet.GetHomeAwayPage()->SetCalendarBridge(m_pCalendarBridge);
     sheet.DoModal();
 }
 

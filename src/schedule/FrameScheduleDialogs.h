@@ -1,6 +1,8 @@
 #pragma once
 #include "ScheduleDialogs.h"
 
+class ICalendarBridge;
+
 // The dialogs of the talk schedule as the main frame opens them.
 class CFrameScheduleDialogs : public IScheduleDialogs {
 public:
@@ -10,4 +12,11 @@ public:
     bool RunAssignments(QWidget* parent) override;
     bool RunRearrangeDates() override;
     void RunCreateUnassignedDates() override;
+
+    // The calendar program the schedule sends its talks to, not owned; none
+    // means no calendar synchronisation.
+    void SetCalendarBridge(ICalendarBridge* bridge) { m_pCalendarBridge = bridge; }
+
+private:
+    ICalendarBridge* m_pCalendarBridge = nullptr;
 };

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,7 @@ const QString Section = QStringLiteral("Preferences");
 const QString TodayOnwardsEntry = QStringLiteral("TodayOnwards");
 constexpr int HomeAwayModeId = 5016;
 constexpr int AwayModeId = 5017;
+constexpr int CalendarTimerInterval = 5;
 
 QPushButton* Button(const char* objectName, const char* text, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -81,6 +83,9 @@ void CHomeAwayMaintPage::BuildControls() {
     m_calendar->SetRange(QDate(FirstYear, 1, 1), QDate(LastYear, 12, 31));
     m_calendar->setBackgroundRole(QPalette::Button);
     m_updateGoogleCalendar = Button("updateGoogleCalendar", "Update Google Calendar", this);
+    m_calendarTimer = new QTimer(this);
+    m_calendarTimer->setObjectName(QStringLiteral("calendarTimer"));
+    m_calendarTimer->setInterval(CalendarTimerInterval);
 
     m_entryMode = new QComboBox(this);
     m_entryMode->setObjectName(QStringLiteral("entryMode"));
@@ -165,14 +170,17 @@ void CHomeAwayMaintPage::BuildControls() {
     layout->addWidget(Line(QFrame::HLine));
     layout->addLayout(commands);
 
-    // The entry and calendar commands are not part of this page yet.
-    for (QPushButton* later : {m_updateGoogleCalendar, m_modifyEntry, m_newEntry, m_deleteEntry})
+    // The entry commands are not part of this page yet.
+    for (QPushButton* later : {m_modifyEntry, m_newEntry, m_deleteEntry})
         later->setEnabled(false);
+    m_updateGoogleCalendar->setEnabled(false);
 
     connect(m_findButton, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFind);
     connect(m_findNext, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFindNext);
     connect(m_import, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnImport);
     connect(m_export, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnExport);
+    connect(m_updateGoogleCalendar, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnUpdateGoogleCalendar);
+    connect(m_calendarTimer, &QTimer::timeout, this, &CHomeAwayMaintPage::OnTimer);
     connect(m_todayOnwards, &QCheckBox::clicked, this, &CHomeAwayMaintPage::OnTodayOnwards);
     connect(m_entryMode, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeEntryMode);
     connect(m_month, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeMonth);
@@ -276,7 +284,9 @@ void CHomeAwayMaintPage::UpdateControls() {
     m_noSummary->setVisible(states.noSummaryShown);
     m_import->setEnabled(states.importExport);
     m_export->setEnabled(states.importExport);
-    // Delete and the calendar update stay off until the page carries out their commands.
+    // Without the calendar program there is nothing to update.
+    m_updateGoogleCalendar->setEnabled(states.updateGoogleCalendar && m_pCalendarBridge);
+    // Delete stays off until the page carries out its command.
 }
 
 void CHomeAwayMaintPage::FillSummaryGrid() {

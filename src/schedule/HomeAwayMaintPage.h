@@ -11,12 +11,14 @@
 class CGridCtrl;
 class CHomeAwayTalksImport;
 class CMyMonthCalCtrl;
+class ICalendarBridge;
 class CTalkHistoryData;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 // The "Away/Home Talks" page of the maintenance sheet: the talk schedule on a
 // month calendar from 1980 to 2050 with its marked days and journal tool tips,
@@ -35,6 +37,11 @@ public:
     bool OnSetActive() override;
     bool OnKillActive() override;
     void SetTalkHistoryData(CTalkHistoryData* pData) { m_schedule.m_pTalkHistoryData = pData; }
+    // The calendar program, not owned; without one nothing goes to the calendar.
+    void SetCalendarBridge(ICalendarBridge* bridge);
+    ICalendarBridge* GetCalendarBridge() const { return m_pCalendarBridge; }
+    // Whether changes of the schedule go to the calendar at once: a bridge and "GoogleCalendarSync".
+    bool IsCalendarSyncOn() const;
 
     // The schedule's operations; after a change of the day records the caller
     // runs SelectCurrentDay, UpdateControls and RefreshDayStates.
@@ -61,6 +68,11 @@ public:
     // The schedule as a tab-delimited file and back (HomeAwayMaintPageFile.cpp).
     void OnExport();
     void OnImport();
+    // Sends the whole schedule the page holds to the calendar, showing the
+    // calendar program's progress meanwhile.
+    void OnUpdateGoogleCalendar();
+    // Shows the progress the calendar program writes into the running request.
+    void OnTimer();
 
     const CScheduleData& Schedule() const { return m_schedule; }
     const JournalDayMap& JournalDays() const { return m_journalDays; }
@@ -91,6 +103,10 @@ private:
     CTalkEntryRecord* m_pCurrentEntry = nullptr;
     QDate m_dtCurrentDate;
     QString m_strCurrentKey;
+    ICalendarBridge* m_pCalendarBridge = nullptr;
+    // The request of the running whole-schedule update, empty otherwise.
+    QString m_strCalendarRequestFile;
+    QTimer* m_calendarTimer;
 
     QComboBox* m_month;
     QComboBox* m_year;
