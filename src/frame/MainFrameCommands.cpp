@@ -262,6 +262,10 @@ ICommandTarget* CMainFrame::ActiveTarget() const {
     return report ? report->CommandTarget() : nullptr;
 }
 
+bool CMainFrame::OffersReports(ReportFeature feature) const {
+    return m_services.reports && m_services.reports->Offers(feature);
+}
+
 bool CMainFrame::IsAvailable(CommandNeed need) const {
     switch (need) {
     case CommandNeed::None:
@@ -336,13 +340,20 @@ CCommandState CMainFrame::StateOf(int id) {
 
 CCommandState CMainFrame::StateOf(int id, const CFrameState& frameState) const {
     if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::kSize)
-        return {frameState.available.contains(CommandNeed::Reports), false};
+        return {frameState.available.contains(CommandNeed::Reports) && OffersReports(ReportFeature::ReportFiles),
+                false};
     const CCommandInfo* command = CCommandTable::Find(id);
     if (!command) return {false, false};
     CCommandState state = CCommandEnabling::Evaluate(id, frameState);
-    // The active report's own rules, where it has them.
-    if (const ICommandTarget* target = ActiveTarget(); target && state.enabled)
-        if (const std::optional<bool> own = target->IsCommandEnabled(id)) state.enabled = *own;
+    // The active report's own rules, where it has them; it may also serve what
+    // otherwise only an edit control with the focus serves (Copy).
+    if (const ICommandTarget* target = ActiveTarget();
+        target && (state.enabled || command->route == CommandRoute::Focus))
+        if (const std::optional<bool> own = target->IsCommandEnabled(id))
+            state.enabled = command->route == CommandRoute::Focus ? state.enabled || *own : *own;
+    // Report files and the talk request list come with their own parts of the reports.
+    if (id == ID_FILE_OPEN && !OffersReports(ReportFeature::ReportFiles)) state.enabled = false;
+    if (id == ID_VIEW_TALK_REQUEST_LIST && !m_talkRequestWindow) state.enabled = false;
     // A frame command without its handler has nothing to run.
     if (command->route == CommandRoute::Frame && !m_handlers.contains(id)) state.enabled = false;
     // Nor one whose schedule dialog is not there yet.
@@ -356,7 +367,7 @@ void CMainFrame::UpdateCommandStates() {
     if (!m_actions) return;
     const CFrameState frameState = CurrentState();
     m_actions->Apply([&](int id) { return StateOf(id, frameState); });
-    UpdateRecentFiles(frameState.available.contains(CommandNeed::Reports));
+    UpdateRecentFiles(frameState.available.contains(CommandNeed::Reports) && OffersReports(ReportFeature::ReportFiles));
 }
 
 void CMainFrame::UpdateRecentFiles(bool enabled) {
