@@ -241,9 +241,10 @@ bool CMainFrame::OpenDroppedFiles(const QStringList& paths) {
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    const bool reports = OffersReports(ReportFeature::ReportFiles) && !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) {
-        return url.isLocalFile() && IsReportFile(url.toLocalFile());
-    });
+    const bool reports = OffersReports(ReportFeature::ReportFiles) && !urls.isEmpty() &&
+                         std::all_of(urls.begin(), urls.end(), [](const QUrl& url) {
+                             return url.isLocalFile() && IsReportFile(url.toLocalFile());
+                         });
     if (reports)
         event->acceptProposedAction();
     else

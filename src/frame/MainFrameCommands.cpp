@@ -340,7 +340,8 @@ CCommandState CMainFrame::StateOf(int id) {
 
 CCommandState CMainFrame::StateOf(int id, const CFrameState& frameState) const {
     if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::kSize)
-        return {frameState.available.contains(CommandNeed::Reports) && OffersReports(ReportFeature::ReportFiles),
+        return {frameState.available.contains(CommandNeed::Reports) &&
+                    OffersReports(ReportFeature::ReportFiles),
                 false};
     const CCommandInfo* command = CCommandTable::Find(id);
     if (!command) return {false, false};
@@ -367,7 +368,8 @@ void CMainFrame::UpdateCommandStates() {
     if (!m_actions) return;
     const CFrameState frameState = CurrentState();
     m_actions->Apply([&](int id) { return StateOf(id, frameState); });
-    UpdateRecentFiles(frameState.available.contains(CommandNeed::Reports) && OffersReports(ReportFeature::ReportFiles));
+    UpdateRecentFiles(frameState.available.contains(CommandNeed::Reports) &&
+                      OffersReports(ReportFeature::ReportFiles));
 }
 
 void CMainFrame::UpdateRecentFiles(bool enabled) {

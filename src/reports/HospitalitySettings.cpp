@@ -16,9 +16,12 @@ QDate HospitalityStoredDate(const CLumevoApp& app, const QString& prefix, const 
 }
 
 void HospitalityStoreDate(CLumevoApp& app, const QString& prefix, const QDate& date) {
-    app.SetNumberSetting(HospitalitySection, prefix + QStringLiteral("Day"), date.isValid() ? date.day() : -1);
-    app.SetNumberSetting(HospitalitySection, prefix + QStringLiteral("Month"), date.isValid() ? date.month() : -1);
-    app.SetNumberSetting(HospitalitySection, prefix + QStringLiteral("Year"), date.isValid() ? date.year() : -1);
+    app.SetNumberSetting(HospitalitySection, prefix + QStringLiteral("Day"),
+                         date.isValid() ? date.day() : -1);
+    app.SetNumberSetting(HospitalitySection, prefix + QStringLiteral("Month"),
+                         date.isValid() ? date.month() : -1);
+    app.SetNumberSetting(HospitalitySection, prefix + QStringLiteral("Year"),
+                         date.isValid() ? date.year() : -1);
 }
 } // namespace
 

@@ -62,9 +62,8 @@ bool CHospitalitySetupPage::OnSetActive() {
 
 bool CHospitalitySetupPage::OnKillActive() {
     ReadControls();
-    if (m_settings.AsksSameDay() &&
-        CServices::message(m_app.LoadString(SameDatesQuestion), MsgIcon::Question, MsgButtons::YesNo,
-                           SameDatesQuestion) == IDNO)
+    if (m_settings.AsksSameDay() && CServices::message(m_app.LoadString(SameDatesQuestion), MsgIcon::Question,
+                                                       MsgButtons::YesNo, SameDatesQuestion) == IDNO)
         return false;
     m_settings.UpdateSetup(m_setup);
     m_settings.SaveSettings();
@@ -73,7 +72,8 @@ bool CHospitalitySetupPage::OnKillActive() {
 
 void CHospitalitySetupPage::OnStartDateChange() {
     ReadControls();
-    if (m_settings.StartDate.isValid() && m_settings.EndDate.isValid() && m_settings.EndDate < m_settings.StartDate) {
+    if (m_settings.StartDate.isValid() && m_settings.EndDate.isValid() &&
+        m_settings.EndDate < m_settings.StartDate) {
         m_settings.EndDate = m_settings.StartDate;
         WriteControls();
     }
@@ -81,7 +81,8 @@ void CHospitalitySetupPage::OnStartDateChange() {
 
 void CHospitalitySetupPage::OnEndDateChange() {
     ReadControls();
-    if (m_settings.StartDate.isValid() && m_settings.EndDate.isValid() && m_settings.StartDate > m_settings.EndDate) {
+    if (m_settings.StartDate.isValid() && m_settings.EndDate.isValid() &&
+        m_settings.StartDate > m_settings.EndDate) {
         m_settings.StartDate = m_settings.EndDate;
         WriteControls();
     }

@@ -58,8 +58,7 @@ bool CLumevoDoc::OnNewDocument() {
 }
 
 void CLumevoDoc::DeleteContents() {
-    if (const CReportTypeInfo* info = m_types.Find(m_type); info && info->clearRows)
-        info->clearRows(*this);
+    if (const CReportTypeInfo* info = m_types.Find(m_type); info && info->clearRows) info->clearRows(*this);
     ClearRows();
     m_setup.reset();
 }
@@ -102,7 +101,8 @@ bool CLumevoDoc::GetLastGivenAfter(QDateTime& date, bool byTalkNumber, int talkN
         sql += QStringLiteral("[Talk Number]=%1 ").arg(talkNumber);
     else
         sql += QStringLiteral("[Congregation]='%1' ").arg(CLumevoApp::MakeSqlText(congregation));
-    sql += QStringLiteral(" AND [Last Given] > %1 ORDER BY [Last Given] DESC").arg(CLumevoApp::FormatSqlDate(date));
+    sql += QStringLiteral(" AND [Last Given] > %1 ORDER BY [Last Given] DESC")
+               .arg(CLumevoApp::FormatSqlDate(date));
     bool found = false;
     try {
         CRecordset recordset(m_app.GetDatabase());

@@ -21,14 +21,15 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
     if (!setup || !database) return;
     QString sql;
     if (setup->DisplayAll) {
-        sql = QStringLiteral(
-            "SELECT [Last Given], Speaker, Congregation, Hospitality FROM [Home Talks] ORDER BY [Last Given]");
+        sql = QStringLiteral("SELECT [Last Given], Speaker, Congregation, Hospitality FROM [Home Talks] "
+                             "ORDER BY [Last Given]");
     } else {
         const QDate from(setup->FromYear, setup->FromMonth, setup->FromDay);
         const QDate to(setup->ToYear, setup->ToMonth, setup->ToDay);
-        sql = QStringLiteral("SELECT [Last Given], Speaker, Congregation, Hospitality FROM [Home Talks] WHERE "
-                             "[Last Given] BETWEEN %1 AND %2 ORDER BY [Last Given]")
-                  .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
+        sql =
+            QStringLiteral("SELECT [Last Given], Speaker, Congregation, Hospitality FROM [Home Talks] WHERE "
+                           "[Last Given] BETWEEN %1 AND %2 ORDER BY [Last Given]")
+                .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
     }
     try {
         CRecordset recordset(database);
@@ -37,7 +38,8 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
             auto row = std::make_unique<CHospitalityRecord>();
             row->LastGiven = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
             row->Speaker = HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Speaker")));
-            row->Congregation = HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Congregation")));
+            row->Congregation =
+                HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Congregation")));
             row->Hospitality = recordset.GetFieldValue(QStringLiteral("Hospitality"));
             AddRow(std::move(row));
             SetLineCount(GetLineCount() + 1);

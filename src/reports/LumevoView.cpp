@@ -1,8 +1,8 @@
 #include "LumevoView.h"
 
 #include "GridCtrl.h"
-#include "LumevoApp.h"
 #include "LogFont.h"
+#include "LumevoApp.h"
 #include "LumevoDoc.h"
 #include "QtPrinterSystem.h"
 #include "ReportTypes.h"
@@ -90,7 +90,8 @@ void CLumevoView::MakeCellFonts() {
 void CLumevoView::OnUpdate() {
     WaitCursor wait;
     MakeCellFonts();
-    if (const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType()); info && info->fillGrid)
+    if (const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType());
+        info && info->fillGrid)
         info->fillGrid(*this);
     if (m_grid) m_grid->AutoSizeRows();
     update();
@@ -149,7 +150,8 @@ void CLumevoView::OnFilePrintPreview() {
     QPrinter printer(QPrinter::HighResolution);
     ViewPrinterFromSetup(m_document.App(), printer);
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pages) { PrintTo(*pages); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* pages) { PrintTo(*pages); });
     preview.exec();
 }
 
@@ -175,18 +177,21 @@ int CLumevoView::OnBeginPrinting(QPainter& painter) {
     const bool needsLandscape =
         m_slipsMode || (info && info->needsLandscape && setup && info->needsLandscape(setup));
     if (needsLandscape && !app.IsDefaultPrinterLandscape())
-        CServices::message(app.LoadString(PortraitWarning), MsgIcon::Warning, MsgButtons::Ok, PortraitWarning);
+        CServices::message(app.LoadString(PortraitWarning), MsgIcon::Warning, MsgButtons::Ok,
+                           PortraitWarning);
     if (!m_grid) return m_pageCount;
     const bool header = app.GetNumberSetting(ViewPreferences, QStringLiteral("PrintHeader"), 1) != 0;
     const bool footer = app.GetNumberSetting(ViewPreferences, QStringLiteral("PrintFooter"), 1) != 0;
     m_grid->SetPrintHeader(header);
     m_grid->SetPrintFooter(footer);
     m_grid->SetHeaderFooterFont(std::nullopt);
-    if ((header || footer) && app.GetNumberSetting(ViewPreferences, QStringLiteral("SetPrinterFont"), 1) != 0) {
+    if ((header || footer) &&
+        app.GetNumberSetting(ViewPreferences, QStringLiteral("SetPrinterFont"), 1) != 0) {
         CLogFont font;
         QColor colour;
         app.GetReportFont(0, font, colour);
-        m_grid->SetHeaderFooterFont(font.ToQFont(CalcFontHeight(std::abs(font.lfHeight), m_grid, 1.0)), colour);
+        m_grid->SetHeaderFooterFont(font.ToQFont(CalcFontHeight(std::abs(font.lfHeight), m_grid, 1.0)),
+                                    colour);
     }
     return m_grid->BeginPrinting(painter);
 }

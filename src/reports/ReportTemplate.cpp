@@ -7,7 +7,8 @@
 
 #include <QMdiSubWindow>
 
-CReportTemplate::CReportTemplate(CLumevoApp& app, CReportTypeTable types) : m_app(app), m_types(std::move(types)) {}
+CReportTemplate::CReportTemplate(CLumevoApp& app, CReportTypeTable types)
+    : m_app(app), m_types(std::move(types)) {}
 
 CReportTemplate::~CReportTemplate() {
     // A report window still open goes with its document, so that no view is left without one.
@@ -82,7 +83,8 @@ void CReportTemplate::OnFileNew() {
 
 void CReportTemplate::OnViewDestroyed(CLumevoDoc* document) {
     if (!document->Views().isEmpty()) return;
-    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [document](const std::unique_ptr<CLumevoDoc>& each) { return each.get() == document; });
+    const auto found =
+        std::find_if(m_documents.begin(), m_documents.end(),
+                     [document](const std::unique_ptr<CLumevoDoc>& each) { return each.get() == document; });
     if (found != m_documents.end()) m_documents.erase(found);
 }

@@ -11,7 +11,8 @@ constexpr int CustomReportNameId = 12240;
 } // namespace
 
 CReportTypeDlg::CReportTypeDlg(CLumevoApp& app, const CReportTypeTable& types, QWidget* parent)
-    : CMFCPropertySheet(ChooseReportTypeCaption, parent, 0), m_customReportTitle(app.LoadString(CustomReportNameId)),
+    : CMFCPropertySheet(ChooseReportTypeCaption, parent, 0),
+      m_customReportTitle(app.LoadString(CustomReportNameId)),
       m_typePage(new CReportTypePage(app, types, *this)) {
     setObjectName(QStringLiteral("ReportTypeDlg"));
     ApplyButton()->hide();
@@ -19,10 +20,9 @@ CReportTypeDlg::CReportTypeDlg(CLumevoApp& app, const CReportTypeTable& types, Q
     m_typePage->Start();
 }
 
-std::optional<CLumevoDoc::ReportChoice> CReportTypeDlg::ChooseReportType(CLumevoApp& app,
-                                                                         const CReportTypeTable& types,
-                                                                         QWidget* parent,
-                                                                         std::function<void()> redrawReports) {
+std::optional<CLumevoDoc::ReportChoice>
+CReportTypeDlg::ChooseReportType(CLumevoApp& app, const CReportTypeTable& types, QWidget* parent,
+                                 std::function<void()> redrawReports) {
     CReportTypeDlg sheet(app, types, parent);
     sheet.TypePage()->SetRedrawReports(std::move(redrawReports));
     if (sheet.DoModal() != IDOK) return std::nullopt;

@@ -22,7 +22,8 @@ public:
 
     // Runs the wizard: the chosen type with its setup record on OK; none when cancelled,
     // the setup record then deleted.
-    static std::optional<CLumevoDoc::ReportChoice> ChooseReportType(CLumevoApp& app, const CReportTypeTable& types,
+    static std::optional<CLumevoDoc::ReportChoice> ChooseReportType(CLumevoApp& app,
+                                                                    const CReportTypeTable& types,
                                                                     QWidget* parent,
                                                                     std::function<void()> redrawReports);
 

@@ -131,8 +131,10 @@ bool CReportTypePage::OnSetActive() {
 }
 
 void CReportTypePage::OnOK() {
-    m_app.SetNumberSetting(ReportTypePreferences, QStringLiteral("PrintHeader"), m_includeHeader->isChecked());
-    m_app.SetNumberSetting(ReportTypePreferences, QStringLiteral("PrintFooter"), m_includeFooter->isChecked());
+    m_app.SetNumberSetting(ReportTypePreferences, QStringLiteral("PrintHeader"),
+                           m_includeHeader->isChecked());
+    m_app.SetNumberSetting(ReportTypePreferences, QStringLiteral("PrintFooter"),
+                           m_includeFooter->isChecked());
     m_app.SetNumberSetting(ReportTypePreferences, QStringLiteral("SetPrinterFont"),
                            m_applyToHeaderFooter->isChecked());
     if (m_fontsChanged) {
@@ -164,7 +166,8 @@ void CReportTypePage::EnableControls() {
     const bool normal = m_normalReports->isChecked();
     m_includeHeader->setEnabled(normal);
     m_includeFooter->setEnabled(normal);
-    m_applyToHeaderFooter->setEnabled(normal && (m_includeHeader->isChecked() || m_includeFooter->isChecked()));
+    m_applyToHeaderFooter->setEnabled(normal &&
+                                      (m_includeHeader->isChecked() || m_includeFooter->isChecked()));
 }
 
 void CReportTypePage::RedrawSample() {

@@ -29,7 +29,8 @@ QList<std::pair<int, int>> GridPrintSpans(const QList<int>& sizes, int room) {
 
 // A font of the screen with its size in screen pixels, so that the painter's scale alone sizes it on paper.
 QFont GridScreenFont(QFont font, const QWidget& screen) {
-    if (font.pixelSize() <= 0) font.setPixelSize(std::max(1, qRound(font.pointSizeF() * screen.logicalDpiY() / 72.0)));
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(std::max(1, qRound(font.pointSizeF() * screen.logicalDpiY() / 72.0)));
     return font;
 }
 } // namespace
@@ -39,7 +40,8 @@ void CGridCtrl::SetHeaderFooterFont(const std::optional<QFont>& font, const QCol
     m_headerFooterColour = colour.isValid() ? colour : QColor(Qt::black);
 }
 
-void CGridCtrl::SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap) {
+void CGridCtrl::SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom,
+                                   int gap) {
     m_printMargins = {header, footer, left, right, top, bottom, gap};
 }
 
@@ -47,8 +49,9 @@ int CGridCtrl::BeginPrinting(QPainter& painter) {
     QPaintDevice* device = painter.device();
     // What the screen shows, at the same size on paper.
     m_printScale = device && logicalDpiX() > 0 ? double(device->logicalDpiX()) / logicalDpiX() : 1.0;
-    m_printPage = device ? QSize(qRound(device->width() / m_printScale), qRound(device->height() / m_printScale))
-                         : QSize();
+    m_printPage = device
+                      ? QSize(qRound(device->width() / m_printScale), qRound(device->height() / m_printScale))
+                      : QSize();
     const QFontMetrics metrics(GridScreenFont(font(), *this));
     m_lineHeight = metrics.height();
     m_charWidth = std::max(1, metrics.averageCharWidth());
@@ -130,7 +133,8 @@ void CGridCtrl::printCell(QPainter& painter, int row, int column, const QRect& r
     QRect textRect = rect.adjusted(2, 1, -2, -1);
     if (const int image = GetItemImage(row, column); image >= 0 && image < m_images.size()) {
         const QPixmap& picture = m_images[image];
-        painter.drawPixmap(textRect.left(), textRect.top() + (textRect.height() - picture.height()) / 2, picture);
+        painter.drawPixmap(textRect.left(), textRect.top() + (textRect.height() - picture.height()) / 2,
+                           picture);
         textRect.setLeft(textRect.left() + picture.width() + 2);
     }
     painter.setFont(GridScreenFont(GetItemFont(row, column), *this));
@@ -138,9 +142,9 @@ void CGridCtrl::printCell(QPainter& painter, int row, int column, const QRect& r
     const QVariant alignment = source->data(Qt::TextAlignmentRole);
     int flags = alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (wordWrap()) flags |= Qt::TextWordWrap;
-    const QString text = wordWrap() ? source->text()
-                                    : painter.fontMetrics().elidedText(source->text(), textElideMode(),
-                                                                       textRect.width());
+    const QString text =
+        wordWrap() ? source->text()
+                   : painter.fontMetrics().elidedText(source->text(), textElideMode(), textRect.width());
     painter.drawText(textRect, flags, text);
 }
 
@@ -159,7 +163,8 @@ void CGridCtrl::printHeaderFooter(QPainter& painter, int page) const {
         const QString footer = LoadUiString(PageTextId) + QString::number(page) + LoadUiString(OfTextId) +
                                QString::number(GetPrintPageCount());
         const int top = m_printPage.height() - m.bottom * m_lineHeight - m.footer * height;
-        painter.drawText(QRect(left, top, width, m.footer * height), Qt::AlignHCenter | Qt::AlignVCenter, footer);
+        painter.drawText(QRect(left, top, width, m.footer * height), Qt::AlignHCenter | Qt::AlignVCenter,
+                         footer);
     }
 }
 

@@ -71,7 +71,8 @@ struct HeaderFooterCase {
     int header, footer;
 };
 
-class GridHeaderFooterTest : public GridPrintingTest, public ::testing::WithParamInterface<HeaderFooterCase> {};
+class GridHeaderFooterTest : public GridPrintingTest,
+                             public ::testing::WithParamInterface<HeaderFooterCase> {};
 
 TEST_P(GridHeaderFooterTest, EveryPageHasWhatThePreferencesAsk) {
     const QStringList pages = print(GetParam().header, GetParam().footer);
@@ -86,7 +87,8 @@ TEST_P(GridHeaderFooterTest, EveryPageHasWhatThePreferencesAsk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, GridHeaderFooterTest,
-                         ::testing::Values(HeaderFooterCase{"FooterOnly", 0, 1}, HeaderFooterCase{"Both", 1, 1}),
+                         ::testing::Values(HeaderFooterCase{"FooterOnly", 0, 1},
+                                           HeaderFooterCase{"Both", 1, 1}),
                          [](const ::testing::TestParamInfo<HeaderFooterCase>& each) {
                              return std::string(each.param.name);
                          });

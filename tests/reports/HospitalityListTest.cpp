@@ -100,7 +100,8 @@ TEST_F(HospitalityListTest, PickersDragEachOtherAlong) {
 
 TEST_F(HospitalityListTest, LoadsThePeriodInDateOrderWithNoneForMissingNames) {
     addHospitality(QDate(2024, 3, 17), QStringLiteral(" "), QStringLiteral("North"), QString());
-    addHospitality(QDate(2024, 3, 3), QStringLiteral("Ann Speaker"), QString(), QStringLiteral("Lunch at Smiths"));
+    addHospitality(QDate(2024, 3, 3), QStringLiteral("Ann Speaker"), QString(),
+                   QStringLiteral("Lunch at Smiths"));
     addHospitality(QDate(2024, 4, 7), QStringLiteral("Outside"), QStringLiteral("East"), QStringLiteral("x"));
     auto document = hospitalityDocument(period(QDate(2024, 3, 1), QDate(2024, 3, 31)));
     ASSERT_TRUE(document->OnNewDocument());
@@ -131,8 +132,8 @@ TEST_F(HospitalityListTest, APeriodWithoutHomeTalksSaysSoAndMakesNoReport) {
 }
 
 TEST_F(HospitalityListTest, HospitalityColumnIsAtLeastTwiceTheSpeakerColumn) {
-    addHospitality(QDate(2024, 3, 10), QStringLiteral("A rather long speaker name indeed"), QStringLiteral("North"),
-                   QStringLiteral("Tea"));
+    addHospitality(QDate(2024, 3, 10), QStringLiteral("A rather long speaker name indeed"),
+                   QStringLiteral("North"), QStringLiteral("Tea"));
     auto document = hospitalityDocument(period(QDate(2024, 3, 1), QDate(2024, 3, 31)));
     ASSERT_TRUE(document->OnNewDocument());
     CLumevoView view(*document);

@@ -35,7 +35,9 @@ public:
         ++WizardCounts::pagesMade;
     }
     ~WizardTestPage() override { --WizardCounts::pages; }
-    void CreateSetup(std::unique_ptr<CReportSetup>& out) override { out = std::make_unique<WizardTestSetup>(); }
+    void CreateSetup(std::unique_ptr<CReportSetup>& out) override {
+        out = std::make_unique<WizardTestSetup>();
+    }
     bool OnSetActive() override {
         EnableSheetButton(1);
         return true;
@@ -60,7 +62,8 @@ protected:
         return found;
     }
     QString fontSetting(const char* name) {
-        return app().GetStringSetting(QStringLiteral("ReportFonts"), QLatin1String(name), QStringLiteral("none"));
+        return app().GetStringSetting(QStringLiteral("ReportFonts"), QLatin1String(name),
+                                      QStringLiteral("none"));
     }
     int preference(const char* name) {
         return app().GetNumberSetting(QStringLiteral("Preferences"), QLatin1String(name), -5);

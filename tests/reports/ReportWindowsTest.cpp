@@ -38,7 +38,8 @@ protected:
         m_template = reports.get();
         m_template->SetStatisticsUpdater([this] {
             ++m_statistics;
-            if (const CLumevoDoc* first = m_template->GetDocument(0)) m_firstRowsAtStatistics = first->GetRowCount();
+            if (const CLumevoDoc* first = m_template->GetDocument(0))
+                m_firstRowsAtStatistics = first->GetRowCount();
         });
         app().SetReportDocuments(std::move(reports));
         CFrameServices services;

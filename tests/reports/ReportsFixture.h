@@ -18,8 +18,9 @@ class ReportsTest : public CongregationDataTest {
 protected:
     void addHospitality(const QDate& date, const QString& speaker, const QString& congregation,
                         const QString& hospitality = QString()) {
-        exec(QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
-                            "[Hospitality]) VALUES (?, 1, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
+                 "[Hospitality]) VALUES (?, 1, ?, ?, ?)"),
              {date, speaker, congregation, hospitality});
     }
     static std::unique_ptr<CHospitalitySetup> period(const QDate& from, const QDate& to, bool all = false) {
