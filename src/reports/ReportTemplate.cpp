@@ -75,6 +75,8 @@ void CReportTemplate::OnFileNew() {
     auto* view = new CLumevoView(*opened);
     // The document closes with its last view.
     connect(view, &QObject::destroyed, this, [this, opened] { OnViewDestroyed(opened); });
+    // Titled before the window is, which takes the view's title as it becomes active.
+    view->setWindowTitle(opened->GetTitle());
     QWidget* window = m_host->AddReportWindow(view, opened);
     window->setWindowTitle(opened->GetTitle());
     connect(opened, &CLumevoDoc::TitleChanged, window, &QWidget::setWindowTitle);
