@@ -36,6 +36,7 @@ protected:
         test.printTitle = [](const CReportSetup*) { return QStringLiteral("Printed Title"); };
         test.fillGrid = [this](CLumevoView& view) {
             CGridCtrl* grid = view.Grid();
+            if (!grid) return;
             grid->SetRowCount(m_rows);
             grid->SetColumnCount(m_columns);
             for (int row = 0; row < m_rows; ++row)
@@ -103,6 +104,35 @@ TEST_F(GridPrintingTest, ColumnsThatDoNotFitContinueOnFurtherPages) {
     EXPECT_FALSE(pages.first().contains(QStringLiteral("r0c7")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("r2c7")));
     EXPECT_FALSE(pages.last().contains(QStringLiteral("r0c0")));
+}
+
+TEST_F(GridPrintingTest, AReportThatNeedsLandscapeWarnsOncePerJobOnPortrait) {
+    m_types.Add([this] {
+        CReportTypeInfo landscape = *m_types.Find(PrintingTestType);
+        landscape.needsLandscape = [](const CReportSetup*) { return true; };
+        return landscape;
+    }());
+    const QStringList pages = print(1, 1);
+    EXPECT_GT(pages.size(), 1);
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("12049")});
+}
+
+TEST_F(GridPrintingTest, SlipsHaveNoGridAndFourRowsToAPage) {
+    class PrintingSlipRow : public CReportRow {};
+    m_types.Add([this] {
+        CReportTypeInfo slips = *m_types.Find(PrintingTestType);
+        slips.slipsMode = [](const CReportSetup*) { return true; };
+        return slips;
+    }());
+    for (int i = 0; i < 9; ++i)
+        m_document->AddRow(std::make_unique<PrintingSlipRow>());
+    CLumevoView view(*m_document);
+    view.OnInitialUpdate();
+    EXPECT_TRUE(view.IsSlipsMode());
+    EXPECT_EQ(view.Grid(), nullptr);
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_FALSE(view.CanCopy());
+    EXPECT_EQ(m_document->IsCommandEnabled(57634), std::optional<bool>(false));
 }
 
 TEST(GridCopyTest, HeadingAndTwoRowsGiveThreeTabbedLines) {

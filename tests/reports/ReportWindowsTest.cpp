@@ -79,7 +79,8 @@ TEST_F(ReportWindowsTest, NewOpensTheReportInAWindowThatCloses) {
     newReport();
     ASSERT_EQ(windows().size(), 1);
     EXPECT_EQ(windows().first()->windowTitle(), QStringLiteral("Hospitality List"));
-    EXPECT_TRUE(m_frame->windowTitle().endsWith(QStringLiteral("[Hospitality List]"))) << m_frame->windowTitle().toStdString();
+    EXPECT_TRUE(m_frame->windowTitle().endsWith(QStringLiteral("[Hospitality List]")))
+        << m_frame->windowTitle().toStdString();
     EXPECT_EQ(m_template->GetDocumentCount(), 1);
     m_frame->MdiArea()->setActiveSubWindow(windows().first());
     EXPECT_TRUE(m_frame->StateOf(FilePrint).enabled);
