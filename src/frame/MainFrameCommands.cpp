@@ -79,6 +79,14 @@ EditAbilities AbilitiesOf(QWidget* widget) {
     }
     return can;
 }
+
+bool FocusCan(int id) {
+    const EditAbilities can = AbilitiesOf(QApplication::focusWidget());
+    return id == ID_EDIT_COPY    ? can.copy
+           : id == ID_EDIT_CUT   ? can.cut
+           : id == ID_EDIT_PASTE ? can.paste
+                                 : can.undo;
+}
 } // namespace
 
 // The frame as the update commands see it.
@@ -228,11 +236,13 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
 void CMainFrame::OnCommand(int id) {
     // A command still disabled (an accelerator on its way) goes nowhere.
     if (!StateOf(id).enabled) return;
-    if (ICommandTarget* target = ActiveTarget(); target && target->OnCommand(id)) {
+    const CCommandInfo* command = CCommandTable::Find(id);
+    // An edit control with the focus that can serve the command comes before the report.
+    const bool focusServes = command && command->route == CommandRoute::Focus && FocusCan(id);
+    if (ICommandTarget* target = ActiveTarget(); target && !focusServes && target->OnCommand(id)) {
         UpdateCommandStates();
         return;
     }
-    const CCommandInfo* command = CCommandTable::Find(id);
     if (command && command->route == CommandRoute::Focus)
         RouteToFocus(id);
     else if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::kSize)
