@@ -60,7 +60,7 @@ bool CLumevoDoc::OnNewDocument() {
 void CLumevoDoc::DeleteContents() {
     if (const CReportTypeInfo* info = m_types.Find(m_type); info && info->clearRows) info->clearRows(*this);
     ClearRows();
-    m_setup.reset();
+    CLumevoApp::DeleteReportSetup(m_setup);
 }
 
 void CLumevoDoc::SetTitle(const QString& title) {

@@ -111,7 +111,7 @@ void CReportTypePage::OnSelChange() {
             delete m_setupPage;
             m_setupPage = nullptr;
         }
-        m_setupRecord.reset();
+        CLumevoApp::DeleteReportSetup(m_setupRecord);
         const CReportTypeInfo* info = m_types.Find(type);
         if (info && info->makeSetupPage) {
             m_setupPage = info->makeSetupPage(m_app);
