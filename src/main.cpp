@@ -8,6 +8,7 @@
 #include "FrameUpdateService.h"
 #include "LumevoApp.h"
 #include "MainFrame.h"
+#include "ReportTemplate.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
@@ -40,6 +41,10 @@ int main(int argc, char* argv[]) {
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;
     services.schedule = &scheduleDialogs;
+    // The report template, kept by the application object, also makes the frame's report windows.
+    auto reportTemplate = std::make_unique<CReportTemplate>(app);
+    services.reports = reportTemplate.get();
+    app.SetReportDocuments(std::move(reportTemplate));
     CFrameStartupUi* frameUi = nullptr;
     services.showTipOfTheDay = [&frameUi] { CTipDlg::ShowTipOfTheDay(frameUi->MainWindow()); };
     CFrameStartupUi ui(services);

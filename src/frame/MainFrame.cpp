@@ -65,6 +65,20 @@ private:
     CMainFrame& m_frame;
 };
 
+// The frame as the report documents see it.
+class CMainFrame::ReportHost : public IReportHost {
+public:
+    explicit ReportHost(CMainFrame& frame) : m_frame(frame) {}
+    QWidget* AddReportWindow(QWidget* view, ICommandTarget* target) override {
+        return m_frame.AddReportWindow(view, target);
+    }
+    QWidget* DialogParent() override { return &m_frame; }
+    void PostRefreshReports() override { m_frame.PostRefreshReports(); }
+
+private:
+    CMainFrame& m_frame;
+};
+
 CMainFrame::CMainFrame(CLumevoApp& app, const CFrameServices& services, std::unique_ptr<ITrayIcon> tray)
     : m_app(app), m_services(services), m_tray(std::move(tray)),
       m_background(std::make_unique<CFrameBackground>(
@@ -77,6 +91,7 @@ CMainFrame::CMainFrame(CLumevoApp& app, const CFrameServices& services, std::uni
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_reportHost) m_services.reports->SetHost(nullptr);
     // Nothing may reach the frame's own parts while they are being taken down.
     disconnect(qApp, nullptr, this, nullptr);
     if (m_mdiArea) m_mdiArea->disconnect(this);
@@ -89,6 +104,10 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create() {
+    if (m_services.reports) {
+        m_reportHost = std::make_unique<ReportHost>(*this);
+        m_services.reports->SetHost(m_reportHost.get());
+    }
     m_mdiArea = new CMdiClientArea(this);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -213,7 +232,7 @@ void CMainFrame::ClearReportsModified() {
 
 bool CMainFrame::OpenDroppedFiles(const QStringList& paths) {
     IReportDocuments* documents = m_app.GetReportDocuments();
-    if (!documents) return false;
+    if (!documents || !OffersReports(ReportFeature::ReportFiles)) return false;
     bool opened = false;
     for (const QString& path : paths)
         if (IsReportFile(path)) opened = documents->OpenDocumentFile(path) || opened;
@@ -222,9 +241,10 @@ bool CMainFrame::OpenDroppedFiles(const QStringList& paths) {
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    const bool reports = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) {
-        return url.isLocalFile() && IsReportFile(url.toLocalFile());
-    });
+    const bool reports = OffersReports(ReportFeature::ReportFiles) && !urls.isEmpty() &&
+                         std::all_of(urls.begin(), urls.end(), [](const QUrl& url) {
+                             return url.isLocalFile() && IsReportFile(url.toLocalFile());
+                         });
     if (reports)
         event->acceptProposedAction();
     else

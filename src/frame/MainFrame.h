@@ -4,6 +4,7 @@
 #include "FrameMenus.h"
 #include "FrameServices.h"
 #include "MainWindowHost.h"
+#include "ReportWindows.h"
 #include "ScriptEditorSource.h"
 
 #include <QDockWidget>
@@ -137,6 +138,7 @@ protected:
 private:
     class CloseHost;
     class UpdateHost;
+    class ReportHost;
     // IScriptWindowHost
     void RemovePane(QDockWidget* pane) override;
     void PostResetMember(int paneId) override;
@@ -146,6 +148,7 @@ private:
     void RouteToFocus(int id);
     ICommandTarget* ActiveTarget() const;
     bool IsAvailable(CommandNeed need) const;
+    bool OffersReports(ReportFeature feature) const;
     CCommandState StateOf(int id, const CFrameState& state) const;
     void OnRecentFile(int index);
     void UpdateRecentFiles(bool enabled);
@@ -168,6 +171,7 @@ private:
     CMdiClientArea* m_mdiArea = nullptr;
     CCommandActions* m_actions = nullptr;
     std::unique_ptr<CFrameBackground> m_background;
+    std::unique_ptr<ReportHost> m_reportHost;
     QHash<int, std::function<void()>> m_handlers;
     QList<QMenu*> m_mainMenu;
     QList<QMenu*> m_reportMenu;

@@ -79,6 +79,14 @@ EditAbilities AbilitiesOf(QWidget* widget) {
     }
     return can;
 }
+
+bool FocusCan(int id) {
+    const EditAbilities can = AbilitiesOf(QApplication::focusWidget());
+    return id == ID_EDIT_COPY    ? can.copy
+           : id == ID_EDIT_CUT   ? can.cut
+           : id == ID_EDIT_PASTE ? can.paste
+                                 : can.undo;
+}
 } // namespace
 
 // The frame as the update commands see it.
@@ -228,11 +236,13 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
 void CMainFrame::OnCommand(int id) {
     // A command still disabled (an accelerator on its way) goes nowhere.
     if (!StateOf(id).enabled) return;
-    if (ICommandTarget* target = ActiveTarget(); target && target->OnCommand(id)) {
+    const CCommandInfo* command = CCommandTable::Find(id);
+    // An edit control with the focus that can serve the command comes before the report.
+    const bool focusServes = command && command->route == CommandRoute::Focus && FocusCan(id);
+    if (ICommandTarget* target = ActiveTarget(); target && !focusServes && target->OnCommand(id)) {
         UpdateCommandStates();
         return;
     }
-    const CCommandInfo* command = CCommandTable::Find(id);
     if (command && command->route == CommandRoute::Focus)
         RouteToFocus(id);
     else if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::kSize)
@@ -260,6 +270,10 @@ void CMainFrame::RouteToFocus(int id) {
 ICommandTarget* CMainFrame::ActiveTarget() const {
     auto* report = m_mdiArea ? qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow()) : nullptr;
     return report ? report->CommandTarget() : nullptr;
+}
+
+bool CMainFrame::OffersReports(ReportFeature feature) const {
+    return m_services.reports && m_services.reports->Offers(feature);
 }
 
 bool CMainFrame::IsAvailable(CommandNeed need) const {
@@ -336,13 +350,21 @@ CCommandState CMainFrame::StateOf(int id) {
 
 CCommandState CMainFrame::StateOf(int id, const CFrameState& frameState) const {
     if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::kSize)
-        return {frameState.available.contains(CommandNeed::Reports), false};
+        return {frameState.available.contains(CommandNeed::Reports) &&
+                    OffersReports(ReportFeature::ReportFiles),
+                false};
     const CCommandInfo* command = CCommandTable::Find(id);
     if (!command) return {false, false};
     CCommandState state = CCommandEnabling::Evaluate(id, frameState);
-    // The active report's own rules, where it has them.
-    if (const ICommandTarget* target = ActiveTarget(); target && state.enabled)
-        if (const std::optional<bool> own = target->IsCommandEnabled(id)) state.enabled = *own;
+    // The active report's own rules, where it has them; it may also serve what
+    // otherwise only an edit control with the focus serves (Copy).
+    if (const ICommandTarget* target = ActiveTarget();
+        target && (state.enabled || command->route == CommandRoute::Focus))
+        if (const std::optional<bool> own = target->IsCommandEnabled(id))
+            state.enabled = command->route == CommandRoute::Focus ? state.enabled || *own : *own;
+    // Report files and the talk request list come with their own parts of the reports.
+    if (id == ID_FILE_OPEN && !OffersReports(ReportFeature::ReportFiles)) state.enabled = false;
+    if (id == ID_VIEW_TALK_REQUEST_LIST && !m_talkRequestWindow) state.enabled = false;
     // A frame command without its handler has nothing to run.
     if (command->route == CommandRoute::Frame && !m_handlers.contains(id)) state.enabled = false;
     // Nor one whose schedule dialog is not there yet.
@@ -356,7 +378,8 @@ void CMainFrame::UpdateCommandStates() {
     if (!m_actions) return;
     const CFrameState frameState = CurrentState();
     m_actions->Apply([&](int id) { return StateOf(id, frameState); });
-    UpdateRecentFiles(frameState.available.contains(CommandNeed::Reports));
+    UpdateRecentFiles(frameState.available.contains(CommandNeed::Reports) &&
+                      OffersReports(ReportFeature::ReportFiles));
 }
 
 void CMainFrame::UpdateRecentFiles(bool enabled) {

@@ -248,3 +248,41 @@ void CGridCtrl::SortItems(int column, bool ascending, const RowLess& less) {
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
+
+void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+}
+
+void CGridCtrl::SetItemBkColour(int row, int column, const QColor& colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+}
+
+QColor CGridCtrl::GetItemFgColour(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    const QVariant brush = source ? source->data(Qt::ForegroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : palette().color(QPalette::Text);
+}
+
+void CGridCtrl::DeleteColumn(int column) {
+    if (column >= 0 && column < columnCount()) removeColumn(column);
+}
+
+void CGridCtrl::DeleteNonFixedRows() {
+    setRowCount(0);
+}
+
+void CGridCtrl::AutoSizeColumns() {
+    resizeColumnsToContents();
+}
+
+void CGridCtrl::SetWordBreak(bool wordBreak) {
+    setWordWrap(wordBreak);
+    setTextElideMode(wordBreak ? Qt::ElideNone : Qt::ElideRight);
+}
+
+void CGridCtrl::SetRedraw(bool redraw) {
+    setUpdatesEnabled(redraw);
+    if (redraw) viewport()->update();
+}

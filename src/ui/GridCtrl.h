@@ -1,9 +1,14 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
+class QPainter;
 
 // A rectangle of grid cells; rows and columns count the fixed ones too.
 struct CCellRange {
@@ -48,6 +53,22 @@ public:
     void SetItemFont(int row, int column, const QFont& font);
     QFont GetItemFont(int row, int column) const;
 
+    // A cell's text and background colours; an invalid colour gives back the grid's own.
+    void SetItemFgColour(int row, int column, const QColor& colour);
+    void SetItemBkColour(int row, int column, const QColor& colour);
+    QColor GetItemFgColour(int row, int column) const;
+
+    void DeleteColumn(int column);
+    void DeleteNonFixedRows();
+    void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
+    int GetColumnWidth(int column) const { return columnWidth(column); }
+    // Each column as wide as its widest text, the heading's included.
+    void AutoSizeColumns();
+    // Long texts break onto further lines of their row instead of being cut short.
+    void SetWordBreak(bool wordBreak);
+    // Painting held back while the grid is rebuilt.
+    void SetRedraw(bool redraw);
+
     void SetGridLines(GridLines lines);
     GridLines GetGridLines() const { return m_gridLines; }
     // Whole rows are selected.
@@ -81,11 +102,37 @@ public:
     void RedrawCell(int row, int column);
     void EnsureVisible(int row, int column);
 
+    // --- Printing: the cells at their screen sizes, the heading row on every page,
+    // the columns that do not fit on further pages, a title in the page header and
+    // "Page n of m" in the footer.
+    void SetPrintTitle(const QString& title) { m_printTitle = title; }
+    QString GetPrintTitle() const { return m_printTitle; }
+    void SetPrintHeader(bool header) { m_bPrintHeader = header; }
+    void SetPrintFooter(bool footer) { m_bPrintFooter = footer; }
+    // The font of header and footer; none: the grid's own.
+    void SetHeaderFooterFont(const std::optional<QFont>& font, const QColor& colour = Qt::black);
+    // Margins in lines (header, footer, top, bottom, gap) and characters (left, right).
+    void SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap);
+    // Lays the grid out on the pages of the painter's device; the number of pages.
+    int BeginPrinting(QPainter& painter);
+    int GetPrintPageCount() const { return int(m_rowPages.size() * m_columnPages.size()); }
+    // Page 1 to GetPrintPageCount, after BeginPrinting.
+    void PrintPage(QPainter& painter, int page);
+    void EndPrinting();
+    // Every page onto the device.
+    void Print(QPagedPaintDevice& device);
+
 Q_SIGNALS:
     // A click on a cell, fixed ones excepted.
     void CellClicked(int row, int column);
 
 private:
+    struct PrintSpan {
+        int first = 0, last = -1;
+    };
+    void printCell(QPainter& painter, int row, int column, const QRect& rect) const;
+    void printHeaderFooter(QPainter& painter, int page) const;
+
     bool isFixed(int row) const { return row < m_fixedRows; }
     QTableWidgetItem* cell(int row, int column) const;
     QTableWidgetItem* makeCell(int row, int column);
@@ -96,4 +143,18 @@ private:
     bool m_bFrameFocusCell = true;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
+
+    QString m_printTitle;
+    bool m_bPrintHeader = true;
+    bool m_bPrintFooter = true;
+    std::optional<QFont> m_headerFooterFont;
+    QColor m_headerFooterColour = Qt::black;
+    struct PrintMargins {
+        int header = 1, footer = 1, left = 1, right = 1, top = 1, bottom = 1, gap = 1;
+    } m_printMargins;
+    // The layout of the print job in screen units, made by BeginPrinting.
+    double m_printScale = 1.0;
+    QSize m_printPage;
+    int m_lineHeight = 0, m_charWidth = 0;
+    QList<PrintSpan> m_rowPages, m_columnPages;
 };

@@ -54,12 +54,35 @@ void CMFCPropertySheet::AddPage(CMFCPropertyPage* page) {
     if (m_list) m_list->addItem(page->Caption());
 }
 
+void CMFCPropertySheet::RemovePage(int index) {
+    if (index < 0 || index >= m_pages.size()) return;
+    CMFCPropertyPage* page = m_pages.takeAt(index);
+    m_shown.removeAt(index);
+    disconnect(page, nullptr, this, nullptr);
+    m_stack->removeWidget(page);
+    page->setParent(nullptr);
+    if (m_list) {
+        const QSignalBlocker quiet(m_list);
+        delete m_list->takeItem(index);
+    }
+    if (m_active == index)
+        m_active = -1;
+    else if (m_active > index)
+        --m_active;
+    syncList();
+    updateApply();
+}
+
 QWidget* CMFCPropertySheet::NavigationControl() const {
     return m_list;
 }
 
 QPushButton* CMFCPropertySheet::ApplyButton() const {
     return m_buttons->button(QDialogButtonBox::Apply);
+}
+
+QPushButton* CMFCPropertySheet::OkButton() const {
+    return m_buttons->button(QDialogButtonBox::Ok);
 }
 
 QWidget* CMFCPropertySheet::InitNavigationControl() {

@@ -21,6 +21,8 @@ public:
 
     // The sheet takes the page.
     void AddPage(CMFCPropertyPage* page);
+    // Takes the page out of the sheet and hands it back to the caller, who deletes it.
+    void RemovePage(int index);
     int GetPageCount() const { return int(m_pages.size()); }
     CMFCPropertyPage* GetPage(int index) const { return m_pages.value(index); }
     CMFCPropertyPage* GetActivePage() const { return GetPage(m_active); }
@@ -30,6 +32,7 @@ public:
 
     QWidget* NavigationControl() const;
     QPushButton* ApplyButton() const;
+    QPushButton* OkButton() const;
 
     void accept() override;
     void reject() override;

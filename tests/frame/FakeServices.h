@@ -121,6 +121,8 @@ private:
 class FakeReportWindows : public IReportWindows {
 public:
     explicit FakeReportWindows(QStringList& log) : m_log(log) {}
+    void SetHost(IReportHost* frameHost) override { host = frameHost; }
+    bool Offers(ReportFeature) const override { return true; }
     ITalkRequestList* CreateTalkRequestList(QWidget* frame) override {
         list = new FakeTalkRequestList(frame, m_log);
         return list;
@@ -131,6 +133,7 @@ public:
     }
     FakeTalkRequestList* list = nullptr;
     QDockWidget* variables = nullptr;
+    IReportHost* host = nullptr;
 
 private:
     QStringList& m_log;

@@ -95,3 +95,21 @@ TEST_F(PropertySheetTest, CancelAndHelp) {
     EXPECT_TRUE(sheet.log.contains(QStringLiteral("Backup cancel")));
     EXPECT_FALSE(sheet.log.contains(QStringLiteral("Other cancel")));
 }
+
+TEST_F(PropertySheetTest, RemovedPageLeavesTheListAndOk) {
+    Sheet sheet;
+    ASSERT_TRUE(sheet.sheet.SetActivePage(2));
+    sheet.sheet.RemovePage(1);
+    std::unique_ptr<RecordingPage> removed(sheet.backup);
+    EXPECT_EQ(removed->parent(), nullptr);
+    EXPECT_EQ(sheet.sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.sheet.GetActivePage(), sheet.other);
+    auto* list = sheet.sheet.findChild<QListWidget*>(QStringLiteral("pageList"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Other"));
+    EXPECT_EQ(sheet.sheet.OkButton(), sheet.button("okButton"));
+    sheet.log.clear();
+    sheet.sheet.OkButton()->click();
+    EXPECT_EQ(sheet.log, (QStringList{"Other leave", "General ok", "Other ok"}));
+}

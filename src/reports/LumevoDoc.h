@@ -1,0 +1,120 @@
+#pragma once
+#include "CommandTarget.h"
+#include "ReportRow.h"
+#include "ReportSetup.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CLumevoApp;
+class CReportTypeTable;
+class IReportView;
+
+// A report: its type, name, setup record and the rows its loader read from the
+// database. It dispatches by type to the wizard's choice, the loader and the row
+// clearer, and serves the report window's commands through its views.
+class CLumevoDoc : public QObject, public ICommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int NoType = -1;
+    static constexpr int CustomReportType = 7;
+    static constexpr int CurrentVersion = 130;
+
+    // What the create-report wizard hands back on OK.
+    struct ReportChoice {
+        int type = NoType;
+        std::unique_ptr<CReportSetup> setup;
+        QString customTitle;
+    };
+    using ReportChooser = std::function<std::optional<ReportChoice>()>;
+
+    CLumevoDoc(CLumevoApp& app, const CReportTypeTable& types);
+    ~CLumevoDoc() override;
+
+    // The wizard that a new report runs; none: no report can be made.
+    void SetReportChooser(ReportChooser chooser) { m_chooser = std::move(chooser); }
+    // What brings the statistics up to date before the first report of a refresh loads.
+    void SetStatisticsUpdater(std::function<void()> updater) { m_updateStatistics = std::move(updater); }
+
+    // A new report through the wizard; false when cancelled or when it found no rows.
+    bool OnNewDocument();
+    // Drops the rows and the setup record.
+    void DeleteContents();
+    // The title: the path name once there is one, else the given title, marked when the contents are fixed.
+    void SetTitle(const QString& title);
+    QString GetTitle() const { return m_title; }
+    QString GetPathName() const { return m_pathName; }
+
+    void LoadReportData(int reportType, CReportSetup* setup, bool updateStatistics);
+    // Reloads a live report; a report with fixed contents stays as it is.
+    void RefreshReport(bool updateStatistics);
+    // The latest home talk after the date, of the talk number or of the congregation;
+    // false with the date kept when there is none.
+    bool GetLastGivenAfter(QDateTime& date, bool byTalkNumber, int talkNumber, const QString& congregation);
+
+    // Row i; null from the row count on.
+    CReportRow* GetRow(int i) const;
+    int GetRowCount() const { return int(m_rows.size()); }
+    CReportSetup* GetReportSetup() const { return m_setup.get(); }
+    int GetReportType() const { return m_type; }
+    void SetReportType(int type) { m_type = type; }
+    QString GetReportName() const { return m_reportName; }
+    void SetReportName(const QString& name) { m_reportName = name; }
+    bool IsLive() const { return m_live; }
+    void SetLive(bool live) { m_live = live; }
+    int GetLineCount() const { return m_lineCount; }
+    int GetVersion() const { return m_version; }
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // Asks to save a modified report; false when the user cancelled. Reports are saved
+    // once report files are there; until then there is nothing to ask.
+    bool SaveModified() { return true; }
+
+    // For the loaders and the report file's readers.
+    void AddRow(std::unique_ptr<CReportRow> row) { m_rows.push_back(std::move(row)); }
+    void ClearRows() { m_rows.clear(); }
+    void SetLineCount(int count) { m_lineCount = count; }
+    void SetReportSetup(std::unique_ptr<CReportSetup> setup);
+    CLumevoApp& App() const { return m_app; }
+    const CReportTypeTable& Types() const { return m_types; }
+
+    // The views: each redrawn by UpdateAllViews; the first one serves the commands.
+    void AddView(IReportView* view);
+    void RemoveView(IReportView* view);
+    const QList<IReportView*>& Views() const { return m_views; }
+    void UpdateAllViews();
+
+    // ICommandTarget
+    bool OnCommand(int id) override;
+    std::optional<bool> IsCommandEnabled(int id) const override;
+
+    // Hospitality List
+    void LoadHospitalityList(CReportSetup* setup);
+    void ClearHospitalityRows();
+
+Q_SIGNALS:
+    void TitleChanged(const QString& title);
+
+private:
+    CLumevoApp& m_app;
+    const CReportTypeTable& m_types;
+    ReportChooser m_chooser;
+    std::function<void()> m_updateStatistics;
+    std::vector<std::unique_ptr<CReportRow>> m_rows;
+    QString m_reportName;
+    int m_type = NoType;
+    bool m_live = true;
+    std::unique_ptr<CReportSetup> m_setup;
+    int m_lineCount = 0;
+    int m_version = CurrentVersion;
+    bool m_modified = false;
+    QString m_title;
+    QString m_pathName;
+    QList<IReportView*> m_views;
+};

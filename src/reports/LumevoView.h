@@ -1,0 +1,68 @@
+#pragma once
+#include "ReportView.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QWidget>
+
+class CGridCtrl;
+class CLumevoDoc;
+class QPainter;
+class QPrinter;
+
+// The view of a standard report: a grid that the type's filler rebuilds from the
+// document's rows, printed and previewed through the grid's printing and copied as
+// text. A report drawn as slips has no grid; the view then prints the slips.
+class CLumevoView : public QWidget, public IReportView {
+    Q_OBJECT
+public:
+    explicit CLumevoView(CLumevoDoc& document, QWidget* parent = nullptr);
+    ~CLumevoView() override;
+
+    CLumevoDoc& GetDocument() const { return m_document; }
+    CGridCtrl* Grid() const { return m_grid; }
+    bool IsSlipsMode() const { return m_slipsMode; }
+    int GetPageCount() const { return m_pageCount; }
+    int GetCurrentPage() const { return m_currentPage; }
+    // The cell fonts of the fillers, made anew at every refill.
+    const QFont& NormalFont() const { return m_normalFont; }
+    const QFont& BoldFont() const { return m_boldFont; }
+    const QFont& UnderlineFont() const { return m_underlineFont; }
+
+    // Once the view is in its window: the grid, or slips mode by the setup record.
+    void OnInitialUpdate();
+
+    // IReportView
+    void OnUpdate() override;
+    void OnFilePrint(bool direct) override;
+    void OnFilePrintPreview() override;
+    bool CanCopy() const override { return m_grid != nullptr; }
+    void OnEditCopy() override;
+    void CloseFrame() override;
+
+    // The report onto the printer, pages as the printer's range says (all when none).
+    void PrintTo(QPrinter& printer);
+    int OnBeginPrinting(QPainter& painter);
+    void OnPrint(QPainter& painter, int page);
+    void OnEndPrinting();
+
+    // 0 on the same calendar day; else 1 when either is invalid; else -1 or 1 by order.
+    static int CompareDates(const QDateTime& a, const QDateTime& b);
+    // Every row of the grid, heading included: cells joined by tabs, each row ended by CR LF.
+    static QString GridText(const CGridCtrl& grid);
+
+    // Grid fillers
+    void FillHospitalityListGrid();
+
+private:
+    void MakeCellFonts();
+
+    CLumevoDoc& m_document;
+    CGridCtrl* m_grid = nullptr;
+    bool m_slipsMode = false;
+    int m_pageCount = 0;
+    int m_currentPage = 0;
+    QFont m_normalFont;
+    QFont m_boldFont;
+    QFont m_underlineFont;
+};

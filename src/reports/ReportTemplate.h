@@ -1,0 +1,54 @@
+#pragma once
+#include "ReportDocuments.h"
+#include "ReportTypes.h"
+#include "ReportWindows.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CLumevoApp;
+class CLumevoDoc;
+class CLumevoView;
+
+// The report template: the open report documents in opening order, each in a
+// window of the main frame around its view.
+class CReportTemplate : public QObject, public IReportDocuments, public IReportWindows {
+    Q_OBJECT
+public:
+    explicit CReportTemplate(CLumevoApp& app, CReportTypeTable types = CReportTypeTable::Standard());
+    ~CReportTemplate() override;
+
+    const CReportTypeTable& Types() const { return m_types; }
+    CLumevoDoc* GetDocument(int index) const;
+    // What brings the statistics up to date in a refresh; the application's unless set.
+    void SetStatisticsUpdater(std::function<void()> updater) { m_updateStatistics = std::move(updater); }
+    // Redraws every view of every open report.
+    void UpdateAllViews();
+
+    // IReportDocuments
+    int GetDocumentCount() const override { return int(m_documents.size()); }
+    bool IsAnyModified() const override;
+    void ClearModified() override;
+    bool SaveAllModified() override;
+    void RefreshReports() override;
+    void OnFileNew() override;
+    void OnFileOpen() override {}
+    bool OpenDocumentFile(const QString&) override { return false; }
+
+    // IReportWindows
+    void SetHost(IReportHost* host) override { m_host = host; }
+    bool Offers(ReportFeature) const override { return false; }
+    ITalkRequestList* CreateTalkRequestList(QWidget*) override { return nullptr; }
+    QDockWidget* CreateRequiredVariablesPane(QWidget*) override { return nullptr; }
+
+private:
+    void OnViewDestroyed(CLumevoDoc* document);
+
+    CLumevoApp& m_app;
+    CReportTypeTable m_types;
+    IReportHost* m_host = nullptr;
+    std::function<void()> m_updateStatistics;
+    std::vector<std::unique_ptr<CLumevoDoc>> m_documents;
+};

@@ -1,0 +1,41 @@
+#include "ReportTypes.h"
+
+#include "HospitalitySetupPage.h"
+#include "LumevoDoc.h"
+#include "LumevoView.h"
+
+namespace {
+constexpr int HospitalityListType = 5;
+constexpr int HospitalityListName = 12238;
+} // namespace
+
+CReportTypeTable CReportTypeTable::Standard() {
+    CReportTypeTable table;
+    CReportTypeInfo hospitality;
+    hospitality.type = HospitalityListType;
+    hospitality.nameId = HospitalityListName;
+    hospitality.makeSetupPage = [](CLumevoApp& app) { return new CHospitalitySetupPage(app); };
+    hospitality.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadHospitalityList(setup); };
+    hospitality.clearRows = [](CLumevoDoc& document) { document.ClearHospitalityRows(); };
+    hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
+    table.Add(std::move(hospitality));
+    return table;
+}
+
+void CReportTypeTable::Add(CReportTypeInfo info) {
+    for (CReportTypeInfo& existing : m_types) {
+        if (existing.type == info.type) {
+            existing = std::move(info);
+            return;
+        }
+    }
+    const auto later = std::find_if(m_types.begin(), m_types.end(),
+                                    [&](const CReportTypeInfo& each) { return each.type > info.type; });
+    m_types.insert(later, std::move(info));
+}
+
+const CReportTypeInfo* CReportTypeTable::Find(int type) const {
+    for (const CReportTypeInfo& info : m_types)
+        if (info.type == type) return &info;
+    return nullptr;
+}

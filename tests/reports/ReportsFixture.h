@@ -1,0 +1,63 @@
+#pragma once
+#include "CongregationDataFixture.h"
+
+#include "HospitalitySetup.h"
+#include "LumevoDoc.h"
+#include "ReportTypes.h"
+
+#include <QCoreApplication>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The default database on 10 March 2024 with home talks for the reports.
+class ReportsTest : public CongregationDataTest {
+protected:
+    void addHospitality(const QDate& date, const QString& speaker, const QString& congregation,
+                        const QString& hospitality = QString()) {
+        exec(QStringLiteral(
+                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
+                 "[Hospitality]) VALUES (?, 1, ?, ?, ?)"),
+             {date, speaker, congregation, hospitality});
+    }
+    static std::unique_ptr<CHospitalitySetup> period(const QDate& from, const QDate& to, bool all = false) {
+        auto setup = std::make_unique<CHospitalitySetup>();
+        setup->FromDay = from.day();
+        setup->FromMonth = from.month();
+        setup->FromYear = from.year();
+        setup->ToDay = to.day();
+        setup->ToMonth = to.month();
+        setup->ToYear = to.year();
+        setup->DisplayAll = all;
+        return setup;
+    }
+    // A document whose wizard answers with the Hospitality List of that setup.
+    std::unique_ptr<CLumevoDoc> hospitalityDocument(std::unique_ptr<CHospitalitySetup> setup) {
+        auto document = std::make_unique<CLumevoDoc>(app(), m_types);
+        auto shared = std::make_shared<std::unique_ptr<CHospitalitySetup>>(std::move(setup));
+        document->SetReportChooser([shared]() -> std::optional<CLumevoDoc::ReportChoice> {
+            CLumevoDoc::ReportChoice choice;
+            choice.type = 5;
+            choice.setup = std::move(*shared);
+            return choice;
+        });
+        document->SetStatisticsUpdater([] {});
+        return document;
+    }
+    QStringList messageIds() {
+        QStringList ids;
+        for (const MessageRequest& request : messages().requests())
+            ids << QString::number(request.stringId);
+        return ids;
+    }
+    static void processPosted() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CReportTypeTable m_types = CReportTypeTable::Standard();
+};
