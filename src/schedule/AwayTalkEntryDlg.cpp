@@ -194,9 +194,9 @@ void CAwayTalkEntryDlg::OnInitDialog() {
         if (!m_bOverrideTime) OnSelChangeCongregation();
     } else {
         if (!m_strDefaultCongregation.isEmpty()) {
-            m_strCongregation = m_strDefaultCongregation;
-            m_nCongregation = CSortedList::FindStringExact(m_congregation, m_strCongregation);
-            if (m_nCongregation < 0) m_strCongregation.clear();
+            // The list's spelling, which the meeting times are kept under.
+            m_nCongregation = CSortedList::FindStringExact(m_congregation, m_strDefaultCongregation);
+            m_strCongregation = m_nCongregation >= 0 ? m_congregation->itemText(m_nCongregation) : QString();
             m_nTalk = CSortedList::FindStringExact(m_talk, kNoTalk);
         }
         m_dtMeetingTime = m_timeCache.GetMeetingTime(m_strCongregation, m_dtTalkDate, false);

@@ -1,5 +1,5 @@
-#include "AwayTalkEdits.h"
 #include "AwayTalkLists.h"
+#include "AwayTalkEdits.h"
 #include "DBException.h"
 #include "LastGivenByList.h"
 #include "ScheduleFixture.h"
@@ -19,17 +19,20 @@ protected:
     }
     int addLocalBrother(const QString& name, bool away = true) {
         const int id = addSpeaker(QStringLiteral("Home"), name);
-        exec(QStringLiteral("UPDATE [Congregation Speakers] SET [AwaySpeaker]=? WHERE [id]=?"), {away ? -1 : 0, id});
+        exec(QStringLiteral("UPDATE [Congregation Speakers] SET [AwaySpeaker]=? WHERE [id]=?"),
+             {away ? -1 : 0, id});
         return id;
     }
-    static QDateTime at(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(0, 0)); }
+    static QDateTime at(int year, int month, int day) {
+        return QDateTime(QDate(year, month, day), QTime(0, 0));
+    }
 };
 
 struct AwayTalkEditCase {
     const char* name;
-    int loadedState; // -1: added in the dialog
+    int loadedState;         // -1: added in the dialog
     std::vector<char> steps; // 'm' modify, 'd' delete
-    int expectedState; // -1: dropped from the list
+    int expectedState;       // -1: dropped from the list
 };
 
 class AwayTalkEditStates : public ::testing::TestWithParam<AwayTalkEditCase> {};
@@ -43,10 +46,13 @@ TEST_F(AwayTalkListsTest, TheTalkTitlesListExcludedTalksOnlyBeforeTheirExclusion
     addTitle(8, QString());
     addTitle(9, QStringLiteral("Excluded later"));
     addTitle(10, QStringLiteral("Excluded on the day"));
-    exec(QStringLiteral("UPDATE [Public Talk Titles] SET [Digital Media]=-1 WHERE [Talk Number] IN (7, 1000)"));
-    exec(QStringLiteral("UPDATE [Public Talk Titles] SET [Exclude]=-1, [Exclude From]=? WHERE [Talk Number]=9"),
+    exec(QStringLiteral(
+        "UPDATE [Public Talk Titles] SET [Digital Media]=-1 WHERE [Talk Number] IN (7, 1000)"));
+    exec(QStringLiteral(
+             "UPDATE [Public Talk Titles] SET [Exclude]=-1, [Exclude From]=? WHERE [Talk Number]=9"),
          {QDate(2024, 6, 3)});
-    exec(QStringLiteral("UPDATE [Public Talk Titles] SET [Exclude]=-1, [Exclude From]=? WHERE [Talk Number]=10"),
+    exec(QStringLiteral(
+             "UPDATE [Public Talk Titles] SET [Exclude]=-1, [Exclude From]=? WHERE [Talk Number]=10"),
          {QDate(2024, 6, 2)});
     CAwayTalkTitles titles;
     LoadAwayTalkTitles(&db(), at(2024, 6, 2), titles);
@@ -90,10 +96,12 @@ TEST_F(AwayTalkListsTest, TheUnavailableLocalSpeakersAreTheNeverAvailableAndThos
     const int carl = addLocalBrother(QStringLiteral("Carl"));
     addLocalBrother(QStringLiteral("Dave"));
     const int north = addSpeaker(QStringLiteral("North"), QStringLiteral("Ed"));
-    exec(QStringLiteral("UPDATE [Congregation Speakers] SET [notavail]=-1 WHERE [id] IN (?, ?)"), {adam, north});
+    exec(QStringLiteral("UPDATE [Congregation Speakers] SET [notavail]=-1 WHERE [id] IN (?, ?)"),
+         {adam, north});
     for (const auto& [id, date] : {std::pair{bert, QDate(2024, 6, 2)}, std::pair{carl, QDate(2024, 6, 9)},
                                    std::pair{north, QDate(2024, 6, 2)}})
-        exec(QStringLiteral("INSERT INTO [Speaker Availability] ([speakerid], [date]) VALUES (?, ?)"), {id, date});
+        exec(QStringLiteral("INSERT INTO [Speaker Availability] ([speakerid], [date]) VALUES (?, ?)"),
+             {id, date});
     QHash<QString, QString> names;
     LoadUnavailableLocalSpeakers(&db(), QStringLiteral("Home"), at(2024, 6, 2), names);
     QStringList keys = names.keys();
@@ -104,8 +112,9 @@ TEST_F(AwayTalkListsTest, TheUnavailableLocalSpeakersAreTheNeverAvailableAndThos
 
 TEST_F(AwayTalkListsTest, AnAssignedTalkIsOneRowThatIsNoFavouriteAndGoesInNumberOrder) {
     AddAssignedTalk(&db(), QStringLiteral("Home"), QStringLiteral("O'Neil"), QStringLiteral("23"));
-    EXPECT_EQ(rows("SELECT [congregation], [speaker], [talkno], [Favourite] FROM [Congregation Speaker Talks]"),
-              QStringList{"Home|O'Neil|23|0"});
+    EXPECT_EQ(
+        rows("SELECT [congregation], [speaker], [talkno], [Favourite] FROM [Congregation Speaker Talks]"),
+        QStringList{"Home|O'Neil|23|0"});
     QStringList talks{"5", "12", "40"};
     InsertTalkInOrder(talks, QStringLiteral("23"));
     InsertTalkInOrder(talks, QStringLiteral("99"));
@@ -171,12 +180,14 @@ TEST_P(AwayTalkEditStates, TheStateLeftForTheCaller) {
     EXPECT_EQ(kept->EditState, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AwayTalkLists, AwayTalkEditStates,
-    ::testing::Values(AwayTalkEditCase{"Added", -1, {}, 2}, AwayTalkEditCase{"AddedThenModified", -1, {'m'}, 2},
-                      AwayTalkEditCase{"LoadedThenModified", 0, {'m'}, 1},
-                      AwayTalkEditCase{"LoadedThenDeleted", 0, {'d'}, 3},
-                      AwayTalkEditCase{"ModifiedThenDeleted", 0, {'m', 'd'}, 3},
-                      AwayTalkEditCase{"AddedThenDeleted", -1, {'d'}, -1},
-                      AwayTalkEditCase{"AddedModifiedThenDeleted", -1, {'m', 'd'}, -1}),
-    [](const ::testing::TestParamInfo<AwayTalkEditCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(AwayTalkLists, AwayTalkEditStates,
+                         ::testing::Values(AwayTalkEditCase{"Added", -1, {}, 2},
+                                           AwayTalkEditCase{"AddedThenModified", -1, {'m'}, 2},
+                                           AwayTalkEditCase{"LoadedThenModified", 0, {'m'}, 1},
+                                           AwayTalkEditCase{"LoadedThenDeleted", 0, {'d'}, 3},
+                                           AwayTalkEditCase{"ModifiedThenDeleted", 0, {'m', 'd'}, 3},
+                                           AwayTalkEditCase{"AddedThenDeleted", -1, {'d'}, -1},
+                                           AwayTalkEditCase{"AddedModifiedThenDeleted", -1, {'m', 'd'}, -1}),
+                         [](const ::testing::TestParamInfo<AwayTalkEditCase>& param) {
+                             return std::string(param.param.name);
+                         });

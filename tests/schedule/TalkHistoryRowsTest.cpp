@@ -1,5 +1,5 @@
-#include "TalkHistoryData.h"
 #include "TalkHistoryRows.h"
+#include "TalkHistoryData.h"
 
 #include <gtest/gtest.h>
 
