@@ -35,7 +35,9 @@ void CHomeTalkEntryDlg::SetupTalkHistoryGrid() {
     grid.SetFixedRowCount(1);
     grid.SetItemText(0, 0, LoadUiString(kTalkHeadingId));
     grid.SetItemText(0, 1, LoadUiString(kDateHeadingId));
+    // The two columns share the grid's width; the last one takes what the first leaves.
     grid.horizontalHeader()->setStretchLastSection(true);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.horizontalHeader()->setSectionsClickable(true);
     grid.SetListMode(true);
     grid.SetSingleRowSelection(true);
