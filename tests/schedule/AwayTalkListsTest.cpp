@@ -35,6 +35,10 @@ struct AwayTalkEditCase {
     int expectedState;       // -1: dropped from the list
 };
 
+void PrintTo(const AwayTalkEditCase& edit, std::ostream* os) {
+    *os << edit.name;
+}
+
 class AwayTalkEditStates : public ::testing::TestWithParam<AwayTalkEditCase> {};
 
 } // namespace
