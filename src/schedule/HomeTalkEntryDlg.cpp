@@ -275,6 +275,28 @@ void CHomeTalkEntryDlg::BuildControls() {
     connect(m_next, &QPushButton::clicked, this, &CHomeTalkEntryDlg::OnNext);
     connect(m_cancel, &QPushButton::clicked, this, &CHomeTalkEntryDlg::reject);
     connect(m_help, &QPushButton::clicked, this, &CHomeTalkEntryDlg::ShowHelp);
+
+    connect(m_newAwayTalk, &QPushButton::clicked, this, &CHomeTalkEntryDlg::OnNewAwayTalk);
+    connect(m_modifyAwayTalk, &QPushButton::clicked, this, &CHomeTalkEntryDlg::OnModifyAwayTalk);
+    connect(m_deleteAwayTalk, &QPushButton::clicked, this, &CHomeTalkEntryDlg::OnDeleteAwayTalk);
+    // The heading is the grid's header: a double click there reaches no handler.
+    connect(m_gridAwayTalks, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { OnDblClickAwayTalks(row + m_gridAwayTalks->GetFixedRowCount()); });
+    connect(m_gridTalkHistory, &CGridCtrl::CellClicked, this, &CHomeTalkEntryDlg::OnClickTalkHistory);
+    connect(m_gridTalkHistory->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { OnClickTalkHistory(0, column); });
+    m_gridTalkHistory->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_gridTalkHistory, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_gridTalkHistory->indexAt(at);
+        if (index.isValid())
+            OnRClickTalkHistory(index.row() + m_gridTalkHistory->GetFixedRowCount(), index.column());
+    });
+    m_gridTalkHistory->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_gridTalkHistory->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) {
+                const int column = m_gridTalkHistory->horizontalHeader()->logicalIndexAt(at);
+                if (column >= 0) OnRClickTalkHistory(0, column);
+            });
 }
 
 void CHomeTalkEntryDlg::SetTalkEntry(const CTalkEntryRecord& entry) {

@@ -102,12 +102,31 @@ private:
     // The away talks grid and the talk history panel beside the home part.
     void SetupAwayTalksGrid();
     void FillAwayTalks();
+    void FillAwayRow(int row, const CAwayTalkRecord& talk);
     void LoadUnavailableLocalSpeakers();
     void MarkUnavailableAwayBrothers();
+    void SetAwayRowStyle(int row, const QColor& colour, int weight);
+    CAwayTalkRecord* AwayTalkOfRow(int row) const;
+    QList<int> SelectedAwayRows() const;
+    void OnNewAwayTalk();
+    void OnModifyAwayTalk();
+    void OnDeleteAwayTalk();
+    void OnDblClickAwayTalks(int row);
+
     void SetupTalkHistoryGrid();
     void FillTalkHistory();
+    // By the grid's sort column and direction, or by those given.
+    void SortTalkHistory();
+    void SortTalkHistory(int column, bool ascending);
     void MarkTalkHistory(const QStringList& favourites, const QStringList& offered);
+    void MoveTalkHistoryRow(int target, int source);
+    void SelectTalk(const QString& talkNumber);
     void FreeTalkHistoryDates();
+    void OnClickTalkHistory(int row, int column);
+    void OnRClickTalkHistory(int row, int column);
+    void OnAddToAssignedTalks();
+    void OnLastGivenBy();
+    CCongregationSpeakerRecord* SelectedSpeakerRecord() const;
 
     std::unique_ptr<CTalkEntryRecord> m_pEntry;
     QDateTime m_dtDate;
@@ -145,6 +164,9 @@ private:
     QStringList m_arrTalkNumbers;
     QList<quint32> m_arrUnavailableIds;
     QHash<QString, QString> m_mapUnavailableLocal;
+    // The talk of the history row last right-clicked, and that row.
+    QString m_strPickedTalk;
+    int m_nPickedRow = -1;
     QColor m_crFavourite;
     QColor m_crOffered;
     bool m_bSpeakerTalksFirst = false;

@@ -95,15 +95,3 @@ void CHomeTalkEntryDlg::OnContextMenu(QWidget* list, const QPoint& position) {
     // Information only: choosing an entry does nothing.
     popup->exec(list->mapToGlobal(position));
 }
-
-// The away talks grid with its commands, and the talk history panel, are not
-// offered yet: the grid stays empty, so the dialog shows "No Away Talks
-// Currently Assigned", and the history grid shows nothing.
-void CHomeTalkEntryDlg::SetupAwayTalksGrid() {}
-void CHomeTalkEntryDlg::FillAwayTalks() {}
-void CHomeTalkEntryDlg::LoadUnavailableLocalSpeakers() {}
-void CHomeTalkEntryDlg::MarkUnavailableAwayBrothers() {}
-void CHomeTalkEntryDlg::SetupTalkHistoryGrid() {}
-void CHomeTalkEntryDlg::FillTalkHistory() {}
-void CHomeTalkEntryDlg::MarkTalkHistory(const QStringList&, const QStringList&) {}
-void CHomeTalkEntryDlg::FreeTalkHistoryDates() {}

@@ -105,6 +105,10 @@ CCongregationRecord* CHomeTalkEntryDlg::SelectedCongregation() const {
 }
 
 const CCongregationSpeakerRecord* CHomeTalkEntryDlg::SelectedSpeaker() const {
+    return SelectedSpeakerRecord();
+}
+
+CCongregationSpeakerRecord* CHomeTalkEntryDlg::SelectedSpeakerRecord() const {
     const CCongregationRecord* congregation = m_nCongregation >= 1 ? SelectedCongregation() : nullptr;
     if (!congregation || m_nSpeaker < 1 || m_nSpeaker >= m_speaker->count()) return nullptr;
     const QVariant data = m_speaker->itemData(m_nSpeaker);

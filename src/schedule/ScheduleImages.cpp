@@ -170,4 +170,14 @@ QPixmap MaintenancePageIcon(int page) {
     p.end();
     return pixmap;
 }
+
+QList<QPixmap> TentativeImages() {
+    QPixmap check = Blank(12);
+    QPainter p(&check);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 120, 30), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(2, 6.5), QPointF(5, 9.5), QPointF(10, 2.5)}));
+    p.end();
+    return {Blank(12), check};
+}
 } // namespace ScheduleImages

@@ -119,6 +119,26 @@ QFont CGridCtrl::GetItemFont(int row, int column) const {
     return source && source->data(Qt::FontRole).isValid() ? source->font() : font();
 }
 
+void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
+}
+
+QColor CGridCtrl::GetItemFgColour(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    return source ? source->data(Qt::ForegroundRole).value<QColor>() : QColor();
+}
+
+void CGridCtrl::InsertRow(int row) {
+    if (row < m_fixedRows || row > GetRowCount()) return;
+    insertRow(row - m_fixedRows);
+}
+
+void CGridCtrl::DeleteRow(int row) {
+    if (isFixed(row) || row >= GetRowCount()) return;
+    removeRow(row - m_fixedRows);
+}
+
 int CGridCtrl::GetItemImage(int row, int column) const {
     const QTableWidgetItem* source = cell(row, column);
     return source && source->data(ImageRole).isValid() ? source->data(ImageRole).toInt() : -1;
