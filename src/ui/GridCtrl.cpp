@@ -119,16 +119,6 @@ QFont CGridCtrl::GetItemFont(int row, int column) const {
     return source && source->data(Qt::FontRole).isValid() ? source->font() : font();
 }
 
-void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(colour) : QVariant());
-}
-
-QColor CGridCtrl::GetItemFgColour(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    return source ? source->data(Qt::ForegroundRole).value<QColor>() : QColor();
-}
-
 void CGridCtrl::InsertRow(int row) {
     if (row < m_fixedRows || row > GetRowCount()) return;
     insertRow(row - m_fixedRows);
@@ -282,7 +272,7 @@ void CGridCtrl::SetItemBkColour(int row, int column, const QColor& colour) {
 QColor CGridCtrl::GetItemFgColour(int row, int column) const {
     const QTableWidgetItem* source = cell(row, column);
     const QVariant brush = source ? source->data(Qt::ForegroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : palette().color(QPalette::Text);
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
 }
 
 void CGridCtrl::DeleteColumn(int column) {

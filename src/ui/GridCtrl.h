@@ -52,15 +52,11 @@ public:
     // A cell's own font; the grid's font until one is set.
     void SetItemFont(int row, int column, const QFont& font);
     QFont GetItemFont(int row, int column) const;
-    // A cell's text colour; an invalid colour stands for the grid's default.
-    void SetItemFgColour(int row, int column, const QColor& colour);
-    QColor GetItemFgColour(int row, int column) const;
-
     // An empty row before the row (the rows from it move down); below the fixed row.
     void InsertRow(int row);
     void DeleteRow(int row);
 
-    // A cell's text and background colours; an invalid colour gives back the grid's own.
+    // A cell's text and background colours; an invalid colour stands for the grid's own.
     void SetItemFgColour(int row, int column, const QColor& colour);
     void SetItemBkColour(int row, int column, const QColor& colour);
     QColor GetItemFgColour(int row, int column) const;

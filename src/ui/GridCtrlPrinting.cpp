@@ -138,7 +138,8 @@ void CGridCtrl::printCell(QPainter& painter, int row, int column, const QRect& r
         textRect.setLeft(textRect.left() + picture.width() + 2);
     }
     painter.setFont(GridScreenFont(GetItemFont(row, column), *this));
-    painter.setPen(GetItemFgColour(row, column));
+    const QColor ink = GetItemFgColour(row, column);
+    painter.setPen(ink.isValid() ? ink : palette().color(QPalette::Text));
     const QVariant alignment = source->data(Qt::TextAlignmentRole);
     int flags = alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (wordWrap()) flags |= Qt::TextWordWrap;
