@@ -131,9 +131,7 @@ void CHomeAwayMaintPage::OnModifyEntry() {
     }
     const int result = dialog.DoModal();
     const CTalkEntryRecord* pEntry = IsSavingResult(result) ? dialog.GetTalkEntry() : nullptr;
-    // The dialog is modal, but the record it was given is looked up again all the same.
-    m_pCurrentEntry = m_schedule.Lookup(m_strCurrentKey);
-    if (!pEntry || !m_pCurrentEntry) {
+    if (!pEntry) {
         ShowReady();
         return;
     }
