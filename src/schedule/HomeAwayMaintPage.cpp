@@ -170,15 +170,15 @@ void CHomeAwayMaintPage::BuildControls() {
     layout->addWidget(Line(QFrame::HLine));
     layout->addLayout(commands);
 
-    // The entry commands are not part of this page yet.
-    for (QPushButton* later : {m_modifyEntry, m_newEntry, m_deleteEntry})
-        later->setEnabled(false);
     m_updateGoogleCalendar->setEnabled(false);
 
     connect(m_findButton, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFind);
     connect(m_findNext, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnFindNext);
     connect(m_import, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnImport);
     connect(m_export, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnExport);
+    connect(m_newEntry, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnNewEntry);
+    connect(m_modifyEntry, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnModifyEntry);
+    connect(m_deleteEntry, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnDeleteEntry);
     connect(m_updateGoogleCalendar, &QPushButton::clicked, this, &CHomeAwayMaintPage::OnUpdateGoogleCalendar);
     connect(m_calendarTimer, &QTimer::timeout, this, &CHomeAwayMaintPage::OnTimer);
     connect(m_todayOnwards, &QCheckBox::clicked, this, &CHomeAwayMaintPage::OnTodayOnwards);
@@ -186,6 +186,7 @@ void CHomeAwayMaintPage::BuildControls() {
     connect(m_month, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeMonth);
     connect(m_year, &QComboBox::activated, this, &CHomeAwayMaintPage::OnSelChangeYear);
     connect(m_calendar, &CMyMonthCalCtrl::selectionChanged, this, &CHomeAwayMaintPage::OnCalendarSelChange);
+    connect(m_calendar, &CMyMonthCalCtrl::dayDoubleClicked, this, &CHomeAwayMaintPage::OnCalendarDblClk);
     connect(m_calendar, &CMyMonthCalCtrl::monthChanged, this, &CHomeAwayMaintPage::RefreshDayStates);
     connect(m_calendar, &CMyMonthCalCtrl::journalCommand, this, &CHomeAwayMaintPage::OnJournalCommand);
     connect(m_calendar, &CMyMonthCalCtrl::journalMenuAboutToShow, this, &CHomeAwayMaintPage::OnJournalMenu);
@@ -286,7 +287,7 @@ void CHomeAwayMaintPage::UpdateControls() {
     m_export->setEnabled(states.importExport);
     // Without the calendar program there is nothing to update.
     m_updateGoogleCalendar->setEnabled(states.updateGoogleCalendar && m_pCalendarBridge);
-    // Delete stays off until the page carries out its command.
+    m_deleteEntry->setEnabled(states.deleteEntry);
 }
 
 void CHomeAwayMaintPage::FillSummaryGrid() {

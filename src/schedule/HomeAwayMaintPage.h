@@ -10,6 +10,7 @@
 
 class CGridCtrl;
 class CHomeAwayTalksImport;
+class CHomeTalkEntryDlg;
 class CMyMonthCalCtrl;
 class ICalendarBridge;
 class CTalkHistoryData;
@@ -17,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QTimer;
 
@@ -65,6 +67,21 @@ public:
     void OnAddJournalEntry();
     void OnEditJournalEntry(int index);
     void OnDeleteJournalEntry(int index);
+    // The entry commands on the selected day (HomeAwayMaintPageEntry.cpp): each
+    // stores or deletes the date's home and away talks as one change, then
+    // keeps the talk history, the day records and the calendar in step.
+    void OnNewEntry();
+    void OnModifyEntry();
+    void OnDeleteEntry();
+    // A double click at that point of the calendar: an entry for the selected day.
+    void OnCalendarDblClk(const QPoint& point);
+    // The scheduled date before or after the selected day. Throws CDBException.
+    bool FindNeighbourDate(bool bPrevious, QString& strKey, QDate& date);
+    // The selected day's day record read back, brought up to date or removed.
+    // The first two throw CDBException.
+    void LoadCurrentEntry();
+    void UpdateCurrentEntry(const CTalkEntryRecord* pEntry);
+    void RemoveCurrentEntry();
     // The schedule as a tab-delimited file and back (HomeAwayMaintPageFile.cpp).
     void OnExport();
     void OnImport();
@@ -91,6 +108,11 @@ private:
     void FitSummaryColumns();
     void OnJournalCommand(int command, int entry);
     void OnJournalMenu(QMenu* menu);
+    // Opens the scheduled date before or after the selected one for modification
+    // once this command has returned; without one says so and stays.
+    void MoveToNeighbourDate(bool bPrevious);
+    // Whether the dialog offers "< Previous" and "Next >"; false after showing a database error.
+    bool EnableNeighbourDates(CHomeTalkEntryDlg& dialog);
     // Empties the tables first when replacing, then inserts every row read, all
     // in one transaction; false when nothing was changed. allImported: no insert failed.
     bool InsertImportedEntries(const CHomeAwayTalksImport& import, bool replace, bool& allImported);
@@ -107,6 +129,8 @@ private:
     // The request of the running whole-schedule update, empty otherwise.
     QString m_strCalendarRequestFile;
     QTimer* m_calendarTimer;
+    // The congregation New Entry saved last, offered again with "ReuseCong".
+    QString m_strLastCongregation;
 
     QComboBox* m_month;
     QComboBox* m_year;

@@ -9,6 +9,8 @@
 #include "TalkHistoryData.h"
 #include "TextNumbers.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int IdleMessageId = 57345;
 
@@ -248,6 +250,64 @@ void CScheduleData::InsertPlaceholderHomeTalk(CTalkEntryRecord& entry, const QDa
     for (; !recordset.IsEOF(); recordset.MoveNext())
         entry.Id = WideAtoi(recordset.GetFieldValue(QStringLiteral("id")));
     if (m_pTalkHistoryData) m_pTalkHistoryData->SetLastGiven(PlaceholderTalk, date);
+}
+
+CTalkEntryRecord* CScheduleData::LoadDay(const QDate& date, const QString& key) {
+    auto entry = std::make_unique<CTalkEntryRecord>();
+    QHash<QString, ReadDay> dates;
+    QHash<QString, QDateTime> times;
+    if (m_nEntryMode == 0) {
+        CRecordset recordset(AfxGetApp()->GetDatabase());
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT * FROM [Home Talks] WHERE [Last Given]=%1")
+                           .arg(CLumevoApp::FormatSqlDate(date)),
+                       CRecordset::readOnly);
+        if (!recordset.IsEOF()) {
+            CRowReader reader(recordset, dates, times);
+            QString readKey;
+            reader.ReadHomeTalk(*entry, readKey);
+        }
+    } else {
+        // The other fields keep the record's initial values, as the loader leaves them.
+        entry->Date = QDateTime(date, QTime(0, 0));
+    }
+    ReadAwayTalksOfDay(*entry, date);
+    CTalkEntryRecord* filed = entry.get();
+    Store(std::move(entry), key);
+    ++m_nScheduleCount;
+    return filed;
+}
+
+void CScheduleData::ReloadAwayTalks(CTalkEntryRecord& entry, const QDate& date) {
+    entry.AwayTalks.clear();
+    ReadAwayTalksOfDay(entry, date);
+}
+
+void CScheduleData::ReadAwayTalksOfDay(CTalkEntryRecord& entry, const QDate& date) {
+    QHash<QString, ReadDay> dates;
+    QHash<QString, QDateTime> times;
+    CRecordset recordset(AfxGetApp()->GetDatabase());
+    recordset.Open(CRecordset::snapshot,
+                   QStringLiteral("SELECT * FROM [Away Talks] WHERE [Talk Date] = %1")
+                       .arg(CLumevoApp::FormatSqlDate(date)),
+                   CRecordset::readOnly);
+    CRowReader reader(recordset, dates, times);
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        auto away = std::make_unique<CAwayTalkRecord>();
+        QString key;
+        reader.ReadAwayTalk(*away, key);
+        away->Date = entry.Date;
+        entry.AwayTalks.push_back(std::move(away));
+    }
+}
+
+void CScheduleData::RemoveDay(const CTalkEntryRecord* entry, const QString& key) {
+    if (!entry) return;
+    if (m_mapSchedule.value(key) == entry) m_mapSchedule.remove(key);
+    const auto found = std::find_if(m_arrSchedule.begin(), m_arrSchedule.end(),
+                                    [entry](const auto& listed) { return listed.get() == entry; });
+    if (found != m_arrSchedule.end()) m_arrSchedule.erase(found);
+    --m_nScheduleCount;
 }
 
 void CScheduleData::ClearSchedule() {

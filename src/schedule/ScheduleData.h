@@ -1,6 +1,7 @@
 #pragma once
 #include "TalkEntryRecord.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -38,6 +39,15 @@ public:
     // Writes a home row that only carries the away talks of the date and makes
     // the entry describe it.
     void InsertPlaceholderHomeTalk(CTalkEntryRecord& entry, const QDateTime& date);
+    // One date's rows read into a new day record filed under its key: in entry
+    // mode 0 its first home row, in mode 1 only its date; then its away talks.
+    // Throws CDBException, filing nothing then.
+    CTalkEntryRecord* LoadDay(const QDate& date, const QString& key);
+    // The away talks of the date read anew into the record, dated as the record
+    // is. Throws CDBException; the away talks read until then stay.
+    void ReloadAwayTalks(CTalkEntryRecord& entry, const QDate& date);
+    // Frees the day record and forgets it with its key.
+    void RemoveDay(const CTalkEntryRecord* entry, const QString& key);
     // Frees every day record, those a later home row of their date displaced too.
     void ClearSchedule();
 
@@ -58,6 +68,7 @@ private:
     class CRowReader;
     void Store(std::unique_ptr<CTalkEntryRecord> entry, const QString& key);
     void ShowProgress(int nMessageID, int nCount, int& nLastShown) const;
+    void ReadAwayTalksOfDay(CTalkEntryRecord& entry, const QDate& date);
 
     // Date and time texts of one load, converted once; a date with its day's key.
     struct ReadDay {

@@ -81,11 +81,16 @@ TEST_F(HomeAwayPageTest, TodayOnwardsAndTheEntryModeReloadAndAreKept) {
     EXPECT_EQ(page().Schedule().m_nScheduleCount, 1);
 }
 
-TEST_F(HomeAwayPageTest, TheEntryAndCalendarCommandsStayOff) {
+TEST_F(HomeAwayPageTest, TheEntryCommandsFollowTheSelectedDayAndTheCalendarUpdateStaysOff) {
     addHomeRow(QDate(2024, 3, 10), 1);
     open();
-    for (const char* name : {"newEntry", "modifyEntry", "deleteEntry", "updateGoogleCalendar"})
-        EXPECT_FALSE(child(name)->isEnabled()) << name;
+    for (const char* name : {"newEntry", "modifyEntry", "deleteEntry"})
+        EXPECT_TRUE(child(name)->isEnabled()) << name;
+    EXPECT_TRUE(child("modifyEntry")->isVisibleTo(m_page));
+    selectDay(QDate(2024, 3, 11));
+    EXPECT_TRUE(child("newEntry")->isVisibleTo(m_page));
+    EXPECT_FALSE(child("deleteEntry")->isEnabled());
+    EXPECT_FALSE(child("updateGoogleCalendar")->isEnabled());
     EXPECT_TRUE(child("find")->isEnabled());
     EXPECT_FALSE(child("findNext")->isEnabled());
 }
