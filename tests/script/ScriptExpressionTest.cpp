@@ -114,8 +114,10 @@ const ScriptExpressionCase kOperatorCases[] = {
     {"PowerOverflow", "10 ^ 400", "<ERROR>", "Cannot use this operator ('^') on non-numeric quantities."},
     {"RemainderBeyond32Bits", "5000000000 % 3", "<ERROR>",
      "Cannot use this operator ('%') on non-numeric quantities."},
-    {"RepeatBeyond32Bits", "x * 5000000000", "<ERROR>", "Cannot use this operator ('*') on non-numeric quantities."},
-    {"RepeatPastTheLimit", "x * 2000000", "<ERROR>", "Cannot use this operator ('*') on non-numeric quantities."},
+    {"RepeatBeyond32Bits", "x * 5000000000", "<ERROR>",
+     "Cannot use this operator ('*') on non-numeric quantities."},
+    {"RepeatPastTheLimit", "x * 2000000", "<ERROR>",
+     "Cannot use this operator ('*') on non-numeric quantities."},
     {"GroupValueIsNotReadAgain", "(\"1 +\") + 2", "1 +2", ""},
 };
 
@@ -139,7 +141,8 @@ std::string ScriptExpressionCaseName(const ::testing::TestParamInfo<ScriptExpres
 
 INSTANTIATE_TEST_SUITE_P(Operators, ScriptExpressionTable, ::testing::ValuesIn(kOperatorCases),
                          ScriptExpressionCaseName);
-INSTANTIATE_TEST_SUITE_P(Terms, ScriptExpressionTable, ::testing::ValuesIn(kTermCases), ScriptExpressionCaseName);
+INSTANTIATE_TEST_SUITE_P(Terms, ScriptExpressionTable, ::testing::ValuesIn(kTermCases),
+                         ScriptExpressionCaseName);
 
 TEST_F(ScriptExpressionFixture, WithoutVariablesEveryVariableIsUnknown) {
     EXPECT_EQ(CScriptParser::EvaluateExpression("$LocalCong", nullptr, nullptr, nullptr, QString()), kError);
@@ -172,7 +175,8 @@ TEST_F(ScriptExpressionFixture, TokensAreSeparatedByTheirKinds) {
         {" a\t+\r\nb ", "a + b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CScriptParser::SeparateTokens(QString::fromUtf8(c.text)), QString::fromUtf8(c.separated)) << c.text;
+        EXPECT_EQ(CScriptParser::SeparateTokens(QString::fromUtf8(c.text)), QString::fromUtf8(c.separated))
+            << c.text;
 }
 
 TEST_F(ScriptExpressionFixture, BracketsArePairedWithNesting) {

@@ -13,8 +13,8 @@ protected:
     // The text after SubstituteVariables, and its result.
     std::pair<QString, int> substitute(const QString& text, bool checkMode = false, bool keepEmpty = false) {
         QString result = text;
-        const int found = CScriptParser::SubstituteVariables(result, "Northside", "#2024 01 01#", "#2024 12 31#",
-                                                             &m_variables, checkMode, keepEmpty);
+        const int found = CScriptParser::SubstituteVariables(
+            result, "Northside", "#2024 01 01#", "#2024 12 31#", &m_variables, checkMode, keepEmpty);
         return {result, found};
     }
     ScriptValueMap m_variables{{"a", "A"}, {"b", "B"}, {"a+1", "Plus"}, {"Unset", "???"}};
@@ -106,12 +106,8 @@ TEST_F(ScriptSubstitutionTest, BracedExpressions) {
         bool noPadding;
         const char* result;
     } cases[] = {
-        {"A{1+1}B", false, "A 2 B"},
-        {"A{1+1}B", true, "A2B"},
-        {"{{x}} {1+1}", false, "{x} {1+1}"},
-        {"{1+1", false, "{1+1"},
-        {"{1}{2}", true, "12"},
-        {"{$v}", true, "{$v}"},
+        {"A{1+1}B", false, "A 2 B"}, {"A{1+1}B", true, "A2B"}, {"{{x}} {1+1}", false, "{x} {1+1}"},
+        {"{1+1", false, "{1+1"},     {"{1}{2}", true, "12"},   {"{$v}", true, "{$v}"},
     };
     ScriptValueMap variables{{"v", "{$v}"}};
     for (const auto& c : cases) {
