@@ -4,28 +4,46 @@
 #include "ScriptParser.h"
 #include "ScriptRunContext.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 const QString kError = QStringLiteral("<ERROR>");
 
-// How deep groups, calls and stripped parentheses are nested in the evaluation
-// going on; scripts come from outside, so the stack must not follow them down.
+// How deep groups and calls are nested in the evaluation going on, stripped
+// parentheses included; scripts come from outside, so the stack must not
+// follow them down.
 thread_local int t_nesting = 0;
 
 class NestingGuard {
 public:
-    NestingGuard() { ++t_nesting; }
-    ~NestingGuard() { t_nesting -= m_extra + 1; }
-    void Deeper() {
-        ++m_extra;
+    ~NestingGuard() { t_nesting -= m_levels; }
+    // False when the new level is one too many.
+    bool Deeper() {
+        ++m_levels;
         ++t_nesting;
+        return t_nesting <= CScriptParser::MaxNesting;
     }
-    static bool TooDeep() { return t_nesting > CScriptParser::MaxNesting; }
 
 private:
-    int m_extra = 0;
+    int m_levels = 0;
 };
+
+// The deepest parenthesis outside double-quoted literals: deeper than allowed
+// fails at once instead of after a walk down to the limit.
+int parenthesisDepth(const QString& text) {
+    int depth = 0, deepest = 0;
+    bool literal = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            literal = !literal;
+        else if (!literal && c == u'(')
+            deepest = std::max(deepest, ++depth);
+        else if (!literal && c == u')')
+            --depth;
+    }
+    return deepest;
+}
 
 bool isAlnum(QChar c) {
     return c.isLetterOrNumber();
@@ -230,6 +248,8 @@ bool CScriptParser::EvaluateCallsAndGroups(QString& text, PlaceholderTable& tabl
         qsizetype end = 0;
         QString inner;
         if (!ExtractBracketed(text, open, end, inner)) return false;
+        NestingGuard level;
+        if (!level.Deeper()) return false;
         qsizetype start = open;
         QString call, value;
         if (GetFunctionNameAt(text, start, end, call)) {
@@ -255,8 +275,6 @@ bool CScriptParser::EvaluateCallsAndGroups(QString& text, PlaceholderTable& tabl
 QString CScriptParser::EvaluateArguments(const QString& call, ScriptValueMap* variables,
                                          ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
                                          const QString& assignedVariable) {
-    NestingGuard guard;
-    if (NestingGuard::TooDeep()) return kError;
     const qsizetype open = call.indexOf(u'(');
     const QString name = call.left(open).trimmed();
     const bool keepAsWritten = name.toUpper() == QLatin1String("DEFAULT_VALUE");
@@ -284,17 +302,16 @@ QString CScriptParser::EvaluateArguments(const QString& call, ScriptValueMap* va
 QString CScriptParser::EvaluateExpression(const QString& expression, ScriptValueMap* variables,
                                           ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
                                           const QString& assignedVariable) {
-    NestingGuard guard;
-    if (NestingGuard::TooDeep()) return kError;
     QString text = expression;
     text.replace(QLatin1String("&speech"), QLatin1String("''"));
+    if (t_nesting == 0 && parenthesisDepth(text) > MaxNesting) return kError;
     text = SeparateTokens(text).trimmed();
+    NestingGuard stripped;
     while (text.startsWith(u'(') && text.endsWith(u')')) {
         qsizetype end = 0;
         QString inner;
         if (!ExtractBracketed(text, 0, end, inner) || end != text.size() - 1) break;
-        guard.Deeper();
-        if (NestingGuard::TooDeep()) return kError;
+        if (!stripped.Deeper()) return kError;
         text = inner.trimmed();
     }
     PlaceholderTable table;

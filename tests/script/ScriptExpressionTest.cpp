@@ -224,7 +224,11 @@ TEST_F(ScriptExpressionFixture, HostileExpressionsEndQuickly) {
     const QString unmatched = QString("(1 + ").repeated(10000);
     EXPECT_EQ(evaluate(unmatched), kError);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(evaluate(QString(250, u'(') + u'1' + QString(250, u')')), "1");
+    EXPECT_EQ(evaluate(QString(256, u'(') + u'1' + QString(256, u')')), "1");
+    EXPECT_EQ(evaluate(QString(257, u'(') + u'1' + QString(257, u')')), kError);
+    EXPECT_EQ(evaluate(QString("ABS(").repeated(256) + u'1' + QString(256, u')')), "1");
+    EXPECT_EQ(evaluate(QString("(1 + ").repeated(256) + u'1' + QString(256, u')')), "257");
+    EXPECT_EQ(evaluate("\"" + QString(300, u'(') + "\""), QString(300, u'('));
 
     m_variables.insert("x", QString(600000, u'x'));
     EXPECT_EQ(evaluate("$x + $x"), kError);
