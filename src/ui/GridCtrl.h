@@ -1,9 +1,14 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
+
+class QPrinter;
 
 // A rectangle of grid cells; rows and columns count the fixed ones too.
 struct CCellRange {
@@ -73,6 +78,37 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     bool GetSortAscending() const { return m_bSortAscending; }
 
+    // A combo cell offers its choices in a drop-down list, where only a choice can
+    // be taken; a click opens it. No choices make the cell a plain text cell again.
+    void SetCellCombo(int row, int column, const QStringList& choices);
+    QStringList GetCellCombo(int row, int column) const;
+    void SetItemReadOnly(int row, int column, bool readOnly);
+    bool IsItemReadOnly(int row, int column) const;
+    // Cell colours; an invalid colour is the grid's default.
+    void SetItemBkColour(int row, int column, const QColor& colour = QColor());
+    QColor GetItemBkColour(int row, int column) const;
+    void SetItemFgColour(int row, int column, const QColor& colour = QColor());
+    QColor GetItemFgColour(int row, int column) const;
+    // Every cell below the heading gets the default colours back.
+    void ResetItemColours();
+    // A column of width 0 is hidden, and the mouse cannot widen it.
+    void SetColumnWidth(int column, int width);
+    int GetColumnWidth(int column) const;
+    // The heading row's height is that of the heading.
+    void SetRowHeight(int row, int height);
+    int GetRowHeight(int row) const;
+    // Off while many cells change; on again repaints once.
+    void SetRedraw(bool redraw);
+
+    // Printing: the margins in characters of the grid's font (header and footer
+    // heights and the gap below the header in lines), as the grid kit counts them.
+    void SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap);
+    // Prints every row and column at the proportions of the screen: the columns
+    // that fit the page's width side by side, the rows that fit its height below
+    // the heading row, further pages for the rest (across first, then down).
+    // Returns the number of pages.
+    int Print(QPrinter& printer);
+
     void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
     CCellRange GetSelectedCellRange() const;
     // The cell that has the keyboard focus; invalid when none has.
@@ -84,13 +120,22 @@ public:
 Q_SIGNALS:
     // A click on a cell, fixed ones excepted.
     void CellClicked(int row, int column);
+    // An edit of the cell begins, and the edit has stored its text.
+    void CellBeginEdit(int row, int column);
+    void CellEndEdit(int row, int column);
 
 private:
     bool isFixed(int row) const { return row < m_fixedRows; }
     QTableWidgetItem* cell(int row, int column) const;
     QTableWidgetItem* makeCell(int row, int column);
 
+    struct PrintMargins {
+        int header = 0, footer = 0, left = 0, right = 0, top = 0, bottom = 0, gap = 0;
+    };
+
     int m_fixedRows = 0;
+    QSet<int> m_zeroWidthColumns;
+    PrintMargins m_printMargins;
     GridLines m_gridLines = GVL_BOTH;
     QList<QPixmap> m_images;
     bool m_bFrameFocusCell = true;
