@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -270,6 +271,8 @@ void CAssignmentsDlg::SetupGrid() {
     m_grid->SetFrameFocusCell(false);
     m_grid->setDragEnabled(false);
     m_grid->SetRowResize(false);
+    // Away rows are as high as the heading, date rows a little higher.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->GetRowHeight(0));
     m_grid->SetPrintMarginInfo(1, 1, 1, 1, 1, 1, 1);
 }
 

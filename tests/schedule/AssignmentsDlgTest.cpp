@@ -361,6 +361,8 @@ TEST_F(AssignmentsDlgTest, PrintsTheGridThroughThePrintDialog) {
     });
     m_dialog->OnPrint();
     ASSERT_TRUE(QFile::exists(pdf));
+    QFile::remove(QStringLiteral(TESSARY_SCREENSHOT_DIR "/assignments-print.pdf"));
+    QFile::copy(pdf, QStringLiteral(TESSARY_SCREENSHOT_DIR "/assignments-print.pdf"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     QProcess reader;
@@ -392,7 +394,8 @@ TEST_F(AssignmentsDlgTest, TheDialogAsTheUserSeesIt) {
     addDate(QDate(2024, 3, 31), 1000, QStringLiteral(" "));
     open();
     display(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    m_dialog->OnGridClick(4, 0);
+    m_dialog->OnGridClick(3, 0);
+    m_dialog->resize(1100, 560);
     m_dialog->OnShowConflicts();
     QApplication::processEvents();
     const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
