@@ -178,6 +178,20 @@ TEST_F(AssignmentsDlgTest, DatesShowTheirAwayTalksAndPlaceholdersNoDuties) {
     EXPECT_FALSE(child("ok")->isEnabled());
 }
 
+TEST_F(AssignmentsDlgTest, AFailedReadKeepsTheRowsReadSoFar) {
+    addUsualBrothers();
+    addDate(QDate(2024, 3, 10), 12);
+    addDate(QDate(2024, 3, 17), 12);
+    rawSql("DROP TABLE [Away Talks]");
+    open();
+    display(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    ASSERT_EQ(m_shown.size(), 2);
+    EXPECT_TRUE(m_shown[0].contains(QStringLiteral("Away Talks"))) << m_shown[0].toStdString();
+    EXPECT_EQ(grid().GetRowCount(), 2);
+    EXPECT_EQ(grid().GetItemText(1, 1), QStringLiteral("Visitor"));
+    EXPECT_FALSE(m_dialog->IsChanged());
+}
+
 TEST_F(AssignmentsDlgTest, LockingAndOpeningKeepsTheNamesAndDropsNone) {
     addUsualBrothers();
     exec(QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Chairman]) "
@@ -376,6 +390,24 @@ TEST_F(AssignmentsDlgTest, PrintsTheGridThroughThePrintDialog) {
     const int pages = int(text.count(QChar(u'\f')));
     EXPECT_GE(pages, 2);
     EXPECT_EQ(int(text.count(QStringLiteral("Away Speaker"))), pages);
+}
+
+TEST_F(AssignmentsDlgTest, ACancelledPrintDialogPrintsNothing) {
+    addUsualBrothers();
+    addDate(QDate(2024, 3, 10), 12);
+    open();
+    display(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const QString pdf = QDir(tempDir()).filePath(QStringLiteral("cancelled.pdf"));
+    bool asked = false;
+    whenShown<QPrintDialog>([&](QPrintDialog& dialog) {
+        asked = true;
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        dialog.done(QDialog::Rejected);
+    });
+    m_dialog->OnPrint();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(AssignmentsDlgTest, TheDialogAsTheUserSeesIt) {
