@@ -221,7 +221,7 @@ bool CAssignmentsDlg::FillAssignmentList() {
                        duty});
     }
     // The list is sorted by its texts.
-    QCollator collator;
+    QCollator collator(QLocale::system());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(duties.begin(), duties.end(),
                      [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });

@@ -3,7 +3,7 @@
 #include <QLocale>
 
 CConflictMarking::CConflictMarking(CAssignmentRows& rows, const BrothersByDuty& brothers)
-    : m_rows(rows), m_brothers(brothers), m_collator(QLocale()) {
+    : m_rows(rows), m_brothers(brothers), m_collator(QLocale::system()) {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
