@@ -1,7 +1,7 @@
 #pragma once
+#include "ModalDialogs.h"
 #include "HomeAwayMaintPage.h"
 #include "MFCPropertySheet.h"
-#include "ModalDialogs.h"
 #include "MyMonthCalCtrl.h"
 #include "ScheduleFixture.h"
 
