@@ -1,10 +1,14 @@
 #include "FrameScheduleDialogs.h"
 
+#include "AssignmentsDlg.h"
+#include "CreateUnassignedDatesDlg.h"
 #include "HomeAwayMaintPage.h"
 #include "MaintenanceDlg.h"
+#include "MessageBoxService.h"
 
 bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
-    return dialog == ScheduleDialog::MaintenanceSheet;
+    return dialog == ScheduleDialog::MaintenanceSheet || dialog == ScheduleDialog::Assignments ||
+           dialog == ScheduleDialog::UnassignedDates;
 }
 
 void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) {
@@ -13,12 +17,16 @@ void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& 
     sheet.DoModal();
 }
 
-bool CFrameScheduleDialogs::RunAssignments(QWidget*) {
-    return false;
+bool CFrameScheduleDialogs::RunAssignments(QWidget* parent) {
+    CAssignmentsDlg dialog(parent);
+    return dialog.DoModal() == IDOK;
 }
 
 bool CFrameScheduleDialogs::RunRearrangeDates() {
     return false;
 }
 
-void CFrameScheduleDialogs::RunCreateUnassignedDates() {}
+void CFrameScheduleDialogs::RunCreateUnassignedDates() {
+    CCreateUnassignedDatesDlg dialog;
+    dialog.DoModal();
+}
