@@ -771,7 +771,13 @@ void CWordDocument::SetSeekView(int view) {
     else
         invalidArgument("SeekView");
     m_seekView = view;
-    m_selection.seek(story);
+    if (m_selection.m_pos.story == 0 && story != 0) m_mainPosition = m_selection.m_pos;
+    if (story == 0 && m_mainPosition) {
+        m_selection.moveTo(*m_mainPosition);
+        m_mainPosition.reset();
+    } else if (story != m_selection.m_pos.story) {
+        m_selection.seek(story);
+    }
 }
 
 int CWordDocument::TableCount() const {

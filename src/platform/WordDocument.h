@@ -331,7 +331,8 @@ public:
     CWordSelection& Selection() { return m_selection; }
     CWordPageSetup& PageSetup() { return m_pageSetup; }
     const CWordPageSetup& PageSetup() const { return m_pageSetup; }
-    // View.SeekView: 0 main document, 9 the page header, 10 the page footer.
+    // View.SeekView: 0 main document, 9 the page header, 10 the page footer. Back
+    // in the main document the selection is where it was left.
     void SetSeekView(int view);
     int SeekView() const { return m_seekView; }
     void SetViewType(int type) { m_viewType = type; }
@@ -356,6 +357,7 @@ private:
     CWordPageSetup m_pageSetup;
     CWordSelection m_selection;
     int m_seekView = WordConst::wdSeekMainDocument;
+    std::optional<CWordPosition> m_mainPosition; // where the main story was left
     int m_viewType = 0;
     QDate m_today;
 };

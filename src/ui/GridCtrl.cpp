@@ -1,5 +1,6 @@
 #include "GridCtrl.h"
 
+#include <QBrush>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -122,6 +123,37 @@ QFont CGridCtrl::GetItemFont(int row, int column) const {
 int CGridCtrl::GetItemImage(int row, int column) const {
     const QTableWidgetItem* source = cell(row, column);
     return source && source->data(ImageRole).isValid() ? source->data(ImageRole).toInt() : -1;
+}
+
+namespace {
+QVariant colourBrush(quint32 colour) {
+    if (colour == CGridCtrl::CLR_DEFAULT) return {};
+    return QBrush(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+}
+
+quint32 brushColour(const QTableWidgetItem* source, int role) {
+    if (!source || !source->data(role).isValid()) return CGridCtrl::CLR_DEFAULT;
+    const QColor colour = source->data(role).value<QBrush>().color();
+    return quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
+}
+} // namespace
+
+void CGridCtrl::SetItemFgColour(int row, int column, quint32 colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::ForegroundRole, colourBrush(colour));
+}
+
+quint32 CGridCtrl::GetItemFgColour(int row, int column) const {
+    return brushColour(cell(row, column), Qt::ForegroundRole);
+}
+
+void CGridCtrl::SetItemBkColour(int row, int column, quint32 colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::BackgroundRole, colourBrush(colour));
+}
+
+quint32 CGridCtrl::GetItemBkColour(int row, int column) const {
+    return brushColour(cell(row, column), Qt::BackgroundRole);
 }
 
 void CGridCtrl::SetGridLines(GridLines lines) {

@@ -48,6 +48,13 @@ public:
     void SetItemFont(int row, int column, const QFont& font);
     QFont GetItemFont(int row, int column) const;
 
+    // Cell colours as stored colours (0x00BBGGRR); CLR_DEFAULT until one is set.
+    static constexpr quint32 CLR_DEFAULT = 0xFF000000;
+    void SetItemFgColour(int row, int column, quint32 colour);
+    quint32 GetItemFgColour(int row, int column) const;
+    void SetItemBkColour(int row, int column, quint32 colour);
+    quint32 GetItemBkColour(int row, int column) const;
+
     void SetGridLines(GridLines lines);
     GridLines GetGridLines() const { return m_gridLines; }
     // Whole rows are selected.

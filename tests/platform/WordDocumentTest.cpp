@@ -181,6 +181,24 @@ TEST(WordDocumentTest, SectionPagesIsWrittenAsTheDocumentsPageCount) {
     EXPECT_FALSE(rtf.contains("SECTIONPAGES"));
 }
 
+TEST(WordDocumentTest, BackInTheMainStoryTypingGoesOnWhereItWasLeft) {
+    CWordDocument doc;
+    CWordSelection& sel = doc.Selection();
+    sel.TypeText(QStringLiteral("one"));
+    sel.TypeParagraph();
+    sel.TypeText(QStringLiteral("two"));
+    doc.SetSeekView(wdSeekCurrentPageHeader);
+    sel.TypeText(QStringLiteral("title"));
+    doc.SetSeekView(wdSeekCurrentPageFooter);
+    sel.TypeText(QStringLiteral("footer"));
+    doc.SetSeekView(wdSeekMainDocument);
+    sel.TypeText(QStringLiteral(" more"));
+    EXPECT_EQ(doc.Story(0).blocks[1].paragraph.runs.value(0).text, QStringLiteral("two more"));
+    EXPECT_EQ(doc.Story(1).blocks[0].paragraph.runs.value(0).text, QStringLiteral("title"));
+    EXPECT_EQ(doc.Story(2).blocks[0].paragraph.runs.value(0).text, QStringLiteral("footer"));
+    EXPECT_THROW(doc.SetSeekView(1), CWordException);
+}
+
 TEST(WordDocumentTest, PicturesAreEmbeddedInPoints) {
     QTemporaryDir dir;
     QImage image(48, 24, QImage::Format_RGB32);

@@ -1,5 +1,6 @@
 #include "AutoWord.h"
 
+#include "GridCtrl.h"
 #include "LogFont.h"
 #include "LumevoApp.h"
 #include "Services.h"
@@ -14,6 +15,11 @@ constexpr int kPageText = 12369; // "Page "
 constexpr int kOfText = 12370;   // " of "
 constexpr float kMinMarginCm = 1.0f;
 constexpr int kMaxErrorLength = 260;
+constexpr int kExportingText = 12138; // "Exporting %d%% complete ..."
+constexpr int kIdleMessage = 0xE001;
+constexpr quint32 kWhite = 0x02FFFFFF;
+constexpr int kTickedImage = 1;
+constexpr int kWingdingsCheckMark = -3844;
 
 QString LoadText(int id) {
     CLumevoApp* app = AfxGetApp();
@@ -275,5 +281,51 @@ void CAutoWord::AddDocFooter(const CLogFont* font, quint32 colour) {
         sel.AddField(wdFieldDate, QString());
         sel.ParagraphBorders().Item(wdBorderTop).SetLineStyle(wdLineStyleSingle);
         m_document->SetSeekView(wdSeekMainDocument);
+    });
+}
+
+// --- Tables -------------------------------------------------------------------------
+
+void CAutoWord::AutoFitTable(CWordTableRef& table) {
+    Guarded("AutoFitTable", [&] { table.AutoFitColumns(); });
+}
+
+void CAutoWord::AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) {
+    if (!grid || !font) return;
+    Guarded("AddDocTable", [&] {
+        CWordSelection& sel = m_document->Selection();
+        CLumevoApp* app = AfxGetApp();
+        const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
+        CWordTableRef table = sel.AddTable(rows, columns);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                // The grid's default text colour loses its top byte and is black.
+                sel.SetFontColor(ToWordColour(grid->GetItemFgColour(row, column)));
+                if (grid->GetItemFont(row, column).weight() != QFont::Normal) sel.SetFontBold(true);
+                if (grid->GetItemImage(row, column) == kTickedImage)
+                    sel.InsertSymbol(kWingdingsCheckMark, QStringLiteral("Wingdings"), true);
+                sel.TypeText(grid->GetItemText(row, column));
+                const quint32 back = grid->GetItemBkColour(row, column);
+                sel.SetShading(ToWordColour(back == CGridCtrl::CLR_DEFAULT ? kWhite : back));
+                if (row + 1 < rows || column + 1 < columns) sel.MoveRight(wdCell, 1, wdMove);
+            }
+            if (showProgress && app) app->SetProgress(kExportingText, (row + 1) * 100 / rows);
+        }
+        // The table just added, which the export's document holds alone.
+        table.Select();
+        sel.SetFontSize(float(std::abs(font->lfHeight)));
+        sel.SetFontName(font->lfFaceName);
+        const CGridCtrl::GridLines lines = grid->GetGridLines();
+        const bool horizontal = lines == CGridCtrl::GVL_BOTH || lines == CGridCtrl::GVL_HORZ;
+        const bool vertical = lines == CGridCtrl::GVL_BOTH || lines == CGridCtrl::GVL_VERT;
+        CWordBordersRef borders = sel.Borders();
+        for (int side = wdBorderTop; side >= wdBorderVertical; --side) {
+            const bool across = side == wdBorderTop || side == wdBorderBottom || side == wdBorderHorizontal;
+            borders.Item(side).SetLineStyle((across ? horizontal : vertical) ? wdLineStyleSingle
+                                                                             : wdLineStyleNone);
+        }
+        if (autoFit) AutoFitTable(table);
+        sel.MoveDown(wdLine, 1, wdMove);
+        if (showProgress && app) app->SetProgress(kIdleMessage, -1);
     });
 }

@@ -52,6 +52,9 @@ public:
     void AddDocFooter(const CLogFont* font, quint32 colour) override;
     void SetFooterTabs(CWordSelection* selection) override;
 
+    void AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) override;
+    void AutoFitTable(CWordTableRef& table);
+
     // The document being written, while the instance is open.
     CWordDocument* Document() { return m_document.get(); }
 

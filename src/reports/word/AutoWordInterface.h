@@ -4,6 +4,7 @@
 #include <optional>
 
 struct CLogFont;
+class CGridCtrl;
 class CWordSelection;
 class CWordInlineShape;
 
@@ -45,4 +46,7 @@ public:
     virtual void SetDocTitle(const QString& title, const CLogFont* font, quint32 colour) = 0;
     virtual void AddDocFooter(const CLogFont* font, quint32 colour) = 0;
     virtual void SetFooterTabs(CWordSelection* selection) = 0;
+
+    // The grid as one table, cell by cell with its colours, bold text and ticks.
+    virtual void AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) = 0;
 };
