@@ -221,6 +221,54 @@ TEST(WordDocumentTest, PicturesAreEmbeddedInPoints) {
     EXPECT_THROW(doc.Selection().AddPicture(bad), CWordException);
 }
 
+struct WordDocumentPictureCase {
+    const char* name;
+    const char* format; // as QImage writes it; null for the GIF below
+    QByteArray blip;
+    bool asItIs;
+};
+
+void PrintTo(const WordDocumentPictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WordDocumentPictureTest : public ::testing::TestWithParam<WordDocumentPictureCase> {};
+
+TEST_P(WordDocumentPictureTest, EmbeddedAsPngOrJpeg) {
+    const WordDocumentPictureCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    if (c.format) {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        ASSERT_TRUE(image.save(path, c.format));
+    } else {
+        // A 1 x 1 GIF, which Qt reads but does not write.
+        QFile gif(path);
+        ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+        gif.write(QByteArray::fromHex(
+            "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    CWordDocument doc;
+    doc.Selection().AddPicture(path);
+    const CWordRun& run = doc.Story(0).blocks[0].paragraph.runs.at(0);
+    EXPECT_EQ(run.kind, CWordRun::Picture);
+    EXPECT_EQ(run.pictureType, c.blip);
+    EXPECT_EQ(run.picture == bytes, c.asItIs);
+    EXPECT_TRUE(doc.ToRtf().contains("{\\pict\\" + c.blip + "blip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WordDocumentPictureTest,
+                         ::testing::Values(WordDocumentPictureCase{"Png", "PNG", "png", true},
+                                           WordDocumentPictureCase{"Jpeg", "JPEG", "jpeg", true},
+                                           WordDocumentPictureCase{"Bmp", "BMP", "png", false},
+                                           WordDocumentPictureCase{"Tiff", "TIFF", "png", false},
+                                           WordDocumentPictureCase{"Gif", nullptr, "png", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST(WordDocumentTest, AFailedSaveLeavesTheOlderFileWhole) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("locked"));
