@@ -16,6 +16,15 @@ QByteArray number(int value) {
     return QByteArray::number(value);
 }
 
+bool isBlank(const CWordStory& story) {
+    if (story.blocks.size() != 1 || story.blocks[0].table) return false;
+    const CWordParagraph& p = story.blocks[0].paragraph;
+    if (!p.runs.isEmpty() || p.format.shading) return false;
+    for (const CWordBorder& border : p.format.borders)
+        if (border.lineStyle != WordConst::wdLineStyleNone) return false;
+    return true;
+}
+
 class RtfWriter {
 public:
     explicit RtfWriter(const CWordDocument& doc) : m_doc(doc) {}
@@ -244,11 +253,17 @@ QByteArray RtfWriter::write() {
                number(twips(page.BottomMargin)) + "\\headery" + number(twips(page.HeaderDistance)) +
                "\\footery" + number(twips(page.FooterDistance));
     body += section + '\n';
-    body += "{\\header ";
-    writeStory(body, m_doc.Story(1));
-    body += "\\par}\n{\\footer ";
-    writeStory(body, m_doc.Story(2));
-    body += "\\par}\n";
+    // An untouched header or footer is left out, so it takes no room on the page.
+    if (!isBlank(m_doc.Story(1))) {
+        body += "{\\header ";
+        writeStory(body, m_doc.Story(1));
+        body += "\\par}\n";
+    }
+    if (!isBlank(m_doc.Story(2))) {
+        body += "{\\footer ";
+        writeStory(body, m_doc.Story(2));
+        body += "\\par}\n";
+    }
     writeStory(body, m_doc.Story(0));
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl";

@@ -75,6 +75,9 @@ TEST(WordDocumentTest, PaperAndOrientationSetThePageSize) {
     const QByteArray rtf = doc.ToRtf();
     EXPECT_TRUE(rtf.contains("\\paperw16838\\paperh11906")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\landscape"));
+    // Nothing was put in the header or footer.
+    EXPECT_FALSE(rtf.contains("{\\header"));
+    EXPECT_FALSE(rtf.contains("{\\footer"));
 }
 
 TEST(WordDocumentTest, SelectedParagraphMarkTakesShadingAndBorders) {
