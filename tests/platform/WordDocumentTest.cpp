@@ -9,7 +9,6 @@
 
 using namespace WordConst;
 
-namespace {
 struct WordDocumentEscapeCase {
     const char* name;
     QString text;
@@ -20,6 +19,7 @@ void PrintTo(const WordDocumentEscapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+namespace {
 QString WordDocumentRead(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();

@@ -43,6 +43,8 @@ QString AutoWordText(const CWordParagraph& p) {
     return text;
 }
 
+} // namespace
+
 struct AutoWordPaperCase {
     const char* name;
     int paper, orientation;
@@ -55,7 +57,6 @@ struct AutoWordPaperCase {
 void PrintTo(const AutoWordPaperCase& c, std::ostream* os) {
     *os << c.name;
 }
-} // namespace
 
 class AutoWordTest : public AppTest {
 protected:
