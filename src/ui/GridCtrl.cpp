@@ -1,5 +1,6 @@
 #include "GridCtrl.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>

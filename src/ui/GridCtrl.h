@@ -66,6 +66,7 @@ public:
     // Long texts break onto further lines of their row instead of being cut short.
     void SetWordBreak(bool wordBreak);
 
+
     void SetGridLines(GridLines lines);
     GridLines GetGridLines() const { return m_gridLines; }
     // Whole rows are selected.
