@@ -14,6 +14,7 @@
 
 class CLumevoApp;
 class CReportTypeTable;
+class CTalksListSetup;
 class IReportView;
 
 // A report: its type, name, setup record and the rows its loader read from the
@@ -97,6 +98,16 @@ public:
     // Hospitality List
     void LoadHospitalityList(CReportSetup* setup);
     void ClearHospitalityRows();
+
+    // Talks By Category
+    void LoadTalksByCategory(CReportSetup* setup);
+    void ClearTalksByCategoryRows();
+
+    // Talks List
+    void LoadTalksList(CReportSetup* setup);
+    void ClearTalksListRows();
+    // The statement that reads the talk titles in the setup's order.
+    static QString TalksListStatement(const CTalksListSetup& setup);
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);
