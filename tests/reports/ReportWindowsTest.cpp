@@ -74,7 +74,7 @@ TEST_F(ReportWindowsTest, NewOpensTheReportInAWindowThatCloses) {
     addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann"), QStringLiteral("North"), QStringLiteral("Tea"));
     EXPECT_TRUE(m_frame->StateOf(FileNew).enabled);
     EXPECT_TRUE(m_frame->StateOf(CreateReport).enabled);
-    EXPECT_FALSE(m_frame->StateOf(FileOpen).enabled);
+    EXPECT_TRUE(m_frame->StateOf(FileOpen).enabled);
     EXPECT_FALSE(m_frame->StateOf(TalkRequestList).enabled);
     newReport();
     ASSERT_EQ(windows().size(), 1);
@@ -86,13 +86,16 @@ TEST_F(ReportWindowsTest, NewOpensTheReportInAWindowThatCloses) {
     EXPECT_TRUE(m_frame->StateOf(FilePrint).enabled);
     EXPECT_TRUE(m_frame->StateOf(FilePrintPreview).enabled);
     EXPECT_TRUE(m_frame->StateOf(EditCopy).enabled);
-    EXPECT_FALSE(m_frame->StateOf(FileSave).enabled);
+    EXPECT_TRUE(m_frame->StateOf(FileSave).enabled);
 
     m_frame->OnCommand(EditCopy);
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\tAnn\tNorth\tTea\r\n")));
 
+    // Not saved: the new report is dropped.
+    messages().pushAnswer(IDNO);
     m_frame->OnCommand(FileClose);
     processPosted();
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("330953")});
     EXPECT_TRUE(windows().isEmpty());
     EXPECT_EQ(m_template->GetDocumentCount(), 0);
 }
