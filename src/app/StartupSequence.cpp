@@ -172,7 +172,8 @@ bool CStartupSequence::InitInstance() {
     if (!m_ui.ProcessShellCommand(m_commandLine)) {
         // Registering, unregistering and printing end the program once their work is done.
         const CCommandLineInfo::ShellCommand command = m_commandLine.m_nShellCommand;
-        const bool done = command == CCommandLineInfo::AppRegister || command == CCommandLineInfo::AppUnregister ||
+        const bool done = command == CCommandLineInfo::AppRegister ||
+                          command == CCommandLineInfo::AppUnregister ||
                           command == CCommandLineInfo::FilePrint || command == CCommandLineInfo::FilePrintTo;
         return Fail(done ? 0 : 36);
     }

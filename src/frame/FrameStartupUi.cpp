@@ -66,9 +66,9 @@ bool CFrameStartupUi::ProcessShellCommand(const CCommandLineInfo& info) {
     case CCommandLineInfo::FilePrintTo:
         // The file goes to the printer without a window; the program then ends.
         if (IReportDocuments* documents = m_app ? m_app->GetReportDocuments() : nullptr)
-            documents->PrintDocumentFile(info.m_strFileName, info.m_nShellCommand == CCommandLineInfo::FilePrintTo
-                                                                 ? info.m_strPrinterName
-                                                                 : QString());
+            documents->PrintDocumentFile(
+                info.m_strFileName,
+                info.m_nShellCommand == CCommandLineInfo::FilePrintTo ? info.m_strPrinterName : QString());
         return false;
     default:
         return true;

@@ -52,6 +52,9 @@ void CLumevoDoc::Serialize(CArchive& ar) {
         const CReportTypeInfo* info = m_types.Find(m_type);
         if (!info || !info->serialize) throw NoPayloadException(m_type);
         info->serialize(*this, ar);
+    } else if (ar.IsLoading() && !ar.AtEnd()) {
+        // An unknown type is an empty report only when nothing follows it; more is another kind of file.
+        throw CArchiveException(CArchiveException::badFormat, QStringLiteral("This is no report file."));
     }
     // Fixed once the whole file was read; a save fixes the contents once the file is in place.
     if (ar.IsLoading()) m_live = false;

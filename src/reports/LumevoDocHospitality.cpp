@@ -72,8 +72,8 @@ void CLumevoDoc::SerializeHospitalityList(CArchive& ar) {
         const auto* setup = dynamic_cast<const CHospitalitySetup*>(m_setup.get());
         ar.WriteDword(setup ? 1 : 0);
         if (setup) {
-            for (const int part : {setup->FromDay, setup->FromMonth, setup->FromYear, setup->ToDay, setup->ToMonth,
-                                   setup->ToYear})
+            for (const int part : {setup->FromDay, setup->FromMonth, setup->FromYear, setup->ToDay,
+                                   setup->ToMonth, setup->ToYear})
                 ar.WriteInt32(part);
             ar.WriteDword(setup->DisplayAll ? 1 : 0);
         }

@@ -136,10 +136,12 @@ void CReportTemplate::OpenWindow(std::unique_ptr<CLumevoDoc> document) {
 }
 
 bool CReportTemplate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Close || !m_app.IsAskBeforeSave()) return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::Close || !m_app.IsAskBeforeSave())
+        return QObject::eventFilter(watched, event);
     auto* document = static_cast<CLumevoDoc*>(watched->property(DocumentProperty).value<void*>());
-    const bool known = std::any_of(m_documents.begin(), m_documents.end(),
-                                   [document](const std::unique_ptr<CLumevoDoc>& each) { return each.get() == document; });
+    const bool known =
+        std::any_of(m_documents.begin(), m_documents.end(),
+                    [document](const std::unique_ptr<CLumevoDoc>& each) { return each.get() == document; });
     if (!known || document->SaveModified()) return QObject::eventFilter(watched, event);
     event->ignore();
     return true;
