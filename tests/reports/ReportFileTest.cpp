@@ -1,7 +1,9 @@
 #include "ReportsFixture.h"
 
 #include "Archive.h"
+#include "GridCtrl.h"
 #include "LumevoApp.h"
+#include "LumevoView.h"
 #include "RecentFileList.h"
 
 #include <QBuffer>
@@ -413,3 +415,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReportFileSaveQuestionTest,
                          [](const ::testing::TestParamInfo<SaveQuestionCase>& each) {
                              return std::string(each.param.name);
                          });
+
+TEST_F(ReportFileTest, AStoredLineCountBelowTheRowsShowsTheRowsThatFit) {
+    ReportFileBytes file;
+    file.dword(130).dword(5).text(QStringLiteral("H")).dword(1).marchSetup().dword(2);
+    for (const char* speaker : {"Ann", "Bob"})
+        file.dword(1)
+            .date(QDate(2024, 3, 9))
+            .text(QLatin1String(speaker))
+            .text(QStringLiteral("N"))
+            .text(QString());
+    auto document = open(file.bytes());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetRowCount(), 2);
+    CLumevoView view(*document);
+    view.OnInitialUpdate();
+    ASSERT_NE(view.Grid(), nullptr);
+    ASSERT_EQ(view.Grid()->GetRowCount(), 1);
+    EXPECT_EQ(view.Grid()->GetItemText(0, 1), QStringLiteral("Ann"));
+}
