@@ -20,13 +20,15 @@ QByteArray storeReport(CLumevoDoc& document) {
     return bytes;
 }
 
-bool loadReport(const QByteArray& bytes, CLumevoDoc& document) {
+// Whether the bytes were read; whole tells whether every one of them was.
+bool loadReport(const QByteArray& bytes, CLumevoDoc& document, bool* whole = nullptr) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
         CArchive ar(&buffer, CArchive::load);
         document.Serialize(ar);
+        if (whole) *whole = ar.AtEnd();
         return true;
     } catch (const CArchiveException&) {
         return false;
@@ -39,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CReportTypeTable types = CReportTypeTable::Standard();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     CLumevoDoc document(*app, types);
-    if (!loadReport(bytes, document)) return 0;
-    // Only savable contents of a known type are written back.
-    if (!types.Find(document.GetReportType()) || !document.OnUpdateFileSave()) return 0;
+    bool whole = false;
+    if (!loadReport(bytes, document, &whole)) return 0;
+    // Savable contents of a known type read from a file without trailing bytes are written
+    // back; a count checked against trailing bytes need not fit the file written anew.
+    if (!whole || !types.Find(document.GetReportType()) || !document.OnUpdateFileSave()) return 0;
     CLumevoDoc again(*app, types);
     if (!loadReport(storeReport(document), again)) std::abort();
     if (again.GetReportType() != document.GetReportType() || again.GetRowCount() != document.GetRowCount() ||
