@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int ReportFileSave = 57603, ReportFileSaveAs = 57604;
-constexpr int ReadError = 330954, WriteError = 330955;
+constexpr int ReportFileReadError = 330954, ReportFileWriteError = 330955;
 
 // The bytes of a report file, put together by hand.
 class ReportFileBytes {
@@ -273,7 +273,7 @@ TEST_F(ReportFileTest, EveryShorterPrefixOfTheGoldenFileIsARefusedDamagedFile) {
     for (qsizetype size = 0; size < golden.size(); ++size) {
         messages().clear();
         EXPECT_EQ(open(golden.left(size)), nullptr) << size;
-        EXPECT_EQ(messageIds(), QStringList{QString::number(ReadError)}) << size;
+        EXPECT_EQ(messageIds(), QStringList{QString::number(ReportFileReadError)}) << size;
     }
 }
 
@@ -287,7 +287,7 @@ class ReportFileDamageTest : public ReportFileTest,
 
 TEST_P(ReportFileDamageTest, GivesTheReadErrorAndNoReport) {
     EXPECT_EQ(open(GetParam().bytes()), nullptr);
-    EXPECT_EQ(messageIds(), QStringList{QString::number(ReadError)});
+    EXPECT_EQ(messageIds(), QStringList{QString::number(ReportFileReadError)});
 }
 
 namespace {
@@ -335,7 +335,7 @@ TEST_F(ReportFileTest, AFailedSaveLeavesTheOlderFileWholeAndTheReportLive) {
     document.SetTitle(QStringLiteral("Talks List"));
     document.SetModifiedFlag();
     EXPECT_FALSE(document.OnSaveDocument(file));
-    EXPECT_EQ(messageIds(), QStringList{QString::number(WriteError)});
+    EXPECT_EQ(messageIds(), QStringList{QString::number(ReportFileWriteError)});
     EXPECT_TRUE(messages().requests()[0].text.contains(QStringLiteral("disk full")));
     EXPECT_EQ(readAll(file), QByteArray("older contents"));
     EXPECT_TRUE(document.IsLive());
@@ -363,7 +363,7 @@ TEST_F(ReportFileTest, ASaveIntoAFolderWithoutWritePermissionShowsTheError) {
     auto document = marchReport();
     EXPECT_FALSE(document->OnSaveDocument(file));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(messageIds(), QStringList{QString::number(WriteError)});
+    EXPECT_EQ(messageIds(), QStringList{QString::number(ReportFileWriteError)});
     EXPECT_TRUE(document->IsLive());
     EXPECT_EQ(document->GetTitle(), QStringLiteral("Hospitality List"));
     EXPECT_EQ(readAll(file), QByteArray("older contents"));
@@ -386,7 +386,7 @@ TEST_F(ReportFileTest, SaveAsAsksForTheNameAndAddsTheExtension) {
     EXPECT_EQ(document->GetTitle(), path(QStringLiteral("chosen.zvd")) + QStringLiteral(" [Fixed Contents]"));
 }
 
-struct SaveQuestionCase {
+struct ReportFileSaveQuestionCase {
     const char* name;
     int answer;
     bool result;
@@ -394,7 +394,7 @@ struct SaveQuestionCase {
 };
 
 class ReportFileSaveQuestionTest : public ReportFileTest,
-                                   public ::testing::WithParamInterface<SaveQuestionCase> {};
+                                   public ::testing::WithParamInterface<ReportFileSaveQuestionCase> {};
 
 TEST_P(ReportFileSaveQuestionTest, AsksAboutAModifiedReport) {
     auto document = marchReport();
@@ -409,10 +409,10 @@ TEST_P(ReportFileSaveQuestionTest, AsksAboutAModifiedReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReportFileSaveQuestionTest,
-                         ::testing::Values(SaveQuestionCase{"Yes", IDYES, true, true},
-                                           SaveQuestionCase{"No", IDNO, true, false},
-                                           SaveQuestionCase{"Cancel", IDCANCEL, false, false}),
-                         [](const ::testing::TestParamInfo<SaveQuestionCase>& each) {
+                         ::testing::Values(ReportFileSaveQuestionCase{"Yes", IDYES, true, true},
+                                           ReportFileSaveQuestionCase{"No", IDNO, true, false},
+                                           ReportFileSaveQuestionCase{"Cancel", IDCANCEL, false, false}),
+                         [](const ::testing::TestParamInfo<ReportFileSaveQuestionCase>& each) {
                              return std::string(each.param.name);
                          });
 
