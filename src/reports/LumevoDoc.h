@@ -123,10 +123,12 @@ public:
     // Talks By Category
     void LoadTalksByCategory(CReportSetup* setup);
     void ClearTalksByCategoryRows();
+    void SerializeTalksByCategory(CArchive& ar);
 
     // Talks List
     void LoadTalksList(CReportSetup* setup);
     void ClearTalksListRows();
+    void SerializeTalksList(CArchive& ar);
     // The statement that reads the talk titles in the setup's order.
     static QString TalksListStatement(const CTalksListSetup& setup);
 

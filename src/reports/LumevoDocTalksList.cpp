@@ -1,5 +1,6 @@
 #include "LumevoDoc.h"
 
+#include "Archive.h"
 #include "DBException.h"
 #include "DateTimeText.h"
 #include "LumevoApp.h"
@@ -9,10 +10,28 @@
 #include "TalksListSetup.h"
 
 #include <QHash>
+#include <limits>
 
 namespace {
 // Where a talk that was never heard sorts: after every real date.
 const QDateTime TalksListNeverHeard(QDate(9999, 12, 31), QTime(0, 0));
+const QDateTime TalksListZeroDate(QDate(1899, 12, 30), QTime(0, 0));
+
+// Files before this version hold no booked dates.
+constexpr int TalksListBookedVersion = 102;
+
+// The setup's flags in the order the report file holds them.
+constexpr int CTalksListSetup::*TalksListFileFlags[] = {
+    &CTalksListSetup::IncludeHeard,   &CTalksListSetup::IncludeCategory, &CTalksListSetup::IncludeDate,
+    &CTalksListSetup::IncludeNumber,  &CTalksListSetup::IncludeTheme,    &CTalksListSetup::ShowHorzGrid,
+    &CTalksListSetup::ShowVertGrid,   &CTalksListSetup::Ascending,       &CTalksListSetup::SortByHeard,
+    &CTalksListSetup::SortByCategory, &CTalksListSetup::SortByDate,      &CTalksListSetup::SortByNumber,
+    &CTalksListSetup::SortByTheme,    &CTalksListSetup::ShowBooked};
+
+CArchiveException TalksListDamaged() {
+    return CArchiveException(CArchiveException::badFormat,
+                             QStringLiteral("The Talks List in the file has no setup."));
+}
 } // namespace
 
 QString CLumevoDoc::TalksListStatement(const CTalksListSetup& setup) {
@@ -95,4 +114,64 @@ void CLumevoDoc::LoadTalksList(CReportSetup* reportSetup) {
 
 void CLumevoDoc::ClearTalksListRows() {
     ClearRows();
+}
+
+void CLumevoDoc::SerializeTalksList(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_reportName);
+        ar.WriteDword(quint32(m_lineCount));
+        const auto* setup = dynamic_cast<const CTalksListSetup*>(m_setup.get());
+        ar.WriteDword(setup ? 1 : 0);
+        if (setup)
+            for (int CTalksListSetup::*flag : TalksListFileFlags)
+                ar.WriteDword(quint32(setup->*flag));
+        // Without a setup the rows hold none of their fields.
+        const CTalksListSetup fields = setup ? *setup : CTalksListSetup();
+        ar.WriteDword(quint32(m_rows.size()));
+        for (const std::unique_ptr<CReportRow>& entry : m_rows) {
+            const auto* row = dynamic_cast<const CTalksListRow*>(entry.get());
+            ar.WriteDword(row ? 1 : 0);
+            if (!row) continue;
+            if (fields.IncludeHeard) ar.WriteInt32(row->TimesHeard);
+            if (fields.IncludeCategory) ar.WriteString(row->Category);
+            if (fields.IncludeDate) ar.WriteDate(row->LastHeard);
+            if (fields.IncludeNumber) ar.WriteInt32(row->TalkNumber);
+            if (fields.IncludeTheme) ar.WriteString(row->Theme);
+            if (fields.ShowBooked) ar.WriteDword(quint32(row->Booked));
+        }
+        return;
+    }
+    // Read whole before the document takes any of it; every count is checked against the
+    // bytes that are left.
+    const QString name = ar.ReadString();
+    const quint32 lines = ar.ReadDword();
+    ar.RequireItems(lines);
+    if (ar.ReadDword() == 0) throw TalksListDamaged();
+    auto setup = std::make_unique<CTalksListSetup>();
+    for (int CTalksListSetup::*flag : TalksListFileFlags) {
+        if (flag == &CTalksListSetup::ShowBooked && GetVersion() < TalksListBookedVersion) continue;
+        setup.get()->*flag = ar.ReadDword() != 0 ? 1 : 0;
+    }
+    const quint32 count = ar.ReadDword();
+    ar.RequireItems(count);
+    std::vector<std::unique_ptr<CTalksListRow>> rows;
+    for (quint32 i = 0; i < count; ++i) {
+        // An empty slot makes no row.
+        if (ar.ReadDword() == 0) continue;
+        auto row = std::make_unique<CTalksListRow>();
+        row->LastHeard = TalksListZeroDate;
+        if (setup->IncludeHeard) row->TimesHeard = ar.ReadInt32();
+        if (setup->IncludeCategory) row->Category = ar.ReadString();
+        if (setup->IncludeDate) row->LastHeard = ar.ReadDate().ToDateTime();
+        if (setup->IncludeNumber) row->TalkNumber = ar.ReadInt32();
+        if (setup->IncludeTheme) row->Theme = ar.ReadString();
+        if (setup->ShowBooked) row->Booked = ar.ReadDword() != 0 ? 1 : 0;
+        rows.push_back(std::move(row));
+    }
+    ClearTalksListRows();
+    m_reportName = name;
+    m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
+    m_setup = std::move(setup);
+    for (std::unique_ptr<CTalksListRow>& row : rows)
+        AddRow(std::move(row));
 }

@@ -16,6 +16,7 @@ void AddTalksByCategoryReportType(CReportTypeTable& table) {
     info.makeSetupPage = [](CLumevoApp& app) { return new CTalksByCatSetupPage(app); };
     info.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadTalksByCategory(setup); };
     info.clearRows = [](CLumevoDoc& document) { document.ClearTalksByCategoryRows(); };
+    info.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeTalksByCategory(ar); };
     info.fillGrid = [](CLumevoView& view) { view.FillTalksByCategoryGrid(); };
     table.Add(std::move(info));
 }

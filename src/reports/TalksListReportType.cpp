@@ -16,6 +16,7 @@ void AddTalksListReportType(CReportTypeTable& table) {
     info.makeSetupPage = [](CLumevoApp& app) { return new CTalksListSetupPage(app); };
     info.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadTalksList(setup); };
     info.clearRows = [](CLumevoDoc& document) { document.ClearTalksListRows(); };
+    info.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeTalksList(ar); };
     info.fillGrid = [](CLumevoView& view) { view.FillTalksListGrid(); };
     table.Add(std::move(info));
 }
