@@ -25,8 +25,15 @@ CTalksByCatSetupPage::CTalksByCatSetupPage(CLumevoApp& app, QWidget* parent)
     buttons->setExclusive(false);
     buttons->addButton(m_sortByNumber);
     buttons->addButton(m_sortByTheme);
-    connect(m_sortByNumber, &QRadioButton::clicked, this, [this] { m_sortByTheme->setChecked(false); });
-    connect(m_sortByTheme, &QRadioButton::clicked, this, [this] { m_sortByNumber->setChecked(false); });
+    // A click on the checked button keeps it checked.
+    connect(m_sortByNumber, &QRadioButton::clicked, this, [this] {
+        SortBy = 0;
+        WriteControls();
+    });
+    connect(m_sortByTheme, &QRadioButton::clicked, this, [this] {
+        SortBy = 1;
+        WriteControls();
+    });
     auto* group = new QGroupBox(QStringLiteral("Sort by:"));
     auto* choices = new QVBoxLayout(group);
     choices->addWidget(m_sortByNumber);

@@ -151,6 +151,8 @@ TEST_F(TalksByCategoryTest, PageShowsAndStoresTheChoice) {
     EXPECT_TRUE(number->isChecked());
     theme->click();
     EXPECT_FALSE(number->isChecked());
+    theme->click();
+    EXPECT_TRUE(theme->isChecked());
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(setup->SortByNumber, 0);
     EXPECT_EQ(setup->SortByTheme, 1);

@@ -263,7 +263,10 @@ TEST_F(TalksListTest, PageExcludingTheDateDisablesAndClearsBookedDates) {
     EXPECT_FALSE(booked->isEnabled());
     EXPECT_FALSE(booked->isChecked());
     EXPECT_FALSE(page.findChild<QRadioButton*>(QStringLiteral("radio1010"))->isEnabled());
-    EXPECT_TRUE(page.findChild<QRadioButton*>(QStringLiteral("radio1011"))->isChecked());
+    auto* heard = page.findChild<QRadioButton*>(QStringLiteral("radio1011"));
+    EXPECT_TRUE(heard->isChecked());
+    heard->click();
+    EXPECT_TRUE(heard->isChecked());
     ASSERT_TRUE(page.OnKillActive());
     const auto* setup = dynamic_cast<const CTalksListSetup*>(record.get());
     EXPECT_EQ(setup->IncludeDate, 0);
