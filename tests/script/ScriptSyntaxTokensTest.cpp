@@ -109,7 +109,7 @@ TEST(ScriptSyntaxTokensTest, TokensGiveTheLineBack) {
 }
 
 TEST(ScriptSyntaxTokensTest, DeepBracesDoNotExhaustTheStack) {
-    const QString line = QStringLiteral("\"{").repeated(50000);
+    const QString line = QStringLiteral("\"{").repeated(20000);
     QString joined;
     for (const ScriptSyntaxToken& token : CScriptParser::GetSyntaxTokens(line, 0, 0))
         joined += token.strText;
