@@ -121,7 +121,7 @@ std::string LineParsersCaseName(const ::testing::TestParamInfo<LineParsersCase>&
     return info.param.name;
 }
 
-const LineParsersCase kFontCases[] = {
+const LineParsersCase kLineParsersFontCases[] = {
     {"NameSizeAndBold", "FONT", "Arial, 12, BOLD", "FONT ARIAL|12|4|0|100|"},
     {"BoldSwitchedOff", "FONT", "NOBOLD", "FONT |0|0|0|4|"},
     {"BlankBeforeComma", "FONT", "Arial ,12", "FONT ARIAL|12|0|0|96|"},
@@ -138,9 +138,10 @@ const LineParsersCase kFontCases[] = {
     {"AlignMiddleIsLeft", "ALIGN", "MIDDLE", "FONT |0|0|1|16|"},
     {"AlignNothingIsLeft", "ALIGN", "", "FONT |0|0|1|16|"},
 };
-INSTANTIATE_TEST_SUITE_P(Font, ScriptLineParsersTable, ::testing::ValuesIn(kFontCases), LineParsersCaseName);
+INSTANTIATE_TEST_SUITE_P(Font, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersFontCases),
+                         LineParsersCaseName);
 
-const LineParsersCase kImageCases[] = {
+const LineParsersCase kLineParsersImageCases[] = {
     {"PercentScale", "IMAGE", "50% \"logo.png\"", "FONT $IMAGE|50|0|0|96|logo.png"},
     {"FactorScale", "IMAGE", "1.5 \"logo.png\"", "FONT $IMAGE|150|0|0|96|logo.png"},
     {"ScaleRaisedTo10", "IMAGE", "5% \"a.png\"", "FONT $IMAGE|10|0|0|96|a.png"},
@@ -152,17 +153,18 @@ const LineParsersCase kImageCases[] = {
     {"NoReference", "IMAGE", "50%", "COMMENT IMAGE "},
     {"TooShort", "IMAGE", "ab", "COMMENT IMAGE ab"},
 };
-INSTANTIATE_TEST_SUITE_P(Image, ScriptLineParsersTable, ::testing::ValuesIn(kImageCases),
+INSTANTIATE_TEST_SUITE_P(Image, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersImageCases),
                          LineParsersCaseName);
 
-const LineParsersCase kTextCases[] = {
+const LineParsersCase kLineParsersTextCases[] = {
     {"VariableSubstituted", "TEXT", "\"Hello $Speaker\"", "TEXT Hello Smith|Hello $Speaker|0|1"},
     {"PlainParagraph", "PARAGRAPH", "plain", "TEXT plain|plain|1|0"},
     {"EmptyStringKeptForTheRun", "TEXT", "\"$EmptyString\"", "TEXT $EmptyString|$EmptyString|0|0"},
 };
-INSTANTIATE_TEST_SUITE_P(Text, ScriptLineParsersTable, ::testing::ValuesIn(kTextCases), LineParsersCaseName);
+INSTANTIATE_TEST_SUITE_P(Text, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersTextCases),
+                         LineParsersCaseName);
 
-const LineParsersCase kColourCases[] = {
+const LineParsersCase kLineParsersColourCases[] = {
     {"KeywordWithHyphen", "COLOUR", "light-red", "COLOUR 1|0X000000FF"},
     {"Percentages", "COLOUR", "100%, 50%, 0%", "COLOUR 1|0X020080FF"},
     {"Hexadecimal", "COLOUR", "#FF8000", "COLOUR 1|0X020080FF"},
@@ -181,10 +183,10 @@ const LineParsersCase kColourCases[] = {
     {"BannerDarkBlue", "BANNER", "dark-blue", "COLOUR 4|0X00800000"},
     {"NoBannerIsWhite", "NOBANNER", "", "COLOUR 4|0X00FFFFFF"},
 };
-INSTANTIATE_TEST_SUITE_P(Colour, ScriptLineParsersTable, ::testing::ValuesIn(kColourCases),
+INSTANTIATE_TEST_SUITE_P(Colour, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersColourCases),
                          LineParsersCaseName);
 
-const LineParsersCase kTabCases[] = {
+const LineParsersCase kLineParsersTabCases[] = {
     {"Alone", "TAB", "", "TAB rel|1|1||0|1|COUNT"},
     {"AbsoluteCentre", "TAB", "<=5>", "TAB abs|1|2|5|0|1|COUNT"},
     {"AbsoluteRight", "TAB", "<=5", "TAB abs|1|4|5|0|1|COUNT"},
@@ -201,9 +203,10 @@ const LineParsersCase kTabCases[] = {
     {"SetUnknownUnitsCount", "TAB", "SET 7 inches", "TAB rel|1|1||1|7|COUNT"},
     {"SetNothing", "TAB", "SET", "TAB rel|1|1||1|2|COUNT"},
 };
-INSTANTIATE_TEST_SUITE_P(Tab, ScriptLineParsersTable, ::testing::ValuesIn(kTabCases), LineParsersCaseName);
+INSTANTIATE_TEST_SUITE_P(Tab, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersTabCases),
+                         LineParsersCaseName);
 
-const LineParsersCase kSpacingCases[] = {
+const LineParsersCase kLineParsersSpacingCases[] = {
     {"SeparatorItems", "SEPARATOR", "50%, THICK, DASH", "SEPARATOR 50|68"},
     {"SeparatorAlone", "SEPARATOR", "", "SEPARATOR 100|17"},
     {"SeparatorLastOfEachWins", "SEPARATOR", "dot, double, medium, wide, 30", "SEPARATOR 30|130"},
@@ -217,10 +220,10 @@ const LineParsersCase kSpacingCases[] = {
     {"SpacingVariable", "LINESPACING", "$gap", "LINESPACING 10|$gap"},
     {"SpacingTwo", "LINESPACING", "2", "LINESPACING 20|"},
 };
-INSTANTIATE_TEST_SUITE_P(Spacing, ScriptLineParsersTable, ::testing::ValuesIn(kSpacingCases),
+INSTANTIATE_TEST_SUITE_P(Spacing, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersSpacingCases),
                          LineParsersCaseName);
 
-const LineParsersCase kLineCases[] = {
+const LineParsersCase kLineParsersLineCases[] = {
     {"Dotted", "LINE", "DOTTED, 1+5, -2, 3-4, 0+10", "LINE 1|(1,-2)|(5,0)|(3,0)|(-4,10)"},
     {"NoStyleIsSolid", "LINE", ", 1, 1, 2, 2", "LINE 0|(1,1)|(0,0)|(2,2)|(0,0)"},
     {"OnlyOneMinusIsNegative", "LINE", "dashed, 1++5, 0, 1--5, 1", "LINE 2|(1,0)|(5,0)|(1,1)|(5,0)"},
@@ -229,9 +232,10 @@ const LineParsersCase kLineCases[] = {
     {"EndWithoutLine", "LINE", "SOLID, 1, 2, 3, -", kLineParsersUntouched},
     {"Nothing", "LINE", "", kLineParsersUntouched},
 };
-INSTANTIATE_TEST_SUITE_P(Line, ScriptLineParsersTable, ::testing::ValuesIn(kLineCases), LineParsersCaseName);
+INSTANTIATE_TEST_SUITE_P(Line, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersLineCases),
+                         LineParsersCaseName);
 
-const LineParsersCase kDataCases[] = {
+const LineParsersCase kLineParsersDataCases[] = {
     {"QuotedField", "FIELD", "\"Name\" anything", "FIELD Name|1|Name||0"},
     {"UnquotedFieldIsTheRest", "FIELD", "Talk Title", "FIELD Talk Title|1|Talk Title||0"},
     {"OpenQuote", "FIELD", "\"Open", "FIELD Open|1|Open||0"},
@@ -261,7 +265,8 @@ const LineParsersCase kDataCases[] = {
     {"MeetTimeOneWord", "CONG_MEET_TIME", "North", "CONG_MEET_TIME ???|???"},
     {"MeetTimeEmptyDate", "CONG_MEET_TIME", "\"A\" \"\"", "CONG_MEET_TIME A|???"},
 };
-INSTANTIATE_TEST_SUITE_P(Data, ScriptLineParsersTable, ::testing::ValuesIn(kDataCases), LineParsersCaseName);
+INSTANTIATE_TEST_SUITE_P(Data, ScriptLineParsersTable, ::testing::ValuesIn(kLineParsersDataCases),
+                         LineParsersCaseName);
 
 TEST(ScriptLineParsersTest, ANullCommandIsLeftAlone) {
     CScriptParser::ParseFont(nullptr, "Arial");
@@ -312,7 +317,7 @@ TEST_P(ScriptTabMarkerTable, GivesMarkersThatTabReadsBack) {
     EXPECT_EQ(LineParsersDescribe(command), QString::fromLatin1(c.readBack));
 }
 
-const LineParsersTabMarkerCase kTabMarkerCases[] = {
+const LineParsersTabMarkerCase kLineParsersTabMarkerCases[] = {
     {"AbsoluteLeft", "ABS", "LEFT", "<=", "", "TAB abs|1|4|5|0|1|COUNT"},
     {"AbsoluteRight", "ABS", "RIGHT", "=", ">", "TAB abs|1|1|5|0|1|COUNT"},
     {"NoAlignment", "", "", "=", ">", "TAB abs|1|1|5|0|1|COUNT"},
@@ -322,7 +327,7 @@ const LineParsersTabMarkerCase kTabMarkerCases[] = {
     {"RelativeReadsBackAbsolute", "REL", "", "", ">", "TAB abs|1|1|5|0|1|COUNT"},
     {"CaseMatters", "rel", "left", "=", ">", "TAB abs|1|1|5|0|1|COUNT"},
 };
-INSTANTIATE_TEST_SUITE_P(Markers, ScriptTabMarkerTable, ::testing::ValuesIn(kTabMarkerCases),
+INSTANTIATE_TEST_SUITE_P(Markers, ScriptTabMarkerTable, ::testing::ValuesIn(kLineParsersTabMarkerCases),
                          [](const ::testing::TestParamInfo<LineParsersTabMarkerCase>& testInfo) {
                              return std::string(testInfo.param.name);
                          });
