@@ -1,10 +1,11 @@
 #include "FrameScheduleDialogs.h"
 
+#include "DatesWizardSheet.h"
 #include "HomeAwayMaintPage.h"
 #include "MaintenanceDlg.h"
 
 bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
-    return dialog == ScheduleDialog::MaintenanceSheet;
+    return dialog == ScheduleDialog::MaintenanceSheet || dialog == ScheduleDialog::RearrangeDates;
 }
 
 void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) {
@@ -18,7 +19,10 @@ bool CFrameScheduleDialogs::RunAssignments(QWidget*) {
 }
 
 bool CFrameScheduleDialogs::RunRearrangeDates() {
-    return false;
+    CDatesWizardSheet sheet(QStringLiteral("Wizard"), nullptr, 0);
+    sheet.SetCalendarBridge(m_pCalendarBridge);
+    sheet.DoModal();
+    return sheet.IsDataChanged();
 }
 
 void CFrameScheduleDialogs::RunCreateUnassignedDates() {}
