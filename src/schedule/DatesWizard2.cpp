@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ CDatesWizard2::CDatesWizard2()
                                   "You must select a date that is different to that of the "
                                   "assignment you selected on the previous page."));
     intro->setWordWrap(true);
+    m_calendar->setMinimumSize(m_calendar->sizeHint());
     auto* sourceGroup =
         new QGroupBox(QStringLiteral("Date of the talk assignment selected on the previous page:"));
     auto* sourceLayout = new QGridLayout(sourceGroup);
@@ -56,17 +58,20 @@ CDatesWizard2::CDatesWizard2()
     sourceLayout->addWidget(m_sourceText, 1, 0);
     sourceLayout->addWidget(m_sourceTentative, 1, 1);
     auto* targetGroup = new QGroupBox(QStringLiteral("Target date:"));
-    auto* targetLayout = new QGridLayout(targetGroup);
-    targetLayout->addWidget(m_calendar, 0, 0, 1, 2);
-    targetLayout->addWidget(m_targetLabel, 1, 0, 1, 2);
-    targetLayout->addWidget(m_targetText, 2, 0);
-    targetLayout->addWidget(m_targetTentative, 2, 1);
+    auto* targetLayout = new QHBoxLayout(targetGroup);
+    targetLayout->addWidget(m_calendar);
+    auto* targetDetails = new QGridLayout;
+    targetDetails->addWidget(m_targetLabel, 0, 0, 1, 2);
+    targetDetails->addWidget(m_targetText, 1, 0);
+    targetDetails->addWidget(m_targetTentative, 1, 1);
+    targetDetails->addWidget(new QLabel(QStringLiteral("Action to be performed:")), 2, 0, 1, 2);
+    targetDetails->addWidget(m_actionText, 3, 0, 1, 2);
+    targetDetails->setRowStretch(4, 1);
+    targetLayout->addLayout(targetDetails, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(sourceGroup);
     layout->addWidget(targetGroup, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Action to be performed:")));
-    layout->addWidget(m_actionText);
     connect(m_calendar, &CMyMonthCalCtrl::selectionChanged, this, &CDatesWizard2::OnSelChange);
 }
 

@@ -34,7 +34,7 @@ CDatesWizardSheet::CDatesWizardSheet(const QString& caption, QWidget* parent, in
     disconnect(back, nullptr, this, nullptr);
     connect(back, &QAbstractButton::clicked, this, &CDatesWizardSheet::OnBack);
     connect(this, &QWizard::helpRequested, this, &CDatesWizardSheet::OnHelp);
-    resize(560, 480);
+    resize(640, 500);
 }
 
 CDatesWizardSheet::~CDatesWizardSheet() = default;
