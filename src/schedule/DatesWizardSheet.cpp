@@ -8,6 +8,7 @@
 #include "GoogleCalendarSettings.h"
 #include "LumevoApp.h"
 #include "Services.h"
+#include "UiText.h"
 #include "WaitCursor.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,9 @@ CDatesWizardSheet::CDatesWizardSheet(const QString& caption, QWidget* parent, in
     connect(this, &QWizard::helpRequested, this, &CDatesWizardSheet::OnHelp);
     resize(640, 500);
 }
+
+CDatesWizardSheet::CDatesWizardSheet(int captionId, QWidget* parent, int firstPage)
+    : CDatesWizardSheet(LoadUiString(captionId), parent, firstPage) {}
 
 CDatesWizardSheet::~CDatesWizardSheet() = default;
 

@@ -16,6 +16,7 @@ public:
     enum PageId { Step1 = 12095, Step2 = 12099, Step3A = 12100, Step3B = 12101, FinalPage = 12102 };
 
     explicit CDatesWizardSheet(const QString& caption, QWidget* parent = nullptr, int firstPage = 0);
+    CDatesWizardSheet(int captionId, QWidget* parent, int firstPage);
     ~CDatesWizardSheet() override;
 
     int DoModal() { return exec(); }

@@ -297,6 +297,27 @@ TEST_F(DatesWizardTest, RearrangingAnotherReloadsKeepsTheListTypeAndTheTicks) {
     EXPECT_TRUE(m_sheet->IsDataChanged());
 }
 
+TEST_F(DatesWizardTest, HelpAndF1ShowThePagesTopic) {
+    addHomeRow(kWizardMarch17, 12, QStringLiteral("Sam"), QStringLiteral("North"));
+    open();
+    button(QWizard::HelpButton)->click();
+    choose(key(kWizardMarch17));
+    next();
+    QTest::keyClick(step2().Calendar(), Qt::Key_F1);
+    ASSERT_EQ(launcher().launches().size(), 2);
+    EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("zvq-rearrange-dates.html#PAGE1")));
+    EXPECT_TRUE(launcher().launches()[1].target.endsWith(QStringLiteral("zvq-rearrange-dates.html#PAGE2")));
+}
+
+TEST_F(DatesWizardTest, ALoadingErrorIsShownAndTheHomeTalksStayListed) {
+    addHomeRow(kWizardMarch17, 12, QStringLiteral("Sam"), QStringLiteral("North"));
+    rawSql("DROP TABLE [Away Talks]");
+    open();
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(step1().List()->count(), 3);
+}
+
 // Not compared with anything: the wizard's pages for people to look at.
 TEST_F(DatesWizardTest, ThePagesAsTheUserSeesThem) {
     addHomeRow(kWizardMarch17, 12, QStringLiteral("Sam Brown"), QStringLiteral("North"));
