@@ -13,24 +13,20 @@ constexpr int ImageRole = Qt::UserRole + 1;
 
 // The three 16-pixel pictures of the lists: nothing, an empty box, a ticked box.
 QIcon DatesWizardImage(int image) {
-    static QIcon icons[3];
-    if (icons[image].isNull()) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        if (image != RearrangeDetailImage) {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(QColor(64, 64, 64), 1));
-            painter.setBrush(Qt::white);
-            painter.drawRect(QRectF(2.5, 2.5, 11, 11));
-            if (image == RearrangeChosenImage) {
-                painter.setPen(QPen(QColor(0, 128, 0), 2));
-                painter.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
-            }
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    if (image != RearrangeDetailImage) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(64, 64, 64), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(2.5, 2.5, 11, 11));
+        if (image == RearrangeChosenImage) {
+            painter.setPen(QPen(QColor(0, 128, 0), 2));
+            painter.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
         }
-        icons[image] = QIcon(pixmap);
     }
-    return icons[image];
+    return QIcon(pixmap);
 }
 } // namespace
 
