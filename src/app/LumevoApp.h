@@ -34,6 +34,7 @@ class QUrl;
 class QWidget;
 class CReportSetup;
 class QPrinter;
+class QPrintDialog;
 struct CLogFont;
 class CFtpClient;
 namespace tinyxml2 {
@@ -401,6 +402,9 @@ public:
     void SetPrinterSetup(const CPrinterSetup& setup) { m_printerSetup = setup; }
     bool HasPrinterSetup() const { return m_printerSetup.has_value(); }
     IPrinterSystem& GetPrinterSystem();
+    // Runs the print dialog on the application's printer settings, which keep the
+    // choice made; IDOK when the user confirmed, else IDCANCEL.
+    int DoPrintDialog(QPrintDialog& dialog);
     void SetPrinterSystem(std::unique_ptr<IPrinterSystem> system) { m_printerSystem = std::move(system); }
     // --- Report dates and times ------------------------------------------
     // The date as reports print it: the custom format in the database language, or the user's short date.

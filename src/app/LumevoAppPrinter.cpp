@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -29,6 +30,17 @@ bool CLumevoApp::GetPrinterSetup(CPrinterSetup& setup) {
     }
     setup = *m_printerSetup;
     return true;
+}
+
+int CLumevoApp::DoPrintDialog(QPrintDialog& dialog) {
+    QPrinter& printer = *dialog.printer();
+    CPrinterSetup setup;
+    if (GetPrinterSetup(setup)) CQtPrinterSystem::ApplySetup(setup, printer);
+    if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+    // A print to a file names no printer that a later run could find.
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        m_printerSetup = CQtPrinterSystem::SetupFromPrinter(printer);
+    return IDOK;
 }
 
 void CLumevoApp::LoadPrinterSettings() {

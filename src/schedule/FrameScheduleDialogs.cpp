@@ -1,11 +1,15 @@
 #include "FrameScheduleDialogs.h"
 
+#include "AssignmentsDlg.h"
+#include "CreateUnassignedDatesDlg.h"
 #include "DatesWizardSheet.h"
 #include "HomeAwayMaintPage.h"
 #include "MaintenanceDlg.h"
+#include "MessageBoxService.h"
 
 bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
-    return dialog == ScheduleDialog::MaintenanceSheet || dialog == ScheduleDialog::RearrangeDates;
+    return dialog == ScheduleDialog::MaintenanceSheet || dialog == ScheduleDialog::Assignments ||
+           dialog == ScheduleDialog::UnassignedDates || dialog == ScheduleDialog::RearrangeDates;
 }
 
 void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) {
@@ -14,8 +18,9 @@ void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& 
     sheet.DoModal();
 }
 
-bool CFrameScheduleDialogs::RunAssignments(QWidget*) {
-    return false;
+bool CFrameScheduleDialogs::RunAssignments(QWidget* parent) {
+    CAssignmentsDlg dialog(parent);
+    return dialog.DoModal() == IDOK;
 }
 
 bool CFrameScheduleDialogs::RunRearrangeDates() {
@@ -25,4 +30,7 @@ bool CFrameScheduleDialogs::RunRearrangeDates() {
     return sheet.IsDataChanged();
 }
 
-void CFrameScheduleDialogs::RunCreateUnassignedDates() {}
+void CFrameScheduleDialogs::RunCreateUnassignedDates() {
+    CCreateUnassignedDatesDlg dialog;
+    dialog.DoModal();
+}

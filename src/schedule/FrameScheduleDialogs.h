@@ -8,7 +8,6 @@ class CFrameScheduleDialogs : public IScheduleDialogs {
 public:
     bool Offers(ScheduleDialog dialog) const override;
     void RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) override;
-    // Not offered yet: they do nothing.
     bool RunAssignments(QWidget* parent) override;
     bool RunRearrangeDates() override;
     void RunCreateUnassignedDates() override;

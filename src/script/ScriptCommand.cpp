@@ -3,6 +3,11 @@
 #include "Recordset.h"
 #include "Script.h"
 #include "ScriptParser.h"
+#include "ScriptRunContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 CScriptCommand::CScriptCommand() = default;
 
@@ -231,6 +236,46 @@ void CScriptCommand::GetCongMeetTime(QString& congregation, QString& date) const
     date = m_strText;
 }
 
+namespace {
+// The integer part of a number modulo 256, as an 8-bit member keeps it.
+quint8 keepIn8Bits(double value) {
+    const double wrapped = std::fmod(std::trunc(value), 256.0);
+    return quint8(int(wrapped < 0 ? wrapped + 256 : wrapped));
+}
+} // namespace
+
+quint8 CScriptCommand::GetLineSpacing() const {
+    quint8 tenths = m_nSize;
+    if (!m_strValueExpression.isEmpty()) tenths = keepIn8Bits(EvaluateNumber(m_nSize / 10.0) * 10 + 0.5);
+    return std::clamp<quint8>(tenths, 10, 20);
+}
+
+void CScriptCommand::GetTab(bool& absolute, quint8& position, quint8& alignment) const {
+    absolute = m_dwTabFlags & 1;
+    position = m_strValueExpression.isEmpty() ? m_nCount : keepIn8Bits(EvaluateNumber(m_nCount));
+    alignment = quint8(m_dwTabFlags >> 29);
+}
+
+quint8 CScriptCommand::GetBlankCount() const {
+    return m_strValueExpression.isEmpty() ? m_nCount : keepIn8Bits(EvaluateNumber(m_nCount));
+}
+
+double CScriptCommand::EvaluateNumber(double defaultValue) const {
+    // Outside a run a context of our own lets the errors be recorded.
+    CScriptRunContext own;
+    std::optional<CScriptRunScope> scope;
+    if (!CScriptRunContext::Active()) scope.emplace(own);
+    CScriptRunContext* run = CScriptRunContext::Active();
+    const CScriptCommand* previous = run->m_pCurrentCommand;
+    run->m_pCurrentCommand = this;
+    const QString value = CScriptParser::EvaluateExpression(m_strValueExpression, m_pEvalVariables,
+                                                            m_pEvalRowValues, m_pEvalTalkTitles, QString());
+    run->m_pCurrentCommand = previous;
+    if (value == QLatin1String("<ERROR>")) return defaultValue;
+    const double number = CScriptParser::StringToDouble(value);
+    return std::isfinite(number) ? number : defaultValue;
+}
+
 // --- Copies, blocks and links ------------------------------------------------
 
 void CScriptCommand::CopyFrom(const CScriptCommand* source) {
@@ -312,7 +357,7 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         break;
     case SCRIPT_LINESPACING:
         m_strValueExpression = source->m_strValueExpression;
-        SetLineSpacing(source->m_nSize);
+        SetLineSpacing(source->GetLineSpacing());
         break;
     case SCRIPT_COMMENT:
         SetComment(source->GetCommentText());
@@ -335,13 +380,17 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         SetDate(kind, dateSource, format);
         break;
     }
-    case SCRIPT_TAB:
+    case SCRIPT_TAB: {
+        bool absolute = false;
+        quint8 position = 0, alignment = 0;
         m_strValueExpression = source->m_strValueExpression;
-        SetTab(source->m_dwTabFlags & 1, source->m_nCount, quint8(source->m_dwTabFlags >> 29));
+        source->GetTab(absolute, position, alignment);
+        SetTab(absolute, position, alignment);
         break;
+    }
     case SCRIPT_BLANK:
         m_strValueExpression = source->m_strValueExpression;
-        SetBlank(source->m_nCount);
+        SetBlank(source->GetBlankCount());
         break;
     case SCRIPT_CONG_MEET_TIME:
         source->GetCongMeetTime(name, value);

@@ -82,9 +82,15 @@ public:
     void GetTalkTheme(QString& name, quint8& kind, quint16& talkNumber, QString& parameter) const;
     void GetRequires(QString& name, QString& prompt, QString& value, QString& values) const;
     void GetSeparator(quint8& width, quint8& style) const;
+    // Spacing in tenths, from the expression when there is one, limited to 10..20.
+    quint8 GetLineSpacing() const;
     void GetText(QString& text, QString& parameter, int& paragraph) const;
     void GetColour(quint8& target, quint32& colour) const;
     void GetDate(quint8& kind, quint8& source, QString& format) const;
+    // The position comes from the expression when there is one.
+    void GetTab(bool& absolute, quint8& position, quint8& alignment) const;
+    // The lines, from the expression when there is one (kept in 8 bits).
+    quint8 GetBlankCount() const;
     void GetCongMeetTime(QString& congregation, QString& date) const;
     void GetBodyText(QString& text) const { text = m_strText; }
     QString GetCommentText() const { return m_strText; }
@@ -92,7 +98,11 @@ public:
     void SetParameterText(const QString& parameter) { m_strParameter = parameter; }
 
     // --- Copies, blocks and links ----------------------------------------
-    // Copies by the source's type; a null source changes nothing.
+    // The value expression's number, or the default when it fails; errors are
+    // recorded against this command, and the current command is left as it was.
+    double EvaluateNumber(double defaultValue) const;
+    // Copies by the source's type; a null source changes nothing. BLANK,
+    // LINESPACING and TAB take the number their expression gives now.
     void CopyFrom(const CScriptCommand* source);
     bool IsBlockEnd() const { return m_bBlockEnd; }
     // The wrapper loop of an INCLUDE or a LOOKUP_FIELD.

@@ -1,10 +1,12 @@
 #pragma once
 #include "ArchiveDate.h"
+#include "ScriptCommand.h"
 
 #include <QLocale>
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CScript;
@@ -16,6 +18,9 @@ using ScriptErrorMessages = std::map<QString, bool>;
 using ScriptErrorMap = std::map<const CScriptCommand*, ScriptErrorMessages>;
 // The loops whose query error has been shown in this run.
 using ScriptLoopErrorRecord = std::map<const CScriptCommand*, bool>;
+// Placeholders ("¬STRING_TOKEN0¬" ...) and the quoted literals they stand for.
+using PlaceholderTable = std::map<QString, QString>;
+using ScriptArguments = std::vector<QString>;
 
 // The conversions and error recording of the report script language. Every
 // operation is static and keeps no state of its own.
@@ -77,6 +82,83 @@ public:
                                       CScript* parsedScript);
     // The loop-error record of the active run; null when no run is active.
     static ScriptLoopErrorRecord* GetParseScratchMap();
+
+    // The command errors are recorded against: the active run's current command.
+    static const CScriptCommand* CurrentCommand();
+
+    // --- Expressions ----------------------------------------------------------
+    // The value of an expression; "<ERROR>" after at most one recorded message.
+    // Operators work strictly from left to right; only parentheses group.
+    static QString EvaluateExpression(const QString& expression, ScriptValueMap* variables,
+                                      ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
+                                      const QString& assignedVariable);
+    // Replaces every group and call by its value; false for an unmatched "(" or
+    // an "<ERROR>" value.
+    static bool EvaluateCallsAndGroups(QString& text, PlaceholderTable& table, ScriptValueMap* variables,
+                                       ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
+                                       const QString& assignedVariable);
+    // The value of one call: a name and its parenthesised argument list.
+    static QString EvaluateArguments(const QString& call, ScriptValueMap* variables,
+                                     ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
+                                     const QString& assignedVariable);
+    // True when a function name stands before the "(" at position; position
+    // then moves to the name and call is the name through the closing ")".
+    static bool GetFunctionNameAt(const QString& text, qsizetype& position, qsizetype closing, QString& call);
+    // Finds the partner of the opening character, counting nesting.
+    static bool ExtractBracketed(const QString& text, qsizetype open, qsizetype& end, QString& inner,
+                                 const QString& pair = QStringLiteral("()"));
+    static QString EvaluateTerm(const QString& token, ScriptValueMap* variables,
+                                const PlaceholderTable& table);
+    static QString ApplyOperator(const QString& left, const QString& op, const QString& right);
+    // The text with one blank between tokens.
+    static QString SeparateTokens(const QString& text);
+    // The first entry of the variable's choice list; "<NO DEFAULT>" without two entries.
+    static QString GetDefaultValue(const QString& name);
+
+    // --- Substitution -----------------------------------------------------------
+    // Replaces every "$" reference; 1 when the text held one with a name.
+    static int SubstituteVariables(QString& text, const QString& localCongregation, const QString& rangeStart,
+                                   const QString& rangeEnd, const ScriptValueMap* variables, bool checkMode,
+                                   bool keepEmptyString);
+    // Replaces every CURRENT reference by the SQL form of the row's value.
+    static void SubstituteCurrentFields(QString& text, const ScriptValueMap* rowValues);
+    static QString QuoteSqlValue(const QString& value);
+    // Replaces every braced expression by its value, between blanks unless noPadding.
+    static void ExpandBracedExpressions(QString& text, ScriptValueMap* variables, ScriptValueMap* rowValues,
+                                        const TalkThemeMap* talkTitles, bool noPadding);
+    static QString StripDelimiters(const QString& text, QChar open, QChar close);
+    static void ProtectStringLiterals(QString& text, PlaceholderTable& table, QChar open, QChar close);
+    static void RestoreStringLiterals(QString& text, const PlaceholderTable& table);
+
+    // --- Built-in functions ---------------------------------------------------------
+    static void CallFunction(QString& result, const QString& name, const ScriptArguments& arguments,
+                             ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
+                             const QString& assignedVariable);
+    // The catalogue entries whose names begin with the typed text.
+    static QString GetFunctionHelp(const QString& typed);
+    static bool IsFunctionName(const QString& word);
+    static bool IsNamePrefix(const QString& prefix, const QString& name);
+    static QString FormatFunctionHelpEntry(const QString& typedUpper, const QString& lowerName,
+                                           const QString& signature);
+    static QString Enclose(const QString& text, QChar character);
+
+    // Dates of the date functions, as "yyyy-MM-dd HH:mm:ss" without quotes.
+    static QString AddDateUnits(const QString& date, int count, const QString& unit);
+    static QString SubtractDateUnits(const QString& date, int count, const QString& unit);
+    // Whole units from the second date to the first.
+    static double DateDifference(const QString& first, const QString& second, const QString& unit);
+    static bool CheckDateText(const QString& text, QString& badValue);
+    static bool IsTimeText(const QString& text);
+    static QString FormatTimeText(const QString& text);
+
+    static QString StripVariablePrefix(const QString& name);
+    // The name without "$" when it is a declared or assigned variable; else "".
+    static QString GetKnownVariableName(const QString& name);
+    // A base-10 integer; nullopt when characters are left unread.
+    static std::optional<int> ParseTalkNumber(const QString& text);
+
+    static constexpr int MaxValueLength = 1000000;
+    static constexpr int MaxNesting = 256;
 
     static constexpr int BadDateMessage = 13029;
     static constexpr int BadDateText = 13031;

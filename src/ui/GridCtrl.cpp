@@ -1,5 +1,7 @@
 #include "GridCtrl.h"
 
+#include <QBrush>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -10,11 +12,45 @@
 namespace {
 constexpr int DataRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
+constexpr int ComboRole = Qt::UserRole + 2;
 
 // Draws the cell and the grid lines chosen; the view's own grid draws both or none.
+// Edits combo cells in a drop-down list and tells the grid when an edit begins and ends.
 class CGridLineDelegate : public QStyledItemDelegate {
 public:
     explicit CGridLineDelegate(CGridCtrl& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        Q_EMIT m_grid.CellBeginEdit(index.row() + m_grid.GetFixedRowCount(), index.column());
+        const QStringList choices = index.data(ComboRole).toStringList();
+        if (choices.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(choices);
+        // A choice is taken as soon as it is made.
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            auto* self = const_cast<CGridLineDelegate*>(this);
+            Q_EMIT self->commitData(combo);
+            Q_EMIT self->closeEditor(combo);
+        });
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::DisplayRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+        Q_EMIT m_grid.CellEndEdit(index.row() + m_grid.GetFixedRowCount(), index.column());
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -33,7 +69,7 @@ public:
     }
 
 private:
-    const CGridCtrl& m_grid;
+    CGridCtrl& m_grid;
 };
 } // namespace
 
@@ -44,8 +80,18 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(parent) {
     setTextElideMode(Qt::ElideRight);
     verticalHeader()->hide();
     horizontalHeader()->hide();
-    connect(this, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { Q_EMIT CellClicked(row + m_fixedRows, column); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        Q_EMIT CellClicked(row + m_fixedRows, column);
+        // A combo cell opens its list at once.
+        QTableWidgetItem* clicked = item(row, column);
+        if (clicked && editTriggers() != NoEditTriggers && (clicked->flags() & Qt::ItemIsEditable) &&
+            !clicked->data(ComboRole).toStringList().isEmpty())
+            editItem(clicked);
+    });
+    // A hidden column stays hidden whatever the mouse does to the heading.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (size != 0 && m_zeroWidthColumns.contains(column)) horizontalHeader()->hideSection(column);
+    });
 }
 
 void CGridCtrl::SetRowCount(int rows) {
@@ -132,6 +178,98 @@ void CGridCtrl::DeleteRow(int row) {
 int CGridCtrl::GetItemImage(int row, int column) const {
     const QTableWidgetItem* source = cell(row, column);
     return source && source->data(ImageRole).isValid() ? source->data(ImageRole).toInt() : -1;
+}
+
+void CGridCtrl::SetCellCombo(int row, int column, const QStringList& choices) {
+    if (isFixed(row)) return;
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(ComboRole, choices.isEmpty() ? QVariant() : QVariant(choices));
+}
+
+QStringList CGridCtrl::GetCellCombo(int row, int column) const {
+    const QTableWidgetItem* source = isFixed(row) ? nullptr : cell(row, column);
+    return source ? source->data(ComboRole).toStringList() : QStringList();
+}
+
+void CGridCtrl::SetItemReadOnly(int row, int column, bool readOnly) {
+    if (isFixed(row)) return;
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setFlags(readOnly ? target->flags() & ~Qt::ItemIsEditable
+                                  : target->flags() | Qt::ItemIsEditable);
+}
+
+bool CGridCtrl::IsItemReadOnly(int row, int column) const {
+    if (isFixed(row)) return true;
+    const QTableWidgetItem* source = cell(row, column);
+    return source && !(source->flags() & Qt::ItemIsEditable);
+}
+
+void CGridCtrl::SetItemBkColour(int row, int column, const QColor& colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+}
+
+QColor CGridCtrl::GetItemBkColour(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    const QVariant brush = source ? source->data(Qt::BackgroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
+
+void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
+    if (QTableWidgetItem* target = makeCell(row, column))
+        target->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+}
+
+QColor CGridCtrl::GetItemFgColour(int row, int column) const {
+    const QTableWidgetItem* source = cell(row, column);
+    const QVariant brush = source ? source->data(Qt::ForegroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
+
+void CGridCtrl::ResetItemColours() {
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column) {
+            QTableWidgetItem* target = item(row, column);
+            if (!target) continue;
+            if (target->data(Qt::BackgroundRole).isValid()) target->setData(Qt::BackgroundRole, QVariant());
+            if (target->data(Qt::ForegroundRole).isValid()) target->setData(Qt::ForegroundRole, QVariant());
+        }
+}
+
+void CGridCtrl::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= columnCount()) return;
+    if (width <= 0) {
+        m_zeroWidthColumns.insert(column);
+        horizontalHeader()->hideSection(column);
+        return;
+    }
+    m_zeroWidthColumns.remove(column);
+    horizontalHeader()->showSection(column);
+    setColumnWidth(column, width);
+}
+
+int CGridCtrl::GetColumnWidth(int column) const {
+    return horizontalHeader()->isSectionHidden(column) ? 0 : columnWidth(column);
+}
+
+void CGridCtrl::SetRowHeight(int row, int height) {
+    if (isFixed(row)) {
+        horizontalHeader()->setFixedHeight(height);
+        return;
+    }
+    setRowHeight(row - m_fixedRows, height);
+}
+
+int CGridCtrl::GetRowHeight(int row) const {
+    if (isFixed(row))
+        return horizontalHeader()->isVisible() ? horizontalHeader()->height()
+                                               : horizontalHeader()->sizeHint().height();
+    return rowHeight(row - m_fixedRows);
+}
+
+void CGridCtrl::SetRedraw(bool redraw) {
+    setUpdatesEnabled(redraw);
+    if (redraw) viewport()->update();
 }
 
 void CGridCtrl::SetGridLines(GridLines lines) {
@@ -259,22 +397,6 @@ void CGridCtrl::SortItems(int column, bool ascending, const RowLess& less) {
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
-}
-
-void CGridCtrl::SetItemBkColour(int row, int column, const QColor& colour) {
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
-}
-
-QColor CGridCtrl::GetItemFgColour(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    const QVariant brush = source ? source->data(Qt::ForegroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
-}
-
 void CGridCtrl::DeleteColumn(int column) {
     if (column >= 0 && column < columnCount()) removeColumn(column);
 }
@@ -290,9 +412,4 @@ void CGridCtrl::AutoSizeColumns() {
 void CGridCtrl::SetWordBreak(bool wordBreak) {
     setWordWrap(wordBreak);
     setTextElideMode(wordBreak ? Qt::ElideNone : Qt::ElideRight);
-}
-
-void CGridCtrl::SetRedraw(bool redraw) {
-    setUpdatesEnabled(redraw);
-    if (redraw) viewport()->update();
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
 #include <optional>
@@ -56,21 +58,14 @@ public:
     void InsertRow(int row);
     void DeleteRow(int row);
 
-    // A cell's text and background colours; an invalid colour stands for the grid's own.
-    void SetItemFgColour(int row, int column, const QColor& colour);
-    void SetItemBkColour(int row, int column, const QColor& colour);
-    QColor GetItemFgColour(int row, int column) const;
 
     void DeleteColumn(int column);
     void DeleteNonFixedRows();
-    void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
-    int GetColumnWidth(int column) const { return columnWidth(column); }
     // Each column as wide as its widest text, the heading's included.
     void AutoSizeColumns();
     // Long texts break onto further lines of their row instead of being cut short.
     void SetWordBreak(bool wordBreak);
-    // Painting held back while the grid is rebuilt.
-    void SetRedraw(bool redraw);
+
 
     void SetGridLines(GridLines lines);
     GridLines GetGridLines() const { return m_gridLines; }
@@ -97,6 +92,28 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     bool GetSortAscending() const { return m_bSortAscending; }
 
+    // A combo cell offers its choices in a drop-down list, where only a choice can
+    // be taken; a click opens it. No choices make the cell a plain text cell again.
+    void SetCellCombo(int row, int column, const QStringList& choices);
+    QStringList GetCellCombo(int row, int column) const;
+    void SetItemReadOnly(int row, int column, bool readOnly);
+    bool IsItemReadOnly(int row, int column) const;
+    // Cell colours; an invalid colour is the grid's default.
+    void SetItemBkColour(int row, int column, const QColor& colour = QColor());
+    QColor GetItemBkColour(int row, int column) const;
+    void SetItemFgColour(int row, int column, const QColor& colour = QColor());
+    QColor GetItemFgColour(int row, int column) const;
+    // Every cell below the heading gets the default colours back.
+    void ResetItemColours();
+    // A column of width 0 is hidden, and the mouse cannot widen it.
+    void SetColumnWidth(int column, int width);
+    int GetColumnWidth(int column) const;
+    // The heading row's height is that of the heading.
+    void SetRowHeight(int row, int height);
+    int GetRowHeight(int row) const;
+    // Off while many cells change; on again repaints once.
+    void SetRedraw(bool redraw);
+
     void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol);
     CCellRange GetSelectedCellRange() const;
     // The cell that has the keyboard focus; invalid when none has.
@@ -122,12 +139,15 @@ public:
     // Page 1 to GetPrintPageCount, after BeginPrinting.
     void PrintPage(QPainter& painter, int page);
     void EndPrinting();
-    // Every page onto the device.
-    void Print(QPagedPaintDevice& device);
+    // Every page onto the device; the number of pages.
+    int Print(QPagedPaintDevice& device);
 
 Q_SIGNALS:
     // A click on a cell, fixed ones excepted.
     void CellClicked(int row, int column);
+    // An edit of the cell begins, and the edit has stored its text.
+    void CellBeginEdit(int row, int column);
+    void CellEndEdit(int row, int column);
 
 private:
     struct PrintSpan {
@@ -141,6 +161,7 @@ private:
     QTableWidgetItem* makeCell(int row, int column);
 
     int m_fixedRows = 0;
+    QSet<int> m_zeroWidthColumns;
     GridLines m_gridLines = GVL_BOTH;
     QList<QPixmap> m_images;
     bool m_bFrameFocusCell = true;

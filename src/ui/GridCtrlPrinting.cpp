@@ -174,7 +174,7 @@ void CGridCtrl::EndPrinting() {
     m_columnPages.clear();
 }
 
-void CGridCtrl::Print(QPagedPaintDevice& device) {
+int CGridCtrl::Print(QPagedPaintDevice& device) {
     QPainter painter(&device);
     const int pages = BeginPrinting(painter);
     for (int page = 1; page <= pages; ++page) {
@@ -182,4 +182,5 @@ void CGridCtrl::Print(QPagedPaintDevice& device) {
         PrintPage(painter, page);
     }
     EndPrinting();
+    return pages;
 }

@@ -1,8 +1,11 @@
 #include "../frame/FrameFixture.h"
+#include "AssignmentsDlg.h"
 #include "CommandIds.h"
+#include "CreateUnassignedDatesDlg.h"
 #include "FrameScheduleDialogs.h"
 #include "HomeAwayMaintPage.h"
 #include "MaintenanceDlg.h"
+#include "ModalDialogs.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -57,13 +60,44 @@ protected:
 };
 } // namespace
 
-TEST_F(MaintenanceSheetTest, TheSheetsCommandsAndTheWizardAreOffered) {
+TEST_F(MaintenanceSheetTest, EveryScheduleDialogIsOffered) {
     makeFrame(m_services);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_MAINTAIN_DATABASES).enabled);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_BUTTON_STARTUP_MANAGE_CONGREGATIONS).enabled);
-    EXPECT_FALSE(frame().StateOf(Cmd::ID_MAINTENANCE_ASSIGNMENTS).enabled);
-    EXPECT_FALSE(frame().StateOf(Cmd::ID_MAINTENANCE_CREATEUNASSIGNEDDATEENTRIES).enabled);
+    EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_ASSIGNMENTS).enabled);
+    EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_CREATEUNASSIGNEDDATEENTRIES).enabled);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_REARRANGEDATES).enabled);
+}
+
+TEST_F(MaintenanceSheetTest, AssignmentsWithoutBrothersSayWhyAndEnd) {
+    makeFrame(m_services);
+    frame().OnCommand(Cmd::ID_MAINTENANCE_ASSIGNMENTS);
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, 12075);
+}
+
+TEST_F(MaintenanceSheetTest, AssignmentsOpenTheirDialog) {
+    app().GetDatabase()->ExecuteSQL(
+        QStringLiteral("INSERT INTO [Brothers] ([BrotherName], [BrotherReader]) VALUES ('Ray', -1)"));
+    makeFrame(m_services);
+    bool shown = false;
+    whenShown<CAssignmentsDlg>([&](CAssignmentsDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.parentWidget(), &frame());
+    });
+    frame().OnCommand(Cmd::ID_MAINTENANCE_ASSIGNMENTS);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MaintenanceSheetTest, UnassignedDatesMakeThePlaceholders) {
+    // A Sunday, the meeting day of a new installation.
+    clock().set(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
+    makeFrame(m_services);
+    whenShown<CCreateUnassignedDatesDlg>([](CCreateUnassignedDatesDlg& dialog) { dialog.accept(); });
+    frame().OnCommand(Cmd::ID_MAINTENANCE_CREATEUNASSIGNEDDATEENTRIES);
+    EXPECT_EQ(rows("SELECT [Last Given], [Talk Number] FROM [Home Talks]"),
+              QStringList({"2024-03-10 00:00:00|1000"}));
+    EXPECT_TRUE(messages().requests().isEmpty());
 }
 
 TEST_F(MaintenanceSheetTest, ManageCongregationsOpensOnCongregationsThenTheSheetOnAwayHomeTalks) {

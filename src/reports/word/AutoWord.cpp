@@ -1,0 +1,337 @@
+#include "AutoWord.h"
+
+#include "GridCtrl.h"
+#include "LogFont.h"
+#include "LumevoApp.h"
+#include "Services.h"
+
+#include <QDebug>
+#include <cstdlib>
+
+using namespace WordConst;
+
+namespace {
+constexpr int kPageText = 12369; // "Page "
+constexpr int kOfText = 12370;   // " of "
+constexpr float kMinMarginCm = 1.0f;
+constexpr int kMaxErrorLength = 260;
+constexpr int kExportingText = 12138; // "Exporting %d%% complete ..."
+constexpr int kIdleMessage = 0xE001;
+constexpr quint32 kWhite = 0x02FFFFFF;
+
+// A grid cell's colour as the document stores it (0x00BBGGRR); the fallback when
+// the cell keeps the grid's own.
+quint32 GridColourRef(const QColor& colour, quint32 fallback) {
+    if (!colour.isValid()) return CAutoWord::ToWordColour(fallback);
+    return quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
+}
+constexpr int kTickedImage = 1;
+constexpr int kWingdingsCheckMark = -3844;
+
+QString LoadText(int id) {
+    CLumevoApp* app = AfxGetApp();
+    return app ? app->LoadString(id) : QString();
+}
+} // namespace
+
+CAutoWord::CAutoWord(const QString& path, bool)
+    : m_bOpen(true), m_strPath(path), m_document(std::make_unique<CWordDocument>()) {
+    // Our writer always starts, so there is nothing to report even when not quiet.
+    m_document->SetToday(CServices::clock().today());
+}
+
+CAutoWord::~CAutoWord() {
+    if (!m_bOpen) return;
+    try {
+        if (m_bSaveOnClose) m_document->SaveAs(m_strPath);
+        if (m_bDisplayDocs) {
+            CWordSelection& selection = m_document->Selection();
+            selection.HomeKey(wdStory, wdExtend);
+            selection.Collapse(wdCollapseStart);
+            // Shown with the desktop's word processor; a discarded document has no file to show.
+            if (m_bSaveOnClose)
+                if (CLumevoApp* app = AfxGetApp()) app->OpenInShell(m_strPath, true);
+        }
+    } catch (const CWordException& e) {
+        ReportError(e.GetErrorMessage(), QStringLiteral("~CAutoWord Save/Close/Quit"));
+    }
+    m_pSelection = nullptr;
+    m_document.reset();
+    m_bOpen = false;
+}
+
+void CAutoWord::ReportError(const QString& message, const QString& operationName) {
+    const QString text =
+        QStringLiteral("Export to word error [%1]\n%2").arg(operationName, message.left(kMaxErrorLength));
+    qDebug().noquote() << text;
+    CServices::message(text, MsgIcon::Error);
+}
+
+template <typename Calls> void CAutoWord::Guarded(const char* operationName, Calls&& calls) {
+    if (!m_bOpen) return;
+    try {
+        calls();
+    } catch (const CWordException& e) {
+        ReportError(e.GetErrorMessage(), QString::fromLatin1(operationName));
+    }
+}
+
+CWordSelection& CAutoWord::Use(CWordSelection* selection) {
+    if (!selection) throw CWordException(QStringLiteral("There is no selection."));
+    return *selection;
+}
+
+CWordSelection* CAutoWord::GetSelection() {
+    if (!m_bOpen) return nullptr;
+    if (!m_pSelection) m_pSelection = &m_document->Selection();
+    return m_pSelection;
+}
+
+// --- Printer and paper ----------------------------------------------------------
+
+void CAutoWord::SetActivePrinter(const QString& printerName) {
+    if (printerName.isEmpty()) return;
+    // Word names the printer followed by its port, so a prefix is the same printer.
+    Guarded("SetActivePrinter", [&] {
+        if (m_strActivePrinter.left(printerName.size()) != printerName) m_strActivePrinter = printerName;
+    });
+}
+
+void CAutoWord::SetPaperSettings(int wordPaperSize, int wordOrientation) {
+    Guarded("SetPaperSettings", [&] {
+        CWordPageSetup& page = m_document->PageSetup();
+        if (page.PaperSize() != wordPaperSize) page.SetPaperSize(wordPaperSize);
+        if (page.Orientation() != wordOrientation) page.SetOrientation(wordOrientation);
+
+        float left = 1.2f, top = 1.2f, right = 1.2f, bottom = 1.2f;
+        if (CLumevoApp* app = AfxGetApp()) app->GetPrinterMargins(left, top, right, bottom);
+        const float header = PointsToCm(page.HeaderDistance);
+        const float footer = PointsToCm(page.FooterDistance);
+        const bool portrait = wordOrientation == wdOrientPortrait;
+        const float headerMargin = portrait ? top : left;
+        const float footerMargin = portrait ? bottom : right;
+        if (headerMargin > header) page.HeaderDistance = CmToPoints(headerMargin);
+        if (footerMargin > footer) page.FooterDistance = CmToPoints(footerMargin);
+
+        left = std::max(left, kMinMarginCm);
+        top = std::max(top, kMinMarginCm);
+        right = std::max(right, kMinMarginCm);
+        bottom = std::max(bottom, kMinMarginCm);
+        page.LeftMargin = CmToPoints(left);
+        page.RightMargin = CmToPoints(right);
+        page.TopMargin = CmToPoints(top);
+        page.BottomMargin = CmToPoints(bottom);
+        m_fWidthFactor = float((page.PageWidth() - page.LeftMargin - page.RightMargin) / 38.0);
+    });
+}
+
+void CAutoWord::SetWidthFactor(double percent) {
+    if (!m_bOpen) return;
+    const CWordPageSetup& page = m_document->PageSetup();
+    m_fWidthFactor = (page.PageWidth() - page.LeftMargin - page.RightMargin) * float(percent / 100.0);
+}
+
+// --- Text and paragraphs --------------------------------------------------------
+
+void CAutoWord::SetFont(CWordSelection* selection, const CLogFont* font, quint32 textColour,
+                        quint32 backColour) {
+    Guarded("SetFont", [&] {
+        CWordSelection& sel = Use(selection);
+        if (!font) throw CWordException(QStringLiteral("There is no font."));
+        sel.SetFontColor(ToWordColour(textColour));
+        sel.SetFontSize(float(std::abs(font->lfHeight)));
+        sel.SetFontName(font->lfFaceName);
+        sel.SetFontBold(font->lfWeight == 700);
+        sel.SetFontItalic(font->lfItalic);
+        sel.SetFontUnderline(font->lfUnderline);
+        sel.SetShading(ToWordColour(backColour));
+    });
+}
+
+void CAutoWord::SetAlignment(CWordSelection* selection, int wordAlignment) {
+    Guarded("SetAlignment", [&] { Use(selection).SetAlignment(wordAlignment); });
+}
+
+void CAutoWord::SetLineSpacing(CWordSelection* selection, int tenths) {
+    Guarded("SetLineSpacing", [&] {
+        CWordSelection& sel = Use(selection);
+        sel.SetLineSpacingRule(wdLineSpaceMultiple);
+        // 12 points are one line for the multiple rule.
+        sel.SetLineSpacing(float(tenths / 10.0 * 12.0));
+    });
+}
+
+void CAutoWord::SetRequiredTabStops(const QList<uint>& positions, const QList<uint>& alignments) {
+    Guarded("SetRequiredTabStops", [&] {
+        CWordSelection& sel = m_document->Selection();
+        sel.ClearAllTabStops();
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            if (i >= alignments.size()) throw CWordException(QStringLiteral("Invalid argument."));
+            sel.AddTabStop(float(positions[i]) * m_fWidthFactor, int(qint16(alignments[i])), 0);
+        }
+    });
+}
+
+void CAutoWord::SetBlankLines(CWordSelection* selection, int count) {
+    Guarded("SetBlankLines", [&] {
+        CWordSelection& sel = Use(selection);
+        for (int i = 0; i < count; ++i)
+            sel.TypeParagraph();
+    });
+}
+
+void CAutoWord::SetBannerColour(quint32 colour) {
+    Guarded("SetBannerColour", [&] {
+        CWordSelection& sel = m_document->Selection();
+        sel.MoveRight(wdCharacter, 1, wdExtend);
+        sel.SetShading(ToWordColour(colour));
+    });
+}
+
+void CAutoWord::TypeTextNoSpaceAfter(CWordSelection* selection, const QString& text) {
+    CWordSelection& sel = Use(selection);
+    sel.TypeText(text);
+    sel.SetSpaceAfter(0.0f);
+}
+
+void CAutoWord::AddPageBreak(CWordSelection* selection) {
+    Guarded("AddPageBreak", [&] { Use(selection).InsertBreak(wdPageBreak); });
+}
+
+void CAutoWord::AddPageBreak() {
+    Guarded("AddPageBreak", [&] { m_document->Selection().InsertBreak(wdPageBreak); });
+}
+
+void CAutoWord::AddSeperator(int lineStyle, int lineWidth, quint32 lineColour, quint32 backColour) {
+    Guarded("AddSeperator", [&] {
+        CWordSelection& sel = m_document->Selection();
+        sel.TypeParagraph();
+        sel.MoveUp(wdLine, 1, wdMove);
+        // Selects the new empty paragraph's mark.
+        sel.MoveRight(wdCharacter, 1, wdExtend);
+        sel.SetShading(ToWordColour(backColour));
+        CWordBordersRef borders = sel.Borders();
+        borders.Item(wdBorderTop).SetLineStyle(wdLineStyleNone);
+        borders.Item(wdBorderLeft).SetLineStyle(wdLineStyleNone);
+        CWordBorderItem bottom = borders.Item(wdBorderBottom);
+        bottom.SetLineStyle(lineStyle);
+        bottom.SetLineWidth(lineWidth);
+        bottom.SetColor(ToWordColour(lineColour));
+        borders.Item(wdBorderRight).SetLineStyle(wdLineStyleNone);
+        sel.MoveDown(wdLine, 1, wdMove);
+    });
+}
+
+std::optional<CWordInlineShape> CAutoWord::AddPicture(CWordSelection* selection, const QString& path) {
+    if (!m_bOpen) return std::nullopt;
+    return Use(selection).AddPicture(path);
+}
+
+void CAutoWord::SetDocFont(const CLogFont* font, quint32 colour) {
+    if (!font) return;
+    Guarded("SetDocFont", [&] {
+        CWordSelection& sel = m_document->Selection();
+        sel.WholeStory();
+        sel.SetFontColor(ToWordColour(colour));
+        sel.SetFontSize(float(std::abs(font->lfHeight)));
+        sel.SetFontName(font->lfFaceName);
+    });
+}
+
+// --- Header and footer ----------------------------------------------------------
+
+void CAutoWord::SetHeadingFont(CWordSelection& sel, const CLogFont* font, quint32 colour) {
+    sel.SetFontColor(ToWordColour(colour));
+    sel.SetFontSize(font ? float(std::abs(font->lfHeight)) : 10.0f);
+    sel.SetFontName(font ? font->lfFaceName : QStringLiteral("Times New Roman"));
+}
+
+void CAutoWord::SetDocTitle(const QString& title, const CLogFont* font, quint32 colour) {
+    Guarded("SetDocTitle", [&] {
+        CWordSelection& sel = m_document->Selection();
+        m_document->SetViewType(3);
+        m_document->SetSeekView(wdSeekCurrentPageHeader);
+        sel.SetAlignment(1);
+        SetHeadingFont(sel, font, colour);
+        sel.TypeText(title);
+        sel.ParagraphBorders().Item(wdBorderBottom).SetLineStyle(wdLineStyleSingle);
+        m_document->SetSeekView(wdSeekMainDocument);
+        // Paragraphs is taken where the selection now stands, the main document,
+        // so the title keeps its centring.
+        sel.SetAlignment(0);
+    });
+}
+
+void CAutoWord::SetFooterTabs(CWordSelection* selection) {
+    Guarded("SetFooterTabs", [&] {
+        CWordSelection& sel = Use(selection);
+        const CWordPageSetup& page = m_document->PageSetup();
+        const float width = page.PageWidth() - (page.LeftMargin + page.RightMargin);
+        sel.ClearAllTabStops();
+        sel.AddTabStop(width * 0.5f, 1, 0);
+        sel.AddTabStop(width, 2, 0);
+    });
+}
+
+void CAutoWord::AddDocFooter(const CLogFont* font, quint32 colour) {
+    Guarded("AddDocFooter", [&] {
+        CWordSelection& sel = m_document->Selection();
+        m_document->SetViewType(3);
+        m_document->SetSeekView(wdSeekCurrentPageFooter);
+        SetFooterTabs(&sel);
+        SetHeadingFont(sel, font, colour);
+        sel.TypeText(LoadText(kPageText));
+        sel.AddField(wdFieldEmpty, QStringLiteral("PAGE  \\* Arabic "));
+        sel.TypeText(LoadText(kOfText));
+        sel.AddField(wdFieldEmpty, QStringLiteral("SECTIONPAGES  \\* Arabic "));
+        sel.TypeText(QStringLiteral("\t\t"));
+        sel.AddField(wdFieldDate, QString());
+        sel.ParagraphBorders().Item(wdBorderTop).SetLineStyle(wdLineStyleSingle);
+        m_document->SetSeekView(wdSeekMainDocument);
+    });
+}
+
+// --- Tables -------------------------------------------------------------------------
+
+void CAutoWord::AutoFitTable(CWordTableRef& table) {
+    Guarded("AutoFitTable", [&] { table.AutoFitColumns(); });
+}
+
+void CAutoWord::AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) {
+    if (!grid || !font) return;
+    Guarded("AddDocTable", [&] {
+        CWordSelection& sel = m_document->Selection();
+        CLumevoApp* app = AfxGetApp();
+        const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
+        CWordTableRef table = sel.AddTable(rows, columns);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                // The grid's default text colour is black in the document.
+                sel.SetFontColor(GridColourRef(grid->GetItemFgColour(row, column), 0));
+                if (grid->GetItemFont(row, column).weight() != QFont::Normal) sel.SetFontBold(true);
+                if (grid->GetItemImage(row, column) == kTickedImage)
+                    sel.InsertSymbol(kWingdingsCheckMark, QStringLiteral("Wingdings"), true);
+                sel.TypeText(grid->GetItemText(row, column));
+                sel.SetShading(GridColourRef(grid->GetItemBkColour(row, column), kWhite));
+                if (row + 1 < rows || column + 1 < columns) sel.MoveRight(wdCell, 1, wdMove);
+            }
+            if (showProgress && app) app->SetProgress(kExportingText, (row + 1) * 100 / rows);
+        }
+        // The table just added, which the export's document holds alone.
+        table.Select();
+        sel.SetFontSize(float(std::abs(font->lfHeight)));
+        sel.SetFontName(font->lfFaceName);
+        const CGridCtrl::GridLines lines = grid->GetGridLines();
+        const bool horizontal = lines == CGridCtrl::GVL_BOTH || lines == CGridCtrl::GVL_HORZ;
+        const bool vertical = lines == CGridCtrl::GVL_BOTH || lines == CGridCtrl::GVL_VERT;
+        CWordBordersRef borders = sel.Borders();
+        for (int side = wdBorderTop; side >= wdBorderVertical; --side) {
+            const bool across = side == wdBorderTop || side == wdBorderBottom || side == wdBorderHorizontal;
+            borders.Item(side).SetLineStyle((across ? horizontal : vertical) ? wdLineStyleSingle
+                                                                             : wdLineStyleNone);
+        }
+        if (autoFit) AutoFitTable(table);
+        sel.MoveDown(wdLine, 1, wdMove);
+        if (showProgress && app) app->SetProgress(kIdleMessage, -1);
+    });
+}

@@ -1,0 +1,70 @@
+#include "GridCtrl.h"
+#include "UiTestHelpers.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+// Three columns, a heading and two rows, the first cell of row 1 a combo cell.
+class GridCtrlCellsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.SetColumnCount(3);
+        grid.SetFixedRowCount(1);
+        grid.SetRowCount(3);
+        grid.SetEditable(true);
+        for (int column = 0; column < 3; ++column)
+            grid.SetItemText(0, column, QStringLiteral("Heading %1").arg(column));
+        grid.SetItemText(1, 0, QStringLiteral("One"));
+        grid.SetCellCombo(1, 0, {QStringLiteral("One"), QStringLiteral("Two")});
+        grid.SetItemText(2, 0, QStringLiteral("Plain"));
+        grid.SetItemReadOnly(2, 0, true);
+        grid.resize(400, 200);
+        grid.show();
+    }
+    CGridCtrl grid;
+};
+
+TEST_F(GridCtrlCellsTest, AClickOpensTheListAndAChoiceIsStored) {
+    QSignalSpy begun(&grid, &CGridCtrl::CellBeginEdit);
+    QSignalSpy ended(&grid, &CGridCtrl::CellEndEdit);
+    click(grid.viewport(), grid.visualRect(grid.model()->index(0, 0)).center());
+    auto* list = qobject_cast<QComboBox*>(grid.indexWidget(grid.model()->index(0, 0)));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_EQ(list->currentText(), QStringLiteral("One"));
+    ASSERT_EQ(begun.size(), 1);
+    EXPECT_EQ(begun[0][0].toInt(), 1);
+    list->setCurrentIndex(1);
+    Q_EMIT list->activated(1);
+    EXPECT_EQ(grid.GetItemText(1, 0), QStringLiteral("Two"));
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended[0][0].toInt(), 1);
+    // A read-only cell does not edit.
+    click(grid.viewport(), grid.visualRect(grid.model()->index(1, 0)).center());
+    grid.editItem(grid.item(1, 0));
+    EXPECT_EQ(begun.size(), 1);
+}
+
+TEST_F(GridCtrlCellsTest, ColoursGoBackToTheDefault) {
+    grid.SetItemBkColour(1, 1, Qt::blue);
+    grid.SetItemFgColour(2, 2, Qt::white);
+    EXPECT_EQ(grid.GetItemBkColour(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(grid.GetItemFgColour(2, 2), QColor(Qt::white));
+    grid.ResetItemColours();
+    EXPECT_FALSE(grid.GetItemBkColour(1, 1).isValid());
+    EXPECT_FALSE(grid.GetItemFgColour(2, 2).isValid());
+}
+
+TEST_F(GridCtrlCellsTest, AZeroWidthColumnStaysHidden) {
+    grid.SetColumnWidth(1, 0);
+    EXPECT_EQ(grid.GetColumnWidth(1), 0);
+    grid.horizontalHeader()->resizeSection(1, 80);
+    EXPECT_EQ(grid.GetColumnWidth(1), 0);
+    grid.SetColumnWidth(1, 70);
+    EXPECT_EQ(grid.GetColumnWidth(1), 70);
+}
+} // namespace
