@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 class CGridCtrl;
@@ -53,6 +54,14 @@ public:
 
     // Grid fillers
     void FillHospitalityListGrid();
+
+    // Congregations List
+    void FillCongregationsGrid();
+    void FillCongregationsSimple();
+    void FillCongregationsByTalk();
+    void FillCongregationsByCongregation();
+    // The items joined with ", ", n to a line; no line for no items.
+    static void JoinInLines(const QStringList& items, QStringList& lines, int n);
 
 private:
     void MakeCellFonts();

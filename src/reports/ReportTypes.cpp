@@ -1,5 +1,6 @@
 #include "ReportTypes.h"
 
+#include "CongregationsReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
@@ -19,6 +20,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.clearRows = [](CLumevoDoc& document) { document.ClearHospitalityRows(); };
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
+    AddCongregationsListReportType(table);
     return table;
 }
 
