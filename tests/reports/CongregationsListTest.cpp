@@ -448,7 +448,7 @@ TEST_P(CongregationsListJoinTest, JoinsFifteenToALine) {
     for (const QString& line : lines)
         sizes << int(line.split(QStringLiteral(", ")).size());
     EXPECT_EQ(sizes, GetParam().lineSizes);
-    if (!lines.isEmpty()) EXPECT_TRUE(lines.first().startsWith(QStringLiteral("1, 2, 3")));
+    EXPECT_EQ(lines.join(QStringLiteral(", ")), items.join(QStringLiteral(", ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Talks, CongregationsListJoinTest,
