@@ -17,6 +17,7 @@ void AddCongregationsListReportType(CReportTypeTable& table) {
     info.makeSetupPage = [](CLumevoApp& app) { return new CCongsSetupPage(app); };
     info.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadCongregationsList(setup); };
     info.clearRows = [](CLumevoDoc& document) { document.ClearCongregationsListRows(); };
+    info.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeCongregationsList(ar); };
     info.fillGrid = [](CLumevoView& view) { view.FillCongregationsGrid(); };
     table.Add(std::move(info));
 }

@@ -2,5 +2,5 @@
 
 class CReportTypeTable;
 
-// The Congregations List: its setup page, loader and grid.
+// The Congregations List: its setup page, loader, grid and report-file payload.
 void AddCongregationsListReportType(CReportTypeTable& table);

@@ -127,6 +127,7 @@ public:
     void LoadCongregationsByTalkNumber(const CCongregationsSetup& setup);
     void LoadCongregationsByCongregation(const CCongregationsSetup& setup, bool customTime);
     void ClearCongregationsListRows();
+    void SerializeCongregationsList(CArchive& ar);
     // The cut-off of the date check: today in UTC so many months back, at midnight.
     static QDateTime GetDateMonthsBack(int months);
     // True when the table holds the talk; notSince stays true unless its latest date is after the cut-off.
