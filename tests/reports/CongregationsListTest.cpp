@@ -1,8 +1,10 @@
 #include "CongregationsListFixture.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -468,4 +470,49 @@ TEST_F(CongregationsListTest, TwoCongregationsAreSeparatedAndClosedAndOneWithout
     // The row of "no speaker" takes the spare row of the end.
     EXPECT_EQ(lines.size(), document->GetLineCount());
     EXPECT_EQ(lines.last(), QStringLiteral("|LabelRecSep"));
+}
+
+// Not compared with anything: a picture of a report by congregations, for people to look at.
+TEST_F(CongregationsListTest, ScreenshotOfAReportByCongregations) {
+    addCongregation(QStringLiteral("North"), false, QDate(2023, 5, 7));
+    addCongregation(QStringLiteral("South"));
+    exec(QStringLiteral("UPDATE Congregations SET Coordinator='Cy Grey', Notes='Call after 6 PM'"));
+    addSpeaker(QStringLiteral("North"), QStringLiteral("Ann Brown"));
+    addSpeaker(QStringLiteral("North"), QStringLiteral("Bob White"));
+    for (int number = 1; number <= 18; ++number)
+        addSpeakerTalk(QStringLiteral("North"), QStringLiteral("Ann Brown"), number, number % 7 == 0 ? 1 : 0);
+    addSpeakerTalk(QStringLiteral("North"), QStringLiteral("Bob White"), 40);
+    addTitle(40, QStringLiteral("Forty"), QDate(2020, 1, 5));
+    addHomeTalk(QDate(2024, 2, 4), QStringLiteral("North"), QStringLiteral("Ann Brown"), 7);
+    auto setup = setupOf(2, {QStringLiteral("North"), QStringLiteral("South")});
+    setup->CheckDates = true;
+    setup->ShowBooked = true;
+    const QStringList labels{"Congregation:",
+                             "Last Invited:",
+                             "Coordinator:",
+                             "Meeting Time:",
+                             "Speakers:",
+                             "Talk No.:",
+                             "None",
+                             "------------",
+                             "Notes:",
+                             "Last Talk Given:",
+                             "Available Talks:",
+                             "Favourite Talks:",
+                             "Talks not heard",
+                             "in %d months:",
+                             "Not Available",
+                             "Not heard in %d months"};
+    for (int i = 0; i < CCongregationsSetup::LabelCount; ++i)
+        *setup->Labels(i) = labels[i];
+    auto document = load(std::move(setup));
+    CLumevoView view(*document);
+    view.resize(720, 640);
+    view.OnInitialUpdate();
+    view.show();
+    QApplication::processEvents();
+    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view.grab().toImage().save(folder.filePath(QStringLiteral("congregations-list.png"))));
+    EXPECT_EQ(MessageTexts(messages()), QStringList());
 }
