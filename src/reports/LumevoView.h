@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 class CGridCtrl;
@@ -58,6 +59,14 @@ public:
     // The Talks List's date sort: the rows that the two cells' item data point to, by the
     // calendar day of their dates.
     static int CompareRowDates(qint64 first, qint64 second);
+
+    // Congregations List
+    void FillCongregationsGrid();
+    void FillCongregationsSimple();
+    void FillCongregationsByTalk();
+    void FillCongregationsByCongregation();
+    // The items joined with ", ", n to a line; no line for no items.
+    static void JoinInLines(const QStringList& items, QStringList& lines, int n);
 
 private:
     void MakeCellFonts();

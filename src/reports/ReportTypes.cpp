@@ -1,5 +1,6 @@
 #include "ReportTypes.h"
 
+#include "CongregationsReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
@@ -25,6 +26,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeHospitalityList(ar); };
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
+    AddCongregationsListReportType(table);
     return table;
 }
 
