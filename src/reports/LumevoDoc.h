@@ -98,6 +98,10 @@ public:
     void LoadHospitalityList(CReportSetup* setup);
     void ClearHospitalityRows();
 
+    // Away Talks
+    void LoadAwayTalks(CReportSetup* setup);
+    void ClearAwayTalkRows();
+
 Q_SIGNALS:
     void TitleChanged(const QString& title);
 
