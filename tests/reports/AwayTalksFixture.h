@@ -14,23 +14,26 @@ protected:
     void SetUp() override {
         ReportsTest::SetUp();
         exec(QStringLiteral("DELETE FROM [Public Talk Titles]"));
-        for (const auto& [talk, theme] : {std::pair{12, "Joy"}, std::pair{45, "Peace"}, std::pair{60, "Love"}})
+        for (const auto& [talk, theme] :
+             {std::pair{12, "Joy"}, std::pair{45, "Peace"}, std::pair{60, "Love"}})
             exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (?, ?)"),
                  {talk, QString::fromLatin1(theme)});
     }
     void addAwayTalkRow(const QDate& date, const QString& congregation, const QString& brother, int talk,
                         bool tentative = false, const QString& overrideTime = QString()) {
-        exec(QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [Brother], [Talk Number], "
-                            "[Tentative], [OverrideTime]) VALUES (?, ?, ?, ?, ?, ?)"),
-             {date, congregation, brother, talk, tentative ? -1 : 0,
-              overrideTime.isEmpty() ? QVariant() : QVariant(overrideTime)});
+        exec(
+            QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [Brother], [Talk Number], "
+                           "[Tentative], [OverrideTime]) VALUES (?, ?, ?, ?, ?, ?)"),
+            {date, congregation, brother, talk, tentative ? -1 : 0,
+             overrideTime.isEmpty() ? QVariant() : QVariant(overrideTime)});
     }
     void addMeetingCongregation(const QString& name, const QString& time) {
         addCongregation(name);
         exec(QStringLiteral("UPDATE [Congregations] SET [Time]=? WHERE [Congregations]=?"), {time, name});
     }
     void setCongregationColumn(const QString& name, const QString& column, const QString& value) {
-        exec(QStringLiteral("UPDATE [Congregations] SET [%1]=? WHERE [Congregations]=?").arg(column), {value, name});
+        exec(QStringLiteral("UPDATE [Congregations] SET [%1]=? WHERE [Congregations]=?").arg(column),
+             {value, name});
     }
     // The English labels of the program folder's labels file.
     void installMasterLabels() {

@@ -46,8 +46,8 @@ TEST_F(AwayTalksSetupTest, FirstUseGivesTodayToTomorrowClearBoxesAndBlue) {
     EXPECT_TRUE(record().MemoTexts.isEmpty());
 
     ASSERT_TRUE(m_page->OnSetActive());
-    for (const char* name :
-         {"displayAll", "showHorzGrid", "showVertGrid", "talkParenthesis", "createAwaySlips", "highlightTentative"})
+    for (const char* name : {"displayAll", "showHorzGrid", "showVertGrid", "talkParenthesis",
+                             "createAwaySlips", "highlightTentative"})
         EXPECT_FALSE(box(name)->isChecked()) << name;
     EXPECT_EQ(control<CMyMFCColorButton>("colour")->GetColor(), QColor(0, 0, 255));
     EXPECT_EQ(control<QDateEdit>("startDate")->displayFormat(), QStringLiteral("MMMM dd yyyy"));
@@ -148,7 +148,8 @@ TEST_F(AwayTalksSetupTest, ChosenLabelsAreEditedAndStoredWhenThePageIsLeft) {
     EXPECT_EQ(record().LabelCong, QStringLiteral("Visiting:"));
     EXPECT_EQ(record().ReportTitle, QStringLiteral("Our Speakers Away"));
     EXPECT_EQ(record().LabelTitle, QStringLiteral("Talk Slip"));
-    EXPECT_EQ(app().GetDefaultLabel(AwaySetupSection, QStringLiteral("LabelCong")), QStringLiteral("Visiting:"));
+    EXPECT_EQ(app().GetDefaultLabel(AwaySetupSection, QStringLiteral("LabelCong")),
+              QStringLiteral("Visiting:"));
     EXPECT_EQ(app().GetDefaultLabel(AwaySetupSection, QStringLiteral("ReportTitle")),
               QStringLiteral("Our Speakers Away"));
 }
@@ -156,7 +157,8 @@ TEST_F(AwayTalksSetupTest, ChosenLabelsAreEditedAndStoredWhenThePageIsLeft) {
 TEST_F(AwayTalksSetupTest, MemoItemsTickedThroughTheDialogGiveOrderAndLabels) {
     app().SetDefaultLabel(QStringLiteral("CongMem"), QStringLiteral("Memo3"), QStringLiteral("Gate code"));
     app().SetDefaultLabel(QStringLiteral("CoordMem"), QStringLiteral("Memo2"), QStringLiteral("Mobile"));
-    app().SetDefaultLabel(QStringLiteral("CoordMem"), QStringLiteral("Notes"), QStringLiteral("Coordinator notes"));
+    app().SetDefaultLabel(QStringLiteral("CoordMem"), QStringLiteral("Notes"),
+                          QStringLiteral("Coordinator notes"));
     m_page->OnSetActive();
     box("createAwaySlips")->click();
     bool shown = false;
@@ -204,10 +206,12 @@ struct AwayMemoOrderCase {
     const char* read;
 };
 
-class AwayTalksMemoOrderTest : public AwayTalksTest, public ::testing::WithParamInterface<AwayMemoOrderCase> {};
+class AwayTalksMemoOrderTest : public AwayTalksTest,
+                               public ::testing::WithParamInterface<AwayMemoOrderCase> {};
 
 TEST_P(AwayTalksMemoOrderTest, AStoredOrderIsUsedOnlyWhenItNamesThirteenItems) {
-    app().SetStringSetting(AwaySetupSection, QStringLiteral("MemoOrder"), QString::fromLatin1(GetParam().stored));
+    app().SetStringSetting(AwaySetupSection, QStringLiteral("MemoOrder"),
+                           QString::fromLatin1(GetParam().stored));
     CAwayTalksSettings settings(app());
     settings.LoadSettings();
     QStringList read;
@@ -218,15 +222,17 @@ TEST_P(AwayTalksMemoOrderTest, AStoredOrderIsUsedOnlyWhenItNamesThirteenItems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, AwayTalksMemoOrderTest,
-    ::testing::Values(AwayMemoOrderCase{"Twelve", "0 1 2 3 4 5 6 7 8 9 10 11", "5 6 0 1 2 3 4 7 8 9 10 11 12"},
-                      AwayMemoOrderCase{"Holding25", "5 6 0 1 2 3 4 7 8 9 10 11 25", "5 6 0 1 2 3 4 7 8 9 10 11 12"},
-                      AwayMemoOrderCase{"Negative", "5 6 0 1 2 3 4 7 8 9 10 11 -1", "5 6 0 1 2 3 4 7 8 9 10 11 12"},
-                      AwayMemoOrderCase{"Reversed", "12 11 10 9 8 7 6 5 4 3 2 1 0", "12 11 10 9 8 7 6 5 4 3 2 1 0"}),
+    ::testing::Values(
+        AwayMemoOrderCase{"Twelve", "0 1 2 3 4 5 6 7 8 9 10 11", "5 6 0 1 2 3 4 7 8 9 10 11 12"},
+        AwayMemoOrderCase{"Holding25", "5 6 0 1 2 3 4 7 8 9 10 11 25", "5 6 0 1 2 3 4 7 8 9 10 11 12"},
+        AwayMemoOrderCase{"Negative", "5 6 0 1 2 3 4 7 8 9 10 11 -1", "5 6 0 1 2 3 4 7 8 9 10 11 12"},
+        AwayMemoOrderCase{"Reversed", "12 11 10 9 8 7 6 5 4 3 2 1 0", "12 11 10 9 8 7 6 5 4 3 2 1 0"}),
     [](const ::testing::TestParamInfo<AwayMemoOrderCase>& each) { return std::string(each.param.name); });
 
 TEST_F(AwayTalksSetupTest, AStoredEndBeforeTheStartBecomesTheDayAfter) {
-    for (const auto& [name, value] : {std::pair{"FromDay", 20}, std::pair{"FromMonth", 3}, std::pair{"FromYear", 2024},
-                                      std::pair{"ToDay", 2}, std::pair{"ToMonth", 3}, std::pair{"ToYear", 2024}})
+    for (const auto& [name, value] :
+         {std::pair{"FromDay", 20}, std::pair{"FromMonth", 3}, std::pair{"FromYear", 2024},
+          std::pair{"ToDay", 2}, std::pair{"ToMonth", 3}, std::pair{"ToYear", 2024}})
         app().SetNumberSetting(AwaySetupSection, QLatin1String(name), value);
     CAwayTalksSettings settings(app());
     settings.LoadSettings();
