@@ -18,6 +18,7 @@ void AddAwayTalksReportType(CReportTypeTable& table) {
     away.makeSetupPage = [](CLumevoApp& app) { return new CAwayTalksSetupPage(app); };
     away.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadAwayTalks(setup); };
     away.clearRows = [](CLumevoDoc& document) { document.ClearAwayTalkRows(); };
+    away.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeAwayTalks(ar); };
     away.fillGrid = [](CLumevoView& view) { view.FillAwayTalksGrid(); };
     away.printTitle = [](const CReportSetup* setup) {
         const auto* awaySetup = dynamic_cast<const CAwayTalksSetup*>(setup);

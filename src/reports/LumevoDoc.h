@@ -122,6 +122,7 @@ public:
     // Away Talks
     void LoadAwayTalks(CReportSetup* setup);
     void ClearAwayTalkRows();
+    void SerializeAwayTalks(CArchive& ar);
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

@@ -1,6 +1,8 @@
 #include "LumevoDoc.h"
 
+#include "Archive.h"
 #include "AwayTalkReportRecord.h"
+#include "AwayTalksSettings.h"
 #include "AwayTalksSetup.h"
 #include "DBException.h"
 #include "DateTimeText.h"
@@ -12,7 +14,22 @@
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
+#include <limits>
+
 namespace {
+// The versions from which a report file holds each part of the payload.
+constexpr int AwayTalksSlipsVersion = 101;
+constexpr int AwayTalksLabelsVersion = 102;
+constexpr int AwayTalksTentativeVersion = 106;
+constexpr int AwayTalksReportTitleVersion = 110;
+constexpr int AwayTalksParenthesisVersion = 122;
+constexpr int AwayTalksMemoVersion = 125;
+
+CArchiveException AwayTalksDamaged() {
+    return CArchiveException(CArchiveException::badFormat,
+                             QStringLiteral("The Away Talks report in the file has no setup."));
+}
+
 // The column of [Congregations] that holds memo item 0 to 12.
 QString AwayTalksMemoColumn(uint item) {
     if (item <= 4) return QStringLiteral("memo%1").arg(item + 1);
@@ -101,4 +118,99 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
 
 void CLumevoDoc::ClearAwayTalkRows() {
     ClearRows();
+}
+
+void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_reportName);
+        ar.WriteDword(quint32(m_lineCount));
+        const auto* setup = dynamic_cast<const CAwayTalksSetup*>(m_setup.get());
+        ar.WriteDword(setup ? 1 : 0);
+        if (setup) {
+            for (const bool flag :
+                 {setup->ShowHorzGrid, setup->ShowVertGrid, setup->DisplayAll, setup->CreateAwaySlips,
+                  setup->TalkParenthesis, setup->HighlightTentative})
+                ar.WriteDword(flag ? 1 : 0);
+            ar.WriteDword(setup->TentativeTextColourCR);
+            for (const int part : {setup->FromDay, setup->FromMonth, setup->FromYear, setup->ToDay,
+                                   setup->ToMonth, setup->ToYear})
+                ar.WriteInt32(part);
+            for (const QString* label :
+                 {&setup->LabelTitle, &setup->LabelBrother, &setup->LabelTalkNo, &setup->LabelTheme,
+                  &setup->LabelCong, &setup->LabelTime, &setup->LabelDate, &setup->ReportTitle})
+                ar.WriteString(*label);
+            ar.WriteStringArray(setup->MemoTexts);
+        }
+        ar.WriteDword(quint32(m_rows.size()));
+        for (const std::unique_ptr<CReportRow>& entry : m_rows) {
+            const auto* row = dynamic_cast<const CAwayTalkReportRecord*>(entry.get());
+            ar.WriteDword(row ? 1 : 0);
+            if (!row) continue;
+            ar.WriteInt32(row->TalkNumber);
+            ar.WriteString(row->ThemeText);
+            ar.WriteString(row->Congregation);
+            ar.WriteString(row->Brother);
+            ar.WriteString(row->MeetingTimeText);
+            ar.WriteDate(row->Date);
+            ar.WriteDword(row->Tentative ? 1 : 0);
+            ar.WriteStringArray(row->MemoValues);
+        }
+        return;
+    }
+    // Read whole before the document takes any of it; every count is checked against the
+    // bytes that are left, as each line and each row takes at least one.
+    const int version = GetVersion();
+    const QString name = ar.ReadString();
+    const quint32 lines = ar.ReadDword();
+    ar.RequireItems(lines);
+    if (ar.ReadDword() == 0) throw AwayTalksDamaged();
+    auto setup = std::make_unique<CAwayTalksSetup>();
+    setup->ShowHorzGrid = ar.ReadDword() != 0;
+    setup->ShowVertGrid = ar.ReadDword() != 0;
+    setup->DisplayAll = ar.ReadDword() != 0;
+    if (version >= AwayTalksSlipsVersion) setup->CreateAwaySlips = ar.ReadDword() != 0;
+    if (version >= AwayTalksParenthesisVersion) setup->TalkParenthesis = ar.ReadDword() != 0;
+    if (version >= AwayTalksTentativeVersion) {
+        setup->HighlightTentative = ar.ReadDword() != 0;
+        setup->TentativeTextColourCR = ar.ReadDword();
+    }
+    for (int* part : {&setup->FromDay, &setup->FromMonth, &setup->FromYear, &setup->ToDay, &setup->ToMonth,
+                      &setup->ToYear})
+        *part = ar.ReadInt32();
+    QString* const labels[CAwayTalksSettings::LabelCount] = {
+        &setup->LabelTitle, &setup->LabelBrother, &setup->LabelTalkNo, &setup->LabelTheme,
+        &setup->LabelCong,  &setup->LabelTime,    &setup->LabelDate,   &setup->ReportTitle};
+    // Labels an older file lacks are today's labels of the database language.
+    for (int label = 0; label < CAwayTalksSettings::LabelCount; ++label) {
+        const bool stored = label == CAwayTalksSettings::ReportTitle ? version >= AwayTalksReportTitleVersion
+                                                                     : version >= AwayTalksLabelsVersion;
+        *labels[label] = stored ? ar.ReadString()
+                                : App().GetDefaultLabel(QStringLiteral("AwayTalksSetup"),
+                                                        CAwayTalksSettings::LabelKey(label));
+    }
+    if (version >= AwayTalksMemoVersion) setup->MemoTexts = ar.ReadStringArray();
+
+    const quint32 count = ar.ReadDword();
+    ar.RequireItems(count);
+    std::vector<std::unique_ptr<CAwayTalkReportRecord>> rows;
+    for (quint32 i = 0; i < count; ++i) {
+        // An empty slot makes no row.
+        if (ar.ReadDword() == 0) continue;
+        auto row = std::make_unique<CAwayTalkReportRecord>();
+        row->TalkNumber = ar.ReadInt32();
+        row->ThemeText = ar.ReadString();
+        row->Congregation = ar.ReadString();
+        row->Brother = ar.ReadString();
+        row->MeetingTimeText = ar.ReadString();
+        row->Date = ar.ReadDate().ToDateTime();
+        if (version >= AwayTalksTentativeVersion) row->Tentative = ar.ReadDword() != 0;
+        if (version >= AwayTalksMemoVersion) row->MemoValues = ar.ReadStringArray();
+        rows.push_back(std::move(row));
+    }
+    ClearAwayTalkRows();
+    m_reportName = name;
+    m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
+    m_setup = std::move(setup);
+    for (std::unique_ptr<CAwayTalkReportRecord>& row : rows)
+        AddRow(std::move(row));
 }
