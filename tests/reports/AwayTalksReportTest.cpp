@@ -29,10 +29,11 @@ private:
 
 class AwayTalksReportTest : public AwayTalksTest {
 protected:
-    std::unique_ptr<CLumevoDoc> load(std::unique_ptr<CAwayTalksSetup> setup) {
-        auto document = awayDocument(std::move(setup));
-        EXPECT_TRUE(document->OnNewDocument());
-        return document;
+    // The report, kept as long as the test's views.
+    CLumevoDoc* load(std::unique_ptr<CAwayTalksSetup> setup) {
+        m_documents.push_back(awayDocument(std::move(setup)));
+        EXPECT_TRUE(m_documents.back()->OnNewDocument());
+        return m_documents.back().get();
     }
     QStringList brothers(const CLumevoDoc& document) {
         QStringList names;
@@ -53,6 +54,7 @@ protected:
         return colour;
     }
 
+    std::vector<std::unique_ptr<CLumevoDoc>> m_documents;
     std::unique_ptr<CLumevoView> m_view;
 };
 

@@ -9,10 +9,12 @@
 #include "ModalDialogs.h"
 #include "ReportTemplate.h"
 #include "ReportTypeDlg.h"
+#include "ReportTypePage.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -53,9 +55,13 @@ protected:
         app().SetReportDocuments(nullptr);
         ReportsTest::TearDown();
     }
-    // New, and OK on the setup page of the wizard.
+    // New, and OK on the Hospitality List's setup page of the wizard.
     void newReport() {
         whenShown<CReportTypeDlg>([](CReportTypeDlg& sheet) {
+            auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+            const QList<QListWidgetItem*> found =
+                types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly);
+            if (!found.isEmpty()) types->setCurrentItem(found.first());
             sheet.SetActivePage(1);
             sheet.OkButton()->click();
         });
