@@ -53,10 +53,12 @@ QSize CAwayTalkSlipLayout::UnitsPerCentimetre(QSize pixels, QSize millimetres) {
 }
 
 QSize CAwayTalkSlipLayout::UnitsPerCentimetre(const QPaintDevice& device) {
-    if (device.widthMM() > 0 && device.heightMM() > 0)
+    // A printer measures its printable area; a screen goes by its logical resolution.
+    const bool printer = device.devType() == QInternal::Printer;
+    if (printer && device.widthMM() > 0 && device.heightMM() > 0)
         return UnitsPerCentimetre(QSize(device.width(), device.height()),
                                   QSize(device.widthMM(), device.heightMM()));
-    return QSize(int(device.logicalDpiX() / 2.54), int(device.logicalDpiY() / 2.54));
+    return QSize(int(device.logicalDpiX() * 10.0 / 25.4), int(device.logicalDpiY() * 10.0 / 25.4));
 }
 
 QRect CAwayTalkSlipLayout::Frame(const QRect& quarter, QSize perCentimetre) {

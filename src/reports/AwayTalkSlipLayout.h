@@ -38,8 +38,8 @@ public:
     static QRect ScreenGroupArea(int group);
     // The quarter of the area of slot 0 (top left) to 3 (bottom right).
     static QRect Quarter(const QRect& area, int slot);
-    // Device units per centimetre across and down, from the device's size in pixels
-    // and millimetres; its logical resolution when it has no size in millimetres.
+    // Device units per centimetre across and down: from a printer's printable area in
+    // pixels and millimetres, from a screen's logical resolution.
     static QSize UnitsPerCentimetre(const QPaintDevice& device);
     static QSize UnitsPerCentimetre(QSize pixels, QSize millimetres);
     // The slip's frame in its quarter, and the text area inside the frame.

@@ -131,6 +131,18 @@ TEST(AwayTalkSlipGeometryTest, FrameTextAreaBandsAndGuidesFromUnitsPerCentimetre
     EXPECT_EQ(CAwayTalkSlipLayout::GroupCount(5), 2);
 }
 
+TEST(AwayTalkSlipGeometryTest, APrinterMeasuresItsPrintableAreaAndAnImageItsResolution) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QSize printed = CAwayTalkSlipLayout::UnitsPerCentimetre(printer);
+    EXPECT_EQ(printed.width(), int(printer.width() * 10.0 / printer.widthMM()));
+    EXPECT_EQ(printed.height(), int(printer.height() * 10.0 / printer.heightMM()));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780); // 96 dots per inch
+    image.setDotsPerMeterY(3780);
+    EXPECT_EQ(CAwayTalkSlipLayout::UnitsPerCentimetre(image), QSize(37, 37));
+}
+
 // A slips report of rows made in memory: brother "Brother <n>", talk 10 + n, day n + 1 of March.
 class AwayTalkSlipsViewTest : public AwayTalksTest {
 protected:

@@ -239,3 +239,9 @@ TEST_F(AwayTalksSetupTest, AStoredEndBeforeTheStartBecomesTheDayAfter) {
     EXPECT_EQ(settings.StartDate, QDate(2024, 3, 20));
     EXPECT_EQ(settings.EndDate, QDate(2024, 3, 21));
 }
+
+TEST_F(AwayTalksSetupTest, HelpOpensThePagesTopic) {
+    m_page->OnHelp();
+    ASSERT_FALSE(launcher().launches().isEmpty());
+    EXPECT_TRUE(launcher().launches().last().target.endsWith(QStringLiteral("zvq-away-talk-setup.html")));
+}
