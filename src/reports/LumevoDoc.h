@@ -151,6 +151,11 @@ public:
     void LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QString& congregation, bool checkDates,
                           const QDateTime& cutOff);
 
+    // Away Talks
+    void LoadAwayTalks(CReportSetup* setup);
+    void ClearAwayTalkRows();
+    void SerializeAwayTalks(CArchive& ar);
+
 Q_SIGNALS:
     void TitleChanged(const QString& title);
 

@@ -1,5 +1,6 @@
 #include "ReportTypes.h"
 
+#include "AwayTalksReportType.h"
 #include "CongregationsReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
@@ -17,6 +18,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     CReportTypeTable table;
     AddTalksByCategoryReportType(table);
     AddTalksListReportType(table);
+    AddAwayTalksReportType(table);
     CReportTypeInfo hospitality;
     hospitality.type = HospitalityListType;
     hospitality.nameId = HospitalityListName;
