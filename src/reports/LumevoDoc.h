@@ -98,6 +98,10 @@ public:
     void LoadHospitalityList(CReportSetup* setup);
     void ClearHospitalityRows();
 
+    // Home Talks
+    void LoadHomeTalks(CReportSetup* setup);
+    void ClearHomeTalksRows();
+
 Q_SIGNALS:
     void TitleChanged(const QString& title);
 

@@ -7,6 +7,7 @@
 
 class CGridCtrl;
 class CLumevoDoc;
+class CScheduleSetup;
 class QPainter;
 class QPrinter;
 
@@ -53,6 +54,12 @@ public:
 
     // Grid fillers
     void FillHospitalityListGrid();
+
+    // Home Talks
+    void FillHomeTalksGrid();
+    // The even colour for an even index, the odd one for an odd index; CLR_DEFAULT without a setup.
+    static quint32 GetRowBackColour(const CScheduleSetup* setup, int index);
+    void SetRowBackColour(int row, int firstCol, int count, quint32 colour);
 
 private:
     void MakeCellFonts();

@@ -1,5 +1,6 @@
 #include "ReportTypes.h"
 
+#include "HomeTalksReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
@@ -11,6 +12,7 @@ constexpr int HospitalityListName = 12238;
 
 CReportTypeTable CReportTypeTable::Standard() {
     CReportTypeTable table;
+    AddHomeTalksReportType(table);
     CReportTypeInfo hospitality;
     hospitality.type = HospitalityListType;
     hospitality.nameId = HospitalityListName;
