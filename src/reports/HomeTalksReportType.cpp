@@ -19,6 +19,7 @@ void AddHomeTalksReportType(CReportTypeTable& table) {
     info.makeSetupPage = [](CLumevoApp& app) { return new CScheduleSetupPage(app); };
     info.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadHomeTalks(setup); };
     info.clearRows = [](CLumevoDoc& document) { document.ClearHomeTalksRows(); };
+    info.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeHomeTalks(ar); };
     info.fillGrid = [](CLumevoView& view) { view.FillHomeTalksGrid(); };
     info.printTitle = [](const CReportSetup* setup) {
         const auto* schedule = dynamic_cast<const CScheduleSetup*>(setup);

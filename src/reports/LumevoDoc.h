@@ -122,6 +122,9 @@ public:
     // Home Talks
     void LoadHomeTalks(CReportSetup* setup);
     void ClearHomeTalksRows();
+    void SerializeHomeTalks(CArchive& ar);
+    void WriteHomeTalks(CArchive& ar) const;
+    void ReadHomeTalks(CArchive& ar);
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

@@ -44,6 +44,7 @@ public:
     static constexpr int HeadingCount = 12;
     // The twelve texts in the order above, for the heading list and the labels file.
     QString* Heading(int index);
+    const QString* Heading(int index) const { return const_cast<CScheduleSetup*>(this)->Heading(index); }
     static QString HeadingKey(int index);
 };
 
