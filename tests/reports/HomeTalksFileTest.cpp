@@ -272,3 +272,16 @@ TEST_F(HomeTalksFileTest, AFileWithoutASetupIsRefused) {
     EXPECT_EQ(open(file.bytes()), nullptr);
     EXPECT_EQ(messageIds(), QStringList{QStringLiteral("330954")});
 }
+
+TEST_F(HomeTalksFileTest, TheFuzzSeedsAreWholeReports) {
+    for (const char* seed : {"home_talks", "home_talks_version101"}) {
+        const QString file =
+            QStringLiteral(TESSARY_SOURCE_DIR "/fuzz/corpus/reportfile/") + QLatin1String(seed);
+        auto document = std::make_unique<CLumevoDoc>(app(), m_types);
+        ASSERT_TRUE(document->OnOpenDocument(file)) << seed;
+        EXPECT_EQ(document->GetReportType(), 4);
+        ASSERT_EQ(document->GetRowCount(), 1);
+        EXPECT_EQ(entry(*document, 0).AwayTalks.size(), 2u);
+        EXPECT_EQ(entry(*document, 0).AwayTalks[1]->Brother, QStringLiteral("Al Green"));
+    }
+}

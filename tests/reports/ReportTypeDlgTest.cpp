@@ -83,9 +83,10 @@ TEST_F(ReportTypeDlgTest, OpensOnTheFirstSortedTypeWithItsSetupPageSecond) {
     CReportTypeDlg sheet(app(), m_types);
     sheet.show();
     auto* list = child<QListWidget>(*sheet.TypePage(), "reportTypes");
-    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Away Talks"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Hospitality List"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Home Talks"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Hospitality List"));
     ASSERT_EQ(sheet.GetPageCount(), 2);
     EXPECT_NE(dynamic_cast<WizardTestPage*>(sheet.GetPage(1)), nullptr);
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
@@ -101,7 +102,7 @@ TEST_F(ReportTypeDlgTest, SwitchingTypesMakesAFreshRecordAndPageAndFreesTheOld) 
     CReportTypeDlg sheet(app(), m_types);
     sheet.show();
     auto* list = child<QListWidget>(*sheet.TypePage(), "reportTypes");
-    list->setCurrentRow(1);
+    list->setCurrentRow(2);
     EXPECT_EQ(WizardCounts::pages, 0);
     EXPECT_EQ(WizardCounts::records, 0);
     ASSERT_EQ(sheet.GetPageCount(), 2);

@@ -9,10 +9,12 @@
 #include "ModalDialogs.h"
 #include "ReportTemplate.h"
 #include "ReportTypeDlg.h"
+#include "ReportTypePage.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -56,6 +58,10 @@ protected:
     // New, and OK on the setup page of the wizard.
     void newReport() {
         whenShown<CReportTypeDlg>([](CReportTypeDlg& sheet) {
+            auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+            const QList<QListWidgetItem*> hospitality =
+                types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly);
+            if (!hospitality.isEmpty()) types->setCurrentItem(hospitality.first());
             sheet.SetActivePage(1);
             sheet.OkButton()->click();
         });
