@@ -3,6 +3,7 @@
 #include "LumevoView.h"
 #include "ReportSetupPage.h"
 #include "ReportTypeDlg.h"
+#include "ScheduleSetupPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,10 +45,12 @@ TEST_F(ReportScreenshotTest, TheWizardAndAHospitalityList) {
 }
 
 TEST_F(ReportScreenshotTest, TheHomeTalksSetupAndReport) {
-    CReportTypeDlg sheet(app(), m_types);
-    sheet.SetActivePage(1);
-    save(sheet, "report-wizard-home-talks-setup.png");
-    sheet.reject();
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    save(page, "home-talks-setup.png");
+    page.hide();
 
     const auto home = [this](const QDate& date, const char* speaker, int talk, const char* chairman) {
         exec(QStringLiteral(
