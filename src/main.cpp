@@ -1,4 +1,5 @@
 #include "AppWindowServices.h"
+#include "ConfirmTalkDlg.h"
 #include "CursorTrackingProgressWnd.h"
 #include "FrameBackupService.h"
 #include "FrameCongregationDialogs.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
 
     CLumevoApp app;
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
+    app.SetExchangeConfirmDialog(std::make_unique<CExchangeConfirmPrompt>());
     CAppStartupSteps steps;
     CFrameBackupService backup(app);
     CFrameUpdateService updates(app);

@@ -15,6 +15,7 @@
 class CArchive;
 class CLumevoApp;
 class CReportTypeTable;
+class CTalksListSetup;
 class IReportView;
 
 // A report: its type, name, setup record and the rows its loader read from the
@@ -125,6 +126,18 @@ public:
     void SerializeHomeTalks(CArchive& ar);
     void WriteHomeTalks(CArchive& ar) const;
     void ReadHomeTalks(CArchive& ar);
+
+    // Talks By Category
+    void LoadTalksByCategory(CReportSetup* setup);
+    void ClearTalksByCategoryRows();
+    void SerializeTalksByCategory(CArchive& ar);
+
+    // Talks List
+    void LoadTalksList(CReportSetup* setup);
+    void ClearTalksListRows();
+    void SerializeTalksList(CArchive& ar);
+    // The statement that reads the talk titles in the setup's order.
+    static QString TalksListStatement(const CTalksListSetup& setup);
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

@@ -54,6 +54,11 @@ public:
 
     // Grid fillers
     void FillHospitalityListGrid();
+    void FillTalksByCategoryGrid();
+    void FillTalksListGrid();
+    // The Talks List's date sort: the rows that the two cells' item data point to, by the
+    // calendar day of their dates.
+    static int CompareRowDates(qint64 first, qint64 second);
 
     // Home Talks
     void FillHomeTalksGrid();

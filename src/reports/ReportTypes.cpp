@@ -10,8 +10,13 @@ constexpr int HospitalityListType = 5;
 constexpr int HospitalityListName = 12238;
 } // namespace
 
+void AddTalksByCategoryReportType(CReportTypeTable& table);
+void AddTalksListReportType(CReportTypeTable& table);
+
 CReportTypeTable CReportTypeTable::Standard() {
     CReportTypeTable table;
+    AddTalksByCategoryReportType(table);
+    AddTalksListReportType(table);
     AddHomeTalksReportType(table);
     CReportTypeInfo hospitality;
     hospitality.type = HospitalityListType;

@@ -2,13 +2,14 @@
 
 #include "AssignmentsDlg.h"
 #include "CreateUnassignedDatesDlg.h"
+#include "DatesWizardSheet.h"
 #include "HomeAwayMaintPage.h"
 #include "MaintenanceDlg.h"
 #include "MessageBoxService.h"
 
 bool CFrameScheduleDialogs::Offers(ScheduleDialog dialog) const {
     return dialog == ScheduleDialog::MaintenanceSheet || dialog == ScheduleDialog::Assignments ||
-           dialog == ScheduleDialog::UnassignedDates;
+           dialog == ScheduleDialog::UnassignedDates || dialog == ScheduleDialog::RearrangeDates;
 }
 
 void CFrameScheduleDialogs::RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) {
@@ -23,7 +24,10 @@ bool CFrameScheduleDialogs::RunAssignments(QWidget* parent) {
 }
 
 bool CFrameScheduleDialogs::RunRearrangeDates() {
-    return false;
+    CDatesWizardSheet sheet(QStringLiteral("Wizard"), nullptr, 0);
+    sheet.SetCalendarBridge(m_pCalendarBridge);
+    sheet.DoModal();
+    return sheet.IsDataChanged();
 }
 
 void CFrameScheduleDialogs::RunCreateUnassignedDates() {

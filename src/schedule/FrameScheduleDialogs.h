@@ -9,7 +9,6 @@ public:
     bool Offers(ScheduleDialog dialog) const override;
     void RunMaintenanceSheet(QWidget* parent, const QString& caption, int startPage) override;
     bool RunAssignments(QWidget* parent) override;
-    // Not offered yet: it does nothing.
     bool RunRearrangeDates() override;
     void RunCreateUnassignedDates() override;
 

@@ -55,13 +55,12 @@ protected:
         app().SetReportDocuments(nullptr);
         ReportsTest::TearDown();
     }
-    // New, and OK on the setup page of the wizard.
+    // New, and OK on the Hospitality List's setup page of the wizard.
     void newReport() {
         whenShown<CReportTypeDlg>([](CReportTypeDlg& sheet) {
             auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
-            const QList<QListWidgetItem*> hospitality =
-                types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly);
-            if (!hospitality.isEmpty()) types->setCurrentItem(hospitality.first());
+            types->setCurrentItem(
+                types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly).value(0));
             sheet.SetActivePage(1);
             sheet.OkButton()->click();
         });

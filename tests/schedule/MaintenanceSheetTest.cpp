@@ -60,13 +60,13 @@ protected:
 };
 } // namespace
 
-TEST_F(MaintenanceSheetTest, TheSheetAssignmentsAndUnassignedDatesAreOffered) {
+TEST_F(MaintenanceSheetTest, EveryScheduleDialogIsOffered) {
     makeFrame(m_services);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_MAINTAIN_DATABASES).enabled);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_BUTTON_STARTUP_MANAGE_CONGREGATIONS).enabled);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_ASSIGNMENTS).enabled);
     EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_CREATEUNASSIGNEDDATEENTRIES).enabled);
-    EXPECT_FALSE(frame().StateOf(Cmd::ID_MAINTENANCE_REARRANGEDATES).enabled);
+    EXPECT_TRUE(frame().StateOf(Cmd::ID_MAINTENANCE_REARRANGEDATES).enabled);
 }
 
 TEST_F(MaintenanceSheetTest, AssignmentsWithoutBrothersSayWhyAndEnd) {

@@ -1,0 +1,137 @@
+#include "LumevoDoc.h"
+
+#include "Archive.h"
+#include "DBException.h"
+#include "LumevoApp.h"
+#include "Recordset.h"
+#include "Services.h"
+#include "TalkThemes.h"
+#include "TalksByCatSetup.h"
+
+#include <limits>
+
+namespace {
+constexpr int TalksByCategoryNoneText = 12003;
+
+CArchiveException TalksByCategoryDamaged() {
+    return CArchiveException(CArchiveException::badFormat,
+                             QStringLiteral("The Talks By Category report in the file has no setup."));
+}
+} // namespace
+
+void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
+    ClearTalksByCategoryRows();
+    SetLineCount(0);
+    const auto* setup = dynamic_cast<const CTalksByCatSetup*>(reportSetup);
+    CDatabase* database = App().GetDatabase();
+    if (!database) return;
+    const QString order =
+        !setup || setup->SortByNumber ? QStringLiteral("[Talk Number]") : QStringLiteral("Theme");
+    try {
+        CRecordset categories(database);
+        categories.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT Category, Description FROM [Public Talk Categories] ORDER BY Category"),
+            CRecordset::readOnly);
+        while (!categories.IsEOF()) {
+            SetLineCount(GetLineCount() + 2);
+            auto row = std::make_unique<CTalkCategoryRow>();
+            const QString code = categories.GetFieldValue(QStringLiteral("Category"));
+            row->Description = categories.GetFieldValue(QStringLiteral("Description"));
+            // The code goes in as a value, so that any character in it selects exactly its talks.
+            CRecordset talks(database);
+            talks.Open(
+                CRecordset::snapshot,
+                QStringLiteral("SELECT [Talk Number], Theme FROM [Public Talk Titles] WHERE Category = ? "
+                               "ORDER BY %1")
+                    .arg(order),
+                CRecordset::readOnly, {code});
+            while (!talks.IsEOF()) {
+                auto talk = std::make_unique<CTalkTitleRecord>();
+                talk->TalkNumber =
+                    CTalkThemes::ReadLeadingInteger(talks.GetFieldValue(QStringLiteral("Talk Number")));
+                talk->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
+                row->Talks.push_back(std::move(talk));
+                SetLineCount(GetLineCount() + 1);
+                talks.MoveNext();
+            }
+            if (row->Talks.empty()) {
+                auto none = std::make_unique<CTalkTitleRecord>();
+                none->TalkNumber = -1;
+                none->Theme = App().LoadString(TalksByCategoryNoneText);
+                row->Talks.push_back(std::move(none));
+                SetLineCount(GetLineCount() + 1);
+            }
+            AddRow(std::move(row));
+            categories.MoveNext();
+        }
+    } catch (const CDBException& e) {
+        CServices::message(e.m_strError, MsgIcon::Error);
+    }
+}
+
+void CLumevoDoc::ClearTalksByCategoryRows() {
+    ClearRows();
+}
+
+void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_reportName);
+        ar.WriteDword(quint32(m_lineCount));
+        const auto* setup = dynamic_cast<const CTalksByCatSetup*>(m_setup.get());
+        ar.WriteDword(setup ? 1 : 0);
+        if (setup) {
+            ar.WriteDword(quint32(setup->SortByNumber));
+            ar.WriteDword(quint32(setup->SortByTheme));
+        }
+        ar.WriteDword(quint32(m_rows.size()));
+        for (const std::unique_ptr<CReportRow>& entry : m_rows) {
+            const auto* row = dynamic_cast<const CTalkCategoryRow*>(entry.get());
+            ar.WriteDword(row ? 1 : 0);
+            if (!row) continue;
+            ar.WriteString(row->Description);
+            ar.WriteDword(quint32(row->Talks.size()));
+            for (const std::unique_ptr<CTalkTitleRecord>& talk : row->Talks) {
+                ar.WriteDword(talk ? 1 : 0);
+                if (!talk) continue;
+                ar.WriteInt32(talk->TalkNumber);
+                ar.WriteString(talk->Theme);
+            }
+        }
+        return;
+    }
+    // Read whole before the document takes any of it; every count is checked against the
+    // bytes that are left.
+    const QString name = ar.ReadString();
+    const quint32 lines = ar.ReadDword();
+    ar.RequireItems(lines);
+    if (ar.ReadDword() == 0) throw TalksByCategoryDamaged();
+    auto setup = std::make_unique<CTalksByCatSetup>();
+    setup->SortByNumber = ar.ReadDword() != 0 ? 1 : 0;
+    setup->SortByTheme = ar.ReadDword() != 0 ? 1 : 0;
+    const quint32 count = ar.ReadDword();
+    ar.RequireItems(count);
+    std::vector<std::unique_ptr<CTalkCategoryRow>> rows;
+    for (quint32 i = 0; i < count; ++i) {
+        // An empty slot makes no row, and an empty talk slot no talk.
+        if (ar.ReadDword() == 0) continue;
+        auto row = std::make_unique<CTalkCategoryRow>();
+        row->Description = ar.ReadString();
+        const quint32 talks = ar.ReadDword();
+        ar.RequireItems(talks);
+        for (quint32 t = 0; t < talks; ++t) {
+            if (ar.ReadDword() == 0) continue;
+            auto talk = std::make_unique<CTalkTitleRecord>();
+            talk->TalkNumber = ar.ReadInt32();
+            talk->Theme = ar.ReadString();
+            row->Talks.push_back(std::move(talk));
+        }
+        rows.push_back(std::move(row));
+    }
+    ClearTalksByCategoryRows();
+    m_reportName = name;
+    m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
+    m_setup = std::move(setup);
+    for (std::unique_ptr<CTalkCategoryRow>& row : rows)
+        AddRow(std::move(row));
+}
