@@ -13,9 +13,11 @@
 #include <vector>
 
 class CArchive;
+class CCongregationsSetup;
 class CLumevoApp;
 class CReportTypeTable;
 class CTalksListSetup;
+struct CCongregationSpeakerRecord;
 class IReportView;
 
 // A report: its type, name, setup record and the rows its loader read from the
@@ -138,6 +140,28 @@ public:
     void SerializeTalksList(CArchive& ar);
     // The statement that reads the talk titles in the setup's order.
     static QString TalksListStatement(const CTalksListSetup& setup);
+
+    // Congregations List
+    void LoadCongregationsList(CReportSetup* setup);
+    void LoadCongregationsSimple(const CCongregationsSetup& setup, bool customTime);
+    void LoadCongregationsByTalkNumber(const CCongregationsSetup& setup);
+    void LoadCongregationsByCongregation(const CCongregationsSetup& setup, bool customTime);
+    void ClearCongregationsListRows();
+    void SerializeCongregationsList(CArchive& ar);
+    // The cut-off of the date check: today in UTC so many months back, at midnight.
+    static QDateTime GetDateMonthsBack(int months);
+    // True when the table holds the talk; notSince stays true unless its latest date is after the cut-off.
+    bool LookUpLatestTalkDate(const QString& talkNumber, const QDateTime& cutOff, const QString& table,
+                              const QString& column, bool& notSince);
+    void LoadSpeakerLastHomeTalk(CCongregationSpeakerRecord& speaker, const QString& congregation,
+                                 const QDateTime& cutOff);
+    void LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QString& congregation, bool checkDates,
+                          const QDateTime& cutOff);
+
+    // Away Talks
+    void LoadAwayTalks(CReportSetup* setup);
+    void ClearAwayTalkRows();
+    void SerializeAwayTalks(CArchive& ar);
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

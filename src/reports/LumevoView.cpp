@@ -1,5 +1,6 @@
 #include "LumevoView.h"
 
+#include "AwayTalkSlipLayout.h"
 #include "GridCtrl.h"
 #include "LogFont.h"
 #include "LumevoApp.h"
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +36,25 @@ QList<QPixmap> ViewGridImages() {
     painter.end();
     return {blank, check};
 }
+
+// The slips on screen, drawn anew at every paint.
+class ViewSlipsCanvas : public QWidget {
+public:
+    ViewSlipsCanvas(CLumevoView& view, QWidget* parent) : QWidget(parent), m_view(view) {
+        setObjectName(QStringLiteral("slips"));
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_view.DrawSlips(painter, 0);
+    }
+
+private:
+    CLumevoView& m_view;
+};
 
 QPrinter& ViewPrinterFromSetup(CLumevoApp& app, QPrinter& printer) {
     CPrinterSetup setup;
@@ -58,7 +79,13 @@ void CLumevoView::OnInitialUpdate() {
     const CReportSetup* setup = m_document.GetReportSetup();
     m_slipsMode = info && info->slipsMode && setup && info->slipsMode(setup);
     if (m_slipsMode) {
-        m_pageCount = (m_document.GetRowCount() + 3) / 4;
+        if (!m_slipsArea) {
+            m_slipsArea = new QScrollArea(this);
+            m_slipsArea->setObjectName(QStringLiteral("slipsArea"));
+            m_slipsCanvas = new ViewSlipsCanvas(*this, m_slipsArea);
+            m_slipsArea->setWidget(m_slipsCanvas);
+            layout()->addWidget(m_slipsArea);
+        }
     } else if (!m_grid) {
         m_grid = new CGridCtrl(this);
         m_grid->setObjectName(QStringLiteral("grid%1").arg(GridControlId));
@@ -90,11 +117,19 @@ void CLumevoView::MakeCellFonts() {
 void CLumevoView::OnUpdate() {
     WaitCursor wait;
     MakeCellFonts();
+    if (m_slipsMode) {
+        // A refresh may bring more or fewer rows.
+        m_pageCount = CAwayTalkSlipLayout::GroupCount(m_document.GetRowCount());
+        if (m_slipsCanvas)
+            m_slipsCanvas->setFixedSize(CAwayTalkSlipLayout::ScreenGroupWidth,
+                                        CAwayTalkSlipLayout::ScreenGroupHeight * m_pageCount);
+    }
     if (const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType());
         info && info->fillGrid)
         info->fillGrid(*this);
     if (m_grid) m_grid->AutoSizeRows();
     update();
+    if (m_slipsCanvas) m_slipsCanvas->update();
 }
 
 void CLumevoView::OnEditCopy() {
@@ -202,6 +237,10 @@ void CLumevoView::OnPrint(QPainter& painter, int page) {
         m_grid->PrintPage(painter, page);
         return;
     }
+    DrawSlips(painter, page);
+}
+
+void CLumevoView::DrawSlips(QPainter& painter, int page) {
     const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType());
     if (info && info->drawSlips) info->drawSlips(*this, painter, page);
 }

@@ -3,13 +3,16 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 
+class CAwayTalkReportRecord;
 class CGridCtrl;
 class CLumevoDoc;
 class CScheduleSetup;
 class QPainter;
 class QPrinter;
+class QScrollArea;
 
 // The view of a standard report: a grid that the type's filler rebuilds from the
 // document's rows, printed and previewed through the grid's printing and copied as
@@ -23,6 +26,8 @@ public:
     CLumevoDoc& GetDocument() const { return m_document; }
     CGridCtrl* Grid() const { return m_grid; }
     bool IsSlipsMode() const { return m_slipsMode; }
+    // Slips mode: what the slips are drawn on, one group of four below the other.
+    QWidget* SlipsCanvas() const { return m_slipsCanvas; }
     int GetPageCount() const { return m_pageCount; }
     int GetCurrentPage() const { return m_currentPage; }
     // The cell fonts of the fillers, made anew at every refill.
@@ -46,6 +51,8 @@ public:
     int OnBeginPrinting(QPainter& painter);
     void OnPrint(QPainter& painter, int page);
     void OnEndPrinting();
+    // The slips of a printed page, or with page 0 every group on screen.
+    void DrawSlips(QPainter& painter, int page);
 
     // 0 on the same calendar day; else 1 when either is invalid; else -1 or 1 by order.
     static int CompareDates(const QDateTime& a, const QDateTime& b);
@@ -66,11 +73,29 @@ public:
     static quint32 GetRowBackColour(const CScheduleSetup* setup, int index);
     void SetRowBackColour(int row, int firstCol, int count, quint32 colour);
 
+    // Congregations List
+    void FillCongregationsGrid();
+    void FillCongregationsSimple();
+    void FillCongregationsByTalk();
+    void FillCongregationsByCongregation();
+    // The items joined with ", ", n to a line; no line for no items.
+    static void JoinInLines(const QStringList& items, QStringList& lines, int n);
+
+    // Away Talks
+    // The grid; without one, with a painter, the slips of the page (0: every group on screen).
+    void FillAwayTalksGrid(QPainter* painter = nullptr, int page = 0);
+    void DrawAwayTalkSlip(QPainter& painter, const QRect& area, int slot, const CAwayTalkReportRecord* row);
+    // Draws the cut lines of the group and leaves area where they run.
+    void DrawSlipCutGuides(QPainter& painter, QRect& area);
+    void DrawSlipGroupSeparator(QPainter& painter, const QRect& area);
+
 private:
     void MakeCellFonts();
 
     CLumevoDoc& m_document;
     CGridCtrl* m_grid = nullptr;
+    QScrollArea* m_slipsArea = nullptr;
+    QWidget* m_slipsCanvas = nullptr;
     bool m_slipsMode = false;
     int m_pageCount = 0;
     int m_currentPage = 0;

@@ -1,5 +1,7 @@
 #include "ReportTypes.h"
 
+#include "AwayTalksReportType.h"
+#include "CongregationsReportType.h"
 #include "HomeTalksReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
@@ -17,6 +19,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     CReportTypeTable table;
     AddTalksByCategoryReportType(table);
     AddTalksListReportType(table);
+    AddAwayTalksReportType(table);
     AddHomeTalksReportType(table);
     CReportTypeInfo hospitality;
     hospitality.type = HospitalityListType;
@@ -27,6 +30,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeHospitalityList(ar); };
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
+    AddCongregationsListReportType(table);
     return table;
 }
 

@@ -35,7 +35,7 @@ struct CReportTypeInfo {
     // Optional: whether the report prints incompletely on a portrait page.
     std::function<bool(const CReportSetup*)> needsLandscape;
     // Optional: whether the view draws the rows as slips, four to a page, instead of a grid,
-    // and how it draws the slips of one page.
+    // and how it draws the slips of one printed page, or with page 0 all of them on screen.
     std::function<bool(const CReportSetup*)> slipsMode;
     std::function<void(CLumevoView&, QPainter&, int page)> drawSlips;
     // A report named by its setup page, which may be created without rows.

@@ -1,0 +1,6 @@
+#pragma once
+
+class CReportTypeTable;
+
+// The Congregations List: its setup page, loader, grid and report-file payload.
+void AddCongregationsListReportType(CReportTypeTable& table);

@@ -1,0 +1,216 @@
+#include "LumevoDoc.h"
+
+#include "Archive.h"
+#include "AwayTalkReportRecord.h"
+#include "AwayTalksSettings.h"
+#include "AwayTalksSetup.h"
+#include "DBException.h"
+#include "DateTimeText.h"
+#include "LumevoApp.h"
+#include "MeetingTimeCache.h"
+#include "Recordset.h"
+#include "Services.h"
+#include "TalkThemes.h"
+#include "TextNumbers.h"
+#include "TimeChanges.h"
+
+#include <limits>
+
+namespace {
+// The versions from which a report file holds each part of the payload.
+constexpr int AwayTalksSlipsVersion = 101;
+constexpr int AwayTalksLabelsVersion = 102;
+constexpr int AwayTalksTentativeVersion = 106;
+constexpr int AwayTalksReportTitleVersion = 110;
+constexpr int AwayTalksParenthesisVersion = 122;
+constexpr int AwayTalksMemoVersion = 125;
+
+CArchiveException AwayTalksDamaged() {
+    return CArchiveException(CArchiveException::badFormat,
+                             QStringLiteral("The Away Talks report in the file has no setup."));
+}
+
+// The column of [Congregations] that holds memo item 0 to 12.
+QString AwayTalksMemoColumn(uint item) {
+    if (item <= 4) return QStringLiteral("memo%1").arg(item + 1);
+    if (item == 5) return QStringLiteral("Coordinator");
+    if (item == 6) return QStringLiteral("Notes");
+    if (item == 7) return QStringLiteral("CoordinatorNotes");
+    return QStringLiteral("CoordinatorMemo%1").arg(item - 7);
+}
+
+// The congregation's memo values for the items, all empty when it is not found.
+QStringList AwayTalksMemoValues(CDatabase* database, const QString& congregation, const QList<uint>& items) {
+    CRecordset recordset(database);
+    recordset.Open(CRecordset::snapshot,
+                   QStringLiteral("SELECT * FROM [Congregations] WHERE [Congregations]='%1'")
+                       .arg(CLumevoApp::MakeSqlText(congregation)),
+                   CRecordset::readOnly);
+    QStringList values;
+    if (!recordset.IsOpen() || recordset.IsEOF()) {
+        for (qsizetype i = 0; i < items.size(); ++i)
+            values.push_back(QString());
+        return values;
+    }
+    for (const uint item : items) {
+        QString value;
+        GetFieldString(&recordset, AwayTalksMemoColumn(item), value);
+        values.push_back(value);
+    }
+    return values;
+}
+} // namespace
+
+void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
+    auto* setup = dynamic_cast<CAwayTalksSetup*>(reportSetup);
+    CDatabase* database = App().GetDatabase();
+    TalkThemeMap themes;
+    CMeetingTimeCache times;
+    bool customTime = false;
+    if (setup && database) {
+        App().LoadTalkThemeMap(themes);
+        times.Load();
+        customTime = App().UseCustomTimeFormat();
+    }
+    ClearAwayTalkRows();
+    SetLineCount(0);
+    if (!setup || !database) return;
+    const QList<uint> memoItems = setup->MemoOrder;
+
+    QString sql;
+    if (setup->DisplayAll) {
+        sql = QStringLiteral("SELECT * FROM [Away Talks] ORDER BY [Talk Date]");
+    } else {
+        const QDate from(setup->FromYear, setup->FromMonth, setup->FromDay);
+        const QDate to(setup->ToYear, setup->ToMonth, setup->ToDay);
+        sql = QStringLiteral(
+                  "SELECT * FROM [Away Talks] WHERE [Talk Date] BETWEEN %1 AND %2 ORDER BY [Talk Date]")
+                  .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
+    }
+    try {
+        CRecordset recordset(database);
+        recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        while (!recordset.IsEOF()) {
+            auto row = std::make_unique<CAwayTalkReportRecord>();
+            row->Date = ReadDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
+            row->TalkNumber = WideAtoi(recordset.GetFieldValue(QStringLiteral("Talk Number")));
+            row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
+            const QString tentative = recordset.GetFieldValue(QStringLiteral("Tentative"));
+            row->Tentative = !tentative.isEmpty() && tentative != QLatin1String("0");
+            row->Congregation = recordset.GetFieldValue(QStringLiteral("Congregation"));
+            row->Brother = recordset.GetFieldValue(QStringLiteral("Brother"));
+            row->MeetingTimeText = recordset.GetFieldValue(QStringLiteral("OverrideTime"));
+            if (row->MeetingTimeText.isEmpty())
+                row->MeetingTimeText =
+                    FormatTimeOfDay(times.GetMeetingTime(row->Congregation, row->Date, false));
+            if (customTime) row->MeetingTimeText = App().FormatCustomTime(row->MeetingTimeText);
+            if (!memoItems.isEmpty())
+                row->MemoValues = AwayTalksMemoValues(database, row->Congregation, memoItems);
+            AddRow(std::move(row));
+            SetLineCount(GetLineCount() + 1);
+            recordset.MoveNext();
+        }
+    } catch (const CDBException& e) {
+        CServices::message(e.m_strError, MsgIcon::Error);
+    }
+    CLumevoApp::ClearTalkThemeMap(themes);
+}
+
+void CLumevoDoc::ClearAwayTalkRows() {
+    ClearRows();
+}
+
+void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_reportName);
+        ar.WriteDword(quint32(m_lineCount));
+        const auto* setup = dynamic_cast<const CAwayTalksSetup*>(m_setup.get());
+        ar.WriteDword(setup ? 1 : 0);
+        if (setup) {
+            for (const bool flag :
+                 {setup->ShowHorzGrid, setup->ShowVertGrid, setup->DisplayAll, setup->CreateAwaySlips,
+                  setup->TalkParenthesis, setup->HighlightTentative})
+                ar.WriteDword(flag ? 1 : 0);
+            ar.WriteDword(setup->TentativeTextColourCR);
+            for (const int part : {setup->FromDay, setup->FromMonth, setup->FromYear, setup->ToDay,
+                                   setup->ToMonth, setup->ToYear})
+                ar.WriteInt32(part);
+            for (const QString* label :
+                 {&setup->LabelTitle, &setup->LabelBrother, &setup->LabelTalkNo, &setup->LabelTheme,
+                  &setup->LabelCong, &setup->LabelTime, &setup->LabelDate, &setup->ReportTitle})
+                ar.WriteString(*label);
+            ar.WriteStringArray(setup->MemoTexts);
+        }
+        ar.WriteDword(quint32(m_rows.size()));
+        for (const std::unique_ptr<CReportRow>& entry : m_rows) {
+            const auto* row = dynamic_cast<const CAwayTalkReportRecord*>(entry.get());
+            ar.WriteDword(row ? 1 : 0);
+            if (!row) continue;
+            ar.WriteInt32(row->TalkNumber);
+            ar.WriteString(row->ThemeText);
+            ar.WriteString(row->Congregation);
+            ar.WriteString(row->Brother);
+            ar.WriteString(row->MeetingTimeText);
+            ar.WriteDate(row->Date);
+            ar.WriteDword(row->Tentative ? 1 : 0);
+            ar.WriteStringArray(row->MemoValues);
+        }
+        return;
+    }
+    // Read whole before the document takes any of it; every count is checked against the
+    // bytes that are left, as each line and each row takes at least one.
+    const int version = GetVersion();
+    const QString name = ar.ReadString();
+    const quint32 lines = ar.ReadDword();
+    ar.RequireItems(lines);
+    if (ar.ReadDword() == 0) throw AwayTalksDamaged();
+    auto setup = std::make_unique<CAwayTalksSetup>();
+    setup->ShowHorzGrid = ar.ReadDword() != 0;
+    setup->ShowVertGrid = ar.ReadDword() != 0;
+    setup->DisplayAll = ar.ReadDword() != 0;
+    if (version >= AwayTalksSlipsVersion) setup->CreateAwaySlips = ar.ReadDword() != 0;
+    if (version >= AwayTalksParenthesisVersion) setup->TalkParenthesis = ar.ReadDword() != 0;
+    if (version >= AwayTalksTentativeVersion) {
+        setup->HighlightTentative = ar.ReadDword() != 0;
+        setup->TentativeTextColourCR = ar.ReadDword();
+    }
+    for (int* part : {&setup->FromDay, &setup->FromMonth, &setup->FromYear, &setup->ToDay, &setup->ToMonth,
+                      &setup->ToYear})
+        *part = ar.ReadInt32();
+    QString* const labels[CAwayTalksSettings::LabelCount] = {
+        &setup->LabelTitle, &setup->LabelBrother, &setup->LabelTalkNo, &setup->LabelTheme,
+        &setup->LabelCong,  &setup->LabelTime,    &setup->LabelDate,   &setup->ReportTitle};
+    // Labels an older file lacks are today's labels of the database language.
+    for (int label = 0; label < CAwayTalksSettings::LabelCount; ++label) {
+        const bool stored = label == CAwayTalksSettings::ReportTitle ? version >= AwayTalksReportTitleVersion
+                                                                     : version >= AwayTalksLabelsVersion;
+        *labels[label] = stored ? ar.ReadString()
+                                : App().GetDefaultLabel(QStringLiteral("AwayTalksSetup"),
+                                                        CAwayTalksSettings::LabelKey(label));
+    }
+    if (version >= AwayTalksMemoVersion) setup->MemoTexts = ar.ReadStringArray();
+
+    const quint32 count = ar.ReadDword();
+    ar.RequireItems(count);
+    std::vector<std::unique_ptr<CAwayTalkReportRecord>> rows;
+    for (quint32 i = 0; i < count; ++i) {
+        // An empty slot makes no row.
+        if (ar.ReadDword() == 0) continue;
+        auto row = std::make_unique<CAwayTalkReportRecord>();
+        row->TalkNumber = ar.ReadInt32();
+        row->ThemeText = ar.ReadString();
+        row->Congregation = ar.ReadString();
+        row->Brother = ar.ReadString();
+        row->MeetingTimeText = ar.ReadString();
+        row->Date = ar.ReadDate().ToDateTime();
+        if (version >= AwayTalksTentativeVersion) row->Tentative = ar.ReadDword() != 0;
+        if (version >= AwayTalksMemoVersion) row->MemoValues = ar.ReadStringArray();
+        rows.push_back(std::move(row));
+    }
+    ClearAwayTalkRows();
+    m_reportName = name;
+    m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
+    m_setup = std::move(setup);
+    for (std::unique_ptr<CAwayTalkReportRecord>& row : rows)
+        AddRow(std::move(row));
+}
