@@ -122,6 +122,13 @@ public:
     void ClearHospitalityRows();
     void SerializeHospitalityList(CArchive& ar);
 
+    // Home Talks
+    void LoadHomeTalks(CReportSetup* setup);
+    void ClearHomeTalksRows();
+    void SerializeHomeTalks(CArchive& ar);
+    void WriteHomeTalks(CArchive& ar) const;
+    void ReadHomeTalks(CArchive& ar);
+
     // Talks By Category
     void LoadTalksByCategory(CReportSetup* setup);
     void ClearTalksByCategoryRows();

@@ -9,6 +9,7 @@
 class CAwayTalkReportRecord;
 class CGridCtrl;
 class CLumevoDoc;
+class CScheduleSetup;
 class QPainter;
 class QPrinter;
 class QScrollArea;
@@ -65,6 +66,12 @@ public:
     // The Talks List's date sort: the rows that the two cells' item data point to, by the
     // calendar day of their dates.
     static int CompareRowDates(qint64 first, qint64 second);
+
+    // Home Talks
+    void FillHomeTalksGrid();
+    // The even colour for an even index, the odd one for an odd index; CLR_DEFAULT without a setup.
+    static quint32 GetRowBackColour(const CScheduleSetup* setup, int index);
+    void SetRowBackColour(int row, int firstCol, int count, quint32 colour);
 
     // Congregations List
     void FillCongregationsGrid();

@@ -2,6 +2,7 @@
 
 #include "AwayTalksReportType.h"
 #include "CongregationsReportType.h"
+#include "HomeTalksReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
@@ -19,6 +20,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     AddTalksByCategoryReportType(table);
     AddTalksListReportType(table);
     AddAwayTalksReportType(table);
+    AddHomeTalksReportType(table);
     CReportTypeInfo hospitality;
     hospitality.type = HospitalityListType;
     hospitality.nameId = HospitalityListName;
