@@ -97,6 +97,12 @@ public:
     // Hospitality List
     void LoadHospitalityList(CReportSetup* setup);
     void ClearHospitalityRows();
+    // Talks Summary
+    void LoadTalksSummary(CReportSetup* setup);
+    void ClearTalksSummaryRows();
+    // Talks Annual Review
+    void LoadTalksReview(CReportSetup* setup);
+    void ClearTalksReviewRows();
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

@@ -53,6 +53,10 @@ public:
 
     // Grid fillers
     void FillHospitalityListGrid();
+    // Talks Summary
+    void FillTalksSummaryGrid();
+    // Talks Annual Review
+    void FillTalksReviewGrid();
 
 private:
     void MakeCellFonts();

@@ -3,6 +3,8 @@
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
+#include "TalksReviewReportType.h"
+#include "TalksSummaryReportType.h"
 
 namespace {
 constexpr int HospitalityListType = 5;
@@ -19,6 +21,8 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.clearRows = [](CLumevoDoc& document) { document.ClearHospitalityRows(); };
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
+    AddTalksSummaryReportType(table);
+    AddTalksReviewReportType(table);
     return table;
 }
 
