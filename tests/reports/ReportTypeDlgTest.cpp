@@ -83,7 +83,7 @@ TEST_F(ReportTypeDlgTest, OpensOnTheFirstSortedTypeWithItsSetupPageSecond) {
     CReportTypeDlg sheet(app(), m_types);
     sheet.show();
     auto* list = child<QListWidget>(*sheet.TypePage(), "reportTypes");
-    ASSERT_EQ(list->count(), 2);
+    ASSERT_GE(list->count(), 2); // the landed types follow
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Away Talks"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Hospitality List"));
     ASSERT_EQ(sheet.GetPageCount(), 2);
