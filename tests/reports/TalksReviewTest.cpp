@@ -226,3 +226,17 @@ TEST_F(TalksReviewTest, ALimitOfNoTalksMakesNoReport) {
     EXPECT_FALSE(document->OnNewDocument());
     EXPECT_EQ(messageIds(), QStringList{QStringLiteral("12299")});
 }
+
+TEST_F(TalksReviewTest, AListErrorIsShownAndTheYearsReadStay) {
+    addGiven(QDate(2022, 1, 9), 1, QStringLiteral("A"), QStringLiteral("North"));
+    exec(QStringLiteral("DROP TABLE [Public Talk Titles]"));
+    CTalksReviewPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+    EXPECT_EQ(items(*control<QComboBox>(page, "yearMin")), QStringList{QStringLiteral("2022")});
+    EXPECT_EQ(control<QComboBox>(page, "talkLimit")->count(), 0);
+    EXPECT_FALSE(page.OnKillActive());
+}

@@ -132,6 +132,26 @@ TEST_F(TalksSummaryTest, AWeekdayOutsideTheWeekMeansSunday) {
     EXPECT_EQ(settings.MeetingDayIndex, 0);
 }
 
+TEST_F(TalksSummaryTest, ADatabaseErrorIsShownAndTheWeeklyDatesStay) {
+    addHome(QDate(2023, 3, 7), QStringLiteral("Tuesday Speaker"));
+    exec(QStringLiteral("DROP TABLE [Away Talks]"));
+    const QList<QDate> dates = CTalkSummaryDates::Build(app(), 2023, 1);
+    EXPECT_EQ(dates.size(), 53);
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+}
+
+TEST_F(TalksSummaryTest, ADatabaseErrorWhileLoadingKeepsTheRowAndGoesOn) {
+    addHome(QDate(2023, 3, 5), QStringLiteral("Home"), 12);
+    exec(QStringLiteral("DROP TABLE [Away Talks]"));
+    auto document = summaryDocument(datesSetup({QDate(2023, 3, 5), QDate(2023, 3, 12)}));
+    ASSERT_TRUE(document->OnNewDocument());
+    ASSERT_EQ(document->GetRowCount(), 2);
+    EXPECT_EQ(document->GetLineCount(), 2);
+    EXPECT_EQ(row(*document, 0).HomeSpeaker, QStringLiteral("Home"));
+    EXPECT_EQ(messages().requests().size(), 2);
+}
+
 TEST_F(TalksSummaryTest, DateNumbersAreYearMonthDay) {
     EXPECT_EQ(CTalkSummaryDates::DateToNumber(QDate(2023, 3, 5)), 20230305u);
     EXPECT_EQ(CTalkSummaryDates::DateToNumber(QDate()), quint32(-10101));
