@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
+
 // The printers of the system, behind an interface so that the printer
 // settings can be tested on a machine without printers.
 class IPrinterSystem {
@@ -18,4 +20,6 @@ public:
     // The margins the printer cannot print on, in millimetres, for the
     // paper and orientation of the setup; none when the printer is unknown.
     virtual std::optional<QMarginsF> unprintableMargins(const CPrinterSetup& setup) const = 0;
+    // Makes the job print on the named printer.
+    virtual void SelectPrinter(QPrinter& printer, const QString& printerName) const;
 };

@@ -20,4 +20,7 @@ public:
     virtual void OnFileOpen() = 0;
     // Opens a report file in a window of its own; false when it could not be read.
     virtual bool OpenDocumentFile(const QString& path) = 0;
+    // Prints a report file without a print dialog and without a window, on the named
+    // printer or, when the name is empty, on the default one; false when it was not printed.
+    virtual bool PrintDocumentFile(const QString& /*path*/, const QString& /*printerName*/) { return false; }
 };

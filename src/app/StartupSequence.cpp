@@ -170,10 +170,12 @@ bool CStartupSequence::InitInstance() {
     if (m_commandLine.m_nShellCommand == CCommandLineInfo::FileNew)
         m_commandLine.m_nShellCommand = CCommandLineInfo::FileNothing;
     if (!m_ui.ProcessShellCommand(m_commandLine)) {
-        // Registering and unregistering end the program once their work is done.
-        const bool registration = m_commandLine.m_nShellCommand == CCommandLineInfo::AppRegister ||
-                                  m_commandLine.m_nShellCommand == CCommandLineInfo::AppUnregister;
-        return Fail(registration ? 0 : 36);
+        // Registering, unregistering and printing end the program once their work is done.
+        const CCommandLineInfo::ShellCommand command = m_commandLine.m_nShellCommand;
+        const bool done = command == CCommandLineInfo::AppRegister ||
+                          command == CCommandLineInfo::AppUnregister ||
+                          command == CCommandLineInfo::FilePrint || command == CCommandLineInfo::FilePrintTo;
+        return Fail(done ? 0 : 36);
     }
 
     // 37-39.

@@ -62,8 +62,15 @@ bool CFrameStartupUi::ProcessShellCommand(const CCommandLineInfo& info) {
         if (IReportDocuments* documents = m_app ? m_app->GetReportDocuments() : nullptr)
             return documents->OpenDocumentFile(info.m_strFileName);
         return true;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        // The file goes to the printer without a window; the program then ends.
+        if (IReportDocuments* documents = m_app ? m_app->GetReportDocuments() : nullptr)
+            documents->PrintDocumentFile(
+                info.m_strFileName,
+                info.m_nShellCommand == CCommandLineInfo::FilePrintTo ? info.m_strPrinterName : QString());
+        return false;
     default:
-        // Printing a named file waits for the report documents; the program runs on.
         return true;
     }
 }

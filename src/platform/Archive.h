@@ -65,6 +65,9 @@ public:
 
     // True when a load has consumed every byte of the device.
     bool AtEnd() const;
+    // Throws unless the rest of the input can hold count items of at least one
+    // byte each: a count read from the input is checked before anything is sized from it.
+    void RequireItems(quint64 count) const { RequireAvailable(count, "a list"); }
 
     // The schema the records being loaded were written with, for records that
     // do not carry their own; 0 (the default) means they do.

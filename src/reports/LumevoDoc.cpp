@@ -142,7 +142,16 @@ bool CLumevoDoc::OnCommand(int id) {
     IReportView* view = m_views.value(0);
     switch (id) {
     case FileClose:
-        if (SaveModified() && view) view->CloseFrame();
+        if (!SaveModified()) return true;
+        // Asked once: the window's own close does not ask again.
+        SetModifiedFlag(false);
+        if (view) view->CloseFrame();
+        return true;
+    case FileSave:
+        if (OnUpdateFileSave()) DoFileSave();
+        return true;
+    case FileSaveAs:
+        if (OnUpdateFileSave()) DoSave(QString());
         return true;
     case FilePrint:
     case FilePrintDirect:
@@ -169,9 +178,10 @@ std::optional<bool> CLumevoDoc::IsCommandEnabled(int id) const {
         return !m_views.isEmpty();
     case EditCopy:
         return !m_views.isEmpty() && m_views.first()->CanCopy();
-    // Report files, the exports and split panes come with their own parts.
     case FileSave:
     case FileSaveAs:
+        return OnUpdateFileSave();
+    // The exports and split panes come with their own parts.
     case FileExport:
     case NextPane:
     case PrevPane:

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class CArchive;
 class CLumevoApp;
 class CReportTypeTable;
 class IReportView;
@@ -25,6 +26,8 @@ public:
     static constexpr int NoType = -1;
     static constexpr int CustomReportType = 7;
     static constexpr int CurrentVersion = 130;
+    // Files of an older version can be read but not written back.
+    static constexpr int FirstSavableVersion = 108;
 
     // What the create-report wizard hands back on OK.
     struct ReportChoice {
@@ -72,9 +75,26 @@ public:
     int GetVersion() const { return m_version; }
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-    // Asks to save a modified report; false when the user cancelled. Reports are saved
-    // once report files are there; until then there is nothing to ask.
-    bool SaveModified() { return true; }
+
+    // The report file: the version and the type, then the type's payload. Loading sets the
+    // version, the type and everything the payload holds, and fixes the contents; it throws
+    // CArchiveException on input that is no complete report file.
+    void Serialize(CArchive& ar);
+    // Reads the file into this document; false, with the read-error message shown, when it
+    // cannot be read, and the document is then empty.
+    bool OnOpenDocument(const QString& path);
+    // Writes the report to the file through a temporary one; false, with the error shown and
+    // the document and any older file as they were, when it cannot be written.
+    bool OnSaveDocument(const QString& path);
+    // Save As (an empty path asks for the name) or Save under the given path.
+    bool DoSave(const QString& path);
+    bool DoFileSave();
+    // Asks to save a modified report (Yes, No, Cancel); false when the user cancelled or
+    // the save failed.
+    bool SaveModified();
+    // Save and Save As only for contents of a version that can be written back.
+    bool OnUpdateFileSave() const { return m_version >= FirstSavableVersion; }
+    void SetPathName(const QString& path);
 
     // For the loaders and the report file's readers.
     void AddRow(std::unique_ptr<CReportRow> row) { m_rows.push_back(std::move(row)); }
@@ -97,6 +117,7 @@ public:
     // Hospitality List
     void LoadHospitalityList(CReportSetup* setup);
     void ClearHospitalityRows();
+    void SerializeHospitalityList(CArchive& ar);
     // Talks Summary
     void LoadTalksSummary(CReportSetup* setup);
     void ClearTalksSummaryRows();

@@ -1,5 +1,6 @@
 #include "LumevoDoc.h"
 
+#include "Archive.h"
 #include "DBException.h"
 #include "DateTimeText.h"
 #include "HospitalitySetup.h"
@@ -7,7 +8,17 @@
 #include "Recordset.h"
 #include "Services.h"
 
+#include <limits>
+
 namespace {
+// Files before this version hold no hospitality text in their rows.
+constexpr int HospitalityFirstVersion = 102;
+
+CArchiveException HospitalityDamaged() {
+    return CArchiveException(CArchiveException::badFormat,
+                             QStringLiteral("The Hospitality List in the file has no setup."));
+}
+
 QString HospitalityNameOrNone(const QString& text) {
     return text.isEmpty() || text == QLatin1String(" ") ? QStringLiteral("None") : text;
 }
@@ -52,4 +63,60 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
 
 void CLumevoDoc::ClearHospitalityRows() {
     ClearRows();
+}
+
+void CLumevoDoc::SerializeHospitalityList(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_reportName);
+        ar.WriteDword(quint32(m_lineCount));
+        const auto* setup = dynamic_cast<const CHospitalitySetup*>(m_setup.get());
+        ar.WriteDword(setup ? 1 : 0);
+        if (setup) {
+            for (const int part : {setup->FromDay, setup->FromMonth, setup->FromYear, setup->ToDay,
+                                   setup->ToMonth, setup->ToYear})
+                ar.WriteInt32(part);
+            ar.WriteDword(setup->DisplayAll ? 1 : 0);
+        }
+        ar.WriteDword(quint32(m_rows.size()));
+        for (const std::unique_ptr<CReportRow>& entry : m_rows) {
+            const auto* row = dynamic_cast<const CHospitalityRecord*>(entry.get());
+            ar.WriteDword(row ? 1 : 0);
+            if (!row) continue;
+            ar.WriteDate(row->LastGiven);
+            ar.WriteString(row->Speaker);
+            ar.WriteString(row->Congregation);
+            ar.WriteString(row->Hospitality);
+        }
+        return;
+    }
+    // Read whole before the document takes any of it; every count is checked against the
+    // bytes that are left, as each line and each row takes at least one.
+    const QString name = ar.ReadString();
+    const quint32 lines = ar.ReadDword();
+    ar.RequireItems(lines);
+    if (ar.ReadDword() == 0) throw HospitalityDamaged();
+    auto setup = std::make_unique<CHospitalitySetup>();
+    for (int* part : {&setup->FromDay, &setup->FromMonth, &setup->FromYear, &setup->ToDay, &setup->ToMonth,
+                      &setup->ToYear})
+        *part = ar.ReadInt32();
+    setup->DisplayAll = ar.ReadDword() != 0;
+    const quint32 count = ar.ReadDword();
+    ar.RequireItems(count);
+    std::vector<std::unique_ptr<CHospitalityRecord>> rows;
+    for (quint32 i = 0; i < count; ++i) {
+        // An empty slot makes no row.
+        if (ar.ReadDword() == 0) continue;
+        auto row = std::make_unique<CHospitalityRecord>();
+        row->LastGiven = ar.ReadDate().ToDateTime();
+        row->Speaker = ar.ReadString();
+        row->Congregation = ar.ReadString();
+        if (GetVersion() >= HospitalityFirstVersion) row->Hospitality = ar.ReadString();
+        rows.push_back(std::move(row));
+    }
+    ClearHospitalityRows();
+    m_reportName = name;
+    m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
+    m_setup = std::move(setup);
+    for (std::unique_ptr<CHospitalityRecord>& row : rows)
+        AddRow(std::move(row));
 }

@@ -3,9 +3,19 @@
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
+#include "QtPrinterSystem.h"
 #include "ReportTypeDlg.h"
+#include "Services.h"
 
+#include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QPrinter>
+
+namespace {
+constexpr int ReportFileFilter = 330950;
+constexpr int OpenCaption = 330952;
+const char* const DocumentProperty = "reportDocument";
+} // namespace
 
 CReportTemplate::CReportTemplate(CLumevoApp& app, CReportTypeTable types)
     : m_app(app), m_types(std::move(types)) {}
@@ -45,6 +55,7 @@ void CReportTemplate::ClearModified() {
 }
 
 bool CReportTemplate::SaveAllModified() {
+    // Each modified report is asked about in turn; Cancel stops at once.
     for (const std::unique_ptr<CLumevoDoc>& document : m_documents)
         if (document->IsModified() && !document->SaveModified()) return false;
     return true;
@@ -60,16 +71,55 @@ void CReportTemplate::RefreshReports() {
     }
 }
 
+std::unique_ptr<CLumevoDoc> CReportTemplate::MakeDocument() {
+    auto document = std::make_unique<CLumevoDoc>(m_app, m_types);
+    if (m_updateStatistics) document->SetStatisticsUpdater(m_updateStatistics);
+    return document;
+}
+
 void CReportTemplate::OnFileNew() {
     if (!m_host) return;
-    auto document = std::make_unique<CLumevoDoc>(m_app, m_types);
+    std::unique_ptr<CLumevoDoc> document = MakeDocument();
     QWidget* parent = m_host->DialogParent();
     document->SetReportChooser([this, parent] {
         return CReportTypeDlg::ChooseReportType(m_app, m_types, parent, [this] { UpdateAllViews(); });
     });
-    if (m_updateStatistics) document->SetStatisticsUpdater(m_updateStatistics);
     if (!document->OnNewDocument()) return;
+    OpenWindow(std::move(document));
+}
 
+void CReportTemplate::OnFileOpen() {
+    if (!m_host) return;
+    const QString path = CServices::fileDialog().getOpenFileName(m_app.LoadString(OpenCaption), QString(),
+                                                                 m_app.LoadString(ReportFileFilter));
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool CReportTemplate::OpenDocumentFile(const QString& path) {
+    if (!m_host) return false;
+    // Every open makes a new document; its contents come entirely from the file.
+    std::unique_ptr<CLumevoDoc> document = MakeDocument();
+    if (!document->OnOpenDocument(path)) return false;
+    OpenWindow(std::move(document));
+    return true;
+}
+
+bool CReportTemplate::PrintDocumentFile(const QString& path, const QString& printerName) {
+    CLumevoDoc document(m_app, m_types);
+    if (!document.OnOpenDocument(path)) return false;
+    CLumevoView view(document);
+    view.OnInitialUpdate();
+    IPrinterSystem& printers = m_app.GetPrinterSystem();
+    const QString name = printerName.isEmpty() ? printers.defaultPrinterName() : printerName;
+    QPrinter printer(QPrinter::HighResolution);
+    if (const std::optional<CPrinterSetup> setup = printers.defaultSetup(name))
+        CQtPrinterSystem::ApplySetup(*setup, printer);
+    printers.SelectPrinter(printer, name);
+    view.PrintTo(printer);
+    return true;
+}
+
+void CReportTemplate::OpenWindow(std::unique_ptr<CLumevoDoc> document) {
     CLumevoDoc* opened = document.get();
     m_documents.push_back(std::move(document));
     auto* view = new CLumevoView(*opened);
@@ -79,8 +129,22 @@ void CReportTemplate::OnFileNew() {
     view->setWindowTitle(opened->GetTitle());
     QWidget* window = m_host->AddReportWindow(view, opened);
     window->setWindowTitle(opened->GetTitle());
+    window->setProperty(DocumentProperty, QVariant::fromValue(static_cast<void*>(opened)));
+    window->installEventFilter(this);
     connect(opened, &CLumevoDoc::TitleChanged, window, &QWidget::setWindowTitle);
     view->OnInitialUpdate();
+}
+
+bool CReportTemplate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close || !m_app.IsAskBeforeSave())
+        return QObject::eventFilter(watched, event);
+    auto* document = static_cast<CLumevoDoc*>(watched->property(DocumentProperty).value<void*>());
+    const bool known =
+        std::any_of(m_documents.begin(), m_documents.end(),
+                    [document](const std::unique_ptr<CLumevoDoc>& each) { return each.get() == document; });
+    if (!known || document->SaveModified()) return QObject::eventFilter(watched, event);
+    event->ignore();
+    return true;
 }
 
 void CReportTemplate::OnViewDestroyed(CLumevoDoc* document) {

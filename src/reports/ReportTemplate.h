@@ -34,16 +34,24 @@ public:
     bool SaveAllModified() override;
     void RefreshReports() override;
     void OnFileNew() override;
-    void OnFileOpen() override {}
-    bool OpenDocumentFile(const QString&) override { return false; }
+    void OnFileOpen() override;
+    bool OpenDocumentFile(const QString& path) override;
+    bool PrintDocumentFile(const QString& path, const QString& printerName) override;
 
     // IReportWindows
     void SetHost(IReportHost* host) override { m_host = host; }
-    bool Offers(ReportFeature) const override { return false; }
+    bool Offers(ReportFeature feature) const override { return feature == ReportFeature::ReportFiles; }
     ITalkRequestList* CreateTalkRequestList(QWidget*) override { return nullptr; }
     QDockWidget* CreateRequiredVariablesPane(QWidget*) override { return nullptr; }
 
+protected:
+    // A report window's close box asks to save its modified report.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    std::unique_ptr<CLumevoDoc> MakeDocument();
+    // Shows the document in a window of its own; the template keeps it while the window is open.
+    void OpenWindow(std::unique_ptr<CLumevoDoc> document);
     void OnViewDestroyed(CLumevoDoc* document);
 
     CLumevoApp& m_app;

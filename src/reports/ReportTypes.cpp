@@ -19,6 +19,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.makeSetupPage = [](CLumevoApp& app) { return new CHospitalitySetupPage(app); };
     hospitality.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadHospitalityList(setup); };
     hospitality.clearRows = [](CLumevoDoc& document) { document.ClearHospitalityRows(); };
+    hospitality.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeHospitalityList(ar); };
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
     AddTalksSummaryReportType(table);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class CArchive;
 class CLumevoApp;
 class CLumevoDoc;
 class CLumevoView;
@@ -11,8 +12,7 @@ class CReportSetupPage;
 class QPainter;
 
 // The pieces through which one report type plugs into the wizard, the document
-// and the grid view. The report file's payload reader and writer and the exports
-// join them when those are there.
+// the grid view and the report file. The exports join them when those are there.
 struct CReportTypeInfo {
     int type = -1;
     // The default report name, and the type's name in the wizard.
@@ -24,6 +24,10 @@ struct CReportTypeInfo {
     std::function<void(CLumevoDoc&)> clearRows;
     // Optional: brings the setup record up to date before a live report reloads.
     std::function<void(CReportSetup*)> beforeRefresh;
+    // The type's payload in a report file, after the version and the type: read into the
+    // document when the archive loads, written from it when it stores. A type without one
+    // cannot be read from a file.
+    std::function<void(CLumevoDoc&, CArchive&)> serialize;
     // Rebuilds the view's grid from the document's rows.
     std::function<void(CLumevoView&)> fillGrid;
     // Optional: the title printed in the page header.

@@ -74,7 +74,7 @@ TEST_F(ReportWindowsTest, NewOpensTheReportInAWindowThatCloses) {
     addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann"), QStringLiteral("North"), QStringLiteral("Tea"));
     EXPECT_TRUE(m_frame->StateOf(FileNew).enabled);
     EXPECT_TRUE(m_frame->StateOf(CreateReport).enabled);
-    EXPECT_FALSE(m_frame->StateOf(FileOpen).enabled);
+    EXPECT_TRUE(m_frame->StateOf(FileOpen).enabled);
     EXPECT_FALSE(m_frame->StateOf(TalkRequestList).enabled);
     newReport();
     ASSERT_EQ(windows().size(), 1);
@@ -86,13 +86,16 @@ TEST_F(ReportWindowsTest, NewOpensTheReportInAWindowThatCloses) {
     EXPECT_TRUE(m_frame->StateOf(FilePrint).enabled);
     EXPECT_TRUE(m_frame->StateOf(FilePrintPreview).enabled);
     EXPECT_TRUE(m_frame->StateOf(EditCopy).enabled);
-    EXPECT_FALSE(m_frame->StateOf(FileSave).enabled);
+    EXPECT_TRUE(m_frame->StateOf(FileSave).enabled);
 
     m_frame->OnCommand(EditCopy);
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\tAnn\tNorth\tTea\r\n")));
 
+    // Not saved: the new report is dropped.
+    messages().pushAnswer(IDNO);
     m_frame->OnCommand(FileClose);
     processPosted();
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("330953")});
     EXPECT_TRUE(windows().isEmpty());
     EXPECT_EQ(m_template->GetDocumentCount(), 0);
 }
@@ -128,4 +131,88 @@ TEST_F(ReportWindowsTest, RefreshReloadsTheLiveReportsWithTheStatisticsInTheFirs
     m_frame->RefreshReports();
     EXPECT_EQ(m_statistics, 0);
     EXPECT_EQ(m_template->GetDocument(1)->GetRowCount(), 2);
+}
+
+namespace {
+constexpr int ReportWindowsSaveAs = 57604, ReportWindowsRecentFirst = 57616;
+}
+
+TEST_F(ReportWindowsTest, ASavedReportHasFixedContentsAndOpensAgainFromTheRecentFiles) {
+    addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann"), QStringLiteral("North"));
+    newReport();
+    ASSERT_EQ(windows().size(), 1);
+    m_frame->MdiArea()->setActiveSubWindow(windows().first());
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("saved.zvd"));
+    fileDialogs().pushAnswer(file);
+    m_frame->OnCommand(ReportWindowsSaveAs);
+    const QString fixedTitle = file + QStringLiteral(" [Fixed Contents]");
+    EXPECT_EQ(windows().first()->windowTitle(), fixedTitle);
+    m_frame->OnCommand(FileSave);
+    EXPECT_EQ(windows().first()->windowTitle(), fixedTitle);
+    EXPECT_EQ(fileDialogs().requests().size(), 1);
+
+    addHospitality(QDate(2024, 3, 11), QStringLiteral("Bob"), QStringLiteral("South"));
+    m_frame->RefreshReports();
+    EXPECT_EQ(m_template->GetDocument(0)->GetRowCount(), 1);
+
+    ASSERT_EQ(app().GetRecentFileList().Files().value(0), file);
+    EXPECT_TRUE(m_frame->StateOf(ReportWindowsRecentFirst).enabled);
+    m_frame->OnCommand(ReportWindowsRecentFirst);
+    processPosted();
+    ASSERT_EQ(windows().size(), 2);
+    EXPECT_EQ(m_template->GetDocument(1)->GetRowCount(), 1);
+    EXPECT_EQ(m_template->GetDocument(1)->GetTitle(), fixedTitle);
+    EXPECT_TRUE(messages().requests().isEmpty());
+}
+
+TEST_F(ReportWindowsTest, OpenAndDropOpenReportFilesAndADamagedOneLeavesTheRecentFiles) {
+    addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann"), QStringLiteral("North"));
+    newReport();
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("opened.zvd"));
+    ASSERT_TRUE(m_template->GetDocument(0)->OnSaveDocument(file));
+
+    fileDialogs().pushAnswer(file);
+    m_frame->OnCommand(FileOpen);
+    ASSERT_EQ(fileDialogs().requests().size(), 1);
+    EXPECT_EQ(fileDialogs().requests()[0].kind, FileDialogRequest::Open);
+    EXPECT_TRUE(fileDialogs().requests()[0].filter.contains(QStringLiteral("*.zvd")));
+    EXPECT_EQ(m_template->GetDocumentCount(), 2);
+    EXPECT_TRUE(m_frame->OpenDroppedFiles({file}));
+    EXPECT_EQ(m_template->GetDocumentCount(), 3);
+
+    writeAll(file, QByteArray("damaged"));
+    m_frame->OnCommand(ReportWindowsRecentFirst);
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("330954")});
+    EXPECT_EQ(m_template->GetDocumentCount(), 3);
+    EXPECT_FALSE(app().GetRecentFileList().Files().contains(file));
+}
+
+TEST_F(ReportWindowsTest, TheCloseBoxAsksAboutAModifiedReportOnlyWhileAskingIsOn) {
+    addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann"), QStringLiteral("North"));
+    newReport();
+    ASSERT_EQ(windows().size(), 1);
+    messages().pushAnswer(IDCANCEL);
+    EXPECT_FALSE(windows().first()->close());
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("330953")});
+    EXPECT_EQ(windows().size(), 1);
+
+    app().SetAskBeforeSave(false);
+    EXPECT_TRUE(windows().first()->close());
+    processPosted();
+    app().SetAskBeforeSave(true);
+    EXPECT_EQ(messageIds().size(), 1);
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(m_template->GetDocumentCount(), 0);
+}
+
+TEST_F(ReportWindowsTest, ClosingTheFrameAsksAboutEachModifiedReportAndCancelKeepsItOpen) {
+    addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann"), QStringLiteral("North"));
+    newReport();
+    newReport();
+    messages().pushAnswer(IDNO);
+    messages().pushAnswer(IDCANCEL);
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("330953"), QStringLiteral("330953")}));
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(windows().size(), 2);
 }

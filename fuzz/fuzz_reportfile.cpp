@@ -1,0 +1,55 @@
+// Reads outside bytes as a report file through every payload the report types hold:
+// a document or the read error, never a crash. What was read must write and read
+// back to the same contents.
+#include "Archive.h"
+#include "LumevoApp.h"
+#include "LumevoDoc.h"
+#include "ReportTypes.h"
+
+#include <QBuffer>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+QByteArray storeReport(CLumevoDoc& document) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store);
+    document.Serialize(ar);
+    return bytes;
+}
+
+// Whether the bytes were read; whole tells whether every one of them was.
+bool loadReport(const QByteArray& bytes, CLumevoDoc& document, bool* whole = nullptr) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        CArchive ar(&buffer, CArchive::load);
+        document.Serialize(ar);
+        if (whole) *whole = ar.AtEnd();
+        return true;
+    } catch (const CArchiveException&) {
+        return false;
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CLumevoApp* const app = new CLumevoApp;
+    static const CReportTypeTable types = CReportTypeTable::Standard();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    CLumevoDoc document(*app, types);
+    bool whole = false;
+    if (!loadReport(bytes, document, &whole)) return 0;
+    // Savable contents of a known type read from a file without trailing bytes are written
+    // back; a count checked against trailing bytes need not fit the file written anew.
+    if (!whole || !types.Find(document.GetReportType()) || !document.OnUpdateFileSave()) return 0;
+    CLumevoDoc again(*app, types);
+    if (!loadReport(storeReport(document), again)) std::abort();
+    if (again.GetReportType() != document.GetReportType() || again.GetRowCount() != document.GetRowCount() ||
+        again.GetReportName() != document.GetReportName() || again.GetLineCount() != document.GetLineCount())
+        std::abort();
+    return 0;
+}
