@@ -121,9 +121,11 @@ public:
     // Talks Summary
     void LoadTalksSummary(CReportSetup* setup);
     void ClearTalksSummaryRows();
+    void SerializeTalksSummary(CArchive& ar);
     // Talks Annual Review
     void LoadTalksReview(CReportSetup* setup);
     void ClearTalksReviewRows();
+    void SerializeTalksReview(CArchive& ar);
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

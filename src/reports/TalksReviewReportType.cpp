@@ -14,6 +14,7 @@ void AddTalksReviewReportType(CReportTypeTable& table) {
     info.makeSetupPage = [](CLumevoApp& app) { return new CTalksReviewPage(app); };
     info.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadTalksReview(setup); };
     info.clearRows = [](CLumevoDoc& document) { document.ClearTalksReviewRows(); };
+    info.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeTalksReview(ar); };
     info.fillGrid = [](CLumevoView& view) { view.FillTalksReviewGrid(); };
     table.Add(std::move(info));
 }

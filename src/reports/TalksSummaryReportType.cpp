@@ -16,6 +16,7 @@ void AddTalksSummaryReportType(CReportTypeTable& table) {
     info.makeSetupPage = [](CLumevoApp& app) { return new CTalkSummarySetupPage(app); };
     info.load = [](CLumevoDoc& document, CReportSetup* setup) { document.LoadTalksSummary(setup); };
     info.clearRows = [](CLumevoDoc& document) { document.ClearTalksSummaryRows(); };
+    info.serialize = [](CLumevoDoc& document, CArchive& ar) { document.SerializeTalksSummary(ar); };
     info.fillGrid = [](CLumevoView& view) { view.FillTalksSummaryGrid(); };
     info.printTitle = [](const CReportSetup* setup) {
         const auto* summary = dynamic_cast<const CTalkSummarySetup*>(setup);
