@@ -296,3 +296,34 @@ TEST_F(TalksReportFilesTest, AReviewRowWithFewerCountsThanYearsGivesTheReadError
     EXPECT_EQ(open(bytes.bytes()), nullptr);
     EXPECT_EQ(messageIds(), QStringList{QString::number(TalksFileReadError)});
 }
+
+struct TalksFileSeedCase {
+    const char* name;
+    int type;
+    int rows;
+    bool writtenBackAsRead;
+};
+
+class TalksFileSeedTest : public TalksReportFilesTest,
+                          public ::testing::WithParamInterface<TalksFileSeedCase> {};
+
+// The fuzz target starts from these files, so each must be a report file.
+TEST_P(TalksFileSeedTest, Opens) {
+    QFile seed(QStringLiteral(TESSARY_SOURCE_DIR "/fuzz/corpus/reportfile/") +
+               QLatin1String(GetParam().name));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = seed.readAll();
+    auto document = open(bytes);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetReportType(), GetParam().type);
+    EXPECT_EQ(document->GetRowCount(), GetParam().rows);
+    if (GetParam().writtenBackAsRead) {
+        EXPECT_EQ(store(*document).toHex(' '), bytes.toHex(' '));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TalksFileSeedTest,
+                         ::testing::Values(TalksFileSeedCase{"talks_summary", 6, 2, true},
+                                           TalksFileSeedCase{"talks_summary_version105", 6, 2, false},
+                                           TalksFileSeedCase{"talks_annual_review", 8, 2, true}),
+                         [](const auto& each) { return std::string(each.param.name); });
