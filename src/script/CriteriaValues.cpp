@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 const QString kError = QStringLiteral("<ERROR>");
@@ -179,4 +180,48 @@ void FillComboFromArray(ScriptComboEntries& combo, const QStringList& items, boo
     for (const QString& item : items)
         if (!skipDynamicListNames || !IsDynamicListName(item)) combo.items << item;
     combo.selection = combo.items.isEmpty() ? -1 : 0;
+}
+
+void FillVariableCombo(const std::function<QString()>& scriptText,
+                       const std::function<void(QStringList&)>& variableNames, ScriptComboEntries& combo,
+                       bool withCriteria, bool withDynamic, bool keepDeclared) {
+    combo.items.clear();
+    combo.selection = -1;
+    if (withDynamic)
+        combo.items << QStringLiteral("AwaySpeaker") << QStringLiteral("LocalSpeaker")
+                    << QStringLiteral("LocalAndAwaySpeaker") << QStringLiteral("Congregation");
+    if (withCriteria) FillCriteriaValueCombo(combo, false, false);
+
+    QSet<QString> declared;
+    if (scriptText && variableNames) {
+        ScriptValueMap prompts, values, choices;
+        CScriptParser::CollectRequires(scriptText(), true, &prompts, &values, &choices);
+        QStringList names;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            declared.insert(it.key());
+            names << it.key();
+        }
+        QStringList others;
+        variableNames(others);
+        for (const QString& other : others) {
+            const QString name = other.trimmed();
+            if (!name.isEmpty() && !declared.contains(name)) names << name;
+        }
+        combo.items << names;
+    }
+
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < combo.items.size();) {
+        const QString& entry = combo.items[i];
+        const QString name = entry.trimmed();
+        const bool unwantedList =
+            IsDynamicListName(name) && !withDynamic && !(keepDeclared && declared.contains(name));
+        // iDummy is the loop variable of an INCLUDE.
+        if (unwantedList || name == QLatin1String("iDummy") || name.isEmpty() || seen.contains(entry)) {
+            combo.items.removeAt(i);
+        } else {
+            seen.insert(entry);
+            ++i;
+        }
+    }
 }

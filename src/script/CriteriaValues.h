@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The entries of a value list in a command dialog and the one selected (-1: none).
 struct ScriptComboEntries {
@@ -50,3 +51,11 @@ bool IsKnownVariable(const QString& name, const QString& localCong, const QStrin
 void FillCriteriaValueCombo(ScriptComboEntries& combo, bool reset, bool withEmptyString);
 // The items in order, without the dynamic list names when asked; the first selected.
 void FillComboFromArray(ScriptComboEntries& combo, const QStringList& items, bool skipDynamicListNames);
+// Every value name a script command may use: the dynamic list names and the
+// plain criteria names when asked, then the variables of the script open in the
+// editor (its REQUIRES declarations and the others the second source names).
+// Dynamic list names go unless asked for or, with keepDeclared, declared;
+// "iDummy", empty names and repeats go too.
+void FillVariableCombo(const std::function<QString()>& scriptText,
+                       const std::function<void(QStringList&)>& variableNames, ScriptComboEntries& combo,
+                       bool withCriteria, bool withDynamic, bool keepDeclared);

@@ -22,6 +22,21 @@ using ScriptLoopErrorRecord = std::map<const CScriptCommand*, bool>;
 using PlaceholderTable = std::map<QString, QString>;
 using ScriptArguments = std::vector<QString>;
 
+// One piece of a script line for the editor's colouring: part of a quoted text
+// (1) or anything else (0).
+struct ScriptSyntaxToken {
+    quint8 bInString = 0;
+    QString strText;
+};
+
+// A colour keyword of the script language and its plain RGB value (0x00BBGGRR).
+struct ScriptColourName {
+    const char* name;
+    quint32 colour;
+};
+// The seventeen keywords, BLACK to ORANGE.
+extern const ScriptColourName ScriptColourNames[17];
+
 // The conversions and error recording of the report script language. Every
 // operation is static and keeps no state of its own.
 class CScriptParser {
@@ -157,6 +172,74 @@ public:
     // A base-10 integer; nullopt when characters are left unread.
     static std::optional<int> ParseTalkNumber(const QString& text);
 
+    // --- Layout commands: each fills the command from the rest of its line -------
+    // None reports an error: what cannot be read falls back to a default. A null
+    // command is left alone.
+    static void ParseFont(CScriptCommand* command, const QString& arguments);
+    // The scale comes before the quoted reference; without one the line is a comment.
+    static void ParseImage(CScriptCommand* command, const QString& arguments);
+    static void ParseAlign(CScriptCommand* command, const QString& arguments);
+    // TEXT and PARAGRAPH: what can be substituted now is; the text as written is kept.
+    static void ParseText(CScriptCommand* command, const QString& keyword, const QString& text,
+                          const QString& localCongregation, const QString& rangeStart,
+                          const QString& rangeEnd, const ScriptValueMap* variables);
+    static void ParseColour(CScriptCommand* command, const QString& arguments);
+    static void ParseHighlight(CScriptCommand* command, const QString& keyword, const QString& arguments);
+    static void ParseBanner(CScriptCommand* command, const QString& keyword, const QString& arguments);
+    // A keyword, "r,g,b" percentages or "#RRGGBB"; InvalidColour for anything else.
+    static quint32 ParseColourValue(QString& word);
+    // Percentages of the three channels, as a palette-relative colour.
+    static quint32 PercentToColour(quint8 red, quint8 green, quint8 blue);
+    // The keyword of exactly that colour; "" when none has it.
+    static QString GetColourName(quint32 colour);
+    static void ParseTab(CScriptCommand* command, const QString& arguments);
+    // The markers before and after the count of a tab placed inside text.
+    static void ParseTabAlignment(const QString& relative, const QString& alignment, QString& open,
+                                  QString& close);
+    static void ParseSeparator(CScriptCommand* command, const QString& arguments);
+    static void ParseBlank(CScriptCommand* command, const QString& arguments);
+    static void ParseLineSpacing(CScriptCommand* command, const QString& arguments);
+    // Left untouched when the style or a part of the line cannot be read.
+    static void ParseLine(CScriptCommand* command, const QString& arguments);
+
+    // --- Data commands ------------------------------------------------------------
+    // The field commands; the local congregation and the values are not needed here.
+    static void ParseField(CScriptCommand* command, const QString& keyword, const QString& arguments,
+                           const QString& localCongregation = {}, const ScriptValueMap* variables = nullptr);
+    static void ParseDate(CScriptCommand* command, const QString& keyword, const QString& arguments);
+    static void ParseTalkTheme(CScriptCommand* command, const QString& arguments,
+                               const QString& localCongregation = {},
+                               const ScriptValueMap* variables = nullptr);
+    static void ParseCongMeetTime(CScriptCommand* command, const QString& arguments);
+
+    // --- REQUIRES and assignments ----------------------------------------------------
+    // Records one declaration in the maps (keyed by the name without "$") and
+    // fills a REQUIRES command. A value already in the map is kept. Nothing
+    // happens without editorMode, the command, the prompts or the values.
+    static void ParseRequires(CScriptCommand* command, const QString& arguments, bool editorMode,
+                              ScriptValueMap* prompts, ScriptValueMap* values, ScriptValueMap* choices);
+    // Every REQUIRES declaration of a script text that is not commented out.
+    static void CollectRequires(const QString& scriptText, bool editorMode, ScriptValueMap* prompts,
+                                ScriptValueMap* values, ScriptValueMap* choices);
+    // An assignment to a valid "$" variable; else a comment holding the line.
+    static void ParseAssignment(CScriptCommand* command, const QString& line);
+
+    // --- Syntax tokens for the editor --------------------------------------------------
+    // The line cut into words, with the parts of quoted texts marked; joined
+    // again they give the line (in bracket mode "[" and "]" become quotes and
+    // the quotes "¬").
+    static std::vector<ScriptSyntaxToken> GetSyntaxTokens(const QString& line, quint8 startInString,
+                                                          quint8 bracketsAsQuotes);
+    static QString TakeSyntaxWord(const QString& text, quint8 inString);
+    static quint8 JoinsSyntaxWord(const QString& candidate);
+    static quint8 IsAllDigits(const QString& text);
+    // 1 for a keyword of the language (trimmed, any case), else 0.
+    static int IsKeyword(const QString& word);
+    static QString GetTokenAtPosition(const QString& text, int position, const QString& separators,
+                                      int* start, int* end, quint8* inQuotes = nullptr);
+
+    static constexpr quint32 InvalidColour = 0xFFFFFFFF;
+    static constexpr quint32 PaletteFlag = 0x02000000;
     static constexpr int MaxValueLength = 1000000;
     static constexpr int MaxNesting = 256;
 

@@ -294,11 +294,7 @@ void ScriptFunctions::Tab(QString& result, const ScriptArguments& arguments) {
     const int count = CScriptParser::ToInt(arguments[0]);
     const QString mode = arguments.size() > 1 ? arguments[1].toUpper() : QString();
     const QString alignment = arguments.size() > 2 ? arguments[2].toUpper() : QString();
-    static const QStringList leftWords = {"<", "L", "LEFT", "FL", "FLOWLEFT", "AR", "ALIGNRIGHT"};
-    static const QStringList centreWords = {"<>", "C", "CENTRE", "CENTER"};
-    QString before =
-        leftWords.contains(alignment) || centreWords.contains(alignment) ? QStringLiteral("<") : QString();
-    if (mode != QLatin1String("REL") && mode != QLatin1String("RELATIVE")) before += u'=';
-    const QString after = leftWords.contains(alignment) ? QString() : QStringLiteral(">");
+    QString before, after;
+    CScriptParser::ParseTabAlignment(mode, alignment, before, after);
     result = textValue(QStringLiteral("$TAB %1%2%3 ").arg(before).arg(count).arg(after));
 }

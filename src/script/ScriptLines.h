@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+// Cuts the first line off the text and returns it: at the first "\r\n" found
+// anywhere in the text, else at the first "\n", else at the first "\r"; the
+// break goes with it. The whole text when it holds no break. Nothing is trimmed.
+QString ExtractFirstLine(QString& line, QString& text);
