@@ -88,6 +88,10 @@ public:
     // Draws the cut lines of the group and leaves area where they run.
     void DrawSlipCutGuides(QPainter& painter, QRect& area);
     void DrawSlipGroupSeparator(QPainter& painter, const QRect& area);
+    // Talks Summary
+    void FillTalksSummaryGrid();
+    // Talks Annual Review
+    void FillTalksReviewGrid();
 
 private:
     void MakeCellFonts();

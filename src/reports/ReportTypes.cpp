@@ -6,6 +6,8 @@
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
+#include "TalksReviewReportType.h"
+#include "TalksSummaryReportType.h"
 
 namespace {
 constexpr int HospitalityListType = 5;
@@ -31,6 +33,8 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
     AddCongregationsListReportType(table);
+    AddTalksSummaryReportType(table);
+    AddTalksReviewReportType(table);
     return table;
 }
 
