@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -289,6 +290,8 @@ void CWishListDlg::OnInitDialog() {
         UpdateData(true);
         OnSelchangeCongregation();
     }
+    // The list follows what the boxes show (a text value selects the first entry that begins with it).
+    UpdateData(true);
     BuildTalkRequestList();
     if (!m_bUseAdvancedMode) ApplyAdvancedMode();
 }
@@ -503,6 +506,8 @@ void CWishListDlg::ApplyAdvancedMode() {
           static_cast<QWidget*>(m_otherGroup), static_cast<QWidget*>(m_includeHistory), m_styleLabel,
           static_cast<QWidget*>(m_styleSheet)})
         control->setVisible(m_bUseAdvancedMode);
+    m_settingsGroup->layout()->activate();
+    layout()->activate();
 }
 
 void CWishListDlg::OnRefreshList() {
