@@ -273,9 +273,9 @@ void CWishListDlg::OnInitDialog() {
         LoadTalkRequestSettings();
         CDatabase* database = m_app.GetDatabase();
         if (m_nFilterMode == 1) {
-            FillTalkCategoryList(database, m_filterValue, &m_categoryMap);
+            m_filterValue->setEnabled(FillTalkCategoryList(database, m_filterValue, &m_categoryMap));
         } else if (m_nFilterMode == 2) {
-            FillCongregationSpeakerList(database, m_strTalkFilter, m_filterValue);
+            m_filterValue->setEnabled(FillCongregationSpeakerList(database, m_strTalkFilter, m_filterValue));
         } else {
             m_filterValue->setEnabled(false);
         }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -350,4 +351,37 @@ TEST_F(WishListDlgTest, CreateAssignmentRefreshesTheReportsAndTheListOnce) {
     EXPECT_EQ(m_template->GetDocument(0)->GetRowCount(), 1);
     // Booked for today: no longer listed.
     EXPECT_FALSE(talkTexts().contains(QStringLiteral("Talk # 12 Theme")));
+}
+
+TEST_F(WishListDlgTest, ThePlacementIsKeptFromOneRunToTheNext) {
+    startShown();
+    m_window->resize(m_window->width() + 120, m_window->height() + 80);
+    const QSize size = m_window->size();
+    m_frame->OnCommand(WishListToggleCommand);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(app().GetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("Right"), 0) -
+                  app().GetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("Left"), 0),
+              size.width());
+    m_frame.reset();
+    start(0);
+    m_frame->OnCommand(WishListToggleCommand);
+    EXPECT_EQ(m_window->size(), size);
+}
+
+// Not compared with anything: a picture of the list in its advanced layout, for people to look at.
+TEST_F(WishListDlgTest, Screenshot) {
+    exec(QStringLiteral(
+             "UPDATE [Public Talk Titles] SET [Exclude]=-1, [Exclude From]=? WHERE [Talk Number]=13"),
+         {QDate(2023, 6, 5)});
+    exec(QStringLiteral("UPDATE [Public Talk Titles] SET [Digital Media]=-1 WHERE [Talk Number]=11"));
+    startShown();
+    combo<QCheckBox>("advancedMode")->click();
+    m_window->ExpandAllItems(true);
+    m_window->resize(760, 620);
+    processPosted();
+    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QImage shot = m_window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("talk-request-list.png"))));
 }
