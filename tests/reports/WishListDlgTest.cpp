@@ -385,3 +385,16 @@ TEST_F(WishListDlgTest, Screenshot) {
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("talk-request-list.png"))));
 }
+
+TEST_F(WishListDlgTest, ExpandAllAndCollapseAllKeepTheRootOpen) {
+    startShown();
+    QTreeWidgetItem* root = tree()->topLevelItem(0);
+    m_window->findChild<QPushButton*>(QStringLiteral("expandAllButton"))->click();
+    EXPECT_TRUE(find(QStringLiteral("Talk # 12 Theme"))->child(1)->isExpanded());
+    EXPECT_EQ(tree()->currentItem(), root);
+    m_window->findChild<QPushButton*>(QStringLiteral("collapseAllButton"))->click();
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_FALSE(find(QStringLiteral("Talk # 12 Theme"))->isExpanded());
+    EXPECT_FALSE(find(QStringLiteral("Talk # 12 Theme"))->child(1)->isExpanded());
+    EXPECT_EQ(tree()->currentItem(), root);
+}
