@@ -9,6 +9,7 @@
 #include "LumevoApp.h"
 #include "MainFrame.h"
 #include "ReportTemplate.h"
+#include "ScriptTableListBuilder.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[]) {
     CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
 
     CLumevoApp app;
+    CScriptTableListBuilder scriptTableLists;
+    IScriptTableListBuilder::SetInstance(&scriptTableLists);
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     CAppStartupSteps steps;
     CFrameBackupService backup(app);
