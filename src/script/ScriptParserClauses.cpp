@@ -114,9 +114,9 @@ int CScriptParser::ParseClause(QStringList& stored, QStringList& validated, QStr
         SubstituteVariables(check, localCongregation, rangeStart, rangeEnd, variables, true, true);
         check.replace(QLatin1String("???"), kValidName);
         QStringList result, substituted;
-        if (!ParseCurrentReference(result, substituted, check, localCongregation, rangeStart, rangeEnd,
-                                   variables, true))
-            return 0;
+        ParseCurrentReference(result, substituted, check, localCongregation, rangeStart, rangeEnd, variables,
+                              true);
+        if (result.isEmpty()) return 0;
         validatedText += result.constLast();
         QStringList written, writtenSubstituted;
         QString comparison = token.strText;
