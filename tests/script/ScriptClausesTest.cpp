@@ -77,7 +77,7 @@ TEST_P(ScriptOperatorTable, FindsTheOperator) {
     EXPECT_EQ(position, c.position);
 }
 
-const OperatorCase kOperatorCases[] = {
+const OperatorCase kClauseOperatorCases[] = {
     {"SkipsLeadingDollar", "$RowNumber>>3", 4, 10},
     {"DotEndsTheScan", "Last.Given==1", -1, -1},
     {"DateDelimiterBeforeOperator", "#2024 01 31#==x", 8, 11},
@@ -88,7 +88,7 @@ const OperatorCase kOperatorCases[] = {
     {"NoOperator", "Name", -1, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Operators, ScriptOperatorTable, ::testing::ValuesIn(kOperatorCases),
+INSTANTIATE_TEST_SUITE_P(Operators, ScriptOperatorTable, ::testing::ValuesIn(kClauseOperatorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The tokens, connectives in brackets.

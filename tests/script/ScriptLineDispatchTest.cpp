@@ -58,7 +58,7 @@ TEST_P(ScriptDispatchTable, PicksTheParser) {
     EXPECT_EQ(DispatchDescribe(*commands[0]), QString::fromUtf8(c.command));
 }
 
-const DispatchCase kDispatchCases[] = {
+const DispatchCase kLineDispatchCases[] = {
     {"CommentAfterSpaces", "  // note", 1, "COMMENT // note"},
     {"LowerCaseKeyword", "font Arial 10 bold", 1, "FONT ARIAL 10 BOLD"},
     {"TabSplitsTheKeyword", "FONT\tArial", 1, "FONT ARIAL"},
@@ -80,7 +80,7 @@ const DispatchCase kDispatchCases[] = {
     {"Requires", "REQUIRES \"Who\" AS $Speaker", 1, "TYPE 4"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, ScriptDispatchTable, ::testing::ValuesIn(kDispatchCases),
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptDispatchTable, ::testing::ValuesIn(kLineDispatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptLineDispatchTest, RequiresIsRejectedOutsideEditorMode) {
