@@ -5,6 +5,8 @@
 #include "OfficeReadBack.h"
 #include "TestEnvironment.h"
 
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace WordConst;
@@ -45,6 +47,52 @@ QStringList AutoWordSlipsSides(CWordTable& table, int lineStyle) {
                 if (table.cell(row, column).borders[side].lineStyle == lineStyle)
                     sides << QStringLiteral("%1,%2,%3").arg(row + 1).arg(column + 1).arg("tlbr"[side]);
     return sides;
+}
+// A page of the PDF in grey, one pixel a point; null when pdftoppm cannot make it.
+QImage AutoWordSlipsRender(const QString& pdf, int page, const QString& folder) {
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                   QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, prefix});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool AutoWordSlipsDark(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The dark pixels of the area that lie outside the band of half-width tolerance
+// round the cutting lines at cutX and cutY.
+int AutoWordSlipsInk(const QImage& image, const QRect& area, int cutX, int cutY, int tolerance) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(x - cutX) > tolerance && std::abs(y - cutY) > tolerance &&
+                AutoWordSlipsDark(image, x, y))
+                ++ink;
+    return ink;
+}
+
+// The most dashes a row near cutY holds, across the whole width (a column near
+// cutX, down the whole height, when vertical).
+int AutoWordSlipsDashes(const QImage& image, int cut, int tolerance, bool vertical) {
+    int best = 0;
+    const int length = vertical ? image.height() : image.width();
+    for (int line = cut - tolerance; line <= cut + tolerance; ++line) {
+        int dashes = 0;
+        bool inDash = false;
+        for (int i = 0; i < length; ++i) {
+            const bool dark =
+                vertical ? AutoWordSlipsDark(image, line, i) : AutoWordSlipsDark(image, i, line);
+            if (dark && !inDash) ++dashes;
+            inDash = dark;
+        }
+        best = std::max(best, dashes);
+    }
+    return best;
 }
 } // namespace
 
@@ -88,6 +136,7 @@ protected:
 
 TEST_F(AutoWordSlipsTest, NineRowsMakeThreePagesOfSlipsWithCuttingLines) {
     CLumevoDoc* document = load(9);
+    int cutX = 0, cutY = 0, tolerance = 0;
     const QString path = QDir(tempDir()).filePath(QStringLiteral("Slips.DOC"));
     {
         CAutoWord word(path, false);
@@ -105,6 +154,9 @@ TEST_F(AutoWordSlipsTest, NineRowsMakeThreePagesOfSlipsWithCuttingLines) {
         const float gap = CAutoWord::CmToPoints(0.5f);
         const float slipWidth = (setup.PageWidth() - setup.LeftMargin - setup.RightMargin) * 0.5f - 3 * gap;
         const float slipHeight = (setup.PageHeight() - setup.TopMargin - setup.BottomMargin) * 0.5f - 3 * gap;
+        cutX = int(setup.LeftMargin + slipWidth + gap);
+        cutY = int(setup.TopMargin + slipHeight + gap);
+        tolerance = int(gap / 2);
         const QStringList dashed = {"1,2,r", "1,3,l", "2,1,b", "2,2,b", "2,2,r", "2,3,l", "2,3,b", "2,4,b",
                                     "3,1,t", "3,2,t", "3,2,r", "3,3,t", "3,3,l", "3,4,t", "4,2,r", "4,3,l"};
         for (int page = 1; page <= 3; ++page) {
@@ -153,6 +205,26 @@ TEST_F(AutoWordSlipsTest, NineRowsMakeThreePagesOfSlipsWithCuttingLines) {
             EXPECT_EQ(text.contains(QStringLiteral("Brother: ") + kAutoWordSlipsBrothers[i]),
                       i / 4 + 1 == page)
                 << page << ' ' << i;
+    }
+    // The dashed cutting lines cross every page; page 3 has nothing right of the
+    // vertical one or below the horizontal one.
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QImage image = AutoWordSlipsRender(pdf, page, tempDir());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(AutoWordSlipsDashes(image, cutY, tolerance, false), 10);
+        EXPECT_GE(AutoWordSlipsDashes(image, cutX, tolerance, true), 10);
+        const QRect right(cutX, 0, image.width() - cutX, image.height());
+        const QRect bottomLeft(0, cutY, cutX, image.height() - cutY);
+        const int rightInk = AutoWordSlipsInk(image, right, cutX, cutY, tolerance);
+        const int bottomInk = AutoWordSlipsInk(image, bottomLeft, cutX, cutY, tolerance);
+        if (page < 3) {
+            EXPECT_GT(rightInk, 0);
+            EXPECT_GT(bottomInk, 0);
+        } else {
+            EXPECT_EQ(rightInk, 0);
+            EXPECT_EQ(bottomInk, 0);
+        }
     }
     // The paragraphs of the last slip read in order.
     const QString last = OfficeReadBack::PdfPageText(pdf, 3);
