@@ -6,6 +6,7 @@
 #include "ModalDialogs.h"
 #include "ReportTemplate.h"
 #include "ReportTypeDlg.h"
+#include "ReportTypePage.h"
 #include "TrayIcon.h"
 #include "WishListDlg.h"
 
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -310,6 +312,8 @@ TEST_F(WishListDlgTest, CreateAssignmentRefreshesTheReportsAndTheListOnce) {
     startShown();
     addHospitality(today(), QStringLiteral("Ann"), QStringLiteral("East"));
     whenShown<CReportTypeDlg>([](CReportTypeDlg& sheet) {
+        auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+        types->setCurrentItem(types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly).value(0));
         sheet.SetActivePage(1);
         sheet.OkButton()->click();
     });
