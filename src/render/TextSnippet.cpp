@@ -79,7 +79,7 @@ QRect CTextSnippet::MeasureImage(const CRenderMetrics& metrics, const QString& p
 }
 
 QRect CTextSnippet::Measure(CDCWrapper* output, const CRenderMetrics& metrics) {
-    if (IsImage()) {
+    if (IsImage() && !Text.isEmpty()) {
         Rect = MeasureImage(metrics, ResolveImagePath(ImageFile), true);
         return Rect;
     }
