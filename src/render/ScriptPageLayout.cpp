@@ -140,6 +140,7 @@ void CScriptPageLayout::CalcPageGeometry(QPaintDevice* device, QSize clientSize)
         const CPageRect sheet = ScaleRect(SheetRect);
         ScrollSize = QSize(sheet.Width(), sheet.Height());
     }
+    Paginate(device);
 }
 
 int CScriptPageLayout::LineWidth() const {

@@ -6,6 +6,7 @@
 
 #include <QMarginsF>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,40 @@ public:
     int ReplayingPage = 0;
     int LayingOutFooter = 0;
 
+    // Pagination: the executed commands (not owned) split into pages.
+    QList<CScriptCommand*>* ExecutedCommands = nullptr;
+    std::vector<std::unique_ptr<CDisplayPage>> Pages;
+    int CurrentPage = 0;
+    int SetPrinterFont = 1;
+    CLogFont PrinterFont;
+    quint32 PrinterFontColour = 0;
+    QString ReportTitle;
+    QString PeriodStart;
+    QString PeriodEnd;
+    // Told the page count after each pagination (the page navigation bar).
+    std::function<void(int)> PageCountChanged;
+
+    void Paginate(QPaintDevice* target);
+    void RecordCommand(CDisplayPage* page, QList<CScriptCommand*>& pendingLine,
+                       CScriptCommand* command) const;
+    void MeasureHeaderFooter(CScriptRenderState& state);
+    void ApplyPrinterFont(bool atFooter, CScriptRenderState& state);
+    static void MakeFontCommand(const CLogFont& font, CScriptCommand* command);
+    void AddPageHeader(CScriptRenderState& state);
+    void AddPageFooter(CScriptRenderState& state);
+    void LoadPrintPreferences();
+    void RecalcPageLayout(QPaintDevice* device, QSize clientSize = QSize());
+    void DeleteAllPages();
+    int GetPageCount() const { return int(Pages.size()); }
+    CDisplayPage* GetPage(int index) const;
+    int GetTotalCommandCount() const;
+    virtual void SetCurrentPage(int page) { CurrentPage = page; }
+
+    // The text of a date: source 0 today, 32 the period start, 64 its end; short,
+    // custom (with the format) or else long.
+    void FormatRunDate(QString& text, int source, bool shortForm, bool custom, const QString& format) const;
+    static void GetPaperSizeMm(short paperCode, short orientation, int& width, int& height);
+
     // Screen pixels per millimetre: the 96-DPI logical resolution.
     static double ScreenPxPerMm();
 
@@ -107,6 +142,8 @@ protected:
     void RestartSnippet(CScriptRenderState& state, const QString& imageFile = QString()) const;
     void CloseSnippet(CScriptRenderState& state) const;
     int EndLineWith(CScriptRenderState& state, CScriptCommand* command);
+
+    void OpenPage(CScriptRenderState& state);
 
     bool m_printing = false;
     const QPaintDevice* m_device = nullptr;
