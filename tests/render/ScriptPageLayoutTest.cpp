@@ -300,3 +300,39 @@ TEST_F(ScriptPageLayoutTest, FullPageKeepsTheLineForTheNextPage) {
     ASSERT_EQ(m_output->drawn.size(), 1u);
     EXPECT_EQ(m_output->drawn[0].first, QStringLiteral("late"));
 }
+
+namespace {
+
+// A document target: no painter, only the structure of the lines.
+class ScriptPageLayoutTestDocument : public CDCWrapper {
+public:
+    ScriptPageLayoutTestDocument() : CDCWrapper(nullptr) {}
+    void AddItem(const CLineItem* item) override {
+        events.push_back(dynamic_cast<const CTabSnippet*>(item) ? QStringLiteral("tab")
+                                                                : QStringLiteral("text"));
+    }
+    void EndLine(const QString& text) override { events.push_back(QStringLiteral("end ") + text); }
+    QStringList events;
+};
+
+} // namespace
+
+TEST(ScriptPageLayoutDocumentTest, DocumentTargetGetsEveryItemBeforeTheLineEnds) {
+    QImage image = ScriptPageLayoutTestImage(1134);
+    CScriptPageLayout layout;
+    layout.CalcPageGeometry(&image);
+    ScriptPageLayoutTestDocument document;
+    layout.RenderState.Output = &document;
+    layout.StartPageLayout(layout.RenderState);
+    auto text = ScriptPageLayoutTestText(QStringLiteral("a"));
+    auto tab = std::make_unique<CScriptCommand>();
+    tab->SetTab(true, 4, 1);
+    auto second = ScriptPageLayoutTestText(QStringLiteral("b"));
+    auto eol = std::make_unique<CScriptCommand>();
+    eol->SetEndOfLine();
+    for (CScriptCommand* command : {text.get(), tab.get(), second.get(), eol.get()})
+        layout.LayoutCommand(command);
+    layout.RenderState.Output = nullptr;
+    EXPECT_EQ(document.events, (QStringList{QStringLiteral("text"), QStringLiteral("tab"),
+                                            QStringLiteral("text"), QStringLiteral("end ab")}));
+}
