@@ -335,3 +335,5 @@ void CAutoWord::AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit,
         if (showProgress && app) app->SetProgress(kIdleMessage, -1);
     });
 }
+
+void CAutoWord::AddAwayTalkSlips(CLumevoDoc*, int*) {}

@@ -53,6 +53,7 @@ public:
     void SetFooterTabs(CWordSelection* selection) override;
 
     void AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) override;
+    void AddAwayTalkSlips(CLumevoDoc* doc, int* nextRow) override;
     void AutoFitTable(CWordTableRef& table);
 
     // The document being written, while the instance is open.

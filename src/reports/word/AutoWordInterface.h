@@ -5,6 +5,7 @@
 
 struct CLogFont;
 class CGridCtrl;
+class CLumevoDoc;
 class CWordSelection;
 class CWordInlineShape;
 
@@ -49,4 +50,5 @@ public:
 
     // The grid as one table, cell by cell with its colours, bold text and ticks.
     virtual void AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) = 0;
+    virtual void AddAwayTalkSlips(CLumevoDoc* doc, int* nextRow) = 0;
 };
