@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QUrl>
 
 namespace {
 constexpr int ReportExportCommand = 32776;
@@ -666,3 +668,57 @@ INSTANTIATE_TEST_SUITE_P(Failures, ReportExportFailureTest,
                                            ReportExportFailureCase{"Dif", "x.dif", 13046},
                                            ReportExportFailureCase{"Xhtml", "x.htm", 13045}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// --- Read back by LibreOffice --------------------------------------------------------
+
+namespace {
+// The sheet LibreOffice Calc makes of the file, as UTF-8 CSV; empty when it could not.
+QString ReportExportCalcCsv(const QString& file, const QString& inputFilter, const QString& outFolder) {
+    const QString profile = QDir(outFolder).filePath(QStringLiteral("office-profile"));
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                          QStringLiteral("--headless")};
+    if (!inputFilter.isEmpty()) arguments << QStringLiteral("--infilter=") + inputFilter;
+    arguments << QStringLiteral("--convert-to") << QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76")
+              << QStringLiteral("--outdir") << outFolder << file;
+    QProcess process;
+    process.start(QStringLiteral("soffice"), arguments);
+    // A guard against a hung converter, not a speed goal.
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QFile csv(QDir(outFolder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".csv")));
+    if (!csv.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(csv.readAll()).remove(QLatin1Char('\r'));
+}
+} // namespace
+
+TEST_F(ReportExportTest, CalcReadsBackTheTextAndDifCells) {
+    if (!OfficeReadBack::Available() ||
+        !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libsclo.so")))
+        GTEST_SKIP() << "LibreOffice Calc missing";
+    m_cells = {{QStringLiteral("Date"), QStringLiteral("Speaker")},
+               {QStringLiteral("a\nb"), QStringLiteral("M\u00FCller & \"Co\"")}};
+    CLumevoView& view = open(1);
+    view.ExportTabDelimited(path(QStringLiteral("x.txt")));
+    view.ExportDif(path(QStringLiteral("y.dif")));
+    const QString calc = path(QStringLiteral("calc"));
+    QDir().mkpath(calc);
+    EXPECT_EQ(ReportExportCalcCsv(path(QStringLiteral("x.txt")),
+                                  QStringLiteral("Text - txt - csv (StarCalc):9,34,65535"), calc),
+              QStringLiteral("Date,Speaker\na b,\"M\u00FCller & \"\"Co\"\"\"\n"));
+    EXPECT_EQ(ReportExportCalcCsv(path(QStringLiteral("y.dif")), QString(), calc),
+              QStringLiteral("Date,Speaker\n\"a\nb\",\"M\u00FCller & \"\"Co\"\"\"\n"));
+}
+
+TEST_F(ReportExportTest, HtmlImportBreaksTheCellLine) {
+    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler missing";
+    m_cells = {{QStringLiteral("first\nsecond"), QStringLiteral("Smith & <Sons>")}};
+    open(1).ExportXhtml(path(QStringLiteral("x.htm")));
+    const QString pdf = OfficeReadBack::ConvertToPdf(path(QStringLiteral("x.htm")), tempDir());
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = OfficeReadBack::PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Smith & <Sons>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("first\\s*\\n[\\s\\S]*second"))));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("first[^\\n]*second"))));
+}
