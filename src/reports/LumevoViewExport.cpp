@@ -234,13 +234,19 @@ void CLumevoView::ExportXhtml(const QString& path) {
     const char* rules = "none";
     switch (m_grid ? m_grid->GetGridLines() : CGridCtrl::GVL_NONE) {
     case CGridCtrl::GVL_HORZ:
-        border = "1", frame = "hsides", rules = "rows";
+        border = "1";
+        frame = "hsides";
+        rules = "rows";
         break;
     case CGridCtrl::GVL_VERT:
-        border = "1", frame = "vsides", rules = "cols";
+        border = "1";
+        frame = "vsides";
+        rules = "cols";
         break;
     case CGridCtrl::GVL_BOTH:
-        border = "1", frame = "border", rules = "all";
+        border = "1";
+        frame = "border";
+        rules = "all";
         break;
     default:
         break;

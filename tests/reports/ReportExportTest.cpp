@@ -238,13 +238,12 @@ TEST_P(ReportExportDispatchTest, OffersTheFiltersAndWritesByExtension) {
     app().SetWordAvailable(c.word);
     setPrinter(c.paper, c.landscape);
     recordWord();
-    CLumevoView& view = open(c.type, c.slips, 2);
+    open(c.type, c.slips, 2);
     const QString target =
         QString::fromLatin1(c.answer).isEmpty() ? QString() : path(QString::fromLatin1(c.answer));
     fileDialogs().pushAnswer(target);
     EXPECT_EQ(m_document->IsCommandEnabled(ReportExportCommand), std::optional<bool>(true));
     EXPECT_TRUE(m_document->OnCommand(ReportExportCommand));
-    (void)view;
     if (c.filters) {
         ASSERT_EQ(fileDialogs().requests().size(), 1);
         EXPECT_EQ(fileDialogs().requests()[0].caption, QStringLiteral("Specify Export File"));
