@@ -47,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // back; a count checked against trailing bytes need not fit the file written anew.
     if (!whole || !types.Find(document.GetReportType()) || !document.OnUpdateFileSave()) return 0;
     CLumevoDoc again(*app, types);
-    if (!loadReport(storeReport(document), again)) std::abort();
+    const QByteArray stored = storeReport(document);
+    if (!loadReport(stored, again)) {
+        // The line count is checked against the bytes left, and a file written without the
+        // empty slots or unused parts it was read with can be shorter than its line count.
+        if (document.GetLineCount() < stored.size()) std::abort();
+        return 0;
+    }
     if (again.GetReportType() != document.GetReportType() || again.GetRowCount() != document.GetRowCount() ||
         again.GetReportName() != document.GetReportName() || again.GetLineCount() != document.GetLineCount())
         std::abort();

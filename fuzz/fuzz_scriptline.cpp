@@ -1,16 +1,47 @@
 // Reads outside text as the rest of a script line after every keyword, as
-// REQUIRES declarations and assignments, and cuts it into the editor's syntax
-// tokens. Scripts travel in transfer archives, so any text must end, quickly
-// and unharmed.
+// REQUIRES declarations and assignments, cuts it into the editor's syntax
+// tokens, and parses it as a whole script whose INCLUDEs read scripts of a
+// scratch data folder, itself among them. Scripts travel in transfer archives,
+// so any text must end, quickly and unharmed.
+#include "Archive.h"
 #include "CriteriaValues.h"
+#include "LumevoApp.h"
+#include "ScriptIndex.h"
+#include "ScriptLineParser.h"
 #include "ScriptLines.h"
 #include "ScriptParser.h"
 #include "ScriptRunContext.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
+void FuzzSaveScript(const QString& name, const QString& text) {
+    QFile file(GetScriptFolder() + u'/' + name + QStringLiteral(".CRS"));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    CArchive archive(&file, CArchive::store);
+    archive.WriteString(text);
+}
+
+// An application whose data folder is a scratch folder with two scripts that
+// include each other.
+CLumevoApp& FuzzScriptApp() {
+    static QTemporaryDir* const folder = new QTemporaryDir;
+    static CLumevoApp* const app = [] {
+        qputenv("TESSARY_APPDATA_DIR", folder->path().toUtf8());
+        auto* made = new CLumevoApp;
+        QDir().mkpath(GetScriptFolder());
+        FuzzSaveScript(QStringLiteral("A"),
+                       QStringLiteral("TEXT a\nINCLUDE B\nLOOP AS $i FROM 1 TO 2\nEND_LOOP"));
+        FuzzSaveScript(QStringLiteral("B"), QStringLiteral("INCLUDE \"a\"\nIF x IS 1\nEND_IF"));
+        return made;
+    }();
+    return *app;
+}
+
 const char* const kFuzzLineKeywords[] = {
     "FIELD",          "SHORTDATE_FIELD", "LONGDATE_FIELD",     "CUSTOMDATE_FIELD",   "TIME_FIELD",
     "VARIABLE_FIELD", "SHORTDATE",       "LONGDATE_STARTDATE", "CUSTOMDATE_ENDDATE", "CUSTOMDATE_TODAY",
@@ -75,5 +106,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quint8 inQuotes = 0;
     for (int position : {-1, 0, int(line.size() / 2), int(line.size()), int(line.size()) + 1})
         CScriptParser::GetTokenAtPosition(line, position, QStringLiteral(" ,()"), &start, &end, &inQuotes);
+
+    // The whole text as a script, also saved as "Input" so it may include itself.
+    FuzzScriptApp();
+    FuzzSaveScript(QStringLiteral("Input"), text);
+    CScriptLineParser parser;
+    parser.m_strLocalCongregation = QStringLiteral("Northside");
+    parser.m_pVariableValues = &values;
+    parser.m_pVariablePrompts = &prompts;
+    parser.m_pVariableChoices = &choices;
+    parser.m_strReportTitle = QStringLiteral("Fuzz [Report]");
+    QStringList lines;
+    QString script = text;
+    while (!script.isEmpty() && lines.size() < 4096) {
+        QString scriptLine;
+        lines << ExtractFirstLine(scriptLine, script);
+    }
+    CScriptLineParser::CommandList commands;
+    parser.ParseLines(commands, lines);
+    for (const auto& command : commands) {
+        run.m_pCurrentCommand = command.get();
+        if (command->m_nType != SCRIPT_LOOP || command->m_bBlockEnd) continue;
+        for (const QString& clause : command->m_arrClauseParts) {
+            QString copy = clause, upper;
+            CScriptParser::EvaluateClause(copy, upper);
+            int position = 0;
+            CScriptParser::FindConditionOperator(clause, &position);
+        }
+        // Counted ranges may run to a million values: too slow to repeat here.
+        QString loopValues;
+        if (command->m_bOptionLoop)
+            command->EvaluateLoopRange(loopValues, &values, &choices, &variables, nullptr);
+        command->RebuildTableList();
+    }
+    run.m_pCurrentCommand = nullptr;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "LumevoApp.h"
 #include "MainFrame.h"
 #include "ReportTemplate.h"
+#include "ScriptTableListBuilder.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
     CServices::setLauncher(std::make_unique<DesktopProcessLauncher>());
 
     CLumevoApp app;
+    CScriptTableListBuilder scriptTableLists;
+    IScriptTableListBuilder::SetInstance(&scriptTableLists);
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     app.SetExchangeConfirmDialog(std::make_unique<CExchangeConfirmPrompt>());
     CAppStartupSteps steps;

@@ -76,7 +76,7 @@ std::vector<ScriptTableRef> GetTableFieldNames(QStringList& names, const QString
             IScriptTableListBuilder::Instance()->BuildTableList(table, rawSql, sql);
         if (!tables.isEmpty()) {
             for (const ScriptTableRef& ref : tables)
-                if (!names.contains(ref.table)) names.append(ref.table);
+                if (!names.contains(ref.label)) names.append(ref.label);
             return std::vector<ScriptTableRef>(tables.begin(), tables.end());
         }
     }

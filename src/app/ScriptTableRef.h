@@ -2,16 +2,21 @@
 #include <QList>
 #include <QString>
 
-// One table of a LOOP's table list: the FROM or JOIN part that names it.
+// One field of a LOOP's source: the table (the FROM or JOIN part that names
+// it), and the name the loop's rows deliver the field under, its source field
+// and SQL type.
 struct ScriptTableRef {
     QString table;
     QString alias;
     int kind = 0;
     QString joinCondition;
+    QString label;
+    QString field;
+    int sqlType = 0;
 };
 
-// Builds the table list of a user-written statement. The script language
-// installs its parser here; until then no statement yields tables.
+// Builds the field list of a table or a user-written statement. The script
+// language installs its parser here; until then no statement yields fields.
 class IScriptTableListBuilder {
 public:
     virtual ~IScriptTableListBuilder() = default;

@@ -121,6 +121,21 @@ public:
     void LoadHospitalityList(CReportSetup* setup);
     void ClearHospitalityRows();
     void SerializeHospitalityList(CArchive& ar);
+    // Talks Summary
+    void LoadTalksSummary(CReportSetup* setup);
+    void ClearTalksSummaryRows();
+    void SerializeTalksSummary(CArchive& ar);
+    // Talks Annual Review
+    void LoadTalksReview(CReportSetup* setup);
+    void ClearTalksReviewRows();
+    void SerializeTalksReview(CArchive& ar);
+
+    // Home Talks
+    void LoadHomeTalks(CReportSetup* setup);
+    void ClearHomeTalksRows();
+    void SerializeHomeTalks(CArchive& ar);
+    void WriteHomeTalks(CArchive& ar) const;
+    void ReadHomeTalks(CArchive& ar);
 
     // Talks By Category
     void LoadTalksByCategory(CReportSetup* setup);

@@ -12,6 +12,7 @@ class CAwayTalkReportRecord;
 class CGridCtrl;
 class IAutoWord;
 class CLumevoDoc;
+class CScheduleSetup;
 class QPainter;
 class QPrinter;
 class QScrollArea;
@@ -70,6 +71,12 @@ public:
     // calendar day of their dates.
     static int CompareRowDates(qint64 first, qint64 second);
 
+    // Home Talks
+    void FillHomeTalksGrid();
+    // The even colour for an even index, the odd one for an odd index; CLR_DEFAULT without a setup.
+    static quint32 GetRowBackColour(const CScheduleSetup* setup, int index);
+    void SetRowBackColour(int row, int firstCol, int count, quint32 colour);
+
     // Congregations List
     void FillCongregationsGrid();
     void FillCongregationsSimple();
@@ -85,6 +92,10 @@ public:
     // Draws the cut lines of the group and leaves area where they run.
     void DrawSlipCutGuides(QPainter& painter, QRect& area);
     void DrawSlipGroupSeparator(QPainter& painter, const QRect& area);
+    // Talks Summary
+    void FillTalksSummaryGrid();
+    // Talks Annual Review
+    void FillTalksReviewGrid();
 
     // Exports
     using AutoWordFactory = std::function<std::unique_ptr<IAutoWord>(const QString& path)>;

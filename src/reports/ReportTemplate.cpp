@@ -6,6 +6,7 @@
 #include "QtPrinterSystem.h"
 #include "ReportTypeDlg.h"
 #include "Services.h"
+#include "WishListDlg.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -75,6 +76,15 @@ std::unique_ptr<CLumevoDoc> CReportTemplate::MakeDocument() {
     auto document = std::make_unique<CLumevoDoc>(m_app, m_types);
     if (m_updateStatistics) document->SetStatisticsUpdater(m_updateStatistics);
     return document;
+}
+
+ITalkRequestList* CReportTemplate::CreateTalkRequestList(QWidget* frame) {
+    // A new assignment reloads the live reports and then the list, once the menu has closed.
+    auto* window = new CWishListDlg(m_app, frame, [this] {
+        if (m_host) m_host->PostRefreshReports();
+    });
+    window->hide();
+    return window;
 }
 
 void CReportTemplate::OnFileNew() {

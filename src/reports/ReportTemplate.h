@@ -40,8 +40,10 @@ public:
 
     // IReportWindows
     void SetHost(IReportHost* host) override { m_host = host; }
-    bool Offers(ReportFeature feature) const override { return feature == ReportFeature::ReportFiles; }
-    ITalkRequestList* CreateTalkRequestList(QWidget*) override { return nullptr; }
+    bool Offers(ReportFeature feature) const override {
+        return feature == ReportFeature::ReportFiles || feature == ReportFeature::TalkRequestList;
+    }
+    ITalkRequestList* CreateTalkRequestList(QWidget* frame) override;
     QDockWidget* CreateRequiredVariablesPane(QWidget*) override { return nullptr; }
 
 protected:

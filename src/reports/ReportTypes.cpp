@@ -2,9 +2,12 @@
 
 #include "AwayTalksReportType.h"
 #include "CongregationsReportType.h"
+#include "HomeTalksReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
+#include "TalksReviewReportType.h"
+#include "TalksSummaryReportType.h"
 
 namespace {
 constexpr int HospitalityListType = 5;
@@ -19,6 +22,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     AddTalksByCategoryReportType(table);
     AddTalksListReportType(table);
     AddAwayTalksReportType(table);
+    AddHomeTalksReportType(table);
     CReportTypeInfo hospitality;
     hospitality.type = HospitalityListType;
     hospitality.nameId = HospitalityListName;
@@ -29,6 +33,8 @@ CReportTypeTable CReportTypeTable::Standard() {
     hospitality.fillGrid = [](CLumevoView& view) { view.FillHospitalityListGrid(); };
     table.Add(std::move(hospitality));
     AddCongregationsListReportType(table);
+    AddTalksSummaryReportType(table);
+    AddTalksReviewReportType(table);
     return table;
 }
 

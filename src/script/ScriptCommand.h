@@ -105,6 +105,12 @@ public:
     // LINESPACING and TAB take the number their expression gives now.
     void CopyFrom(const CScriptCommand* source);
     bool IsBlockEnd() const { return m_bBlockEnd; }
+    // The fields a table LOOP or a LOOP SQL delivers, into m_vecTables and m_strFieldList.
+    void RebuildTableList();
+    // The values of a counted or option LOOP, separated by ", "; empty when
+    // there are none or an expression fails.
+    void EvaluateLoopRange(QString& values, ScriptValueMap* variables, ScriptValueMap* choices,
+                           ScriptValueMap* rowValues, const TalkThemeMap* talkTitles) const;
     // The wrapper loop of an INCLUDE or a LOOKUP_FIELD.
     bool IsFromInclude() const;
     // The child block, made (with this command as its parent) when there is none.

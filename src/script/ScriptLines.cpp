@@ -17,3 +17,12 @@ QString ExtractFirstLine(QString& line, QString& text) {
     }
     return line;
 }
+
+QString JoinTableNames(const std::vector<ScriptTableRef>& tables) {
+    QString joined;
+    for (const ScriptTableRef& ref : tables) {
+        if (!joined.isEmpty()) joined += u',';
+        joined += ref.label;
+    }
+    return joined;
+}

@@ -11,6 +11,7 @@
 
 class CScript;
 class CScriptCommand;
+class CScriptLineParser;
 
 // The messages recorded for one command, ordered by text, each held once.
 using ScriptErrorMessages = std::map<QString, bool>;
@@ -26,6 +27,13 @@ using ScriptArguments = std::vector<QString>;
 // (1) or anything else (0).
 struct ScriptSyntaxToken {
     quint8 bInString = 0;
+    QString strText;
+};
+
+// One element of a split condition: a comparison (0) or a connective or
+// parenthesis (1).
+struct ClauseToken {
+    quint8 bConnective = 0;
     QString strText;
 };
 
@@ -144,6 +152,43 @@ public:
     static QString StripDelimiters(const QString& text, QChar open, QChar close);
     static void ProtectStringLiterals(QString& text, PlaceholderTable& table, QChar open, QChar close);
     static void RestoreStringLiterals(QString& text, const PlaceholderTable& table);
+
+    // --- Condition clauses --------------------------------------------------------
+    // Appends the clause's stored and validated forms (nothing when a comparison
+    // fails its check); 1 when the stored form holds a "$" name. Consumes clause.
+    static int ParseClause(QStringList& stored, QStringList& validated, QString& clause,
+                           const QString& localCongregation, const QString& rangeStart,
+                           const QString& rangeEnd, const ScriptValueMap* variables);
+    // Rewrites one comparison with its operator symbol; 0 and nothing appended
+    // when it has no operator word or fails the check.
+    static int ParseCurrentReference(QStringList& result, QStringList& substituted, QString& comparison,
+                                     const QString& localCongregation, const QString& rangeStart,
+                                     const QString& rangeEnd, const ScriptValueMap* variables, bool check);
+    // The operator number of a stored comparison and its position; -1 in both when none.
+    static int FindConditionOperator(const QString& text, int* position);
+    // The clause cut into comparisons and connectives for the run; braced and
+    // quoted texts stay whole. Both texts are consumed.
+    static std::vector<ClauseToken> EvaluateClause(QString& clause, QString& upperCopy);
+    static void RestoreClauseLiterals(std::vector<ClauseToken>& tokens, const PlaceholderTable& table);
+    // The characters upper-cased one by one, so positions match the text.
+    static QString UpperSameLength(const QString& text);
+
+    // --- Block commands -------------------------------------------------------------
+    static void ParseLoop(CScriptCommand* command, const QString& keyword, const QString& arguments,
+                          const QString& localCongregation, const QString& rangeStart,
+                          const QString& rangeEnd, const ScriptValueMap* variables);
+    static void ParseIf(CScriptCommand* command, const QString& keyword, const QString& arguments,
+                        const QString& localCongregation, const QString& rangeStart, const QString& rangeEnd,
+                        const ScriptValueMap* variables);
+    // LOOP, the included script's commands, END_LOOP.
+    static void ParseInclude(std::vector<std::unique_ptr<CScriptCommand>>& expansion,
+                             const QString& arguments, CScriptLineParser* lineParser);
+    static void ParseLookupField(std::vector<std::unique_ptr<CScriptCommand>>& expansion,
+                                 const QString& arguments, const QString& localCongregation,
+                                 const QString& rangeStart, const QString& rangeEnd,
+                                 const ScriptValueMap* variables);
+    // The text before the first comma outside double quotes, cut off the source.
+    static QString TakeCommaItem(QString& text);
 
     // --- Built-in functions ---------------------------------------------------------
     static void CallFunction(QString& result, const QString& name, const ScriptArguments& arguments,

@@ -73,18 +73,19 @@ class FakeTableLists : public IScriptTableListBuilder {
 public:
     QList<ScriptTableRef> BuildTableList(const QString&, bool rawSql, const QString&) override {
         if (!rawSql) return {};
-        return {
-            {"Home Talks", "h", 0, {}}, {"Away Talks", "a", 1, "h.id = a.id"}, {"Home Talks", "h2", 1, {}}};
+        return {{"Home Talks", "h", 0, {}, "Num", "Talk No", 4},
+                {"Away Talks", "a", 1, "h.id = a.id", "Brother", "Brother", 0},
+                {"Home Talks", "h2", 1, {}, "Num", "Talk No", 4}};
     }
 };
 
-TEST_F(SchemaInspectionTest, StatementTablesComeFromTheScriptsTableList) {
+TEST_F(SchemaInspectionTest, StatementFieldsComeFromTheScriptsTableList) {
     FakeTableLists lists;
     IScriptTableListBuilder::SetInstance(&lists);
     QStringList names;
     const auto refs = GetTableFieldNames(names, "", &db(), 0, true, "SELECT * FROM [Home Talks] h JOIN ...");
     IScriptTableListBuilder::SetInstance(nullptr);
-    EXPECT_EQ(names, (QStringList{"Home Talks", "Away Talks"}));
+    EXPECT_EQ(names, (QStringList{"Num", "Brother"}));
     EXPECT_EQ(refs.size(), 3u);
 }
 

@@ -1,7 +1,9 @@
 #include "ReportsFixture.h"
 
 #include "LumevoView.h"
+#include "ReportSetupPage.h"
 #include "ReportTypeDlg.h"
+#include "ScheduleSetupPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,5 +41,66 @@ TEST_F(ReportScreenshotTest, TheWizardAndAHospitalityList) {
     view.resize(720, 300);
     view.OnInitialUpdate();
     save(view, "hospitality-list.png");
+    EXPECT_EQ(MessageTexts(messages()), QStringList());
+}
+
+TEST_F(ReportScreenshotTest, TheHomeTalksSetupAndReport) {
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    save(page, "home-talks-setup.png");
+    page.hide();
+
+    const auto home = [this](const QDate& date, const char* speaker, int talk, const char* chairman) {
+        exec(QStringLiteral(
+                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
+                 "[Chairman], [Reader]) VALUES (?, ?, ?, 'North', ?, 'Tom Reed')"),
+             {date, talk, QString::fromUtf8(speaker), QString::fromUtf8(chairman)});
+    };
+    const auto away = [this](const QDate& date, const char* brother, const char* congregation) {
+        exec(
+            QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother], [Congregation]) "
+                           "VALUES (?, 12, ?, ?)"),
+            {date, QString::fromUtf8(brother), QString::fromUtf8(congregation)});
+    };
+    addCongregation(QStringLiteral("East"));
+    addCongregation(QStringLiteral("West"));
+    home(QDate(2024, 3, 3), "John Brown", 1, "Al Smith");
+    away(QDate(2024, 3, 3), "Ed Grey", "East");
+    away(QDate(2024, 3, 3), "Sam Lee", "West");
+    away(QDate(2024, 3, 3), "Bo King", "East");
+    home(QDate(2024, 3, 10), "Mark White", 2, "Al Smith");
+    away(QDate(2024, 3, 17), "Ed Grey", "West");
+    home(QDate(2024, 3, 24), "Paul Stone", 3, "Dan Cole");
+    app().SetNumberSetting(QStringLiteral("ScheduleSetup"), QStringLiteral("ShowHorzGrid"), 1);
+    app().SetNumberSetting(QStringLiteral("ScheduleSetup"), QStringLiteral("ShowVertGrid"), 1);
+    app().SetNumberSetting(QStringLiteral("ScheduleSetup"), QStringLiteral("BackRowOddColourCR"), 0x02F0E0D0);
+    app().SetNumberSetting(QStringLiteral("ScheduleSetup"), QStringLiteral("FromDay"), 1);
+    app().SetNumberSetting(QStringLiteral("ScheduleSetup"), QStringLiteral("ToDay"), 31);
+    const char* const headings[][2] = {{"HeadingDate", "Date"},
+                                       {"HeadingSpeaker", "Speaker"},
+                                       {"HeadingTheme", "Theme"},
+                                       {"HeadingFrom", "From"},
+                                       {"HeadingChairman", "Chairman"},
+                                       {"HeadingReader", "Reader"},
+                                       {"HeadingAwaySpeaker", "Away Speaker"}};
+    for (const auto& heading : headings)
+        app().SetDefaultLabel(QStringLiteral("ScheduleSetup"), QLatin1String(heading[0]),
+                              QLatin1String(heading[1]));
+    auto document = std::make_unique<CLumevoDoc>(app(), m_types);
+    document->SetReportChooser([this]() -> std::optional<CLumevoDoc::ReportChoice> {
+        CLumevoDoc::ReportChoice choice;
+        choice.type = 4;
+        std::unique_ptr<CReportSetupPage> page(m_types.Find(4)->makeSetupPage(app()));
+        page->CreateSetup(choice.setup);
+        return choice;
+    });
+    document->SetStatisticsUpdater([] {});
+    ASSERT_TRUE(document->OnNewDocument());
+    CLumevoView view(*document);
+    view.resize(900, 300);
+    view.OnInitialUpdate();
+    save(view, "home-talks.png");
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }

@@ -80,7 +80,7 @@ TEST_F(ReportWindowsTest, NewOpensTheReportInAWindowThatCloses) {
     EXPECT_TRUE(m_frame->StateOf(FileNew).enabled);
     EXPECT_TRUE(m_frame->StateOf(CreateReport).enabled);
     EXPECT_TRUE(m_frame->StateOf(FileOpen).enabled);
-    EXPECT_FALSE(m_frame->StateOf(TalkRequestList).enabled);
+    EXPECT_TRUE(m_frame->StateOf(TalkRequestList).enabled);
     newReport();
     ASSERT_EQ(windows().size(), 1);
     EXPECT_EQ(windows().first()->windowTitle(), QStringLiteral("Hospitality List"));

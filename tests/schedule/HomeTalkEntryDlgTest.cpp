@@ -463,9 +463,11 @@ TEST_F(HomeTalkEntryDlgTest, EnterInTheConflictsDialogStaysAndEscapeGoesOn) {
 }
 
 TEST_F(HomeTalkEntryDlgTest, TheConflictsDialogAnswersYesNoAndEscape) {
-    for (const auto& [key, result] :
+    for (const auto& answer :
          {std::pair{Qt::Key_Return, int(IDNO)}, std::pair{Qt::Key_Escape, int(IDCANCEL)},
           std::pair{Qt::Key_Space, int(IDYES)}}) {
+        const Qt::Key key = answer.first;
+        const int result = answer.second;
         CDuplicatesDlg dialog;
         dialog.SetLines({QStringLiteral("first"), QStringLiteral("\tsecond")});
         whenShown<CDuplicatesDlg>([key](CDuplicatesDlg& shown) {

@@ -1,8 +1,11 @@
 #include "AutoWord.h"
 
+#include "AwayTalkReportRecord.h"
+#include "AwayTalksSetup.h"
 #include "GridCtrl.h"
 #include "LogFont.h"
 #include "LumevoApp.h"
+#include "LumevoDoc.h"
 #include "Services.h"
 
 #include <QDebug>
@@ -27,6 +30,20 @@ quint32 GridColourRef(const QColor& colour, quint32 fallback) {
 }
 constexpr int kTickedImage = 1;
 constexpr int kWingdingsCheckMark = -3844;
+constexpr int kSlipRows = 4, kSlipColumns = 4;
+
+// The gutter cells' sides, top, left, bottom and right: n none, d dashed, - left
+// to the slip cell that shares it. Corner cells are the slips themselves.
+constexpr const char* kGutterSides[kSlipRows][kSlipColumns] = {
+    {nullptr, "n-nd", "ndn-", nullptr},
+    {"-ndn", "nndd", "nddn", "-ndn"},
+    {"dn-n", "dnnd", "ddnn", "dn-n"},
+    {nullptr, "n-nd", "ndn-", nullptr},
+};
+
+bool IsSlipCell(int row, int column) {
+    return (row == 1 || row == kSlipRows) && (column == 1 || column == kSlipColumns);
+}
 
 QString LoadText(int id) {
     CLumevoApp* app = AfxGetApp();
@@ -336,4 +353,104 @@ void CAutoWord::AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit,
     });
 }
 
-void CAutoWord::AddAwayTalkSlips(CLumevoDoc*, int*) {}
+// --- Away-talk slips ------------------------------------------------------------
+
+void CAutoWord::GetSlipSizes(float* slipWidth, float* slipHeight, float* gap) {
+    Guarded("GetSlipSizes", [&] {
+        const CWordPageSetup& page = m_document->PageSetup();
+        *gap = CmToPoints(0.5f);
+        *slipWidth = (page.PageWidth() - page.LeftMargin - page.RightMargin) * 0.5f - 3 * *gap;
+        *slipHeight = (page.PageHeight() - page.TopMargin - page.BottomMargin) * 0.5f - 3 * *gap;
+    });
+}
+
+void CAutoWord::SetSlipsTableSizes(CWordTableRef& table) {
+    Guarded("SetSlipsTableSizes", [&] {
+        float slipWidth = 0, slipHeight = 0, gap = 0;
+        GetSlipSizes(&slipWidth, &slipHeight, &gap);
+        table.SetRowHeight(1, slipHeight);
+        table.SetRowHeight(2, gap);
+        table.SetRowHeight(3, gap);
+        table.SetRowHeight(4, slipHeight);
+        table.SetColumnWidth(1, slipWidth);
+        table.SetColumnWidth(2, gap);
+        table.SetColumnWidth(3, gap);
+        table.SetColumnWidth(4, slipWidth);
+    });
+}
+
+void CAutoWord::SetSlipBorders(CWordCellRef& cell, int row, int column, bool hasSlip) {
+    Guarded("SetSlipBorders", [&] {
+        if (row < 1 || row > kSlipRows || column < 1 || column > kSlipColumns)
+            throw CWordException(QStringLiteral("Invalid argument."));
+        CWordBordersRef borders = cell.Borders();
+        const char* sides = kGutterSides[row - 1][column - 1];
+        for (int side = 0; side < 4; ++side) {
+            int style = hasSlip ? wdLineStyleSingle : wdLineStyleNone;
+            if (sides) {
+                if (sides[side] == '-') continue;
+                style = sides[side] == 'd' ? wdLineStyleDashSmallGap : wdLineStyleNone;
+            }
+            borders.Item(wdBorderTop - side).SetLineStyle(style);
+        }
+    });
+}
+
+void CAutoWord::SetSlipInfo(CWordCellRef& cell, CAwayTalksSetup* setup, CAwayTalkReportRecord* row) {
+    if (!setup || !row) return;
+    Guarded("SetSlipInfo", [&] {
+        CWordSelection& sel = m_document->Selection();
+        cell.Select();
+        sel.TypeParagraph();
+        sel.SetAlignment(1);
+        auto line = [&sel](const QString& text) {
+            sel.TypeText(text);
+            sel.TypeParagraph();
+        };
+        auto labelled = [](const QString& label, const QString& value) {
+            return label + QLatin1Char(' ') + value;
+        };
+        line(setup->LabelTitle);
+        line(labelled(setup->LabelBrother, row->Brother));
+        line(QString());
+        line(labelled(setup->LabelTalkNo, QString::number(row->TalkNumber)));
+        line(labelled(setup->LabelTheme, row->ThemeText));
+        line(QString());
+        line(labelled(setup->LabelCong, row->Congregation));
+        for (qsizetype i = 0; i < row->MemoValues.size(); ++i) {
+            if (i >= setup->MemoTexts.size()) throw CWordException(QStringLiteral("Invalid argument."));
+            line(QStringLiteral("%1: %2").arg(setup->MemoTexts[i], row->MemoValues[i]));
+        }
+        line(QString());
+        line(labelled(setup->LabelTime, row->MeetingTimeText));
+        CLumevoApp* app = AfxGetApp();
+        line(labelled(setup->LabelDate, app ? app->FormatLocaleLongDate(row->Date.date()) : QString()));
+    });
+}
+
+void CAutoWord::AddAwayTalkSlips(CLumevoDoc* doc, int* nextRow) {
+    if (!doc || !nextRow) return;
+    Guarded("AddAwayTalkSlips", [&] {
+        auto* setup = dynamic_cast<CAwayTalksSetup*>(doc->GetReportSetup());
+        CWordSelection& sel = m_document->Selection();
+        CWordTableRef table = sel.AddTable(kSlipRows, kSlipColumns);
+        SetSlipsTableSizes(table);
+        const int count = doc->GetRowCount();
+        CLumevoApp* app = AfxGetApp();
+        for (int row = 1; row <= kSlipRows; ++row) {
+            for (int column = 1; column <= kSlipColumns; ++column) {
+                CWordCellRef cell = table.Cell(row, column);
+                SetSlipBorders(cell, row, column, *nextRow < count);
+                if (!IsSlipCell(row, column)) continue;
+                if (*nextRow < count) {
+                    SetSlipInfo(cell, setup, dynamic_cast<CAwayTalkReportRecord*>(doc->GetRow(*nextRow)));
+                    ++*nextRow;
+                }
+                if (app)
+                    app->SetProgress(kExportingText, *nextRow >= count ? 100 : (*nextRow + 1) * 100 / count);
+            }
+        }
+        // Behind the table, where the next page goes.
+        sel.EndKey(wdStory, wdMove);
+    });
+}

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class CAwayTalkReportRecord;
+class CAwayTalksSetup;
+
 // One Word export: a new document in our document writer, written at its
 // selection by the operations below and saved as RTF under the path given at
 // construction when the object is destroyed. Each operation reports its own
@@ -53,8 +56,17 @@ public:
     void SetFooterTabs(CWordSelection* selection) override;
 
     void AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit, bool showProgress) override;
-    void AddAwayTalkSlips(CLumevoDoc* doc, int* nextRow) override;
     void AutoFitTable(CWordTableRef& table);
+
+    // One page of away-talk slips: a 4 x 4 table whose corner cells hold the
+    // slips of the rows from *nextRow on and whose middle rows and columns are
+    // the cutting gutter. *nextRow moves past the rows written.
+    void AddAwayTalkSlips(CLumevoDoc* doc, int* nextRow) override;
+    void GetSlipSizes(float* slipWidth, float* slipHeight, float* gap);
+    void SetSlipsTableSizes(CWordTableRef& table);
+    // row and column are 1-based.
+    void SetSlipBorders(CWordCellRef& cell, int row, int column, bool hasSlip);
+    void SetSlipInfo(CWordCellRef& cell, CAwayTalksSetup* setup, CAwayTalkReportRecord* row);
 
     // The document being written, while the instance is open.
     CWordDocument* Document() { return m_document.get(); }

@@ -1,0 +1,42 @@
+#include "ScriptFile.h"
+
+#include "Archive.h"
+#include "ArchiveException.h"
+#include "ScriptIndex.h"
+#include "Services.h"
+
+#include <QDir>
+#include <QFile>
+
+QString GetScriptFilePath(const QString& name) {
+    const QString folder = GetScriptFolder();
+    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(u'/') || name.contains(u'\\') || name.contains(u':') || name.contains(QChar(0)))
+        return QString();
+    const QDir dir(folder);
+    const QString fileName = name + QStringLiteral(".CRS");
+    if (dir.exists(fileName)) return dir.filePath(fileName);
+    // A script folder brought from a system that ignores case.
+    const QStringList entries = dir.entryList({QStringLiteral("*.CRS")}, QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return dir.filePath(fileName);
+}
+
+bool LoadScriptFile(const QString& name, QString& text) {
+    text.clear();
+    QFile file(GetScriptFilePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        CServices::message(file.errorString().left(260), MsgIcon::Error);
+        return false;
+    }
+    try {
+        CArchive archive(&file, CArchive::load);
+        text = archive.ReadString();
+    } catch (const CArchiveException& e) {
+        text.clear();
+        CServices::message(e.GetErrorMessage(), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}

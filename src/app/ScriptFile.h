@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+// The file of a saved script: "<name>.CRS" in the script folder. Empty for a
+// name that is not a plain file name, so a script text never reaches outside
+// that folder.
+QString GetScriptFilePath(const QString& name);
+// Reads the saved script of that name (one archived string). A file that
+// cannot be opened or read shows the file error and gives false with an empty text.
+bool LoadScriptFile(const QString& name, QString& text);

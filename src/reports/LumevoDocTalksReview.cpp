@@ -1,0 +1,161 @@
+#include "LumevoDoc.h"
+
+#include "Archive.h"
+#include "DBException.h"
+#include "DateTimeText.h"
+#include "LumevoApp.h"
+#include "Recordset.h"
+#include "Services.h"
+#include "TalksReviewSetup.h"
+
+#include <limits>
+
+namespace {
+CArchiveException TalksReviewDamaged(const QString& what) {
+    return CArchiveException(CArchiveException::badFormat,
+                             QStringLiteral("The Talks Annual Review in the file %1.").arg(what));
+}
+} // namespace
+
+void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
+    ClearTalksReviewRows();
+    SetLineCount(0);
+    const auto* setup = dynamic_cast<const CTalksReviewSetup*>(reportSetup);
+    CDatabase* database = App().GetDatabase();
+    if (!setup || !database) return;
+    const int yearCount = setup->YearCount();
+    try {
+        CRecordset talks(database);
+        talks.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Talk Number], Theme FROM [Public Talk Titles] WHERE [Talk Number] <= %1 "
+                           "ORDER BY [Talk Number]")
+                .arg(setup->TalkLimit),
+            CRecordset::readOnly);
+        for (; talks.IsOpen() && !talks.IsEOF(); talks.MoveNext()) {
+            auto row = std::make_unique<CTalksReviewRow>();
+            row->TalkNumber = talks.GetFieldValue(QStringLiteral("Talk Number")).toInt();
+            row->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
+            row->YearCount = yearCount;
+            row->LastGiven = QList<QDateTime>(yearCount, CTalksReviewRow::ZeroDate());
+            row->Counts = QList<quint32>(yearCount, 0);
+            row->Speakers = QStringList(yearCount, QString());
+            row->Congregations = QStringList(yearCount, QString());
+            for (int k = 0; k < yearCount; ++k) {
+                CRecordset given(database);
+                given.Open(CRecordset::snapshot,
+                           QStringLiteral(
+                               "SELECT [Talk Number], [Last Given], Speaker, Congregation FROM [Home Talks] "
+                               "WHERE [Talk Number]=%1 AND Year([Last Given])=%2 ORDER BY [Last Given] DESC")
+                               .arg(row->TalkNumber)
+                               .arg(setup->YearMin + k),
+                           CRecordset::readOnly);
+                for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
+                    if (row->Counts[k] == 0) {
+                        row->LastGiven[k] = ReadDateText(given.GetFieldValue(QStringLiteral("Last Given")));
+                        row->Speakers[k] = given.GetFieldValue(QStringLiteral("Speaker"));
+                        row->Congregations[k] = given.GetFieldValue(QStringLiteral("Congregation"));
+                    }
+                    ++row->Counts[k];
+                }
+            }
+            AddRow(std::move(row));
+            SetLineCount(GetLineCount() + 1);
+        }
+    } catch (const CDBException& e) {
+        CServices::message(e.m_strError, MsgIcon::Error);
+    }
+}
+
+void CLumevoDoc::ClearTalksReviewRows() {
+    ClearRows();
+}
+
+void CLumevoDoc::SerializeTalksReview(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteDword(quint32(m_lineCount));
+        const auto* setup = dynamic_cast<const CTalksReviewSetup*>(m_setup.get());
+        ar.WriteDword(setup ? 1 : 0);
+        if (setup) {
+            ar.WriteDword(setup->IncludeCount ? 1 : 0);
+            ar.WriteDword(setup->IncludeSpeaker ? 1 : 0);
+            ar.WriteDword(setup->IncludeMargin ? 1 : 0);
+            ar.WriteDword(quint32(setup->TalkLimit));
+            ar.WriteDword(quint32(setup->YearMax));
+            ar.WriteDword(quint32(setup->YearMin));
+            ar.WriteDword(quint32(setup->DateSetting));
+        }
+        ar.WriteDword(quint32(m_rows.size()));
+        for (const std::unique_ptr<CReportRow>& entry : m_rows) {
+            const auto* row = dynamic_cast<const CTalksReviewRow*>(entry.get());
+            ar.WriteDword(row ? 1 : 0);
+            if (!row) continue;
+            ar.WriteInt32(row->TalkNumber);
+            ar.WriteDword(quint32(row->YearCount));
+            ar.WriteString(row->Theme);
+            ar.WriteCount(quint64(row->Counts.size()));
+            for (const quint32 count : row->Counts)
+                ar.WriteDword(count);
+            ar.WriteStringArray(row->Speakers);
+            ar.WriteStringArray(row->Congregations);
+            for (int k = 0; k < row->YearCount; ++k) {
+                if (row->Counts.value(k) == 0) continue;
+                const CArchiveDate date = CArchiveDate::FromDateTime(row->LastGiven.value(k));
+                ar.WriteDword(date.value == 0.0 ? 0 : 1);
+                if (date.value != 0.0) ar.WriteDate(date);
+            }
+        }
+        return;
+    }
+    // Read whole before the document takes any of it.
+    const quint32 lines = ar.ReadDword();
+    ar.RequireItems(lines);
+    if (ar.ReadDword() == 0) throw TalksReviewDamaged(QStringLiteral("has no setup"));
+    auto setup = std::make_unique<CTalksReviewSetup>();
+    setup->IncludeCount = ar.ReadDword() != 0;
+    setup->IncludeSpeaker = ar.ReadDword() != 0;
+    setup->IncludeMargin = ar.ReadDword() != 0;
+    setup->TalkLimit = ar.ReadInt32();
+    setup->YearMax = ar.ReadInt32();
+    setup->YearMin = ar.ReadInt32();
+    setup->DateSetting = ar.ReadInt32();
+    const quint32 count = ar.ReadDword();
+    ar.RequireItems(count);
+    std::vector<std::unique_ptr<CTalksReviewRow>> rows;
+    for (quint32 i = 0; i < count; ++i) {
+        if (ar.ReadDword() == 0) throw TalksReviewDamaged(QStringLiteral("has an empty row"));
+        auto row = std::make_unique<CTalksReviewRow>();
+        row->TalkNumber = ar.ReadInt32();
+        const quint32 years = ar.ReadDword();
+        row->Theme = ar.ReadString();
+        const quint64 counts = ar.ReadCount();
+        ar.RequireItems(counts);
+        ar.RequireItems(counts * 4);
+        for (quint64 k = 0; k < counts; ++k)
+            row->Counts.append(ar.ReadDword());
+        row->Speakers = ar.ReadStringArray();
+        row->Congregations = ar.ReadStringArray();
+        // Every year of the row has its count, speaker and congregation.
+        if (years > quint32(std::numeric_limits<int>::max()) || row->Counts.size() < qsizetype(years) ||
+            row->Speakers.size() < qsizetype(years) || row->Congregations.size() < qsizetype(years))
+            throw TalksReviewDamaged(QStringLiteral("has fewer entries than years"));
+        row->YearCount = int(years);
+        row->LastGiven = QList<QDateTime>(qsizetype(years), CTalksReviewRow::ZeroDate());
+        for (int k = 0; k < row->YearCount; ++k) {
+            if (row->Counts[k] == 0) continue;
+            // The writer writes 0 for the zero date, also for a date that did not read; it is read back so.
+            const quint32 present = ar.ReadDword();
+            if (present == 1)
+                row->LastGiven[k] = ar.ReadDate().ToDateTime();
+            else if (present != 0)
+                throw TalksReviewDamaged(QStringLiteral("has a damaged date"));
+        }
+        rows.push_back(std::move(row));
+    }
+    ClearTalksReviewRows();
+    m_reportName.clear();
+    m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
+    m_setup = std::move(setup);
+    for (std::unique_ptr<CTalksReviewRow>& row : rows)
+        AddRow(std::move(row));
+}

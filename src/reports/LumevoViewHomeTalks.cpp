@@ -1,0 +1,136 @@
+#include "LumevoView.h"
+
+#include "GridCtrl.h"
+#include "LogFont.h"
+#include "LumevoApp.h"
+#include "LumevoDoc.h"
+#include "ScheduleSetup.h"
+
+namespace {
+constexpr quint32 HomeTalksDefaultColour = 0xFF000000;
+constexpr int HomeTalksHomeColumns = 10;
+constexpr int HomeTalksAllColumns = 14;
+
+// The grid's own colour for CLR_DEFAULT.
+QColor HomeTalksColour(quint32 stored) {
+    return stored == HomeTalksDefaultColour ? QColor() : ColorFromStored(stored);
+}
+} // namespace
+
+quint32 CLumevoView::GetRowBackColour(const CScheduleSetup* setup, int index) {
+    if (!setup) return HomeTalksDefaultColour;
+    return index % 2 == 0 ? setup->BackRowEvenColourCR : setup->BackRowOddColourCR;
+}
+
+void CLumevoView::SetRowBackColour(int row, int firstCol, int count, quint32 colour) {
+    if (!m_grid) return;
+    for (int column = firstCol; column < firstCol + count; ++column)
+        m_grid->SetItemBkColour(row, column, HomeTalksColour(colour));
+}
+
+void CLumevoView::FillHomeTalksGrid() {
+    CGridCtrl* grid = Grid();
+    if (!grid) return;
+    CLumevoDoc& document = GetDocument();
+    const auto* setup = dynamic_cast<const CScheduleSetup*>(document.GetReportSetup());
+    if (!setup) return;
+    CLumevoApp& app = document.App();
+    grid->SetRedraw(false);
+    grid->DeleteNonFixedRows();
+    if (setup->ShowHorzGrid && setup->ShowVertGrid)
+        grid->SetGridLines(CGridCtrl::GVL_BOTH);
+    else if (setup->ShowHorzGrid)
+        grid->SetGridLines(CGridCtrl::GVL_HORZ);
+    else if (setup->ShowVertGrid)
+        grid->SetGridLines(CGridCtrl::GVL_VERT);
+    else
+        grid->SetGridLines(CGridCtrl::GVL_NONE);
+    const bool withAway = setup->IncludeAwayTalks != 0;
+    const bool highlight = setup->HighlightTentative != 0;
+    grid->SetRowCount(document.GetLineCount() + 1);
+    grid->SetColumnCount(withAway ? HomeTalksAllColumns : HomeTalksHomeColumns);
+
+    CLogFont logFont;
+    QColor fontColour;
+    app.GetReportFont(0, logFont, fontColour);
+    const QFont font = logFont.ToQFont(CalcFontHeight(std::abs(logFont.lfHeight), grid, 1.0));
+    QFont bold = font;
+    bold.setWeight(QFont::Bold);
+    const auto cell = [&](int line, int column, const QString& text, quint32 back, const QColor& fore,
+                          const QFont& cellFont) {
+        grid->SetItemText(line, column, text);
+        grid->SetItemBkColour(line, column, HomeTalksColour(back));
+        grid->SetItemFgColour(line, column, fore);
+        grid->SetItemFont(line, column, cellFont);
+    };
+
+    const QString headings[] = {setup->HeadingDate,        setup->HeadingSpeaker,
+                                setup->HeadingTheme,       setup->HeadingFrom,
+                                setup->HeadingChairman,    setup->HeadingInterpreter,
+                                setup->HeadingReader,      setup->HeadingConductor,
+                                setup->HeadingHospitality, setup->HeadingCustomBrotherAssignment};
+    for (int column = 0; column < HomeTalksHomeColumns; ++column)
+        cell(0, column, headings[column], setup->BackRowOddColourCR, fontColour, bold);
+    if (withAway) {
+        cell(0, HomeTalksHomeColumns, setup->HeadingAwaySpeaker, setup->BackRowOddColourCR, fontColour, bold);
+        for (int column = HomeTalksHomeColumns + 1; column < HomeTalksAllColumns; ++column)
+            cell(0, column, QString(), setup->BackRowOddColourCR, fontColour, bold);
+    }
+
+    const QColor tentativeColour = ColorFromStored(setup->TentativeTextColourCR);
+    const QColor awayColour = ColorFromStored(setup->TextColourCR);
+    int line = 1;
+    for (int i = 0; i < document.GetRowCount(); ++i) {
+        const auto* entry = dynamic_cast<const CHomeTalksRow*>(document.GetRow(i));
+        if (!entry) continue;
+        const quint32 back = GetRowBackColour(setup, line - 1);
+        const QColor homeColour = highlight && entry->Tentative ? tentativeColour : fontColour;
+        const QString texts[] = {app.FormatReportDate(entry->Date.date()),
+                                 entry->Speaker,
+                                 entry->ThemeText,
+                                 entry->Congregation,
+                                 entry->Chairman,
+                                 entry->Interpreter,
+                                 entry->Reader,
+                                 entry->Conductor,
+                                 entry->Hospitality,
+                                 entry->Miscellaneous};
+        for (int column = 0; column < HomeTalksHomeColumns; ++column)
+            cell(line, column, texts[column], back, column >= 1 && column <= 3 ? homeColour : fontColour,
+                 font);
+        if (!withAway) {
+            ++line;
+            continue;
+        }
+        if (entry->AwayTalks.empty()) SetRowBackColour(line, HomeTalksHomeColumns, 4, back);
+        for (size_t k = 0; k < entry->AwayTalks.size(); ++k) {
+            const CAwayTalkRecord& away = *entry->AwayTalks[k];
+            const int awayLine = line + int(k);
+            const quint32 awayBack = GetRowBackColour(setup, awayLine - 1);
+            if (k > 0) SetRowBackColour(awayLine, 0, HomeTalksHomeColumns, awayBack);
+            const QColor colour = highlight && away.Tentative ? tentativeColour : awayColour;
+            const QString awayTexts[] = {away.Brother, QString::number(away.TalkNumber), away.Congregation,
+                                         away.MeetingTimeText};
+            for (int column = 0; column < 4; ++column)
+                cell(awayLine, HomeTalksHomeColumns + column, awayTexts[column], awayBack, colour, font);
+        }
+        line += std::max<int>(1, int(entry->AwayTalks.size()));
+    }
+    if (document.GetLineCount() != 0) {
+        grid->AutoSizeColumns();
+        grid->AutoSizeRows();
+    }
+
+    // The duty columns the setup leaves out, in their order from column 4.
+    const int kept[] = {setup->IncludeChairmen,    setup->IncludeInterpreter,
+                        setup->IncludeReaders,     setup->IncludeConductor,
+                        setup->IncludeHospitality, setup->IncludeCustomBrotherAssignment};
+    int column = 4;
+    for (const int keep : kept) {
+        if (keep)
+            ++column;
+        else
+            grid->DeleteColumn(column);
+    }
+    grid->SetRedraw(true);
+}

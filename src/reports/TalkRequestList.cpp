@@ -1,0 +1,249 @@
+#include "TalkRequestList.h"
+
+#include "DateTimeText.h"
+#include "LumevoApp.h"
+#include "Recordset.h"
+#include "Services.h"
+
+#include <QLocale>
+
+namespace {
+constexpr int kExcludedTalkLine = 5209;
+constexpr int kNoSpeakers = 12535;
+constexpr int kSpeakersHeading = 12536;
+constexpr int kLastGiven = 12537;
+constexpr int kTalkLine = 12538;
+constexpr int kRootText = 12539;
+constexpr int kUnavailableSpeaker = 12540;
+constexpr int kHistoryHeading = 12541;
+constexpr int kMinisterialServant = 12581;
+
+const char* const TalkTitleSortColumns[] = {"[Talk Number]", "[Last Heared]"};
+const char* const SpeakerTalkSortColumns[] = {"[Congregation Speaker Talks].congregation",
+                                              "[Congregation Speaker Talks].speaker"};
+const char* const SortDirectionWords[] = {"asc", "desc"};
+
+// Hand-edited settings may hold any index; the tables have two entries.
+int SortIndex(int value) {
+    return value == 1 ? 1 : 0;
+}
+
+QString Order(const char* const* columns, int field, int order) {
+    return QStringLiteral("%1 %2").arg(QLatin1String(columns[SortIndex(field)]),
+                                       QLatin1String(SortDirectionWords[SortIndex(order)]));
+}
+
+// A yes/no text that counts as set.
+bool IsSet(const QString& text) {
+    return !text.isEmpty() && text != QStringLiteral("0");
+}
+
+// The maximum talk number reaches SQL as a number only.
+std::optional<int> TalkLimitNumber(const QString& text) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return number;
+}
+
+const QString kColumns = QStringLiteral(
+    "select [Talk Number], Theme, [Last Heared], [Digital Media], Exclude, [Exclude From] from [Public Talk "
+    "Titles] ");
+const QString kSpeakersSelect = QStringLiteral(
+    "SELECT [Congregation Speaker Talks].congregation, [Congregation Speaker Talks].speaker, [Congregation "
+    "Speaker Talks].talkno, [Congregation Speakers].notavail, [Congregation Speakers].MinisterialServant "
+    "FROM "
+    "[Congregation Speaker Talks] INNER JOIN [Congregation Speakers] ON ([Congregation Speaker "
+    "Talks].congregation = [Congregation Speakers].Congregation) AND ([Congregation Speaker Talks].speaker = "
+    "[Congregation Speakers].Speaker) ");
+} // namespace
+
+const CTalkRequestRecord* CTalkRequestList::GetRecord(int index) const {
+    return index >= 0 && index < GetRecordCount() ? m_records[size_t(index)].get() : nullptr;
+}
+
+void CTalkRequestList::Clear() {
+    m_root = CTalkRequestNode();
+    m_records.clear();
+}
+
+QString CTalkRequestList::MakeTalkQuery(const CTalkRequestFilter& filter, const QDate& today) {
+    const std::optional<int> limit = TalkLimitNumber(filter.TalkLimit);
+    if (!limit) return QString();
+    const QString since = CLumevoApp::FormatSqlDate(filter.NotHeardSince);
+    const QString number = QString::number(*limit);
+    const QString now = CLumevoApp::FormatSqlDate(today);
+    const QString order = Order(TalkTitleSortColumns, filter.TalkSortField, filter.TalkSortOrder);
+    const bool category = filter.FilterMode == 1 && filter.FilterValue;
+    const bool speaker = filter.FilterMode == 2 && filter.FilterValue;
+    const QString value = filter.FilterValue ? CLumevoApp::MakeSqlText(*filter.FilterValue) : QString();
+    if (!filter.CongregationChosen) {
+        // A speaker filter acts only together with a congregation.
+        if (category)
+            return kColumns +
+                   QStringLiteral(
+                       "where [Last Heared] < %1 and [Talk Number] <= %2  and [Category] = '%3' and "
+                       "[Talk Number] not in (select [Talk Number] from [Home Talks] where [Last "
+                       "Given] >= %4) order by %5")
+                       .arg(since, number, value, now, order);
+        return kColumns +
+               QStringLiteral("where [Last Heared] < %1 and [Talk Number] <= %2 and [Talk Number] not "
+                              "in (select [Talk Number] from [Home Talks] where [Last Given] >= %3) "
+                              "order by %4")
+                   .arg(since, number, now, order);
+    }
+    const QString congregation = CLumevoApp::MakeSqlText(filter.TalkFilter);
+    if (category)
+        return kColumns +
+               QStringLiteral(
+                   "where [Last Heared]< %1 and [Talk Number] <= %2 and [Category] = '%3' and [Talk "
+                   "Number] not in (select [Talk Number] from [Home Talks] where [Last Given] >= %4) "
+                   "and [Talk Number] in (select [talkno] as [Talk Number] from [Congregation Speaker "
+                   "Talks] where [congregation] = '%5') order by %6")
+                   .arg(since, number, value, now, congregation, order);
+    if (speaker)
+        return kColumns +
+               QStringLiteral(
+                   "where [Last Heared]< %1 and [Talk Number] <= %2 and [Talk Number] not in (select "
+                   "[Talk Number] from [Home Talks] where [Last Given] >= %3) and [Talk Number] in "
+                   "(select [talkno] as [Talk Number] from [Congregation Speaker Talks] where "
+                   "[congregation] = '%4' and [speaker] = '%5') order by %6")
+                   .arg(since, number, now, congregation, value, order);
+    return kColumns +
+           QStringLiteral(
+               "where [Last Heared]< %1 and [Talk Number] <= %2 and [Talk Number] not in (select [Talk "
+               "Number] from [Home Talks] where [Last Given] >= %3) and [Talk Number] in (select "
+               "[talkno] as [Talk Number] from [Congregation Speaker Talks] where [congregation] = "
+               "'%4') order by %5")
+               .arg(since, number, now, congregation, order);
+}
+
+QString CTalkRequestList::MakeSpeakersQuery(const CTalkRequestFilter& filter, int talkNumber) {
+    const QString number = QString::number(talkNumber);
+    const QString order = Order(SpeakerTalkSortColumns, filter.SpeakerSortField, filter.SpeakerSortOrder);
+    if (!filter.CongregationChosen)
+        return kSpeakersSelect +
+               QStringLiteral("WHERE ((([Congregation Speaker Talks].talkno)=%1)) order by %2")
+                   .arg(number, order);
+    const QString congregation = CLumevoApp::MakeSqlText(filter.TalkFilter);
+    if (filter.FilterMode == 2 && filter.FilterValue)
+        return kSpeakersSelect +
+               QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1') AND (([Congregation "
+                              "Speaker Talks].speaker)='%2') AND (([Congregation Speaker Talks].talkno)=%3)) "
+                              "order by %4")
+                   .arg(congregation, CLumevoApp::MakeSqlText(*filter.FilterValue), number, order);
+    return kSpeakersSelect + QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1') AND "
+                                            "(([Congregation Speaker Talks].talkno)=%2)) order by %3")
+                                 .arg(congregation, number, order);
+}
+
+QString CTalkRequestList::MakeHistoryQuery(int talkNumber) {
+    return QStringLiteral("select top 10 [Talk Number], [Last Given], [Speaker], [Congregation] from [Home "
+                          "Talks] where [Talk Number]=%1 order by [Last Given] desc")
+        .arg(talkNumber);
+}
+
+void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filter, const QDate& today) {
+    Clear();
+    m_root.Text = m_app.LoadString(kRootText);
+    m_root.Image = TalkImageBlank;
+    const QString sql = MakeTalkQuery(filter, today);
+    if (sql.isEmpty() || !database) return;
+    try {
+        CRecordset talks(database);
+        talks.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        for (; !talks.IsEOF(); talks.MoveNext()) {
+            const bool excluded = IsSet(talks.GetFieldValue(QStringLiteral("Exclude")));
+            int image = TalkImageExcluded;
+            if (!excluded)
+                image = IsSet(talks.GetFieldValue(QStringLiteral("Digital Media"))) ? TalkImageMedia
+                                                                                    : TalkImageNote;
+            const QString numberText = talks.GetFieldValue(QStringLiteral("Talk Number"));
+            auto record = std::make_unique<CTalkRequestRecord>();
+            record->TalkNumber = numberText.toInt();
+            record->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
+            record->LastHeard = ReadDateText(talks.GetFieldValue(QStringLiteral("Last Heared")));
+            if (!record->LastHeard.isValid()) record->LastHeard = CServices::clock().now();
+
+            CTalkRequestNode talk;
+            const QDateTime excludedFrom =
+                excluded ? ReadDateText(talks.GetFieldValue(QStringLiteral("Exclude From"))) : QDateTime();
+            talk.Text =
+                excludedFrom.isValid()
+                    ? m_app.FormatString(
+                          kExcludedTalkLine,
+                          QStringList{numberText, record->Theme,
+                                      QLocale::system().toString(excludedFrom.date(), QLocale::ShortFormat)})
+                    : m_app.FormatString(kTalkLine, QStringList{numberText, record->Theme});
+            talk.Image = image;
+            CTalkRequestNode lastGiven;
+            lastGiven.Text =
+                m_app.FormatString(kLastGiven, QStringList{m_app.FormatReportDate(record->LastHeard.date())});
+            lastGiven.Image = TalkImageDetail;
+            talk.Children.push_back(std::move(lastGiven));
+            const int recordIndex = int(m_records.size());
+            AddTalkSpeakers(database, talk, record->TalkNumber, filter, record.get(), recordIndex);
+            if (filter.IncludeTalkHistory) AddTalkHistory(database, record->TalkNumber, talk, record.get());
+            m_root.Children.push_back(std::move(talk));
+            m_records.push_back(std::move(record));
+        }
+    } catch (const CDBException&) {
+        // The list keeps what was added before the failure.
+    }
+}
+
+void CTalkRequestList::AddTalkSpeakers(CDatabase* database, CTalkRequestNode& talkItem, int talkNumber,
+                                       const CTalkRequestFilter& filter, CTalkRequestRecord* record,
+                                       int recordIndex) {
+    try {
+        CRecordset speakers(database);
+        speakers.Open(CRecordset::snapshot, MakeSpeakersQuery(filter, talkNumber), CRecordset::readOnly);
+        talkItem.Children.push_back({m_app.LoadString(kSpeakersHeading), TalkImageHeading, -1, {}});
+        CTalkRequestNode& heading = talkItem.Children.back();
+        for (; !speakers.IsEOF(); speakers.MoveNext()) {
+            const QString speaker = speakers.GetFieldValue(QStringLiteral("speaker"));
+            const QString congregation = speakers.GetFieldValue(QStringLiteral("congregation"));
+            const QString unavailable = speakers.GetFieldValue(QStringLiteral("notavail"));
+            const QString name =
+                speakers.GetFieldValue(QStringLiteral("MinisterialServant")) == QStringLiteral("1")
+                    ? m_app.FormatString(kMinisterialServant, QStringList{speaker})
+                    : speaker;
+            const QString line =
+                unavailable == QStringLiteral("1")
+                    ? m_app.FormatString(kUnavailableSpeaker, QStringList{name, congregation})
+                    : QStringLiteral("%1 - %2").arg(name, congregation);
+            heading.Children.push_back({line, TalkImageDetail, record ? recordIndex : -1, {}});
+            if (!record) continue;
+            record->SpeakerLines << line;
+            record->SpeakerNames << speaker;
+            record->SpeakerCongregations << congregation;
+            record->SpeakerUnavailable << unavailable;
+        }
+        if (heading.Children.empty())
+            heading.Children.push_back({m_app.LoadString(kNoSpeakers), TalkImageBlank, -1, {}});
+    } catch (const CDBException&) {
+        // Only this group ends.
+    }
+}
+
+void CTalkRequestList::AddTalkHistory(CDatabase* database, int talkNumber, CTalkRequestNode& talkItem,
+                                      CTalkRequestRecord* record) {
+    try {
+        CRecordset history(database);
+        history.Open(CRecordset::snapshot, MakeHistoryQuery(talkNumber), CRecordset::readOnly);
+        talkItem.Children.push_back({m_app.LoadString(kHistoryHeading), TalkImageHeading, -1, {}});
+        CTalkRequestNode& heading = talkItem.Children.back();
+        for (; !history.IsEOF(); history.MoveNext()) {
+            const QDateTime given = ReadDateText(history.GetFieldValue(QStringLiteral("Last Given")));
+            if (!given.isValid()) continue;
+            const QString line = QStringLiteral("%1 - %2 - %3")
+                                     .arg(m_app.FormatReportDate(given.date()),
+                                          history.GetFieldValue(QStringLiteral("Speaker")),
+                                          history.GetFieldValue(QStringLiteral("Congregation")));
+            heading.Children.push_back({line, TalkImageDetail, -1, {}});
+            if (record) record->HistoryLines << line;
+        }
+    } catch (const CDBException&) {
+        // Only this group ends.
+    }
+}

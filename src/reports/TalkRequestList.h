@@ -1,0 +1,77 @@
+#pragma once
+#include "TalkRequestRecord.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CDatabase;
+class CLumevoApp;
+
+// The pictures of the talk request tree, by image index.
+enum TalkRequestImage {
+    TalkImageBlank = 0,
+    TalkImageMedia,
+    TalkImageNote,
+    TalkImageExcluded,
+    TalkImageDetail,
+    TalkImageHeading
+};
+
+// What the list is built from: the window's filter values.
+struct CTalkRequestFilter {
+    QDate NotHeardSince;
+    QString TalkLimit;               // the chosen maximum talk number as listed
+    bool CongregationChosen = false; // false for "<No filter>"
+    QString TalkFilter;              // the congregation when chosen
+    int FilterMode = 0;              // 0 none, 1 category, 2 speaker
+    // The category code or the speaker of the selected filter entry; none
+    // when no entry is selected, which builds as without that filter.
+    std::optional<QString> FilterValue;
+    int TalkSortField = 0;
+    int TalkSortOrder = 0;
+    int SpeakerSortField = 1;
+    int SpeakerSortOrder = 0;
+    bool IncludeTalkHistory = true;
+};
+
+// One line of the tree; only speaker lines name a record.
+struct CTalkRequestNode {
+    QString Text;
+    int Image = TalkImageBlank;
+    int Record = -1; // index into the records
+    std::vector<CTalkRequestNode> Children;
+};
+
+// The talk request list without its window: the talks that may be requested,
+// in query order, each with its speakers and, when asked, its history.
+class CTalkRequestList {
+public:
+    explicit CTalkRequestList(CLumevoApp& app) : m_app(app) {}
+
+    // Rebuilds the tree and the records. A database error ends the query
+    // that ran into it and is shown nowhere.
+    void Build(CDatabase* database, const CTalkRequestFilter& filter, const QDate& today);
+    void Clear();
+
+    const CTalkRequestNode& Root() const { return m_root; }
+    int GetRecordCount() const { return int(m_records.size()); }
+    const CTalkRequestRecord* GetRecord(int index) const;
+
+    // The statements; an empty text when the maximum talk number is not a whole number.
+    static QString MakeTalkQuery(const CTalkRequestFilter& filter, const QDate& today);
+    static QString MakeSpeakersQuery(const CTalkRequestFilter& filter, int talkNumber);
+    static QString MakeHistoryQuery(int talkNumber);
+
+private:
+    void AddTalkSpeakers(CDatabase* database, CTalkRequestNode& talkItem, int talkNumber,
+                         const CTalkRequestFilter& filter, CTalkRequestRecord* record, int recordIndex);
+    void AddTalkHistory(CDatabase* database, int talkNumber, CTalkRequestNode& talkItem,
+                        CTalkRequestRecord* record);
+
+    CLumevoApp& m_app;
+    CTalkRequestNode m_root;
+    std::vector<std::unique_ptr<CTalkRequestRecord>> m_records;
+};

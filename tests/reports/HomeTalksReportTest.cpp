@@ -1,0 +1,446 @@
+#include "ReportsFixture.h"
+
+#include "GridCtrl.h"
+#include "LogFont.h"
+#include "LumevoView.h"
+#include "MyMFCColorButton.h"
+#include "ScheduleSettings.h"
+#include "ScheduleSetup.h"
+#include "ScheduleSetupPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+const QString HomeTalksSection = QStringLiteral("ScheduleSetup");
+constexpr quint32 HomeTalksWhite = 0x02FFFFFF;
+constexpr quint32 HomeTalksGrey = 0x02DDDDDD;
+} // namespace
+
+class HomeTalksReportTest : public ReportsTest {
+protected:
+    void storeNumber(const char* name, int value) {
+        app().SetNumberSetting(HomeTalksSection, QLatin1String(name), value);
+    }
+    void addHome(const QDate& date, int talk, const QString& speaker, const QString& chairman = QString(),
+                 bool tentative = false) {
+        exec(QStringLiteral(
+                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation], "
+                 "[Chairman], [Reader], [Interpreter], [Tentative]) VALUES (?, ?, ?, 'North', ?, "
+                 "'Reader', 'Interpreter', ?)"),
+             {date, talk, speaker, chairman, tentative ? -1 : 0});
+    }
+    void addAway(const QDate& date, const QString& brother,
+                 const QString& congregation = QStringLiteral("East"),
+                 const QString& overrideTime = QString(), int talk = 12) {
+        exec(
+            QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother], [Congregation], "
+                           "[OverrideTime]) VALUES (?, ?, ?, ?, ?)"),
+            {date, talk, brother, congregation,
+             overrideTime.isEmpty() ? QVariant() : QVariant(overrideTime)});
+    }
+    void setTitle(int talk, const QString& theme) {
+        exec(QStringLiteral("DELETE FROM [Public Talk Titles] WHERE [Talk Number]=?"), {talk});
+        if (!theme.isNull())
+            exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme], [Category]) "
+                                "VALUES (?, ?, 'NS')"),
+                 {talk, theme});
+    }
+    // The setup as a first run makes it, over March 2024.
+    static std::unique_ptr<CScheduleSetup> setup(const QDate& from = QDate(2024, 3, 1),
+                                                 const QDate& to = QDate(2024, 3, 31)) {
+        auto made = std::make_unique<CScheduleSetup>();
+        made->IncludeAwayTalks = made->IncludeReaders = made->IncludeChairmen = 1;
+        made->FromDay = from.day();
+        made->FromMonth = from.month();
+        made->FromYear = from.year();
+        made->ToDay = to.day();
+        made->ToMonth = to.month();
+        made->ToYear = to.year();
+        made->TextColourCR = 0x020000FF;
+        made->TentativeTextColourCR = 0x02FF0000;
+        made->BackRowEvenColourCR = HomeTalksWhite;
+        made->BackRowOddColourCR = HomeTalksGrey;
+        const char* const headings[] = {"Title",  "Date", "Speaker",  "Theme",     "From",   "Chairman",
+                                        "Reader", "Away", "Hospital", "Conductor", "Interp", "Misc"};
+        for (int i = 0; i < CScheduleSetup::HeadingCount; ++i)
+            *made->Heading(i) = QString::fromLatin1(headings[i]);
+        return made;
+    }
+    std::unique_ptr<CLumevoDoc> document(std::unique_ptr<CScheduleSetup> made) {
+        auto document = std::make_unique<CLumevoDoc>(app(), m_types);
+        auto shared = std::make_shared<std::unique_ptr<CScheduleSetup>>(std::move(made));
+        document->SetReportChooser([shared]() -> std::optional<CLumevoDoc::ReportChoice> {
+            CLumevoDoc::ReportChoice choice;
+            choice.type = 4;
+            choice.setup = std::move(*shared);
+            return choice;
+        });
+        document->SetStatisticsUpdater([] {});
+        return document;
+    }
+    static const CHomeTalksRow& entry(const CLumevoDoc& document, int i) {
+        return *dynamic_cast<const CHomeTalksRow*>(document.GetRow(i));
+    }
+    static QStringList line(const CGridCtrl& grid, int row) {
+        QStringList texts;
+        for (int column = 0; column < grid.GetColumnCount(); ++column)
+            texts << grid.GetItemText(row, column);
+        return texts;
+    }
+    template <typename T> static T* child(QWidget& page, const char* name) {
+        return page.findChild<T*>(QLatin1String(name));
+    }
+};
+
+// --- Setup ---
+
+TEST_F(HomeTalksReportTest, AFirstRunGivesTheDefaults) {
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    const auto* made = dynamic_cast<CScheduleSetup*>(record.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(QDate(made->FromYear, made->FromMonth, made->FromDay), QDate(2024, 3, 10));
+    EXPECT_EQ(QDate(made->ToYear, made->ToMonth, made->ToDay), QDate(2024, 3, 11));
+    EXPECT_EQ(made->IncludeAwayTalks, 1);
+    EXPECT_EQ(made->IncludeReaders, 1);
+    EXPECT_EQ(made->IncludeChairmen, 1);
+    for (int flag : {made->ShowHorzGrid, made->ShowVertGrid, made->DisplayAll, made->IncludeHospitality,
+                     made->IncludeConductor, made->IncludeInterpreter, made->HighlightTentative,
+                     made->IncludeHomeTalkNumber, made->IncludeCustomBrotherAssignment})
+        EXPECT_EQ(flag, 0);
+    EXPECT_EQ(made->TextColourCR, 0x020000FFu);
+    EXPECT_EQ(made->TentativeTextColourCR, 0x02FF0000u);
+    EXPECT_EQ(made->BackRowEvenColourCR, HomeTalksWhite);
+    EXPECT_EQ(made->BackRowOddColourCR, HomeTalksWhite);
+}
+
+TEST_F(HomeTalksReportTest, AStoredStartThatIsNoDateIsMinusOneInTheRecord) {
+    storeNumber("FromDay", 31);
+    storeNumber("FromMonth", 2);
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    EXPECT_FALSE(page.Settings().StartDate.isValid());
+    const auto* made = dynamic_cast<CScheduleSetup*>(record.get());
+    EXPECT_EQ(made->FromDay, -1);
+    EXPECT_EQ(made->FromMonth, -1);
+    EXPECT_EQ(made->FromYear, -1);
+    EXPECT_EQ(QDate(made->ToYear, made->ToMonth, made->ToDay), QDate(2024, 3, 11));
+}
+
+TEST_F(HomeTalksReportTest, AStoredEndBeforeTheStartLoadsAsTheDayAfter) {
+    storeNumber("FromDay", 20);
+    storeNumber("ToDay", 5);
+    CScheduleSettings settings(app());
+    settings.LoadSettings();
+    EXPECT_EQ(settings.StartDate, QDate(2024, 3, 20));
+    EXPECT_EQ(settings.EndDate, QDate(2024, 3, 21));
+}
+
+TEST_F(HomeTalksReportTest, PickersDragEachOtherAlong) {
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    auto* start = child<QDateEdit>(page, "startDate");
+    auto* end = child<QDateEdit>(page, "endDate");
+    start->setDate(QDate(2024, 3, 20));
+    EXPECT_EQ(end->date(), QDate(2024, 3, 20));
+    end->setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(start->date(), QDate(2024, 3, 5));
+}
+
+TEST_F(HomeTalksReportTest, EqualDatesAskUnlessAllEntriesAreShown) {
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    child<QDateEdit>(page, "endDate")->setDate(QDate(2024, 3, 10));
+    messages().pushAnswer(IDNO);
+    EXPECT_FALSE(page.OnKillActive());
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("103")});
+    EXPECT_EQ(app().GetNumberSetting(HomeTalksSection, QStringLiteral("ToDay"), -1), -1);
+
+    child<QCheckBox>(page, "displayAll")->click();
+    EXPECT_FALSE(child<QDateEdit>(page, "startDate")->isEnabled());
+    EXPECT_FALSE(child<QDateEdit>(page, "endDate")->isEnabled());
+    EXPECT_TRUE(page.OnKillActive());
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("103")});
+    EXPECT_EQ(dynamic_cast<CScheduleSetup*>(record.get())->DisplayAll, 1);
+}
+
+TEST_F(HomeTalksReportTest, TypedHeadingsSurviveASwitchAndAllTwelveAreWritten) {
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    auto* heading = child<QComboBox>(page, "heading");
+    auto* text = child<QLineEdit>(page, "headingText");
+    ASSERT_EQ(heading->count(), CScheduleSetup::HeadingCount);
+    EXPECT_EQ(heading->itemText(11), QStringLiteral("Miscellaneous #1 Heading"));
+    heading->setCurrentIndex(2);
+    text->setText(QStringLiteral("Visiting Speaker"));
+    heading->setCurrentIndex(3);
+    text->setText(QStringLiteral("Talk"));
+    heading->setCurrentIndex(2);
+    EXPECT_EQ(text->text(), QStringLiteral("Visiting Speaker"));
+    ASSERT_TRUE(page.OnKillActive());
+
+    const auto* made = dynamic_cast<CScheduleSetup*>(record.get());
+    EXPECT_EQ(made->HeadingSpeaker, QStringLiteral("Visiting Speaker"));
+    EXPECT_EQ(made->HeadingTheme, QStringLiteral("Talk"));
+    EXPECT_EQ(app().GetDefaultLabel(HomeTalksSection, QStringLiteral("HeadingSpeaker")),
+              QStringLiteral("Visiting Speaker"));
+    EXPECT_EQ(app().GetDefaultLabel(HomeTalksSection, QStringLiteral("HeadingTheme")),
+              QStringLiteral("Talk"));
+    // Every key is in the user's file, in the section of the database language.
+    QFile labels(app().GetDefaultLabelsPath());
+    ASSERT_TRUE(labels.open(QIODevice::ReadOnly));
+    const QString written =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(labels.readAll().constData() + 2));
+    EXPECT_TRUE(written.contains(QStringLiteral("[ScheduleSetupENG]")));
+    for (int i = 0; i < CScheduleSetup::HeadingCount; ++i)
+        EXPECT_TRUE(written.contains(CScheduleSetup::HeadingKey(i) + QLatin1Char('='))) << i;
+}
+
+TEST_F(HomeTalksReportTest, UntickingAwayTalksDisablesItsColourAndKeepsIt) {
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    page.OnSetActive();
+    auto* colour = child<CMyMFCColorButton>(page, "awayTextColour");
+    EXPECT_TRUE(colour->isEnabled());
+    child<QCheckBox>(page, "includeAwayTalks")->click();
+    EXPECT_FALSE(colour->isEnabled());
+    EXPECT_EQ(StoredFromColor(colour->GetColor()), 0x020000FFu);
+    ASSERT_TRUE(page.OnKillActive());
+    EXPECT_EQ(dynamic_cast<CScheduleSetup*>(record.get())->TextColourCR, 0x020000FFu);
+    EXPECT_EQ(dynamic_cast<CScheduleSetup*>(record.get())->IncludeAwayTalks, 0);
+}
+
+// --- Loader ---
+
+TEST_F(HomeTalksReportTest, TwoHomeTalksOfADateAndTheAwayTalksJoinTheSecond) {
+    addHome(QDate(2024, 3, 10), 1, QStringLiteral("First"));
+    addHome(QDate(2024, 3, 10), 1, QStringLiteral("Second"));
+    addAway(QDate(2024, 3, 10), QStringLiteral("Away One"));
+    auto report = document(setup());
+    ASSERT_TRUE(report->OnNewDocument());
+    EXPECT_EQ(report->GetReportName(), QStringLiteral("Home Talks"));
+    ASSERT_EQ(report->GetRowCount(), 2);
+    EXPECT_EQ(report->GetLineCount(), 2);
+    EXPECT_EQ(entry(*report, 0).Speaker, QStringLiteral("First"));
+    EXPECT_TRUE(entry(*report, 0).AwayTalks.empty());
+    ASSERT_EQ(entry(*report, 1).AwayTalks.size(), 1u);
+    EXPECT_EQ(entry(*report, 1).AwayTalks[0]->Brother, QStringLiteral("Away One"));
+    EXPECT_EQ(entry(*report, 1).AwayTalks[0]->TalkNumber, 12);
+    EXPECT_EQ(entry(*report, 1).AwayTalks[0]->Date.date(), QDate(2024, 3, 10));
+}
+
+TEST_F(HomeTalksReportTest, AnAwayTalkWithoutAHomeTalkMakesADateOnlyEntryInDateOrder) {
+    addHome(QDate(2024, 3, 3), 1, QStringLiteral("Early"));
+    addHome(QDate(2024, 3, 17), 1, QStringLiteral("Late"));
+    addAway(QDate(2024, 3, 10), QStringLiteral("A"));
+    addAway(QDate(2024, 3, 10), QStringLiteral("B"));
+    auto report = document(setup());
+    ASSERT_TRUE(report->OnNewDocument());
+    ASSERT_EQ(report->GetRowCount(), 3);
+    EXPECT_EQ(report->GetLineCount(), 4);
+    const CHomeTalksRow& middle = entry(*report, 1);
+    EXPECT_EQ(middle.Date.date(), QDate(2024, 3, 10));
+    EXPECT_EQ(middle.Speaker, QString());
+    EXPECT_EQ(middle.ThemeText, QString());
+    EXPECT_EQ(middle.Chairman, QString());
+    ASSERT_EQ(middle.AwayTalks.size(), 2u);
+    EXPECT_EQ(middle.AwayTalks[1]->Brother, QStringLiteral("B"));
+    EXPECT_EQ(entry(*report, 2).Speaker, QStringLiteral("Late"));
+}
+
+struct HomeTalksThemeCase {
+    const char* name;
+    int talk;
+    const char* title; // null: the talk has no title
+    bool awayTalks;
+    bool numbers;
+    const char* shown; // null: no entry
+};
+
+class HomeTalksThemeTest : public HomeTalksReportTest,
+                           public ::testing::WithParamInterface<HomeTalksThemeCase> {};
+
+TEST_P(HomeTalksThemeTest, ThemeTextFollowsTheTalkNumber) {
+    const HomeTalksThemeCase& c = GetParam();
+    setTitle(c.talk, c.title ? QString::fromUtf8(c.title) : QString());
+    addHome(QDate(2024, 3, 10), c.talk, QStringLiteral(" "));
+    addAway(QDate(2024, 3, 10), QStringLiteral("Brother"));
+    auto made = setup();
+    made->IncludeAwayTalks = c.awayTalks;
+    made->IncludeHomeTalkNumber = c.numbers;
+    auto report = document(std::move(made));
+    if (!c.shown) {
+        EXPECT_FALSE(report->OnNewDocument());
+        EXPECT_EQ(report->GetRowCount(), 0);
+        return;
+    }
+    ASSERT_TRUE(report->OnNewDocument());
+    ASSERT_EQ(report->GetRowCount(), 1);
+    EXPECT_EQ(entry(*report, 0).ThemeText, QString::fromUtf8(c.shown));
+    EXPECT_EQ(entry(*report, 0).AwayTalks.size(), c.awayTalks ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Talks, HomeTalksThemeTest,
+    ::testing::Values(HomeTalksThemeCase{"CarrierSkippedWithoutAwayTalks", 9999, " ", false, false, nullptr},
+                      HomeTalksThemeCase{"CarrierWithoutTitle", 9999, nullptr, true, true, "???"},
+                      HomeTalksThemeCase{"CarrierThemeWithoutNumber", 9999, "Carrier", true, true, "Carrier"},
+                      HomeTalksThemeCase{"UnassignedWithoutTitle", 1000, nullptr, true, false, "???"},
+                      HomeTalksThemeCase{"TitledWithNumber", 23, "Theme", false, true, "Theme (23)"},
+                      HomeTalksThemeCase{"TitledWithoutNumber", 23, "Theme", false, false, "Theme"}),
+    [](const ::testing::TestParamInfo<HomeTalksThemeCase>& each) { return std::string(each.param.name); });
+
+struct HomeTalksTimeCase {
+    const char* name;
+    const char* regular;
+    const char* overrideTime;
+    bool custom;
+    const char* shown;
+};
+
+class HomeTalksTimeTest : public HomeTalksReportTest,
+                          public ::testing::WithParamInterface<HomeTalksTimeCase> {};
+
+TEST_P(HomeTalksTimeTest, AwayTalksShowTheVisitedMeetingTime) {
+    const HomeTalksTimeCase& c = GetParam();
+    addCongregation(QStringLiteral("East"));
+    exec(QStringLiteral("UPDATE [Congregations] SET [Time]=? WHERE [Congregations]='East'"),
+         {QString::fromUtf8(c.regular)});
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CustomTimeFormat"),
+                           c.custom ? 1 : 0);
+    addAway(QDate(2024, 3, 3), QStringLiteral("Brother"), QStringLiteral("East"),
+            c.overrideTime ? QString::fromUtf8(c.overrideTime) : QString());
+    auto report = document(setup());
+    ASSERT_TRUE(report->OnNewDocument());
+    ASSERT_EQ(report->GetRowCount(), 1);
+    ASSERT_EQ(entry(*report, 0).AwayTalks.size(), 1u);
+    EXPECT_EQ(entry(*report, 0).AwayTalks[0]->MeetingTimeText, QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, HomeTalksTimeTest,
+    ::testing::Values(HomeTalksTimeCase{"HalfPast", "7:30 PM", nullptr, false, "7:30 PM"},
+                      HomeTalksTimeCase{"OnTheHour", "7:00 PM", nullptr, false, "7 PM"},
+                      HomeTalksTimeCase{"CustomFormat", "7:30 PM", nullptr, true, "19:30"},
+                      HomeTalksTimeCase{"OverrideAsStored", "7:30 PM", "9:15 AM", false, "9:15 AM"}),
+    [](const ::testing::TestParamInfo<HomeTalksTimeCase>& each) { return std::string(each.param.name); });
+
+// --- Grid ---
+
+TEST_F(HomeTalksReportTest, ThreeAwayTalksTakeThreeLinesColouredByLine) {
+    addHome(QDate(2024, 3, 3), 1, QStringLiteral("Before"));
+    addHome(QDate(2024, 3, 10), 1, QStringLiteral("Speaker"), QStringLiteral("Chair"));
+    for (const char* brother : {"A", "B", "C"})
+        addAway(QDate(2024, 3, 10), QString::fromLatin1(brother));
+    addHome(QDate(2024, 3, 17), 1, QStringLiteral("After"));
+    auto report = document(setup());
+    ASSERT_TRUE(report->OnNewDocument());
+    EXPECT_EQ(report->GetLineCount(), 5);
+    CLumevoView view(*report);
+    view.OnInitialUpdate();
+    CGridCtrl* grid = view.Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 6);
+    // Date, Speaker, Theme, From, Chairman, Reader and the four away columns.
+    ASSERT_EQ(grid->GetColumnCount(), 10);
+    EXPECT_EQ(line(*grid, 0),
+              (QStringList{"Date", "Speaker", "Theme", "From", "Chairman", "Reader", "Away", "", "", ""}));
+    EXPECT_EQ(grid->GetItemText(2, 1), QStringLiteral("Speaker"));
+    EXPECT_EQ(grid->GetItemText(2, 4), QStringLiteral("Chair"));
+    for (int row = 2; row <= 4; ++row)
+        EXPECT_EQ(grid->GetItemText(row, 6), QString(QChar(u'A' + (row - 2)))) << row;
+    for (int row : {3, 4}) {
+        const QColor expected = ColorFromStored(row % 2 == 1 ? HomeTalksWhite : HomeTalksGrey);
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_EQ(grid->GetItemText(row, column), QString()) << row << column;
+            EXPECT_EQ(grid->GetItemBkColour(row, column), expected) << row << column;
+        }
+        EXPECT_EQ(grid->GetItemBkColour(row, 7), expected) << row;
+    }
+    EXPECT_EQ(grid->GetItemBkColour(0, 0), ColorFromStored(HomeTalksGrey));
+    EXPECT_EQ(grid->GetItemBkColour(1, 0), ColorFromStored(HomeTalksWhite));
+    EXPECT_EQ(grid->GetItemFgColour(2, 6), ColorFromStored(0x020000FF));
+    EXPECT_EQ(grid->GetItemText(5, 1), QStringLiteral("After"));
+    EXPECT_EQ(grid->GetItemBkColour(5, 9), ColorFromStored(HomeTalksWhite));
+    EXPECT_EQ(grid->GetPrintTitle(), QStringLiteral("Title"));
+}
+
+TEST_F(HomeTalksReportTest, UntickedDutiesLeaveDateSpeakerThemeFromAndTheAwayColumns) {
+    addHome(QDate(2024, 3, 10), 1, QStringLiteral("Speaker"));
+    auto made = setup();
+    made->IncludeReaders = made->IncludeChairmen = 0;
+    auto report = document(std::move(made));
+    ASSERT_TRUE(report->OnNewDocument());
+    CLumevoView view(*report);
+    view.OnInitialUpdate();
+    EXPECT_EQ(line(*view.Grid(), 0), (QStringList{"Date", "Speaker", "Theme", "From", "Away", "", "", ""}));
+}
+
+TEST_F(HomeTalksReportTest, EveryDutyKeptInItsOrderWithoutAwayTalks) {
+    addHome(QDate(2024, 3, 10), 1, QStringLiteral("Speaker"), QString(), true);
+    auto made = setup();
+    made->IncludeAwayTalks = 0;
+    made->IncludeHospitality = made->IncludeConductor = made->IncludeInterpreter = 1;
+    made->IncludeCustomBrotherAssignment = made->HighlightTentative = 1;
+    auto report = document(std::move(made));
+    ASSERT_TRUE(report->OnNewDocument());
+    CLumevoView view(*report);
+    view.OnInitialUpdate();
+    EXPECT_EQ(line(*view.Grid(), 0), (QStringList{"Date", "Speaker", "Theme", "From", "Chairman", "Interp",
+                                                  "Reader", "Conductor", "Hospital", "Misc"}));
+    EXPECT_EQ(view.Grid()->GetItemText(1, 5), QStringLiteral("Interpreter"));
+    EXPECT_EQ(view.Grid()->GetItemFgColour(1, 1), ColorFromStored(0x02FF0000));
+}
+
+TEST_F(HomeTalksReportTest, AOneDayPeriodListsThatDaysTalks) {
+    addHome(QDate(2024, 3, 9), 1, QStringLiteral("Before"));
+    addHome(QDate(2024, 3, 10), 1, QStringLiteral("On the day"));
+    addHome(QDate(2024, 3, 11), 1, QStringLiteral("After"));
+    addAway(QDate(2024, 3, 10), QStringLiteral("Away"));
+    auto report = document(setup(QDate(2024, 3, 10), QDate(2024, 3, 10)));
+    ASSERT_TRUE(report->OnNewDocument());
+    ASSERT_EQ(report->GetRowCount(), 1);
+    EXPECT_EQ(entry(*report, 0).Speaker, QStringLiteral("On the day"));
+    EXPECT_EQ(entry(*report, 0).AwayTalks.size(), 1u);
+}
+
+TEST_F(HomeTalksReportTest, PrintingWithAwayTalksOnPortraitWarnsOnceAndPrintsEveryRow) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int day = 1; day <= 28; ++day)
+        addHome(QDate(2024, 3, day), 1, QStringLiteral("Speaker%1").arg(day));
+    addAway(QDate(2024, 3, 28), QStringLiteral("LastAway"));
+    auto made = setup();
+    auto report = document(std::move(made));
+    ASSERT_TRUE(report->OnNewDocument());
+    CLumevoView view(*report);
+    view.OnInitialUpdate();
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("home-talks.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    view.PrintTo(printer);
+    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("12049")});
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (int day = 1; day <= 28; ++day)
+        EXPECT_TRUE(printed.contains(QStringLiteral("Speaker%1").arg(day))) << day;
+    EXPECT_TRUE(printed.contains(QStringLiteral("LastAway")));
+}
