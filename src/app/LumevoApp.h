@@ -183,6 +183,8 @@ public:
     bool IsAccessRuntime15OrLater() const;
     bool DetectWord();
     bool IsWordAvailable() const { return m_bWordAvailable; }
+    // For tests of the paths without Word.
+    void SetWordAvailable(bool available) { m_bWordAvailable = available; }
 
     // --- SQL text and record access ----------------------------------------
     static QString MakeSqlText(const QString& value);

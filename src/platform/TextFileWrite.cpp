@@ -35,7 +35,10 @@ CTextFileWrite::~CTextFileWrite() {
 }
 
 bool CTextFileWrite::flushBuffer() {
-    if (!m_buffer.isEmpty() && m_file && m_file->write(m_buffer) != m_buffer.size()) m_error = true;
+    if (!m_buffer.isEmpty() && m_file && m_file->write(m_buffer) != m_buffer.size()) {
+        if (!m_error) m_errorText = m_file->errorString();
+        m_error = true;
+    }
     m_buffer.clear();
     return !m_error;
 }
@@ -114,8 +117,10 @@ bool CTextFileWrite::Close() {
     flushBuffer();
     if (m_error)
         file->cancelWriting();
-    else if (!file->commit())
+    else if (!file->commit()) {
+        m_errorText = file->errorString();
         m_error = true;
+    }
     CloseFile();
     return !m_error;
 }

@@ -17,6 +17,8 @@ public:
     void WriteEndl();
     // False when the file could not be written; the old file is then kept.
     bool Close();
+    // Why the last write or the close failed; empty while nothing failed.
+    QString GetErrorText() const { return m_errorText; }
 
 private:
     void writeByte(quint8 byte);
@@ -26,4 +28,5 @@ private:
     static constexpr int BufferSize = 1024;
     QByteArray m_buffer;
     bool m_opened = false;
+    QString m_errorText;
 };

@@ -163,6 +163,9 @@ bool CLumevoDoc::OnCommand(int id) {
     case EditCopy:
         if (view && view->CanCopy()) view->OnEditCopy();
         return true;
+    case FileExport:
+        if (view) view->OnFileExport();
+        return true;
     default:
         return false;
     }
@@ -181,8 +184,9 @@ std::optional<bool> CLumevoDoc::IsCommandEnabled(int id) const {
     case FileSave:
     case FileSaveAs:
         return OnUpdateFileSave();
-    // The exports and split panes come with their own parts.
     case FileExport:
+        return true;
+    // The split panes come with their own parts.
     case NextPane:
     case PrevPane:
         return false;

@@ -5,9 +5,12 @@
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class CAwayTalkReportRecord;
 class CGridCtrl;
+class IAutoWord;
 class CLumevoDoc;
 class CScheduleSetup;
 class QPainter;
@@ -44,6 +47,7 @@ public:
     void OnFilePrintPreview() override;
     bool CanCopy() const override { return m_grid != nullptr; }
     void OnEditCopy() override;
+    void OnFileExport() override;
     void CloseFrame() override;
 
     // The report onto the printer, pages as the printer's range says (all when none).
@@ -92,6 +96,24 @@ public:
     void FillTalksSummaryGrid();
     // Talks Annual Review
     void FillTalksReviewGrid();
+
+    // Exports
+    using AutoWordFactory = std::function<std::unique_ptr<IAutoWord>(const QString& path)>;
+    // What the Word exports write through; an empty one restores the document writer.
+    static void SetAutoWordFactory(AutoWordFactory factory);
+    // The file dialog's filters for this report, in their order; none for slips without Word.
+    QStringList ExportFilters() const;
+    void ExportTabDelimited(const QString& path);
+    void ExportDif(const QString& path);
+    void ExportXhtml(const QString& path);
+    void ExportWordDocument(const QString& path);
+    void ExportSlipsToWord(const QString& path);
+    // A cell as DIF string lines: quotes doubled, one line per line feed, quoted at both ends.
+    static QStringList DifValue(const QString& text);
+    // A cell as XHTML content: trailing blanks gone, markup escaped, line feeds as breaks.
+    static QString XhtmlCellText(const QString& text);
+    // The page's title: the report name, or the setup's title for the types titled by it.
+    QString ExportTitle() const;
 
 private:
     void MakeCellFonts();

@@ -12,6 +12,8 @@ public:
     virtual void OnFilePrintPreview() = 0;
     virtual bool CanCopy() const = 0;
     virtual void OnEditCopy() = 0;
+    // Writes the report to a file the user names.
+    virtual void OnFileExport() = 0;
     // Closes the report's window, and with it the view.
     virtual void CloseFrame() = 0;
 };

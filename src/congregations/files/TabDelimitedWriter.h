@@ -20,6 +20,7 @@ public:
     void WriteFields(const QStringList& values);
     // False when the file could not be written whole.
     bool Close() { return m_file.Close(); }
+    QString GetErrorText() const { return m_file.GetErrorText(); }
 
     static QString CleanValue(QString value);
 
