@@ -147,7 +147,7 @@ TEST_F(WishListDlgTest, FirstStartTakesTheDefaults) {
     EXPECT_FALSE(combo<QGroupBox>("talkSortGroup")->isVisible());
     EXPECT_FALSE(combo("styleSheet")->isVisibleTo(m_window));
     EXPECT_EQ(combo("styleSheet")->currentText(), QStringLiteral("Simple.CSS"));
-    EXPECT_FALSE(m_window->findChild<QPushButton*>(QStringLiteral("reportButton"))->isEnabled());
+    EXPECT_TRUE(m_window->findChild<QPushButton*>(QStringLiteral("reportButton"))->isEnabled());
     EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("Talk request details"));
     EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded());
     EXPECT_EQ(talkTexts(), QStringList{QStringLiteral("Talk # 11 Eleven")});
