@@ -527,8 +527,9 @@ TEST_P(WishListStyleSheetTest, CopiesTheStyleSheetIntoAWellFormedPageThatTheDial
     ASSERT_TRUE(master.open(QIODevice::ReadOnly));
     const QString sheet =
         QString::fromUtf8(master.readAll()).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    // The text-file reader gives the empty piece after the last line end as a line of its own.
     EXPECT_TRUE(text.contains(QStringLiteral("<title>Talk Request List</title>\r\n") + sheet +
-                              QStringLiteral("</head>\r\n")));
+                              QStringLiteral("\r\n</head>\r\n")));
     EXPECT_TRUE(sheet.startsWith(QStringLiteral("<style type=\"text/css\">")));
     QString error;
     EXPECT_EQ(WishListPageTexts(page(), &error).size(), 4);
