@@ -1,6 +1,7 @@
 #include "WishListDlg.h"
 
 #include "CreateAssignmentDlg.h"
+#include "HtmlDocumentWriter.h"
 #include "ListFillers.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
@@ -8,6 +9,8 @@
 #include "SortedList.h"
 #include "SpeakerAssignmentsMenu.h"
 #include "TalkRequestImages.h"
+#include "TalkRequestListReportDlg.h"
+#include "TextFileRead.h"
 #include "WaitCursor.h"
 
 #include <QCheckBox>
@@ -39,6 +42,9 @@ constexpr int kSpeaker = 12546;
 constexpr int kTalkNumber = 12543;
 constexpr int kTalkDate = 12544;
 constexpr int kCongregation = 12545;
+constexpr int kPageTitle = 12549;
+constexpr int kPageHeading = 12552;
+constexpr int kPageTalk = 12553;
 constexpr int kAscending = 12547;
 constexpr int kDescending = 12548;
 constexpr int kDefaultAgeDays = 1825;
@@ -151,8 +157,6 @@ CWishListDlg::CWishListDlg(CLumevoApp& app, QWidget* parent, std::function<void(
     QPushButton* help = WishListButton(QStringLiteral("Help"), "helpButton");
     QPushButton* expandAll = WishListButton(QStringLiteral("Expand All"), "expandAllButton");
     QPushButton* collapseAll = WishListButton(QStringLiteral("Collapse All"), "collapseAllButton");
-    // The page it makes comes with the list's export.
-    m_report->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(help);
     buttons->addStretch(1);
@@ -166,6 +170,7 @@ CWishListDlg::CWishListDlg(CLumevoApp& app, QWidget* parent, std::function<void(
     layout->addLayout(buttons);
 
     connect(help, &QPushButton::clicked, this, &CWishListDlg::OnHelp);
+    connect(m_report, &QPushButton::clicked, this, &CWishListDlg::OnReport);
     connect(expandAll, &QPushButton::clicked, this, [this] {
         ExpandAllItems(true);
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
@@ -622,4 +627,74 @@ void CWishListDlg::OnCreateAssignment() {
     dialog.SetCongregation(record->SpeakerCongregations.value(speaker));
     dialog.SetTalk(record->TalkNumber, record->Theme);
     if (dialog.DoModal() == IDOK && m_assignmentCreated) m_assignmentCreated();
+}
+
+// --- Report page -------------------------------------------------------------------------------
+
+void CWishListDlg::ExportTalkRequestListHtml() {
+    // Only a file the folder lists: a stored name with a folder part opens nothing.
+    const QDir folder(QDir(m_app.GetWorkingFolder()).filePath(QStringLiteral("CSS/Talk Request List")));
+    const QStringList names = folder.entryList({QStringLiteral("*.CSS")}, QDir::Files);
+    QString styleSheetPath;
+    for (const QString& name : names)
+        if (name.compare(m_strStyleSheet, Qt::CaseInsensitive) == 0) styleSheetPath = folder.filePath(name);
+    std::unique_ptr<CTextFileRead> styleSheet;
+    if (!styleSheetPath.isEmpty()) styleSheet = std::make_unique<CTextFileRead>(styleSheetPath);
+
+    m_app.ApplyLocale();
+    const QString title = m_app.LoadString(kPageTitle);
+    CHtmlDocumentWriter writer;
+    writer.Open(m_strTempFile);
+    writer.WriteDocType();
+    writer.WriteHtmlTag(false);
+    writer.WriteHeadTag(false);
+    writer.WriteContentTypeMeta();
+    writer.WriteTitle(CLumevoApp::EncodeHtmlText(title));
+    if (styleSheet && styleSheet->IsOpen()) {
+        QString line;
+        while (styleSheet->ReadLine(line))
+            writer.WriteText(line, true);
+        styleSheet->Close();
+    }
+    writer.WriteHeadTag(true);
+    writer.WriteBodyTag(false);
+    writer.WriteText(
+        m_app
+            .FormatString(kPageHeading,
+                          {CLumevoApp::EncodeHtmlText(title),
+                           CLumevoApp::EncodeHtmlText(m_app.FormatReportDate(CServices::clock().today()))})
+            .trimmed(),
+        true);
+    for (int i = 0; i < m_list.GetRecordCount(); ++i) {
+        const CTalkRequestRecord* record = m_list.GetRecord(i);
+        if (!record) continue;
+        writer.WriteText(
+            m_app
+                .FormatString(kPageTalk,
+                              {record->TalkNumber, CLumevoApp::EncodeHtmlText(record->Theme),
+                               CLumevoApp::EncodeHtmlText(m_app.FormatReportDate(record->LastHeard.date()))})
+                .trimmed(),
+            true);
+        writer.WriteUlTag(false);
+        for (const QString& line : record->SpeakerLines) {
+            writer.WriteTag(QStringLiteral("li"), false);
+            writer.WriteText(CLumevoApp::EncodeHtmlText(line), false);
+            writer.WriteTag(QStringLiteral("li"), true);
+        }
+        writer.WriteUlTag(true);
+    }
+    writer.WriteBodyTag(true);
+    writer.WriteHtmlTag(true);
+    writer.Close();
+    // Names of speakers and congregations: for the user alone.
+    if (!m_strTempFile.isEmpty())
+        QFile::setPermissions(m_strTempFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CWishListDlg::OnReport() {
+    UpdateData(true);
+    ExportTalkRequestListHtml();
+    CTalkRequestListReportDlg dlg(this);
+    dlg.SetFileName(m_strTempFile);
+    dlg.DoModal();
 }

@@ -53,6 +53,9 @@ public:
     void OnTreeRightClick(const QPoint& position);
     void OnCreateAssignment();
     void OnHelp();
+    // Writes the listed talks and their speakers as a page into the temporary file.
+    void ExportTalkRequestListHtml();
+    void OnReport();
 
     const CTalkRequestList& List() const { return m_list; }
     QString TempFilePath() const { return m_strTempFile; }

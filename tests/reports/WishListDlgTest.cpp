@@ -4,13 +4,16 @@
 #include "FrameServices.h"
 #include "MainFrame.h"
 #include "ModalDialogs.h"
+#include "MyHtmlView.h"
 #include "ReportTemplate.h"
 #include "ReportTypeDlg.h"
 #include "ReportTypePage.h"
+#include "TalkRequestListReportDlg.h"
 #include "TrayIcon.h"
 #include "WishListDlg.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,7 +26,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
 namespace {
 constexpr int WishListToggleCommand = 33035;
@@ -147,7 +152,7 @@ TEST_F(WishListDlgTest, FirstStartTakesTheDefaults) {
     EXPECT_FALSE(combo<QGroupBox>("talkSortGroup")->isVisible());
     EXPECT_FALSE(combo("styleSheet")->isVisibleTo(m_window));
     EXPECT_EQ(combo("styleSheet")->currentText(), QStringLiteral("Simple.CSS"));
-    EXPECT_FALSE(m_window->findChild<QPushButton*>(QStringLiteral("reportButton"))->isEnabled());
+    EXPECT_TRUE(m_window->findChild<QPushButton*>(QStringLiteral("reportButton"))->isEnabled());
     EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("Talk request details"));
     EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded());
     EXPECT_EQ(talkTexts(), QStringList{QStringLiteral("Talk # 11 Eleven")});
@@ -313,7 +318,8 @@ TEST_F(WishListDlgTest, CreateAssignmentRefreshesTheReportsAndTheListOnce) {
     addHospitality(today(), QStringLiteral("Ann"), QStringLiteral("East"));
     whenShown<CReportTypeDlg>([](CReportTypeDlg& sheet) {
         auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
-        types->setCurrentItem(types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly).value(0));
+        types->setCurrentItem(
+            types->findItems(QStringLiteral("Hospitality List"), Qt::MatchExactly).value(0));
         sheet.SetActivePage(1);
         sheet.OkButton()->click();
     });
@@ -401,4 +407,192 @@ TEST_F(WishListDlgTest, ExpandAllAndCollapseAllKeepTheRootOpen) {
     EXPECT_FALSE(find(QStringLiteral("Talk # 12 Theme"))->isExpanded());
     EXPECT_FALSE(find(QStringLiteral("Talk # 12 Theme"))->child(1)->isExpanded());
     EXPECT_EQ(tree()->currentItem(), root);
+}
+
+// --- The report page ---------------------------------------------------------------------------
+
+class WishListPageTest : public WishListDlgTest {
+protected:
+    QDir styleFolder() {
+        return QDir(QDir(app().GetWorkingFolder()).filePath(QStringLiteral("CSS/Talk Request List")));
+    }
+    void installStyleSheet(const QString& name) {
+        const QString target = styleFolder().filePath(name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + name, target));
+    }
+    // Talks 12 and 11, in that order: two speakers, then none.
+    void startTwoTalks() {
+        startShown();
+        combo("talkLimit")->setCurrentText(QStringLiteral("12"));
+        combo<QCheckBox>("advancedMode")->setChecked(true);
+        combo("talkSortOrder")->setCurrentIndex(1);
+        ASSERT_EQ(m_window->List().GetRecordCount(), 2);
+    }
+    QByteArray page() const {
+        QFile file(m_window->TempFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString date(int record) {
+        return app().FormatReportDate(m_window->List().GetRecord(record)->LastHeard.date());
+    }
+    // Texts of the h2 and li elements, as an XML reader gives them back.
+    static QStringList WishListPageTexts(const QByteArray& bytes, QString* error) {
+        QXmlStreamReader xml(bytes);
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement &&
+                (xml.name() == QLatin1String("h2") || xml.name() == QLatin1String("li")))
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        if (xml.hasError()) *error = xml.errorString();
+        return texts;
+    }
+};
+
+TEST_F(WishListPageTest, WritesTheListedTalksAndTheirSpeakers) {
+    QFile sheet(styleFolder().filePath(QStringLiteral("Simple.CSS")));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("<style type=\"text/css\">\r\nh1 { color: red; }\n</style>");
+    sheet.close();
+    startTwoTalks();
+    m_window->ExportTalkRequestListHtml();
+    const QString expected =
+        QStringLiteral(
+            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
+            "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
+            "<title>Talk Request List</title>\r\n"
+            "<style type=\"text/css\">\r\nh1 { color: red; }\r\n</style>\r\n</head>\r\n"
+            "<body><h1>Talk Request List <span class=\"clsReportDate\">(Printed: %1)</span></h1>\r\n"
+            "<h2>Talk # 12: <span class=\"clsTalkTitle\">Theme</span> <span "
+            "class=\"clsLastHeardDate\"><br />Last heard: %2</span></h2>\r\n<ul>\r\n"
+            "<li>Adams - North (Currently not available)</li>\r\n<li>Smith - North</li>\r\n</ul>\r\n"
+            "<h2>Talk # 11: <span class=\"clsTalkTitle\">Eleven</span> <span "
+            "class=\"clsLastHeardDate\"><br />Last heard: %3</span></h2>\r\n<ul>\r\n</ul>\r\n"
+            "</body>\r\n</html>\r\n")
+            .arg(app().FormatReportDate(today()), date(0), date(1));
+    const QByteArray bytes = page();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.mid(3).toStdString(), expected.toUtf8().toStdString());
+}
+
+TEST_F(WishListPageTest, AnEmptyListGivesTheHeadingAlone) {
+    // A style sheet that is gone: the page is written without style lines.
+    ASSERT_TRUE(QFile::remove(styleFolder().filePath(QStringLiteral("Simple.CSS"))));
+    startShown();
+    combo<QDateEdit>("notHeardSince")->setDate(QDate(1990, 1, 1));
+    ASSERT_EQ(m_window->List().GetRecordCount(), 0);
+    m_window->ExportTalkRequestListHtml();
+    const QByteArray bytes = page();
+    EXPECT_TRUE(bytes.contains("<body><h1>Talk Request List <span class=\"clsReportDate\">"));
+    EXPECT_FALSE(bytes.contains("<h2>"));
+    EXPECT_TRUE(bytes.endsWith("</h1>\r\n</body>\r\n</html>\r\n"));
+    EXPECT_TRUE(bytes.contains("<title>Talk Request List</title>\r\n</head>\r\n"));
+}
+
+TEST_F(WishListPageTest, NamesComeBackUnchangedThroughAnXmlReader) {
+    const QString theme = QString::fromUtf8("Faith & Works <b> \"Ünïcödé\"");
+    const QString speaker = QString::fromUtf8("O'Brien \"Jr\" & Søn <i>");
+    const QString congregation = QString::fromUtf8("Zürich & <West>");
+    exec(QStringLiteral("UPDATE [Public Talk Titles] SET [Theme]=? WHERE [Talk Number]=12"), {theme});
+    addCongregation(congregation);
+    addSpeaker(congregation, speaker);
+    addSpeakerTalk(congregation, speaker, 12);
+    startTwoTalks();
+    m_window->ExportTalkRequestListHtml();
+    const QByteArray bytes = page();
+    EXPECT_TRUE(bytes.contains("Faith &amp; Works &lt;b&gt; &quot;"));
+    EXPECT_TRUE(bytes.contains("&quot;Jr&quot; &amp;"));
+    QString error;
+    const QStringList texts = WishListPageTexts(bytes, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Talk # 12: ") + theme + QStringLiteral(" Last heard: ")));
+    EXPECT_TRUE(texts.contains(speaker + QStringLiteral(" - ") + congregation));
+}
+
+class WishListStyleSheetTest : public WishListPageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WishListStyleSheetTest, CopiesTheStyleSheetIntoAWellFormedPageThatTheDialogShows) {
+    const QString name = QString::fromLatin1(GetParam());
+    installStyleSheet(name);
+    startTwoTalks();
+    combo("styleSheet")->setCurrentText(name);
+    m_window->UpdateData(true);
+    m_window->ExportTalkRequestListHtml();
+    const QString text = QString::fromUtf8(page().mid(3));
+    QFile master(QStringLiteral(TESSARY_SOURCE_DIR "/resources/common/") + name);
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    const QString sheet =
+        QString::fromUtf8(master.readAll()).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    // The text-file reader gives the empty piece after the last line end as a line of its own.
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Talk Request List</title>\r\n") + sheet +
+                              QStringLiteral("\r\n</head>\r\n")));
+    EXPECT_TRUE(sheet.startsWith(QStringLiteral("<style type=\"text/css\">")));
+    QString error;
+    EXPECT_EQ(WishListPageTexts(page(), &error).size(), 4);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    CTalkRequestListReportDlg dlg(m_window);
+    dlg.SetFileName(m_window->TempFilePath());
+    QTimer::singleShot(0, &dlg, [&] {
+        ASSERT_NE(dlg.View(), nullptr);
+        const QString shown = dlg.View()->toPlainText();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Talk # 12: Theme")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Smith - North")));
+        EXPECT_FALSE(shown.contains(QStringLiteral("clsTalkTitle")));
+        const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(dlg.grab().save(
+            folder.filePath(QStringLiteral("TalkRequestPage-") + name + QStringLiteral(".png"))));
+        dlg.accept();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WishListStyleSheetTest,
+                         ::testing::Values("Colour.CSS", "Simple.CSS", "Simple-12pt.CSS"),
+                         [](const ::testing::TestParamInfo<const char*>& sheet) {
+                             QString name = QString::fromLatin1(sheet.param);
+                             return name.remove(u'.').remove(u'-').toStdString();
+                         });
+
+TEST_F(WishListPageTest, AStoredNameOutsideTheFolderGivesNoStyleLines) {
+    QFile outside(styleFolder().filePath(QStringLiteral("../x.CSS")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("<style type=\"text/css\">OUTSIDE</style>\n");
+    outside.close();
+    app().SetStringSetting(QStringLiteral("TalkWishList"), QStringLiteral("StyleSheet"),
+                           QStringLiteral("../x.CSS"));
+    start(1);
+    m_window->ExportTalkRequestListHtml();
+    const QByteArray bytes = page();
+    EXPECT_FALSE(bytes.contains("OUTSIDE"));
+    EXPECT_TRUE(bytes.contains("<title>Talk Request List</title>\r\n</head>\r\n"));
+}
+
+TEST_F(WishListPageTest, TheTemporaryPageIsTheUsersAloneAndGoesWithTheWindow) {
+    startTwoTalks();
+    m_window->ExportTalkRequestListHtml();
+    const QString path = m_window->TempFilePath();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_frame.reset();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(WishListPageTest, TheReportButtonShowsThePage) {
+    startTwoTalks();
+    QString shown;
+    QTimer::singleShot(0, m_window, [&] {
+        auto* dlg = qobject_cast<CTalkRequestListReportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->View()->toPlainText();
+        dlg->accept();
+    });
+    m_window->findChild<QPushButton*>(QStringLiteral("reportButton"))->click();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Talk # 11: Eleven")));
 }
