@@ -14,6 +14,8 @@
 
 class CArchive;
 class CCongregationsSetup;
+class CScriptParseView;
+struct CCustomReportData;
 class CLumevoApp;
 class CReportTypeTable;
 class CTalksListSetup;
@@ -171,6 +173,15 @@ public:
     void ClearAwayTalkRows();
     void SerializeAwayTalks(CArchive& ar);
 
+    // Custom report
+    void LoadCustomReport(CReportSetup* setup);
+    void SerializeCustomReport(CArchive& ar);
+    void WriteCustomReport(CArchive& ar) const;
+    void ReadCustomReport(CArchive& ar);
+    // Makes the script view that shows the report; false when none can be made.
+    bool ReplaceViewByClass();
+    CScriptParseView* GetParseView() const;
+
 Q_SIGNALS:
     void TitleChanged(const QString& title);
 
@@ -190,4 +201,5 @@ private:
     QString m_title;
     QString m_pathName;
     QList<IReportView*> m_views;
+    std::shared_ptr<CCustomReportData> m_custom; // Custom report
 };

@@ -24,6 +24,9 @@ constexpr int FailedToWrite = 330955;
 // A first value below this is no version but the type of a file without one.
 constexpr qint32 FirstVersionNumber = 100;
 constexpr int HighestTypeNumber = 8;
+// The object schemas a report file is read with, in turn.
+constexpr quint32 LegacyFirstSchema = 0;
+constexpr quint32 LegacySecondSchema = 2;
 const QString ReportFileSuffix = QStringLiteral("zvd");
 
 CArchiveException NoPayloadException(int type) {
@@ -66,12 +69,20 @@ bool CLumevoDoc::OnOpenDocument(const QString& path) {
     DeleteContents();
     bool read = false;
     if (file.open(QIODevice::ReadOnly)) {
-        try {
-            CArchive ar(&file, CArchive::load);
-            Serialize(ar);
-            read = true;
-        } catch (const CArchiveException&) {
-        } catch (const std::bad_alloc&) {
+        // Older custom reports hold their commands in the legacy schema: one more attempt
+        // with it before the error is shown.
+        for (const quint32 schema : {LegacyFirstSchema, LegacySecondSchema}) {
+            if (!file.seek(0)) break;
+            DeleteContents();
+            try {
+                CArchive ar(&file, CArchive::load);
+                ar.SetObjectSchema(schema);
+                Serialize(ar);
+                read = true;
+                break;
+            } catch (const CArchiveException&) {
+            } catch (const std::bad_alloc&) {
+            }
         }
     }
     if (!read) {

@@ -2,6 +2,7 @@
 
 #include "AwayTalksReportType.h"
 #include "CongregationsReportType.h"
+#include "CustomReportType.h"
 #include "HomeTalksReportType.h"
 #include "HospitalitySetupPage.h"
 #include "LumevoDoc.h"
@@ -35,6 +36,7 @@ CReportTypeTable CReportTypeTable::Standard() {
     AddCongregationsListReportType(table);
     AddTalksSummaryReportType(table);
     AddTalksReviewReportType(table);
+    AddCustomReportType(table);
     return table;
 }
 

@@ -1,0 +1,6 @@
+#pragma once
+
+class CReportTypeTable;
+
+// The custom report, offered only when script views can be made.
+void AddCustomReportType(CReportTypeTable& table);
