@@ -10,31 +10,31 @@
 #include <QFile>
 
 namespace {
-constexpr int TalksFileReadError = 330954;
+constexpr int SummaryFileReadError = 330954;
 
 // Bytes put together by hand, as a report file holds them.
-class TalksFileBytes {
+class SummaryFileBytes {
 public:
-    TalksFileBytes() { m_buffer.open(QIODevice::WriteOnly | QIODevice::Append); }
-    TalksFileBytes& dword(quint32 value) {
+    SummaryFileBytes() { m_buffer.open(QIODevice::WriteOnly | QIODevice::Append); }
+    SummaryFileBytes& dword(quint32 value) {
         m_archive.WriteDword(value);
         return *this;
     }
-    TalksFileBytes& text(const QString& value) {
+    SummaryFileBytes& text(const QString& value) {
         m_archive.WriteString(value);
         return *this;
     }
-    TalksFileBytes& texts(const QStringList& values) {
+    SummaryFileBytes& texts(const QStringList& values) {
         m_archive.WriteStringArray(values);
         return *this;
     }
-    TalksFileBytes& dwords(const QList<quint32>& values) {
+    SummaryFileBytes& dwords(const QList<quint32>& values) {
         m_archive.WriteCount(quint64(values.size()));
         for (const quint32 value : values)
             m_archive.WriteDword(value);
         return *this;
     }
-    TalksFileBytes& date(const QDate& value) {
+    SummaryFileBytes& date(const QDate& value) {
         m_archive.WriteDate(QDateTime(value, QTime(0, 0)));
         return *this;
     }
@@ -47,7 +47,7 @@ private:
 };
 
 // A Talks Summary of 2023 with its labels, up to the row count.
-void TalksFileSummaryStart(TalksFileBytes& bytes, quint32 version, quint32 lines,
+void TalksFileSummaryStart(SummaryFileBytes& bytes, quint32 version, quint32 lines,
                            bool tentativeFields = true) {
     bytes.dword(version).dword(6).text(QStringLiteral("Talks Summary")).dword(lines).dword(1);
     bytes.dword(1).dword(0).dword(1).dword(2023);
@@ -125,7 +125,7 @@ TEST_F(TalksReportFilesTest, ASummaryIsWrittenFieldByField) {
     auto document = typedDocument(6, std::move(setup));
     ASSERT_TRUE(document->OnNewDocument());
 
-    TalksFileBytes expected;
+    SummaryFileBytes expected;
     TalksFileSummaryStart(expected, 130, 2);
     expected.dword(2);
     expected.dword(1)
@@ -145,7 +145,7 @@ TEST_F(TalksReportFilesTest, ASummaryIsWrittenFieldByField) {
 }
 
 TEST_F(TalksReportFilesTest, ASummaryAtTheCurrentVersionReadsAndWritesBackByteForByte) {
-    TalksFileBytes bytes;
+    SummaryFileBytes bytes;
     TalksFileSummaryStart(bytes, 130, 3);
     bytes.dword(2);
     bytes.dword(1).date(QDate(2023, 3, 5)).dword(1).text(QStringLiteral("Home")).text(QString());
@@ -171,7 +171,7 @@ TEST_F(TalksReportFilesTest, ASummaryAtTheCurrentVersionReadsAndWritesBackByteFo
 }
 
 TEST_F(TalksReportFilesTest, ASummaryBeforeVersion106HasNoTentativeFields) {
-    TalksFileBytes bytes;
+    SummaryFileBytes bytes;
     TalksFileSummaryStart(bytes, 105, 2, false);
     bytes.dword(1);
     bytes.dword(1).date(QDate(2023, 3, 5)).dword(1).text(QStringLiteral("Home")).text(QStringLiteral("12"));
@@ -204,7 +204,7 @@ class TalksSummaryDamageTest : public TalksReportFilesTest,
                                public ::testing::WithParamInterface<TalksFileDamageCase> {};
 
 TEST_P(TalksSummaryDamageTest, GivesTheReadError) {
-    TalksFileBytes bytes;
+    SummaryFileBytes bytes;
     if (GetParam().noSetup) {
         bytes.dword(130).dword(6).text(QStringLiteral("Talks Summary")).dword(1).dword(0).dword(0);
     } else {
@@ -215,7 +215,7 @@ TEST_P(TalksSummaryDamageTest, GivesTheReadError) {
         bytes.texts(GetParam().congregations).dwords(GetParam().tentative);
     }
     EXPECT_EQ(open(bytes.bytes()), nullptr);
-    EXPECT_EQ(messageIds(), QStringList{QString::number(TalksFileReadError)});
+    EXPECT_EQ(messageIds(), QStringList{QString::number(SummaryFileReadError)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,7 +247,7 @@ TEST_F(TalksReportFilesTest, AReviewHasNoNameAndItsLastYearFirst) {
     EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("82000000"
                                                      "08000000"
                                                      "01000000")));
-    TalksFileBytes expected;
+    SummaryFileBytes expected;
     expected.dword(130).dword(8).dword(1).dword(1).dword(1).dword(0).dword(1).dword(1).dword(2023).dword(
         2022);
     expected.dword(2).dword(1).dword(1).dword(1).dword(2).text(QStringLiteral("Theme 1")).dwords({0, 2});
@@ -289,12 +289,12 @@ TEST_F(TalksReportFilesTest, AReviewWithAHomeTalkOnTheZeroDateReopens) {
 }
 
 TEST_F(TalksReportFilesTest, AReviewRowWithFewerCountsThanYearsGivesTheReadError) {
-    TalksFileBytes bytes;
+    SummaryFileBytes bytes;
     bytes.dword(130).dword(8).dword(1).dword(1).dword(0).dword(0).dword(1).dword(1).dword(2023).dword(2022);
     bytes.dword(0).dword(1).dword(1).dword(2).text(QStringLiteral("Theme 1")).dwords({0});
     bytes.texts({QString(), QString()}).texts({QString(), QString()});
     EXPECT_EQ(open(bytes.bytes()), nullptr);
-    EXPECT_EQ(messageIds(), QStringList{QString::number(TalksFileReadError)});
+    EXPECT_EQ(messageIds(), QStringList{QString::number(SummaryFileReadError)});
 }
 
 struct TalksFileSeedCase {
