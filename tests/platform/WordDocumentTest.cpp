@@ -297,7 +297,7 @@ TEST(WordDocumentTest, AFailedSaveLeavesTheOlderFileWhole) {
 // One document that shows the page setup, header, footer fields, a table with
 // escaped texts and a check mark, page breaks and a converted picture.
 TEST(WordDocumentTest, LibreOfficeReadsTheDocumentBack) {
-    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler is not installed";
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
     QTemporaryDir dir;
     CWordDocument doc;
     doc.PageSetup().SetPaperSize(wdPaperLetter);

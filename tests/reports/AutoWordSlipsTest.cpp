@@ -194,7 +194,7 @@ TEST_F(AutoWordSlipsTest, NineRowsMakeThreePagesOfSlipsWithCuttingLines) {
         EXPECT_EQ(table.count(QRegularExpression(QStringLiteral("\\\\clbrdr[tlbr]\\\\brdrdashsm"))),
                   2 * 4 * 4);
 
-    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler is not installed";
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
     const QString pdf = OfficeReadBack::ConvertToPdf(path, tempDir());
     ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(OfficeReadBack::PdfPages(pdf), 3);

@@ -98,7 +98,7 @@ TEST_F(AutoWordTableTest, GridBecomesOneTableReadBackByLibreOffice) {
         << definitions[2].toStdString();
     EXPECT_FALSE(secondRowCells[1].contains(QStringLiteral("\\clcbpat%1\\").arg(white)));
 
-    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler is not installed";
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
     const QString pdf = OfficeReadBack::ConvertToPdf(path, tempDir());
     ASSERT_FALSE(pdf.isEmpty());
     ASSERT_EQ(OfficeReadBack::PdfPages(pdf), 1);

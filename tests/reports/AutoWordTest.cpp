@@ -285,7 +285,7 @@ TEST_F(AutoWordTest, DisplayWordDocsOpensTheSavedFile) {
 
 // Letter landscape, a title in the header and a three-page body with the footer.
 TEST_F(AutoWordTest, LibreOfficeShowsPaperTitleAndFooters) {
-    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler is not installed";
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
     app().SetPrinterSystem(std::make_unique<AutoWordPrinter>(QMarginsF(3, 3, 3, 3)));
     const QString path = docPath(QStringLiteral("Talks.DOC"));
     const QString title = QString::fromUtf8("Talks {\\b x} é Ω");

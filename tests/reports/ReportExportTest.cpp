@@ -612,7 +612,7 @@ TEST_F(ReportExportTest, SlipsOfFiveRowsMakeTwoPagesAndAClosedWriterNothing) {
 }
 
 TEST_F(ReportExportTest, RealWriterSavesAHospitalityListThatLibreOfficeReads) {
-    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler missing";
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
     addHospitality(QDate(2024, 3, 10), QStringLiteral("Ann Speaker"), QStringLiteral("North"),
                    QStringLiteral("Lunch"));
     app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("DisplayWordDocs"), 0);
@@ -711,7 +711,7 @@ TEST_F(ReportExportTest, CalcReadsBackTheTextAndDifCells) {
 }
 
 TEST_F(ReportExportTest, HtmlImportBreaksTheCellLine) {
-    if (!OfficeReadBack::Available()) GTEST_SKIP() << "LibreOffice or poppler missing";
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
     m_cells = {{QStringLiteral("first\nsecond"), QStringLiteral("Smith & <Sons>")}};
     open(1).ExportXhtml(path(QStringLiteral("x.htm")));
     const QString pdf = OfficeReadBack::ConvertToPdf(path(QStringLiteral("x.htm")), tempDir());

@@ -378,7 +378,7 @@ TEST_F(AssignmentsDlgTest, PrintsTheGridThroughThePrintDialog) {
     QFile::remove(QStringLiteral(TESSARY_SCREENSHOT_DIR "/assignments-print.pdf"));
     QFile::copy(pdf, QStringLiteral(TESSARY_SCREENSHOT_DIR "/assignments-print.pdf"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "the test command installs poppler-utils";
     QProcess reader;
     reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(reader.waitForFinished(30000));
