@@ -238,7 +238,7 @@ void CCRSSetupPage::OnDblclkScripts() {
 void CCRSSetupPage::OnVariables() {
     IScriptViewFactory* factory = GetScriptViewFactory();
     if (!factory || !m_prompts || !m_values || !m_choices) return;
-    std::unique_ptr<CVariablePromptsDlg> dialog = factory->CreatePromptsDlg(this);
+    std::unique_ptr<IVariablePromptsDlg> dialog = factory->CreatePromptsDlg(this);
     if (!dialog) return;
     dialog->SetVariableMaps(m_prompts.get(), m_values.get(), m_choices.get());
     if (dialog->DoModal() == QDialog::Accepted) m_valuesGiven = true;

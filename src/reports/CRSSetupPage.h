@@ -62,7 +62,7 @@ private:
     std::unique_ptr<ScriptVariableMap> m_prompts;
     std::unique_ptr<ScriptVariableMap> m_values;
     std::unique_ptr<ScriptVariableMap> m_choices;
-    std::unique_ptr<CScriptParseView> m_scanner;
+    std::unique_ptr<IScriptReportView> m_scanner;
     CCustomReportSetup* m_setup = nullptr; // owned by the wizard, then by the document
     int m_lastSelection = -1;
     QString m_scriptText;

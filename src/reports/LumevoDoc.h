@@ -14,7 +14,7 @@
 
 class CArchive;
 class CCongregationsSetup;
-class CScriptParseView;
+class IScriptReportView;
 struct CCustomReportData;
 class CLumevoApp;
 class CReportTypeTable;
@@ -180,7 +180,7 @@ public:
     void ReadCustomReport(CArchive& ar);
     // Makes the script view that shows the report; false when none can be made.
     bool ReplaceViewByClass();
-    CScriptParseView* GetParseView() const;
+    IScriptReportView* GetParseView() const;
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);

@@ -7,7 +7,7 @@
 
 // What a custom report's script view reads for as long as it lives.
 struct CCustomReportData {
-    std::unique_ptr<CScriptParseView> ParseView;
+    std::unique_ptr<IScriptReportView> ParseView;
     TalkThemeMap TalkThemes;
     QHash<QString, QString> MeetingTimes;
     QHash<QString, QString> MeetingTimeChanges;
@@ -20,14 +20,14 @@ CArchiveException CustomReportDamaged(const QString& what) {
 }
 } // namespace
 
-CScriptParseView* CLumevoDoc::GetParseView() const {
+IScriptReportView* CLumevoDoc::GetParseView() const {
     return m_custom ? m_custom->ParseView.get() : nullptr;
 }
 
 bool CLumevoDoc::ReplaceViewByClass() {
     IScriptViewFactory* factory = GetScriptViewFactory();
     if (!factory) return false;
-    std::unique_ptr<CScriptParseView> view = factory->CreateView(nullptr);
+    std::unique_ptr<IScriptReportView> view = factory->CreateView(nullptr);
     if (!view) return false;
     view->SetEditorMode(false);
     if (!m_custom) m_custom = std::make_shared<CCustomReportData>();
@@ -47,7 +47,7 @@ void CLumevoDoc::LoadCustomReport(CReportSetup* reportSetup) {
         m_custom->ParseView->SetVariableValues(std::move(setup->VariableValues));
         m_custom->ParseView->SetVariableChoices(std::move(setup->VariableChoices));
     }
-    CScriptParseView* view = GetParseView();
+    IScriptReportView* view = GetParseView();
     if (!view) return;
     CLumevoApp::ClearTalkThemeMap(m_custom->TalkThemes);
     m_app.LoadTalkThemeMap(m_custom->TalkThemes);
@@ -80,7 +80,7 @@ void CLumevoDoc::WriteCustomReport(CArchive& ar) const {
         ar.WriteString(setup->StartDateText);
         ar.WriteString(setup->EndDateText);
     }
-    CScriptParseView* view = GetParseView();
+    IScriptReportView* view = GetParseView();
     ar.WriteDword(view ? 1 : 0);
     if (view) view->Serialize(ar);
 }
@@ -101,7 +101,7 @@ void CLumevoDoc::ReadCustomReport(CArchive& ar) {
     if (ar.ReadDword() != 1)
         throw CustomReportDamaged(QStringLiteral("The custom report in the file has no view."));
     IScriptViewFactory* factory = GetScriptViewFactory();
-    std::unique_ptr<CScriptParseView> view = factory ? factory->CreateView(nullptr) : nullptr;
+    std::unique_ptr<IScriptReportView> view = factory ? factory->CreateView(nullptr) : nullptr;
     if (!view) throw CustomReportDamaged(QStringLiteral("no parse view"));
     view->SetEditorMode(false);
     view->Serialize(ar);

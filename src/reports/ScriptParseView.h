@@ -15,7 +15,7 @@ using ScriptVariableMap = QMap<QString, QString>;
 
 // The view that parses, runs and shows a report script. One made without a window still
 // scans a script for the variables it requires.
-class CScriptParseView : public IScriptParseView {
+class IScriptReportView : public IScriptParseView {
 public:
     // false: shows a report rather than the script editor's preview.
     virtual void SetEditorMode(bool editorMode) = 0;
@@ -36,9 +36,9 @@ public:
 };
 
 // The dialog that asks for the values of the variables a script requires.
-class CVariablePromptsDlg {
+class IVariablePromptsDlg {
 public:
-    virtual ~CVariablePromptsDlg() = default;
+    virtual ~IVariablePromptsDlg() = default;
     // The maps stay the caller's; the dialog writes the values given on OK.
     virtual void SetVariableMaps(ScriptVariableMap* prompts, ScriptVariableMap* values,
                                  ScriptVariableMap* choices) = 0;
@@ -51,8 +51,8 @@ class IScriptViewFactory {
 public:
     virtual ~IScriptViewFactory() = default;
     // A view in the parent; without one a windowless view for scanning.
-    virtual std::unique_ptr<CScriptParseView> CreateView(QWidget* parent) = 0;
-    virtual std::unique_ptr<CVariablePromptsDlg> CreatePromptsDlg(QWidget* parent) = 0;
+    virtual std::unique_ptr<IScriptReportView> CreateView(QWidget* parent) = 0;
+    virtual std::unique_ptr<IVariablePromptsDlg> CreatePromptsDlg(QWidget* parent) = 0;
 };
 
 // The factory registered at start-up; null while none is: then there are no custom reports.

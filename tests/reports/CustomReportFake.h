@@ -19,7 +19,7 @@ struct CustomReportFakeLog {
     int promptsShown = 0;
 };
 
-class CustomReportFakeView : public CScriptParseView {
+class CustomReportFakeView : public IScriptReportView {
 public:
     explicit CustomReportFakeView(CustomReportFakeLog& log) : m_log(log) {
         ++m_log.viewsMade;
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<ScriptVariableMap> m_choices;
 };
 
-class CustomReportFakePrompts : public CVariablePromptsDlg {
+class CustomReportFakePrompts : public IVariablePromptsDlg {
 public:
     explicit CustomReportFakePrompts(CustomReportFakeLog& log) : m_log(log) {}
     void SetVariableMaps(ScriptVariableMap*, ScriptVariableMap* values, ScriptVariableMap*) override {
@@ -117,10 +117,10 @@ private:
 class CustomReportFakeFactory : public IScriptViewFactory {
 public:
     CustomReportFakeLog log;
-    std::unique_ptr<CScriptParseView> CreateView(QWidget*) override {
+    std::unique_ptr<IScriptReportView> CreateView(QWidget*) override {
         return std::make_unique<CustomReportFakeView>(log);
     }
-    std::unique_ptr<CVariablePromptsDlg> CreatePromptsDlg(QWidget*) override {
+    std::unique_ptr<IVariablePromptsDlg> CreatePromptsDlg(QWidget*) override {
         return std::make_unique<CustomReportFakePrompts>(log);
     }
 };

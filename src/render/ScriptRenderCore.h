@@ -1,0 +1,127 @@
+#pragma once
+#include "ScriptCommand.h"
+#include "ScriptPageLayout.h"
+#include "ScriptRunContext.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CDatabase;
+class CRecordset;
+class CScript;
+class IRequiredVariables;
+class IScriptEditorLines;
+
+// The render view without its window: the page layout plus the run engine that turns
+// a report script into the executed-command list the layout reads.
+class CScriptRenderCore : public CScriptPageLayout {
+public:
+    CScriptRenderCore();
+    ~CScriptRenderCore() override;
+
+    // Report data; maps and database stay the caller's.
+    void SetReportData(CDatabase* database, const TalkThemeMap* talkTitles,
+                       const QHash<QString, QString>* regularTimes,
+                       const QHash<QString, QString>* timeChanges,
+                       const QHash<QString, QString>* overrideTimes, const QString& periodStart,
+                       const QString& periodEnd);
+    void SetDateRange(const QString& periodStart, const QString& periodEnd);
+    void SetLocalCongregation(const QString& congregation) { LocalCongregation = congregation; }
+    void SetPageSetup(short paperSize, short orientation, const QMarginsF& marginsMm);
+    void SetScriptText(const QString& text) { ScriptText = text; }
+    void SetReportTitle(const QString& title) { ReportTitle = title; }
+    void SetEditorMode(int editorMode) { EditorMode = editorMode; }
+    void SetVariablesPane(IRequiredVariables* pane) { VariablesPane = pane; }
+    void AttachEditor(IScriptEditorLines* editor, IRequiredVariables* pane);
+
+    // The run.
+    void ParseScript();
+    int InsertScriptLines(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                          bool checkVariables);
+    int ParseLines(std::vector<std::unique_ptr<CScriptCommand>>& commands, QStringList& lines);
+    void RunScriptInto(const QList<CScriptCommand*>& newCommands, CScriptCommand* before);
+    void RunScript(QList<CScriptCommand*>& output, const QList<CScriptCommand*>& commands, int& index,
+                   ScriptValueMap* rowMap, const TalkThemeMap* talkTitles, CScriptCommand* enclosingPass,
+                   CScriptCommand* enclosingSource, CScriptCommand*& lastExecuted, bool scanning,
+                   double depth, quint8 elseState);
+    void DeleteCommandList(QList<CScriptCommand*>& commands);
+    void DeleteCommands(const QList<CScriptCommand*>& commands);
+    void ClearScript();
+    // Stores or loads the executed commands; a load throws CArchiveException on bad input
+    // and keeps the list it had.
+    void Serialize(CArchive& ar);
+    void PostEditCommand(CScriptCommand* command, bool post);
+    int LoopRowTotal(int depth, int value);
+    ScriptValueMap* GetDepthRowMap(int depth);
+
+    // One command.
+    int ExecuteCommand(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy,
+                       CScriptCommand* lastExecuted, bool scanning, quint8* elseState);
+    void FormatVariableField(const QString& value, const QString& variableSpec, QString& result,
+                             QString& variableName);
+    bool ParseDateText(QDateTime& date, const QString& text) const;
+
+    // Loop queries and run-time conditions.
+    bool RunLoop(CScriptCommand* source, CScriptCommand* copy, ScriptValueMap* rowMap,
+                 const TalkThemeMap* talkTitles, bool scanning, quint8* elseState);
+    std::unique_ptr<CRecordset> BuildLoopQuery(QString table, const QString& sortField, bool ascending,
+                                               bool noDateRange, const QStringList& criteria,
+                                               ScriptValueMap* rowMap, int mode, bool rawSql,
+                                               const QString& sqlText, const CScriptCommand* source);
+    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap,
+                    bool rawSql, const QString& sqlText);
+    bool EvaluateCondition(const QString& condition, const QString& table, ScriptValueMap* rowMap,
+                           bool rawSql, const QString& sqlText);
+
+    // Variables.
+    ScriptValueMap* GetVariableValues() const { return VariableValues; }
+    ScriptValueMap* GetVariableChoices() const { return VariableChoices; }
+    ScriptValueMap* GetVariablePrompts() const { return VariablePrompts; }
+    // The core owns the maps it holds.
+    void SetVariableValues(std::unique_ptr<ScriptValueMap> values);
+    void SetVariableChoices(std::unique_ptr<ScriptValueMap> choices);
+    void GetVariableNames(QStringList& names) const;
+    void DeclareVariable(const QString& requiresLine);
+    int DetachVariableMaps(std::unique_ptr<ScriptValueMap>* prompts, std::unique_ptr<ScriptValueMap>* values,
+                           std::unique_ptr<ScriptValueMap>* choices);
+    void UpdateVariable(CScriptCommand* command);
+    void RemoveVariable(const QList<int>& editorLines);
+    void GetTitleScriptName(QString& name) const;
+    long OnVarValuesChanged();
+    void ReinsertEditorSelection(CScriptCommand* command);
+    // Re-lays the image lines of the editor's list.
+    void UpdateImageLines();
+
+    const QList<CScriptCommand*>& GetExecutedCommands() const { return m_executed; }
+    CScript* GetParsedScript() const { return ParsedScript.get(); }
+
+    CDatabase* Database = nullptr;
+    const TalkThemeMap* TalkTitles = nullptr;
+    const QHash<QString, QString>* RegularMeetingTimes = nullptr;
+    const QHash<QString, QString>* MeetingTimeChanges = nullptr;
+    const QHash<QString, QString>* OverrideMeetingTimes = nullptr;
+    QString PeriodStartText;
+    QString PeriodEndText;
+    QString LocalCongregation;
+    QString ScriptText;
+    ScriptValueMap* VariablePrompts = nullptr;
+    ScriptValueMap* VariableChoices = nullptr;
+    IRequiredVariables* VariablesPane = nullptr;
+    IScriptEditorLines* EditorList = nullptr;
+    int EditorMode = 1;
+    std::unique_ptr<CScript> ParsedScript;
+    bool AbortRun = false;
+    CScriptRunContext RunContext;
+
+private:
+    QList<CScriptCommand*> m_executed;
+    // Owners of VariableValues, VariablePrompts and VariableChoices.
+    std::unique_ptr<ScriptValueMap> m_values;
+    std::unique_ptr<ScriptValueMap> m_prompts;
+    std::unique_ptr<ScriptValueMap> m_choices;
+};
