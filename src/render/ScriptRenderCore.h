@@ -97,7 +97,8 @@ public:
     // Re-lays the image lines of the editor's list.
     void UpdateImageLines();
 
-    const QList<CScriptCommand*>& GetExecutedCommands() const { return m_executed; }
+    // The executed commands; the core owns every element.
+    QList<CScriptCommand*>& ExecutedList() { return m_executed; }
     CScript* GetParsedScript() const { return ParsedScript.get(); }
 
     CDatabase* Database = nullptr;
