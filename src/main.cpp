@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "ReportTemplate.h"
 #include "ScriptTableListBuilder.h"
+#include "ScriptViewFactory.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
@@ -34,6 +35,9 @@ int main(int argc, char* argv[]) {
     CLumevoApp app;
     CScriptTableListBuilder scriptTableLists;
     IScriptTableListBuilder::SetInstance(&scriptTableLists);
+    // Before the report types are listed: the custom report needs its views.
+    CScriptViewFactory scriptViews;
+    SetScriptViewFactory(&scriptViews);
     app.SetProgressWindowFactory([] { return std::make_unique<CCursorTrackingProgressWnd>(); });
     app.SetExchangeConfirmDialog(std::make_unique<CExchangeConfirmPrompt>());
     CAppStartupSteps steps;

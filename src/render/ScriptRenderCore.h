@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@ class CArchive;
 class CDatabase;
 class CRecordset;
 class CScript;
+class QPainter;
 class IRequiredVariables;
 class IScriptEditorLines;
 
@@ -73,8 +75,8 @@ public:
                                                bool noDateRange, const QStringList& criteria,
                                                ScriptValueMap* rowMap, int mode, bool rawSql,
                                                const QString& sqlText, const CScriptCommand* source);
-    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap,
-                    bool rawSql, const QString& sqlText);
+    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap, bool rawSql,
+                    const QString& sqlText);
     bool EvaluateCondition(const QString& condition, const QString& table, ScriptValueMap* rowMap,
                            bool rawSql, const QString& sqlText);
 
@@ -100,6 +102,24 @@ public:
     // The executed commands; the core owns every element.
     QList<CScriptCommand*>& ExecutedList() { return m_executed; }
     CScript* GetParsedScript() const { return ParsedScript.get(); }
+
+    // The window side's work that needs no window: one page drawn, the report as text,
+    // the render state at an editor line and the tab column under the mouse.
+    // How GetStateAtLine reads the attached editor's lines; empty parts mean no editor.
+    struct EditorLineReader {
+        std::function<int()> Count;
+        std::function<CScriptCommand*(int)> Command;
+        std::function<QString(int)> Text;
+    };
+    EditorLineReader EditorLines;
+    // Draws CurrentPage on the painter: the sheet on its grey surround unless printing,
+    // the content frame and tab guides in editor mode; mirrored for right-to-left.
+    void DrawPage(QPainter& painter, bool printing, bool rightToLeft);
+    QString GetCopyText() const;
+    void GetStateAtLine(int line, CScriptRenderState& state, QString& table, QString& indent, quint8& sqlLoop,
+                        QString& sql) const;
+    // The tab column at x in page pixels (scroll position included); -1 outside the stops.
+    int TabIndexAt(double x) const;
 
     CDatabase* Database = nullptr;
     const TalkThemeMap* TalkTitles = nullptr;

@@ -7,6 +7,7 @@
 #include "LumevoDoc.h"
 #include "QtPrinterSystem.h"
 #include "ReportTypes.h"
+#include "ScriptParseView.h"
 #include "Services.h"
 #include "WaitCursor.h"
 
@@ -72,6 +73,8 @@ CLumevoView::CLumevoView(CLumevoDoc& document, QWidget* parent) : QWidget(parent
 
 CLumevoView::~CLumevoView() {
     m_document.RemoveView(this);
+    // The document deletes its script view, after this window is gone.
+    if (m_scriptView) m_scriptView->setParent(nullptr);
 }
 
 void CLumevoView::OnInitialUpdate() {
@@ -85,6 +88,13 @@ void CLumevoView::OnInitialUpdate() {
             m_slipsCanvas = new ViewSlipsCanvas(*this, m_slipsArea);
             m_slipsArea->setWidget(m_slipsCanvas);
             layout()->addWidget(m_slipsArea);
+        }
+    } else if (IScriptReportView* script = m_document.GetParseView(); script && script->View()) {
+        // A custom report shows its pages in the script view.
+        if (!m_scriptView) {
+            m_scriptView = script->View();
+            layout()->addWidget(m_scriptView);
+            m_scriptView->show();
         }
     } else if (!m_grid) {
         m_grid = new CGridCtrl(this);

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -121,6 +122,8 @@ private:
     CLumevoDoc& m_document;
     CGridCtrl* m_grid = nullptr;
     QScrollArea* m_slipsArea = nullptr;
+    // A custom report's script view, which its document owns.
+    QPointer<QWidget> m_scriptView;
     QWidget* m_slipsCanvas = nullptr;
     bool m_slipsMode = false;
     int m_pageCount = 0;

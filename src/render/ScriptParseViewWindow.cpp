@@ -1,0 +1,167 @@
+#include "ScriptParseViewWindow.h"
+
+#include "RequiredVariablesPane.h"
+#include "ScriptRenderView.h"
+#include "ScriptViewPagerBar.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int ParseViewFileExport = 32776;
+constexpr int ParseViewFilePrint = 57607;
+constexpr int ParseViewFilePrintDirect = 57608;
+constexpr int ParseViewFilePrintPreview = 57609;
+constexpr int ParseViewEditCopy = 57634;
+} // namespace
+
+CScriptParseView::CScriptParseView(QWidget* parent)
+    : QWidget(parent), m_renderView(new CScriptRenderView(this)), m_pagerBar(new CScriptViewPagerBar(this)) {
+    setObjectName(QStringLiteral("ScriptParseView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_renderView, 1);
+    layout->addWidget(m_pagerBar);
+    m_renderView->SetPagerBar(m_pagerBar);
+    m_pagerBar->SetCurrentPage(0);
+    m_pagerBar->SetRenderView(m_renderView);
+    m_pagerBar->OnInitialUpdate();
+    m_renderView->installEventFilter(this);
+    m_renderView->viewport()->installEventFilter(this);
+    connect(m_renderView, &CScriptRenderView::HorizontalScrolled, this, &CScriptParseView::HorizontalScrolled,
+            Qt::QueuedConnection);
+}
+
+CScriptParseView::~CScriptParseView() = default;
+
+bool CScriptParseView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !m_editorPane) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Without an editor the page keys turn the report's pages.
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            QMetaObject::invokeMethod(m_pagerBar,
+                                      key == Qt::Key_PageUp ? &CScriptViewPagerBar::OnPrevious
+                                                            : &CScriptViewPagerBar::OnNext,
+                                      Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CScriptParseView::AttachEditor(QWidget* scriptListBox, ICustomScriptEditorPane* editor,
+                                    QDockWidget* variablesPane) {
+    m_scriptListBox = scriptListBox;
+    m_editorPane = editor;
+    m_renderView->Core().AttachEditor(nullptr, dynamic_cast<IRequiredVariables*>(variablesPane));
+}
+
+void CScriptParseView::SetPageSetup(short paperSize, short orientation, const QMargins& marginsMm) {
+    m_renderView->Core().SetPageSetup(paperSize, orientation, QMarginsF(marginsMm));
+}
+
+void CScriptParseView::SetFitToPage(bool fit) {
+    m_renderView->SetFitToPage(fit);
+}
+
+void CScriptParseView::ClearScript() {
+    m_renderView->Core().ClearScript();
+    m_renderView->viewport()->update();
+}
+
+void CScriptParseView::SetReportData(CDatabase* database, const TalkThemeMap* themes,
+                                     const QHash<QString, QString>* times,
+                                     const QHash<QString, QString>* changes,
+                                     const QHash<QString, QString>* overrides, const QString& startDate,
+                                     const QString& endDate) {
+    m_renderView->Core().SetReportData(database, themes, times, changes, overrides, startDate, endDate);
+}
+
+void CScriptParseView::SetLocalCongregation(const QString& congregation) {
+    m_renderView->Core().SetLocalCongregation(congregation);
+}
+
+void CScriptParseView::SetReportTitle(const QString& title) {
+    m_renderView->Core().SetReportTitle(title);
+}
+
+void CScriptParseView::SetVariablesPane(QDockWidget* pane) {
+    m_renderView->Core().SetVariablesPane(dynamic_cast<IRequiredVariables*>(pane));
+}
+
+void CScriptParseView::RecalcLayout() {
+    m_renderView->Relayout();
+}
+
+void CScriptParseView::GetVariableNames(QStringList& names) const {
+    m_renderView->Core().GetVariableNames(names);
+}
+
+void CScriptParseView::SetEditorMode(bool editorMode) {
+    m_renderView->Core().SetEditorMode(editorMode ? 1 : 0);
+}
+
+void CScriptParseView::SetScriptText(const QString& text) {
+    m_renderView->Core().SetScriptText(text);
+}
+
+void CScriptParseView::DetachVariableMaps(std::unique_ptr<ScriptVariableMap>& prompts,
+                                          std::unique_ptr<ScriptVariableMap>& values,
+                                          std::unique_ptr<ScriptVariableMap>& choices) {
+    m_renderView->Core().DetachVariableMaps(&prompts, &values, &choices);
+}
+
+void CScriptParseView::SetVariableValues(std::unique_ptr<ScriptVariableMap> values) {
+    m_renderView->Core().SetVariableValues(std::move(values));
+}
+
+void CScriptParseView::SetVariableChoices(std::unique_ptr<ScriptVariableMap> choices) {
+    m_renderView->Core().SetVariableChoices(std::move(choices));
+}
+
+void CScriptParseView::ParseScript() {
+    m_renderView->Core().ParseScript();
+}
+
+void CScriptParseView::RecalcPageLayout() {
+    m_renderView->RecalcPageLayout();
+}
+
+void CScriptParseView::Serialize(CArchive& ar) {
+    m_renderView->Core().Serialize(ar);
+}
+
+bool CScriptParseView::OnCommand(int id) {
+    switch (id) {
+    case ParseViewFilePrint:
+    case ParseViewFilePrintDirect:
+        m_renderView->OnFilePrint(id == ParseViewFilePrintDirect);
+        return true;
+    case ParseViewFilePrintPreview:
+        m_renderView->OnFilePrintPreview();
+        return true;
+    case ParseViewEditCopy:
+        m_renderView->CopyToClipboard();
+        return true;
+    case ParseViewFileExport:
+        // Disabled until the report can be written as a document.
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CScriptParseView::IsCommandEnabled(int id) const {
+    switch (id) {
+    case ParseViewFilePrint:
+    case ParseViewFilePrintDirect:
+    case ParseViewFilePrintPreview:
+    case ParseViewEditCopy:
+        return true;
+    case ParseViewFileExport:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
