@@ -101,6 +101,7 @@ void CScriptViewPagerBar::OnInitialUpdate() {
         hidden->hide();
     if (!PageSelectPanel->parent()) {
         PageSelectPanel->SetOwnerWindow(this);
+        PageSelectPanel->setFixedSize(PageSelectPanel->GetContentSize());
         // Centred with the statics and the go-to-page button.
         static_cast<QHBoxLayout*>(layout())->insertWidget(2, PageSelectPanel);
     }

@@ -1,0 +1,99 @@
+#include "ChildFrame.h"
+#include "LumevoDoc.h"
+#include "LumevoView.h"
+#include "ReportTypeDlg.h"
+#include "ReportTypes.h"
+#include "ScriptParseViewWindow.h"
+#include "ScriptRenderView.h"
+#include "ScriptViewFactory.h"
+#include "TestEnvironment.h"
+#include "VariablePromptsDlg.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptViewWiringTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        SetScriptViewFactory(&m_factory);
+    }
+    void TearDown() override {
+        SetScriptViewFactory(nullptr);
+        AppTest::TearDown();
+    }
+    CScriptViewFactory m_factory;
+};
+
+} // namespace
+
+TEST_F(ScriptViewWiringTest, TheFactoryMakesTheViewAndTheDialogAndTheWizardListsTheCustomReport) {
+    EXPECT_NE(dynamic_cast<CScriptParseView*>(m_factory.CreateView(nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CVariablePromptsDlg*>(m_factory.CreatePromptsDlg(nullptr).get()), nullptr);
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    const CReportTypeInfo* custom = types.Find(CLumevoDoc::CustomReportType);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(app().LoadString(custom->nameId), QStringLiteral("(Custom Report)"));
+    CReportTypeDlg wizard(app(), types);
+    auto* list = wizard.findChild<QListWidget*>(QStringLiteral("reportTypes"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).isEmpty());
+}
+
+TEST_F(ScriptViewWiringTest, TheReportWindowShowsThePagesAndPassesPreviewAndCopyToTheView) {
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("PrintHeader"), 0);
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("PrintFooter"), 0);
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    CLumevoDoc document(app(), types);
+    document.SetReportType(CLumevoDoc::CustomReportType);
+    ASSERT_TRUE(document.ReplaceViewByClass());
+    auto* parseView = dynamic_cast<CScriptParseView*>(document.GetParseView());
+    ASSERT_NE(parseView, nullptr);
+    QList<CScriptCommand*>& list = parseView->GetRenderView()->Core().ExecutedList();
+    for (const QString& text : {QStringLiteral("One"), QStringLiteral("Two")}) {
+        list.append(new CScriptCommand);
+        list.back()->SetText(text, text, 0);
+        list.append(new CScriptCommand);
+        list.back()->SetEndOfLine();
+        list.append(new CScriptCommand);
+        list.back()->SetEndPage();
+    }
+    parseView->RecalcPageLayout();
+
+    auto* view = new CLumevoView(document);
+    auto* frame = new CChildFrame(view, &document);
+    view->OnInitialUpdate();
+    frame->resize(800, 600);
+    frame->show();
+    EXPECT_EQ(view->findChild<CScriptParseView*>(), parseView);
+    EXPECT_TRUE(parseView->isVisible());
+    EXPECT_EQ(parseView->GetRenderView()->Core().GetPageCount(), 2);
+
+    ICommandTarget* target = frame->CommandTarget();
+    EXPECT_EQ(target->IsCommandEnabled(32776), std::optional<bool>(false));
+    EXPECT_EQ(target->IsCommandEnabled(57609), std::optional<bool>(true));
+    EXPECT_TRUE(target->OnCommand(57634));
+    EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("One\r\nTwo\r\n"));
+    int previewed = 0;
+    QTimer::singleShot(0, [&previewed] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) previewed = widget->pageCount();
+        dialog->reject();
+    });
+    EXPECT_TRUE(target->OnCommand(57609));
+    EXPECT_EQ(previewed, 2);
+
+    // The window goes first; the document still owns its view and deletes it once.
+    QPointer<CScriptParseView> watched(parseView);
+    delete frame;
+    EXPECT_FALSE(watched.isNull());
+    EXPECT_EQ(watched->parent(), nullptr);
+}
