@@ -27,6 +27,8 @@ CScriptParseView::CScriptParseView(QWidget* parent)
     m_pagerBar->SetCurrentPage(0);
     m_pagerBar->SetRenderView(m_renderView);
     m_pagerBar->OnInitialUpdate();
+    // Keys the bar's buttons leave come up to this view.
+    installEventFilter(this);
     m_renderView->installEventFilter(this);
     m_renderView->viewport()->installEventFilter(this);
     connect(m_renderView, &CScriptRenderView::HorizontalScrolled, this, &CScriptParseView::HorizontalScrolled,
