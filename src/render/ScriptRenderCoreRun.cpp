@@ -337,6 +337,9 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true, depth + 1,
                       elseState);
             qDeleteAll(scratch);
+            // The scan left its own last command and flag published.
+            RunContext.m_pCurrentCommand = source;
+            RunContext.m_bScanning = scanning;
         }
         LoopRowTotal(level, 0);
         const bool isIf = copy->m_bIf != 0;
