@@ -76,8 +76,8 @@ public:
                                                bool noDateRange, const QStringList& criteria,
                                                ScriptValueMap* rowMap, int mode, bool rawSql,
                                                const QString& sqlText, const CScriptCommand* source);
-    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap,
-                    bool rawSql, const QString& sqlText);
+    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap, bool rawSql,
+                    const QString& sqlText);
     bool EvaluateCondition(const QString& condition, const QString& table, ScriptValueMap* rowMap,
                            bool rawSql, const QString& sqlText);
 
@@ -139,7 +139,8 @@ public:
 
 private:
     // Run helpers.
-    int InsertLinesNow(QStringList& lines, CScriptCommand* before, CScriptCommand** first, bool checkVariables);
+    int InsertLinesNow(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                       bool checkVariables);
     void BeginRun();
     void EndRun();
     void PumpEvents(bool force);
@@ -153,7 +154,8 @@ private:
     void ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
     void ExecuteTab(CScriptCommand* source, CScriptCommand* copy, bool scanning);
     void ExecuteCongMeetTime(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
-    void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
+    void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy,
+                           bool scanning);
     void RefreshVariablesPane();
 
     bool m_running = false;

@@ -170,8 +170,10 @@ TEST_F(ScriptRunDriverTest, EscapeStopsTheLoopsButNotTheCommandsOutsideThem) {
     m_progress = [&](int level, int percent) {
         if (posted || level != 0 || percent < 10) return;
         posted = true;
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QMetaObject::invokeMethod(&receiver, [this] { m_core.OnVarValuesChanged(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&receiver,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QMetaObject::invokeMethod(
+            &receiver, [this] { m_core.OnVarValuesChanged(); }, Qt::QueuedConnection);
     };
     Run("LOOP AS $a FROM 1 TO 10000\nEND_LOOP\nLOOP AS $b FROM 1 TO 10000\nEND_LOOP\nTEXT done");
     ASSERT_TRUE(posted);
