@@ -148,7 +148,7 @@ private:
     bool AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning);
     CScriptCommand* MakePassCopy(const CScriptCommand* executed, CScriptCommand* source, int rowNumber,
                                  const CScriptCommand* lastExecuted, bool scanning) const;
-    void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) const;
+    void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent);
     void ExecuteImage(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
     void ExecuteField(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
     void ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);

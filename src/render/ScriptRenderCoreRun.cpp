@@ -282,10 +282,10 @@ CScriptCommand* CScriptRenderCore::MakePassCopy(const CScriptCommand* executed, 
     return pass;
 }
 
-void CScriptRenderCore::ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) const {
+void CScriptRenderCore::ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) {
     CLumevoApp* app = AfxGetApp();
     if (!app) return;
-    const int total = const_cast<CScriptRenderCore*>(this)->LoopRowTotal(depth, -999);
+    const int total = LoopRowTotal(depth, -999);
     const int percent = total ? int(qint64(rowNumber) * 100 / total) : 0;
     app->GetRenderProgressWnd().SetProgress(depth, percent);
     if (depth != 0 || percent - lastPercent < 5) return;
@@ -359,7 +359,7 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
         }
 
         int rowNumber = 0;
-        int lastPercent = -5;
+        int lastPercent = 0;
         if (records) {
             if (!scanning) {
                 ++phase;
@@ -552,6 +552,10 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
 }
 
 void CScriptRenderCore::ClearScript() {
+    if (m_running) {
+        RunWhenIdle([this] { ClearScript(); });
+        return;
+    }
     RenderState.Reset();
     DeleteCommandList(m_executed);
     DeleteAllPages();
