@@ -1,6 +1,6 @@
 #include "ScriptParseViewWindow.h"
 
-#include "RequiredVariablesPane.h"
+#include "ScriptEditorLines.h"
 #include "ScriptRenderView.h"
 #include "ScriptViewPagerBar.h"
 
@@ -31,6 +31,7 @@ CScriptParseView::CScriptParseView(QWidget* parent)
     installEventFilter(this);
     m_renderView->installEventFilter(this);
     m_renderView->viewport()->installEventFilter(this);
+    m_renderView->Core().VarValuesNotify = this;
     connect(m_renderView, &CScriptRenderView::HorizontalScrolled, this, &CScriptParseView::HorizontalScrolled,
             Qt::QueuedConnection);
 }
@@ -56,7 +57,37 @@ void CScriptParseView::AttachEditor(QWidget* scriptListBox, ICustomScriptEditorP
                                     QDockWidget* variablesPane) {
     m_scriptListBox = scriptListBox;
     m_editorPane = editor;
-    m_renderView->Core().AttachEditor(nullptr, dynamic_cast<IRequiredVariables*>(variablesPane));
+    // The editor's line list is reached through whichever of the two offers it.
+    IScriptEditorLines* lines = dynamic_cast<IScriptEditorLines*>(editor);
+    if (!lines) lines = dynamic_cast<IScriptEditorLines*>(scriptListBox);
+    m_renderView->Core().AttachEditor(lines, dynamic_cast<IRequiredVariables*>(variablesPane));
+    UsePane(variablesPane);
+}
+
+void CScriptParseView::UsePane(QDockWidget* pane) {
+    if (!pane) {
+        m_renderView->Core().ShowVariablesPane = nullptr;
+        return;
+    }
+    QPointer<QDockWidget> shown(pane);
+    m_renderView->Core().ShowVariablesPane = [shown] {
+        if (!shown) return;
+        shown->show();
+        shown->raise();
+    };
+}
+
+void CScriptParseView::OnVarValuesChanged(quintptr, qintptr) {
+    // Posted on: the render view handles it once this call has returned.
+    QPointer<CScriptRenderView> view(m_renderView);
+    QMetaObject::invokeMethod(
+        m_renderView,
+        [view] {
+            if (!view) return;
+            view->Core().OnVarValuesChanged();
+            view->Relayout();
+        },
+        Qt::QueuedConnection);
 }
 
 void CScriptParseView::SetPageSetup(short paperSize, short orientation, const QMargins& marginsMm) {
@@ -90,6 +121,7 @@ void CScriptParseView::SetReportTitle(const QString& title) {
 
 void CScriptParseView::SetVariablesPane(QDockWidget* pane) {
     m_renderView->Core().SetVariablesPane(dynamic_cast<IRequiredVariables*>(pane));
+    UsePane(pane);
 }
 
 void CScriptParseView::RecalcLayout() {

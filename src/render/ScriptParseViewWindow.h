@@ -1,5 +1,6 @@
 #pragma once
 #include "CommandTarget.h"
+#include "RequiredVariablesPane.h"
 #include "ScriptParseView.h"
 
 #include <QPointer>
@@ -12,7 +13,10 @@ class ICustomScriptEditorPane;
 // The view a custom report or the script window shows: the render view with the page
 // navigation bar below it. Every operation goes on to the render view; as the report
 // window's command target it prints, previews and copies.
-class CScriptParseView : public QWidget, public IScriptReportView, public ICommandTarget {
+class CScriptParseView : public QWidget,
+                         public IScriptReportView,
+                         public ICommandTarget,
+                         public IVarValuesChangedClient {
     Q_OBJECT
 public:
     explicit CScriptParseView(QWidget* parent = nullptr);
@@ -53,6 +57,9 @@ public:
     bool OnCommand(int id) override;
     std::optional<bool> IsCommandEnabled(int id) const override;
 
+    // The variables pane's values were written back: passed on to the render view.
+    void OnVarValuesChanged(quintptr wParam, qintptr lParam) override;
+
 Q_SIGNALS:
     // The script window follows the render view's horizontal scrolling.
     void HorizontalScrolled();
@@ -61,6 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void UsePane(QDockWidget* pane);
+
     CScriptRenderView* m_renderView;
     CScriptViewPagerBar* m_pagerBar;
     ICustomScriptEditorPane* m_editorPane = nullptr;

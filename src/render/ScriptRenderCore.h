@@ -107,17 +107,11 @@ public:
 
     // The window side's work that needs no window: one page drawn, the report as text,
     // the render state at an editor line and the tab column under the mouse.
-    // How GetStateAtLine reads the attached editor's lines; empty parts mean no editor.
-    struct EditorLineReader {
-        std::function<int()> Count;
-        std::function<CScriptCommand*(int)> Command;
-        std::function<QString(int)> Text;
-    };
-    EditorLineReader EditorLines;
     // Draws CurrentPage on the painter: the sheet on its grey surround unless printing,
     // the content frame and tab guides in editor mode; mirrored for right-to-left.
     void DrawPage(QPainter& painter, bool printing, bool rightToLeft);
     QString GetCopyText() const;
+    // Reads the lines of the attached editor, if any.
     void GetStateAtLine(int line, CScriptRenderState& state, QString& table, QString& indent, quint8& sqlLoop,
                         QString& sql) const;
     // The tab column at x in page pixels (scroll position included); -1 outside the stops.

@@ -1,4 +1,5 @@
 #include "DCWrapper.h"
+#include "ScriptEditorLines.h"
 #include "ScriptRenderCore.h"
 
 #include <QPainter>
@@ -166,13 +167,13 @@ void CScriptRenderCore::GetStateAtLine(int line, CScriptRenderState& state, QStr
     indent.clear();
     sql.clear();
     sqlLoop = 0;
-    if (EditorLines.Count && EditorLines.Command && EditorLines.Text) {
+    if (EditorList) {
         QStringList tables;
         QStringList statements;
         const CScriptCommand* lastNonEmpty = nullptr;
-        const int lines = std::min(EditorLines.Count(), line + 1);
+        const int lines = std::min(EditorList->GetLineCount(), line + 1);
         for (int i = 0; i < lines; ++i) {
-            const CScriptCommand* command = EditorLines.Command(i);
+            const CScriptCommand* command = EditorList->GetLineCommand(i);
             if (command) {
                 const int type = command->GetType();
                 if (type == SCRIPT_FONT) {
@@ -222,7 +223,7 @@ void CScriptRenderCore::GetStateAtLine(int line, CScriptRenderState& state, QStr
                     if (target == 4) state.BannerColour = colour;
                 }
             }
-            const QString text = EditorLines.Text(i);
+            const QString text = EditorList->GetLineText(i);
             if (!text.isEmpty()) {
                 int tabs = 0;
                 while (tabs < text.size() && text.at(tabs) == QLatin1Char('\t'))

@@ -3,6 +3,7 @@
 #include "MainWindowHost.h"
 #include "OfficeReadBack.h"
 #include "PrinterSettingsFile.h"
+#include "ScriptEditorLines.h"
 #include "ScriptParseViewWindow.h"
 #include "ScriptViewPagerBar.h"
 #include "TestEnvironment.h"
@@ -31,6 +32,33 @@ template <typename Dialog> void RenderViewWhenShown(std::function<void(Dialog&)>
         if (dialog->isVisible()) dialog->reject();
     });
 }
+
+// The editor's lines: each with its text and command.
+class RenderViewEditorLines : public IScriptEditorLines {
+public:
+    CScriptCommand* Add(const QString& text) {
+        commands.push_back(std::make_unique<CScriptCommand>());
+        texts.append(text);
+        return commands.back().get();
+    }
+    int GetLineCount() const override { return int(commands.size()); }
+    CScriptCommand* GetLineCommand(int line) const override {
+        return line >= 0 && line < GetLineCount() ? commands[size_t(line)].get() : nullptr;
+    }
+    QString GetLineText(int line) const override { return texts.value(line); }
+    void ReplaceLine(int, const QString&, CScriptCommand*) override {}
+    int GetSelectedLine() const override { return -1; }
+    void ClearSelection() override {}
+    void SelectLine(int) override {}
+    int GetTopIndex() const override { return 0; }
+    void SetTopIndex(int) override {}
+    void ExtendSelectionToBlock() override {}
+    void GetSelectedLines(bool, QString&) override {}
+    void InsertScriptText(const QString&) override {}
+
+    std::vector<std::unique_ptr<CScriptCommand>> commands;
+    QStringList texts;
+};
 
 class RenderViewStatusBar : public IMainWindowHost {
 public:
@@ -248,24 +276,16 @@ TEST_F(ScriptRenderViewTest, TheMouseOverATabColumnShowsItsNumberAndOverTheMargi
 }
 
 TEST_F(ScriptRenderViewTest, ALoopSqlLineGivesTheSqlFlagTheStatementAndCongregations) {
-    std::vector<std::unique_ptr<CScriptCommand>> commands;
-    QStringList texts;
-    const auto line = [&](const QString& text) {
-        commands.push_back(std::make_unique<CScriptCommand>());
-        texts.append(text);
-        return commands.back().get();
-    };
-    CScriptCommand* font = line(QStringLiteral("FONT BOLD, 14"));
+    RenderViewEditorLines editor;
+    CScriptCommand* font = editor.Add(QStringLiteral("FONT BOLD, 14"));
     font->SetFont(QString(), 14, 4, 0, 32 | 4, QString());
-    CScriptCommand* loop = line(QStringLiteral("\tLOOP SQL \"SELECT * FROM Speakers\""));
+    CScriptCommand* loop = editor.Add(QStringLiteral("\tLOOP SQL \"SELECT * FROM Speakers\""));
     loop->SetLoop(QStringLiteral("SQL"), {}, {}, QString(), true, false);
     loop->m_bSqlLoop = 1;
     loop->SetParameterText(QStringLiteral("SELECT * FROM Speakers"));
-    line(QStringLiteral("\t\tTEXT \"x\""))->SetText(QStringLiteral("x"), QStringLiteral("x"), 0);
-    line(QStringLiteral("\tEND_LOOP"))->SetEndLoop();
-    core().EditorLines.Count = [&] { return int(commands.size()); };
-    core().EditorLines.Command = [&](int i) { return commands[size_t(i)].get(); };
-    core().EditorLines.Text = [&](int i) { return texts[i]; };
+    editor.Add(QStringLiteral("\t\tTEXT \"x\""))->SetText(QStringLiteral("x"), QStringLiteral("x"), 0);
+    editor.Add(QStringLiteral("\tEND_LOOP"))->SetEndLoop();
+    core().AttachEditor(&editor, nullptr);
 
     CScriptRenderState state;
     state.Reset();
@@ -289,6 +309,7 @@ TEST_F(ScriptRenderViewTest, ALoopSqlLineGivesTheSqlFlagTheStatementAndCongregat
     EXPECT_TRUE(sql.isEmpty());
     EXPECT_TRUE(table.isEmpty());
     EXPECT_EQ(indent, QStringLiteral("\t"));
+    core().AttachEditor(nullptr, nullptr);
 }
 
 TEST_F(ScriptRenderViewTest, WithoutAnEditorTheStateIsTheResetOne) {

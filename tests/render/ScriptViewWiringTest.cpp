@@ -1,4 +1,5 @@
 #include "ChildFrame.h"
+#include "CustomReportSetup.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
 #include "ReportTypeDlg.h"
@@ -10,6 +11,7 @@
 #include "VariablePromptsDlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -96,4 +98,46 @@ TEST_F(ScriptViewWiringTest, TheReportWindowShowsThePagesAndPassesPreviewAndCopy
     delete frame;
     EXPECT_FALSE(watched.isNull());
     EXPECT_EQ(watched->parent(), nullptr);
+}
+
+TEST_F(ScriptViewWiringTest, ASavedCustomReportOpensWithItsStoredPagesWithoutARun) {
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("PrintHeader"), 0);
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("PrintFooter"), 0);
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("custom.zvd"));
+    {
+        CLumevoDoc saved(app(), types);
+        saved.SetReportType(CLumevoDoc::CustomReportType);
+        saved.SetReportName(QStringLiteral("Stored report"));
+        auto setup = std::make_unique<CCustomReportSetup>();
+        // A run of this script would give other text than the pages stored.
+        setup->ScriptText = QStringLiteral("TEXT \"Run again\"\r\nEOL\r\n");
+        saved.SetReportSetup(std::move(setup));
+        ASSERT_TRUE(saved.ReplaceViewByClass());
+        auto* parseView = dynamic_cast<CScriptParseView*>(saved.GetParseView());
+        QList<CScriptCommand*>& list = parseView->GetRenderView()->Core().ExecutedList();
+        for (const QString& text : {QStringLiteral("Stored one"), QStringLiteral("Stored two")}) {
+            list.append(new CScriptCommand);
+            list.back()->SetText(text, text, 0);
+            list.append(new CScriptCommand);
+            list.back()->SetEndOfLine();
+            list.append(new CScriptCommand);
+            list.back()->SetEndPage();
+        }
+        ASSERT_TRUE(saved.OnSaveDocument(path));
+    }
+    CLumevoDoc opened(app(), types);
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    auto* parseView = dynamic_cast<CScriptParseView*>(opened.GetParseView());
+    ASSERT_NE(parseView, nullptr);
+    auto* view = new CLumevoView(opened);
+    CChildFrame frame(view, &opened);
+    view->OnInitialUpdate();
+    frame.resize(800, 600);
+    frame.show();
+    EXPECT_EQ(parseView->GetRenderView()->Core().ExecutedList().size(), 6);
+    EXPECT_EQ(parseView->GetRenderView()->Core().GetPageCount(), 2);
+    EXPECT_EQ(parseView->GetRenderView()->Core().ReportTitle, QStringLiteral("Stored report"));
+    EXPECT_TRUE(frame.CommandTarget()->OnCommand(57634));
+    EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Stored one\r\nStored two\r\n"));
 }
