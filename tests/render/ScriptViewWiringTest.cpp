@@ -1,5 +1,6 @@
 #include "ChildFrame.h"
 #include "CustomReportSetup.h"
+#include "DefaultDatabaseBuilder.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
 #include "ReportTypeDlg.h"
@@ -140,4 +141,25 @@ TEST_F(ScriptViewWiringTest, ASavedCustomReportOpensWithItsStoredPagesWithoutARu
     EXPECT_EQ(parseView->GetRenderView()->Core().ReportTitle, QStringLiteral("Stored report"));
     EXPECT_TRUE(frame.CommandTarget()->OnCommand(57634));
     EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Stored one\r\nStored two\r\n"));
+}
+
+TEST_F(ScriptViewWiringTest, ANewCustomReportRunsItsScriptIntoTheView) {
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
+    QString error;
+    ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), path, 0, error)) << error.toStdString();
+    app().SetDatabasePath(path);
+    ASSERT_TRUE(app().OpenDatabase());
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    CLumevoDoc document(app(), types);
+    document.SetReportType(CLumevoDoc::CustomReportType);
+    CCustomReportSetup setup;
+    setup.ScriptText =
+        QStringLiteral("TEXT \"Hello\"\r\nEOL\r\nLOOP AS $i FROM 1 TO 2\r\nTEXT {$i}\r\nEOL\r\nEND_LOOP\r\n");
+    document.LoadCustomReport(&setup);
+    auto* parseView = dynamic_cast<CScriptParseView*>(document.GetParseView());
+    ASSERT_NE(parseView, nullptr);
+    EXPECT_EQ(parseView->GetRenderView()->Core().GetPageCount(), 1);
+    EXPECT_TRUE(document.OnCommand(57634));
+    EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Hello\r\n1\r\n2\r\n"));
+    EXPECT_TRUE(messages().requests().isEmpty());
 }
