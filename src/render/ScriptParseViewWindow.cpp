@@ -90,6 +90,43 @@ void CScriptParseView::OnVarValuesChanged(quintptr, qintptr) {
         Qt::QueuedConnection);
 }
 
+void CScriptParseView::SetDateRange(const QString& periodStart, const QString& periodEnd) {
+    m_renderView->Core().SetDateRange(periodStart, periodEnd);
+}
+
+int CScriptParseView::InsertScriptLines(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                                        bool checkVariables) {
+    const int result = m_renderView->Core().InsertScriptLines(lines, before, first, checkVariables);
+    m_renderView->Relayout();
+    return result;
+}
+
+void CScriptParseView::DeleteCommands(const QList<CScriptCommand*>& commands) {
+    m_renderView->Core().DeleteCommands(commands);
+    m_renderView->Relayout();
+}
+
+void CScriptParseView::UpdateVariable(CScriptCommand* command) {
+    m_renderView->Core().UpdateVariable(command);
+}
+
+void CScriptParseView::RemoveVariable(const QList<int>& editorLines) {
+    m_renderView->Core().RemoveVariable(editorLines);
+}
+
+void CScriptParseView::PostEditCommand(CScriptCommand* command, bool post) {
+    m_renderView->Core().PostEditCommand(command, post);
+}
+
+int CScriptParseView::GetNumTabStops() const {
+    return m_renderView->Core().NumTabStops;
+}
+
+void CScriptParseView::GetStateAtLine(int line, CScriptRenderState& state, QString& table, QString& indent,
+                                      quint8& sqlLoop, QString& sql) const {
+    m_renderView->GetStateAtLine(line, state, table, indent, sqlLoop, sql);
+}
+
 void CScriptParseView::SetPageSetup(short paperSize, short orientation, const QMargins& marginsMm) {
     m_renderView->Core().SetPageSetup(paperSize, orientation, QMarginsF(marginsMm));
 }

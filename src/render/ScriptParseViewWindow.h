@@ -3,10 +3,13 @@
 #include "RequiredVariablesPane.h"
 #include "ScriptParseView.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class CScriptCommand;
 class CScriptRenderView;
+struct CScriptRenderState;
 class CScriptViewPagerBar;
 class ICustomScriptEditorPane;
 
@@ -24,6 +27,18 @@ public:
 
     CScriptRenderView* GetRenderView() const { return m_renderView; }
     CScriptViewPagerBar* GetPagerBar() const { return m_pagerBar; }
+
+    // The render view's operations for the script editor; the pages follow a change.
+    void SetDateRange(const QString& periodStart, const QString& periodEnd);
+    int InsertScriptLines(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                          bool checkVariables);
+    void DeleteCommands(const QList<CScriptCommand*>& commands);
+    void UpdateVariable(CScriptCommand* command);
+    void RemoveVariable(const QList<int>& editorLines);
+    void PostEditCommand(CScriptCommand* command, bool post);
+    int GetNumTabStops() const;
+    void GetStateAtLine(int line, CScriptRenderState& state, QString& table, QString& indent, quint8& sqlLoop,
+                        QString& sql) const;
 
     // IScriptParseView
     QWidget* View() override { return this; }

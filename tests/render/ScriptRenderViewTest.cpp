@@ -324,3 +324,14 @@ TEST_F(ScriptRenderViewTest, WithoutAnEditorTheStateIsTheResetOne) {
     EXPECT_EQ(sqlLoop, 0);
     EXPECT_TRUE(table.isEmpty() && indent.isEmpty() && sql.isEmpty());
 }
+
+TEST_F(ScriptRenderViewTest, LinesInsertedThroughTheViewAreRunAndPaginated) {
+    QStringList lines{QStringLiteral("TEXT \"A\""), QStringLiteral("EOL"), QStringLiteral("ENDPAGE"),
+                      QStringLiteral("TEXT \"B\""), QStringLiteral("EOL")};
+    CScriptCommand* first = nullptr;
+    m_view->InsertScriptLines(lines, nullptr, &first, false);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(core().GetPageCount(), 2);
+    EXPECT_EQ(core().GetCopyText(), QStringLiteral("A\r\nB\r\n"));
+    EXPECT_EQ(m_view->GetNumTabStops(), core().NumTabStops);
+}
