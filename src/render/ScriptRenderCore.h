@@ -73,8 +73,8 @@ public:
                                                bool noDateRange, const QStringList& criteria,
                                                ScriptValueMap* rowMap, int mode, bool rawSql,
                                                const QString& sqlText, const CScriptCommand* source);
-    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap,
-                    bool rawSql, const QString& sqlText);
+    bool TestClause(const QString& table, const QStringList& criteria, ScriptValueMap* rowMap, bool rawSql,
+                    const QString& sqlText);
     bool EvaluateCondition(const QString& condition, const QString& table, ScriptValueMap* rowMap,
                            bool rawSql, const QString& sqlText);
 
