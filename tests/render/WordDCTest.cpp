@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {}},
         WordDCTabCase{
             "EmptyLineWritesNothing", 1, {{""}, WordDCTestTab(-10), WordDCTestTab(2), {""}}, nullptr, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WordDCTest, LeadingBlanksTakeTheFontOfTheFirstText) {
     AddTab(2, 1);
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, WordDCSeparatorTest,
                                            WordDCSeparatorCase{"ThinDot", 0x21, 2, 4},
                                            WordDCSeparatorCase{"DotWinsOverDouble", 0xA4, 2, 24},
                                            WordDCSeparatorCase{"NoFlags", 0x00, 1, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WordDCTest, ImageSizeIsMeasuredAtTheScreensResolution) {
     const QSizeF size = CWordDC::GetImageSizeMm(WriteImage(QStringLiteral("wide.png"), 378, 189));
@@ -316,7 +316,9 @@ class WordDCMissingImageTest : public WordDCTest, public ::testing::WithParamInt
 TEST_P(WordDCMissingImageTest, CrossStandsInAtItsNaturalSize) {
     InstallCross();
     const QString path = QDir(tempDir()).filePath(QStringLiteral("gone.png"));
-    if (GetParam().pipe) ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (GetParam().pipe) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
     AddText(QStringLiteral("*"), WordDCTestFont(QStringLiteral("$IMAGE"), 50), 0x02FFFFFF, path);
     EndLine();
     const QSizeF cross = CWordDC::GetImageSizeMm(QDir(programDir()).filePath(QStringLiteral("cross.bmp")));
@@ -329,7 +331,7 @@ TEST_P(WordDCMissingImageTest, CrossStandsInAtItsNaturalSize) {
 INSTANTIATE_TEST_SUITE_P(Images, WordDCMissingImageTest,
                          ::testing::Values(WordDCMissingCase{"Missing", false},
                                            WordDCMissingCase{"NamedPipe", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WordDCTest, UnreadablePictureEndsOnlyItsItem) {
     const QString path = QDir(tempDir()).filePath(QStringLiteral("broken.png"));
