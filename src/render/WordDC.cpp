@@ -293,6 +293,9 @@ void CWordDC::WriteSnippet(const CTextSnippet& snippet) {
             QString image;
             snippet.GetFont(font, textColour, backColour, image);
             const std::optional<quint32> kept = selection->Shading();
+            // Typing goes in where the selection starts: the fonts below are for
+            // the typed parts, never for a paragraph mark the banner left selected.
+            selection->Collapse(WordConst::wdCollapseStart);
             // The writer selects nothing backwards, so each part's font is set
             // where it is typed; the document is the same.
             for (const QString& part : WordDCSplitParts(UnescapeLineBreaks(snippet.Text))) {

@@ -194,17 +194,21 @@ TEST_F(CustomReportExportTest, TabsBecomeStopsAndBlanks) {
     const CustomExportParagraph centred = Paragraph(QStringLiteral("Centred"));
     EXPECT_EQ(centred.text, QStringLiteral("Centredline"));
     EXPECT_TRUE(centred.format.contains(QStringLiteral("\\qc")));
-    // Five lines with text; the line of tabs alone writes nothing.
+    // Five lines and the paragraph the document ends in; the line of tabs alone writes nothing.
     QStringList texts;
     for (const CustomExportParagraph& p : Paragraphs())
-        if (!p.text.isEmpty()) texts << p.text;
-    EXPECT_EQ(texts.size(), 5) << texts.join(QLatin1Char('|')).toStdString();
+        texts << p.text;
+    ASSERT_EQ(texts.size(), 6) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.back(), QString());
 
     const QString pdf = Pdf();
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = OfficeReadBack::PdfText(pdf);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Name {2,}Date")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Relative        after")));
+    // pdftotext only approximates the width of the blanks.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Relative {4,}after"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n {4,}Indented"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Centredline")));
 }
 

@@ -212,6 +212,17 @@ TEST_F(WordDCTest, HighlightLeavesTheBlanksAlone) {
     EXPECT_FALSE(m_dc->GetWord()->Document()->Selection().Shading().has_value());
 }
 
+TEST_F(WordDCTest, HighlightOfTheFirstItemStaysOffTheBanner) {
+    m_dc->SetBannerColour(0x02FFFFFF);
+    AddText(QStringLiteral("word"), WordDCTestFont(QStringLiteral("Arial"), 12), 0x0200FFFF);
+    EndLine();
+    const QList<CWordParagraph> paragraphs = Paragraphs();
+    ASSERT_EQ(paragraphs.size(), 1);
+    EXPECT_EQ(paragraphs[0].format.shading, std::optional<quint32>(0xFFFFFF));
+    ASSERT_EQ(paragraphs[0].runs.size(), 1);
+    EXPECT_EQ(paragraphs[0].runs[0].font.shading, std::optional<quint32>(0x00FFFF));
+}
+
 TEST_F(WordDCTest, EscapedLineBreaksBecomeParagraphs) {
     AddText(QStringLiteral("one\\r\\ntwo"));
     EndLine();
