@@ -425,11 +425,16 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
             const QString variable = RunDriverStripDollar(copy->m_strLoopVariable);
             const QString rowCount = RunDriverStripDollar(copy->m_strRowCountVariable);
-            while (!list.isEmpty()) {
+            // The list is read from a position rather than cut: values may be long and many.
+            qsizetype at = 0;
+            while (at < list.size()) {
                 if (StopRequested()) break;
-                const qsizetype comma = list.indexOf(u',');
-                const QString value = (comma < 0 ? list : list.left(comma)).trimmed();
-                list = comma < 0 ? QString() : list.mid(comma + 1).trimmed();
+                qsizetype comma = list.indexOf(u',', at);
+                if (comma < 0) comma = list.size();
+                const QString value = QStringView(list).mid(at, comma - at).trimmed().toString();
+                at = comma + 1;
+                while (at < list.size() && list.at(at).isSpace())
+                    ++at;
                 index = loopIndex;
                 CScriptCommand* pass = MakePassCopy(copy.get(), source, ++rowNumber, lastExecuted, scanning);
                 if (!AppendExecuted(output, pass, scanning)) break;
