@@ -501,7 +501,7 @@ void CScriptRenderCore::DeleteCommandList(QList<CScriptCommand*>& commands) {
     doomed.swap(commands);
     const qsizetype count = doomed.size();
     for (qsizetype i = 0; i < count; ++i) {
-        if (executed) PumpEvents(false);
+        if (executed) PumpEvents(true);
         delete doomed.at(i);
         if (app) app->GetPageProgressWnd().SetProgress(0, int((i + 1) * 100 / count));
     }
@@ -543,7 +543,7 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
         for (auto it = range.first; it != range.second; ++it) {
             CScriptCommand*& slot = m_executed[it->second];
             if (!slot) continue;
-            PumpEvents(false);
+            PumpEvents(true);
             delete slot;
             slot = nullptr;
             ++deleted;
