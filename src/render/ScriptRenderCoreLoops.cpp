@@ -2,8 +2,8 @@
 #include "Recordset.h"
 #include "ScriptRenderCore.h"
 
-bool CScriptRenderCore::RunLoop(CScriptCommand* source, CScriptCommand* copy, ScriptValueMap*, const TalkThemeMap*,
-                                bool, quint8*) {
+bool CScriptRenderCore::RunLoop(CScriptCommand* source, CScriptCommand* copy, ScriptValueMap*,
+                                const TalkThemeMap*, bool, quint8*) {
     if (source && copy) copy->CopyFrom(source);
     return true;
 }
@@ -12,9 +12,11 @@ std::unique_ptr<CRecordset> CScriptRenderCore::BuildLoopQuery(QString, const QSt
                                                               const QString&, const CScriptCommand*) {
     return nullptr;
 }
-bool CScriptRenderCore::TestClause(const QString&, const QStringList&, ScriptValueMap*, bool, const QString&) {
+bool CScriptRenderCore::TestClause(const QString&, const QStringList&, ScriptValueMap*, bool,
+                                   const QString&) {
     return false;
 }
-bool CScriptRenderCore::EvaluateCondition(const QString&, const QString&, ScriptValueMap*, bool, const QString&) {
+bool CScriptRenderCore::EvaluateCondition(const QString&, const QString&, ScriptValueMap*, bool,
+                                          const QString&) {
     return false;
 }

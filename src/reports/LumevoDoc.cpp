@@ -141,7 +141,7 @@ void CLumevoDoc::UpdateAllViews() {
 
 bool CLumevoDoc::OnCommand(int id) {
     // A custom report's script view serves its own printing and copying.
-    if (auto* script = dynamic_cast<ICommandTarget*>(GetParseView()); script && script->OnCommand(id))
+    if (auto* target = dynamic_cast<ICommandTarget*>(GetParseView()); target && target->OnCommand(id))
         return true;
     IReportView* view = m_views.value(0);
     switch (id) {
@@ -176,8 +176,8 @@ bool CLumevoDoc::OnCommand(int id) {
 }
 
 std::optional<bool> CLumevoDoc::IsCommandEnabled(int id) const {
-    if (const auto* script = dynamic_cast<const ICommandTarget*>(GetParseView()))
-        if (const std::optional<bool> enabled = script->IsCommandEnabled(id)) return enabled;
+    if (const auto* target = dynamic_cast<const ICommandTarget*>(GetParseView()))
+        if (const std::optional<bool> enabled = target->IsCommandEnabled(id)) return enabled;
     switch (id) {
     case FileClose:
         return true;

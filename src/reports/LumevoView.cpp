@@ -72,29 +72,27 @@ CLumevoView::CLumevoView(CLumevoDoc& document, QWidget* parent) : QWidget(parent
 }
 
 CLumevoView::~CLumevoView() {
-    m_document.RemoveView(this);
-    // The document deletes its script view, after this window is gone.
     if (m_scriptView) m_scriptView->setParent(nullptr);
+    m_document.RemoveView(this);
 }
 
 void CLumevoView::OnInitialUpdate() {
     const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType());
     const CReportSetup* setup = m_document.GetReportSetup();
     m_slipsMode = info && info->slipsMode && setup && info->slipsMode(setup);
-    if (m_slipsMode) {
+    if (IScriptReportView* scriptView = m_document.GetParseView()) {
+        if (!m_scriptView && scriptView->View()) {
+            m_scriptView = scriptView->View();
+            layout()->addWidget(m_scriptView);
+            m_scriptView->show();
+        }
+    } else if (m_slipsMode) {
         if (!m_slipsArea) {
             m_slipsArea = new QScrollArea(this);
             m_slipsArea->setObjectName(QStringLiteral("slipsArea"));
             m_slipsCanvas = new ViewSlipsCanvas(*this, m_slipsArea);
             m_slipsArea->setWidget(m_slipsCanvas);
             layout()->addWidget(m_slipsArea);
-        }
-    } else if (IScriptReportView* script = m_document.GetParseView(); script && script->View()) {
-        // A custom report shows its pages in the script view.
-        if (!m_scriptView) {
-            m_scriptView = script->View();
-            layout()->addWidget(m_scriptView);
-            m_scriptView->show();
         }
     } else if (!m_grid) {
         m_grid = new CGridCtrl(this);

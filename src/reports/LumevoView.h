@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QFont>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -122,9 +121,9 @@ private:
     CLumevoDoc& m_document;
     CGridCtrl* m_grid = nullptr;
     QScrollArea* m_slipsArea = nullptr;
-    // A custom report's script view, which its document owns.
-    QPointer<QWidget> m_scriptView;
     QWidget* m_slipsCanvas = nullptr;
+    // A custom report's script view, shown in place of the grid; the document owns it.
+    QWidget* m_scriptView = nullptr;
     bool m_slipsMode = false;
     int m_pageCount = 0;
     int m_currentPage = 0;
