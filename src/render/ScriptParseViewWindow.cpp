@@ -1,5 +1,6 @@
 #include "ScriptParseViewWindow.h"
 
+#include "CustomReportExport.h"
 #include "ScriptEditorLines.h"
 #include "ScriptRenderView.h"
 #include "ScriptViewPagerBar.h"
@@ -216,7 +217,7 @@ bool CScriptParseView::OnCommand(int id) {
         m_renderView->CopyToClipboard();
         return true;
     case ParseViewFileExport:
-        // Disabled until the report can be written as a document.
+        if (IsCustomReportExportEnabled()) ExportCustomReport(m_renderView->Core(), this);
         return true;
     default:
         return false;
@@ -231,7 +232,7 @@ std::optional<bool> CScriptParseView::IsCommandEnabled(int id) const {
     case ParseViewEditCopy:
         return true;
     case ParseViewFileExport:
-        return false;
+        return IsCustomReportExportEnabled();
     default:
         return std::nullopt;
     }

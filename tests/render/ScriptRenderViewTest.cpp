@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -247,8 +248,19 @@ TEST_F(ScriptRenderViewTest, CopyPutsTheReportOnTheClipboardAsText) {
     EXPECT_EQ(core().GetCopyText(), QStringLiteral("Name\tx\r\n\r\n\r\n\r\n"));
 }
 
-TEST_F(ScriptRenderViewTest, ExportStaysDisabled) {
+TEST_F(ScriptRenderViewTest, ExportIsOfferedWithWordAndWritesTheDocument) {
+    app().SetWordAvailable(false);
     EXPECT_EQ(m_view->IsCommandEnabled(32776), std::optional<bool>(false));
+    EXPECT_TRUE(m_view->OnCommand(32776));
+    EXPECT_TRUE(fileDialogs().requests().isEmpty());
+    app().SetWordAvailable(true);
+    EXPECT_EQ(m_view->IsCommandEnabled(32776), std::optional<bool>(true));
+    Pages(2);
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("report.DOC"));
+    fileDialogs().pushAnswer(path);
+    EXPECT_TRUE(m_view->OnCommand(32776));
+    EXPECT_EQ(fileDialogs().requests().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(m_view->IsCommandEnabled(57601), std::nullopt);
     EXPECT_FALSE(m_view->OnCommand(57601));
 }
