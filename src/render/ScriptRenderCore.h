@@ -3,10 +3,13 @@
 #include "ScriptPageLayout.h"
 #include "ScriptRunContext.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -138,7 +141,46 @@ public:
     bool AbortRun = false;
     CScriptRunContext RunContext;
 
+    // Run limits, and the hooks of the window around the core.
+    // The executed list never grows past this; there the run stops as for Escape.
+    int MaxExecutedCommands = 1000000;
+    // Pending events are dispatched before a command once this many ms have passed.
+    int PumpIntervalMs = 10;
+    // Told, through the event queue, to open the dialog that edits the command.
+    std::function<void(CScriptCommand*)> EditCommandHandler;
+    // Shows and activates the variables pane, whose window the view holds.
+    std::function<void()> ShowVariablesPane;
+    // The window the variables pane tells of changed values.
+    QObject* VarValuesNotify = nullptr;
+    bool IsRunning() const { return m_running; }
+    // Runs the request now, or through the event queue once the run going on has ended.
+    void RunWhenIdle(std::function<void()> request);
+
 private:
+    // Run helpers.
+    int InsertLinesNow(QStringList& lines, CScriptCommand* before, CScriptCommand** first, bool checkVariables);
+    void BeginRun();
+    void EndRun();
+    void PumpEvents(bool force);
+    bool StopRequested();
+    bool AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning);
+    CScriptCommand* MakePassCopy(const CScriptCommand* executed, CScriptCommand* source, int rowNumber,
+                                 const CScriptCommand* lastExecuted, bool scanning) const;
+    void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) const;
+    void ExecuteImage(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
+    void ExecuteField(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
+    void ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
+    void ExecuteTab(CScriptCommand* source, CScriptCommand* copy, bool scanning);
+    void ExecuteCongMeetTime(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
+    void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
+    void RefreshVariablesPane();
+
+    bool m_running = false;
+    std::unique_ptr<QObject> m_runInput;
+    std::vector<std::function<void()>> m_deferred;
+    std::unique_ptr<QObject> m_queue;
+    QElapsedTimer m_pumpClock;
+
     QList<CScriptCommand*> m_executed;
     // Owners of VariableValues, VariablePrompts and VariableChoices.
     std::unique_ptr<ScriptValueMap> m_values;

@@ -1,0 +1,582 @@
+// The run driver: script text to lines, lines to commands, commands to the
+// executed list, and that list kept, deleted and stored.
+#include "Archive.h"
+#include "LumevoApp.h"
+#include "Recordset.h"
+#include "Script.h"
+#include "ScriptLineParser.h"
+#include "ScriptLines.h"
+#include "ScriptRenderCore.h"
+#include "ScriptRunInputFilter.h"
+#include "ScriptRunLog.h"
+#include "Services.h"
+#include "WaitCursor.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+Q_LOGGING_CATEGORY(lcScriptRun, "tessary.script.run", QtWarningMsg)
+
+namespace {
+// The index of the END that closes the block opened at index.
+int RunDriverMatchingEnd(const QList<CScriptCommand*>& commands, int index) {
+    int depth = 0;
+    for (int i = index; i < commands.size(); ++i) {
+        const CScriptCommand* command = commands.at(i);
+        if (!command || command->GetType() != SCRIPT_LOOP) continue;
+        depth += command->IsBlockEnd() ? -1 : 1;
+        if (depth == 0) return i;
+    }
+    return int(commands.size()) - 1;
+}
+
+QString RunDriverStripDollar(const QString& name) {
+    return name.startsWith(u'$') ? name.mid(1) : name;
+}
+
+bool RunDriverIsTableLoopPass(const CScriptCommand* command) {
+    return command && command->GetType() == SCRIPT_LOOP && !command->IsBlockEnd() && !command->m_bIf &&
+           !command->m_bCountedLoop && !command->m_bOptionLoop;
+}
+} // namespace
+
+// --- Run state ----------------------------------------------------------------
+
+void CScriptRenderCore::RunWhenIdle(std::function<void()> request) {
+    if (!request) return;
+    if (!m_running) {
+        request();
+        return;
+    }
+    m_deferred.push_back(std::move(request));
+}
+
+void CScriptRenderCore::BeginRun() {
+    m_running = true;
+    m_pumpClock.invalidate();
+    if (QCoreApplication::instance()) m_runInput = std::make_unique<CScriptRunInputFilter>(*this);
+}
+
+void CScriptRenderCore::EndRun() {
+    m_runInput.reset();
+    m_running = false;
+    if (m_deferred.empty()) return;
+    // Posted, so each starts from the event loop and never inside this run's callers.
+    if (!m_queue) m_queue = std::make_unique<QObject>();
+    std::vector<std::function<void()>> requests;
+    requests.swap(m_deferred);
+    for (auto& request : requests)
+        QMetaObject::invokeMethod(m_queue.get(), [this, request] { RunWhenIdle(request); }, Qt::QueuedConnection);
+}
+
+void CScriptRenderCore::PumpEvents(bool force) {
+    if (!QCoreApplication::instance()) return;
+    if (!force && m_pumpClock.isValid() && m_pumpClock.elapsed() < PumpIntervalMs) return;
+    QCoreApplication::processEvents();
+    m_pumpClock.start();
+}
+
+bool CScriptRenderCore::StopRequested() {
+    if (!AbortRun) return false;
+    // Keys typed while the run went on must not act once it has stopped.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::ShortcutOverride);
+    return true;
+}
+
+bool CScriptRenderCore::AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning) {
+    // A scan's list is thrown away at once; only what stays counts against the cap.
+    if (!scanning && m_executed.size() + output.size() >= MaxExecutedCommands) {
+        delete command;
+        AbortRun = true;
+        return false;
+    }
+    output.append(command);
+    return true;
+}
+
+int CScriptRenderCore::LoopRowTotal(int depth, int value) {
+    if (depth < 0 || depth >= CScriptRunContext::MaxLoopDepth) return 0;
+    int& total = RunContext.m_arrLoopRowTotals[size_t(depth)];
+    if (value != -999) total = value;
+    return total;
+}
+
+ScriptValueMap* CScriptRenderCore::GetDepthRowMap(int depth) {
+    if (depth < 0 || depth >= CScriptRunContext::MaxLoopDepth) return nullptr;
+    return &RunContext.m_arrDepthRowMaps[size_t(depth)];
+}
+
+// --- Parsing ------------------------------------------------------------------
+
+void CScriptRenderCore::ParseScript() {
+    if (m_running) {
+        RunWhenIdle([this] { ParseScript(); });
+        return;
+    }
+    BeginRun();
+    DeleteCommandList(m_executed);
+    ParsedScript->RemoveAll();
+    QStringList lines;
+    QString rest = ScriptText;
+    while (!rest.isEmpty()) {
+        QString line;
+        ExtractFirstLine(line, rest);
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        lines.append(line);
+    }
+    CScriptCommand* first = nullptr;
+    const int result = InsertLinesNow(lines, nullptr, &first, true);
+    EndRun();
+    if (result != 0 && result != 1)
+        CServices::message(QStringLiteral("Begin Parsing Script error: %1").arg(result), MsgIcon::Error);
+}
+
+int CScriptRenderCore::ParseLines(std::vector<std::unique_ptr<CScriptCommand>>& commands, QStringList& lines) {
+    CScriptLineParser parser;
+    parser.m_strLocalCongregation = LocalCongregation;
+    parser.m_strPeriodStart = PeriodStartText;
+    parser.m_strPeriodEnd = PeriodEndText;
+    parser.m_pVariableValues = VariableValues;
+    parser.m_pVariablePrompts = VariablePrompts;
+    parser.m_pVariableChoices = VariableChoices;
+    parser.m_bEditorMode = EditorMode != 0;
+    parser.m_strReportTitle = ReportTitle;
+    parser.m_fnVariablesChanged = [this] { RefreshVariablesPane(); };
+    return parser.ParseLines(commands, lines);
+}
+
+int CScriptRenderCore::InsertScriptLines(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                                         bool checkVariables) {
+    if (first) *first = nullptr;
+    // A run never starts inside another: the tables and maps it works on are shared.
+    if (m_running) return -1;
+    BeginRun();
+    const int result = InsertLinesNow(lines, before, first, checkVariables);
+    EndRun();
+    return result;
+}
+
+int CScriptRenderCore::InsertLinesNow(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                                      bool checkVariables) {
+    if (first) *first = nullptr;
+    CScriptRunScope scope(RunContext);
+    RunContext.m_mapLoopErrors.clear();
+    qCDebug(lcScriptRun).noquote() << QString(58, u'=');
+    CLumevoApp* app = AfxGetApp();
+    if (app) app->GetRenderProgressWnd().Show(QColor(0, 0xFF, 0), 12587);
+    WaitCursor wait;
+    if (VariableValues) VariableValues->insert(QStringLiteral("NumTabStops"), QString::number(NumTabStops));
+
+    int result = 1;
+    std::vector<std::unique_ptr<CScriptCommand>> made;
+    if (!lines.isEmpty()) {
+        result = ParseLines(made, lines) ? 0 : -1;
+        if (result == 0) {
+            for (const auto& command : made)
+                CScriptParser::ForgetCommandErrors(command.get());
+            if (checkVariables && CScriptParser::CheckRequiredVariables(made, ParsedScript.get()) == -2)
+                result = -2;
+        }
+        if (result == 0 && !made.empty()) {
+            CScript* block = before ? before->GetOwnerScript() : ParsedScript.get();
+            const int at = !block ? -1 : before ? block->Find(before) : block->GetCount();
+            if (at >= 0) {
+                QList<CScriptCommand*> added;
+                for (const auto& command : made)
+                    added.append(command.get());
+                if (block->InsertBlock(made, at)) {
+                    RunScriptInto(added, before);
+                    if (first) *first = added.value(0);
+                }
+            }
+        }
+    }
+    if (app) app->GetRenderProgressWnd().DestroyWindow();
+    return result;
+}
+
+// --- Running ------------------------------------------------------------------
+
+void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands, CScriptCommand* before) {
+    const bool own = !m_running;
+    if (own) BeginRun();
+    std::optional<CScriptRunScope> scope;
+    if (CScriptRunContext::Active() != &RunContext) scope.emplace(RunContext);
+    AbortRun = false;
+    const auto run = [&](CScriptCommand* lastExecuted, CScriptCommand* pass, int position) {
+        QList<CScriptCommand*> output;
+        int index = 0;
+        ScriptValueMap* rowMap = pass ? pass->GetVariableSnapshot() : nullptr;
+        RunScript(output, newCommands, index, rowMap, TalkTitles, nullptr,
+                  pass ? pass->GetPreviousCommand() : nullptr, lastExecuted, false, 0, 0);
+        for (int i = 0; i < output.size(); ++i)
+            m_executed.insert(position + i, output.at(i));
+        return int(output.size());
+    };
+
+    if (!before) {
+        run(m_executed.isEmpty() ? nullptr : m_executed.back(), nullptr, int(m_executed.size()));
+    } else {
+        for (int start = 0; start < m_executed.size();) {
+            int at = -1;
+            for (int i = start; i < m_executed.size(); ++i) {
+                if (m_executed.at(i) && m_executed.at(i)->GetPreviousCommand() == before) {
+                    at = i;
+                    break;
+                }
+            }
+            if (at < 0) break;
+            start = at + 1;
+            const CScriptCommand* occurrence = m_executed.at(at);
+            // A later pass of the same block: the lines go before its first pass only.
+            if (occurrence->GetType() == SCRIPT_LOOP && !occurrence->IsBlockEnd() && at > 0) {
+                const CScriptCommand* previous = m_executed.at(at - 1);
+                if (previous && previous->GetType() == SCRIPT_LOOP && previous->IsBlockEnd() &&
+                    previous->GetLinkedCommand() == before)
+                    continue;
+            }
+            // The nearest table-loop pass that encloses the occurrence gives the row.
+            CScriptCommand* pass = nullptr;
+            int open = 0;
+            for (int i = at - 1; i >= 0 && !pass; --i) {
+                CScriptCommand* command = m_executed.at(i);
+                if (!command || command->GetType() != SCRIPT_LOOP) continue;
+                if (command->IsBlockEnd()) {
+                    ++open;
+                } else if (open > 0) {
+                    --open;
+                } else if (RunDriverIsTableLoopPass(command)) {
+                    pass = command;
+                }
+            }
+            const int added = run(at > 0 ? m_executed.at(at - 1) : nullptr, pass, at);
+            start += added;
+        }
+    }
+    if (own) EndRun();
+}
+
+CScriptCommand* CScriptRenderCore::MakePassCopy(const CScriptCommand* executed, CScriptCommand* source,
+                                                int rowNumber, const CScriptCommand* lastExecuted,
+                                                bool scanning) const {
+    auto* pass = new CScriptCommand(*executed);
+    pass->SetPreviousCommand(source);
+    pass->m_nTalkNumber = quint16(rowNumber);
+    ScriptValueMap values;
+    if (!scanning && lastExecuted) lastExecuted->GetVariableValues(values);
+    if (VariableValues)
+        for (auto it = VariableValues->cbegin(); it != VariableValues->cend(); ++it)
+            values.insert(it.key(), it.value());
+    pass->SetVariableValues(values);
+    return pass;
+}
+
+void CScriptRenderCore::ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) const {
+    CLumevoApp* app = AfxGetApp();
+    if (!app) return;
+    const int total = const_cast<CScriptRenderCore*>(this)->LoopRowTotal(depth, -999);
+    const int percent = total ? int(qint64(rowNumber) * 100 / total) : 0;
+    app->GetRenderProgressWnd().SetProgress(depth, percent);
+    if (depth != 0 || percent - lastPercent < 5) return;
+    lastPercent = percent;
+    QString text = app->LoadString(304);
+    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(phase));
+    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(percent));
+    text.replace(QLatin1String("%%"), QLatin1String("%"));
+    app->SetStatusBarText(text);
+}
+
+void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CScriptCommand*>& commands,
+                                  int& index, ScriptValueMap* rowMap, const TalkThemeMap* talkTitles,
+                                  CScriptCommand* enclosingPass, CScriptCommand* enclosingSource,
+                                  CScriptCommand*& lastExecuted, bool scanning, double depth, quint8 elseState) {
+    Q_UNUSED(enclosingPass);
+    const int level = int(depth);
+    CLumevoApp* app = AfxGetApp();
+    int phase = 0;
+    for (; index >= 0 && index < commands.size(); ++index) {
+        PumpEvents(false);
+        CScriptCommand* source = commands.at(index);
+        if (!source) continue;
+        RunContext.m_pCurrentCommand = source;
+        if (!scanning && !output.isEmpty()) lastExecuted = output.back();
+        CScriptCommand* const lastBefore = lastExecuted;
+        auto copy = std::make_unique<CScriptCommand>();
+        if (source->GetType() == SCRIPT_LOOP) source->SetLinkedCommand(enclosingSource);
+        ExecuteCommand(source, rowMap, copy.get(), lastExecuted, scanning, &elseState);
+        RunContext.m_pCurrentCommand = source;
+        if (!scanning) lastExecuted = copy.get();
+
+        if (copy->GetType() != SCRIPT_LOOP) {
+            copy->SetPreviousCommand(source);
+            CScriptCommand* made = copy.release();
+            if (!AppendExecuted(output, made, scanning) && !scanning) lastExecuted = lastBefore;
+            continue;
+        }
+        if (copy->IsBlockEnd()) {
+            copy->SetPreviousCommand(source);
+            copy->SetLinkedCommand(enclosingSource);
+            CScriptCommand* made = copy.release();
+            if (!AppendExecuted(output, made, scanning) && !scanning) lastExecuted = lastBefore;
+            return;
+        }
+
+        // A LOOP or IF: a scan pass finds the END of its block.
+        const int loopIndex = index;
+        {
+            QList<CScriptCommand*> scratch;
+            CScriptCommand* scanLast = lastExecuted;
+            index = loopIndex + 1;
+            RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true, depth + 1,
+                      elseState);
+            qDeleteAll(scratch);
+            // The scan left its own last command and flag published.
+            RunContext.m_pCurrentCommand = source;
+            RunContext.m_bScanning = scanning;
+        }
+        LoopRowTotal(level, 0);
+        const bool isIf = copy->m_bIf != 0;
+        const bool valueLoop = copy->m_bCountedLoop || copy->m_bOptionLoop;
+        CRecordset* records = copy->GetRecordset();
+        if (!records && !valueLoop) {
+            // No record set (no database, or a query that failed): skipped with its body.
+            index = RunDriverMatchingEnd(commands, loopIndex);
+            copy.reset();
+            if (!scanning) lastExecuted = output.isEmpty() ? lastBefore : output.back();
+            continue;
+        }
+
+        int rowNumber = 0;
+        int lastPercent = -5;
+        if (records) {
+            if (!scanning) {
+                ++phase;
+                int rows = 0;
+                while (!records->IsEOF()) {
+                    records->MoveNext();
+                    ++rows;
+                }
+                LoopRowTotal(level, rows);
+                if (rows) records->MoveFirst();
+                if (app) app->GetRenderProgressWnd().SetProgress(level, 0);
+            }
+            ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
+            while (!records->IsEOF()) {
+                if (StopRequested()) break;
+                if (app) app->ReleaseRecordsetCache(records);
+                index = loopIndex;
+                CScriptCommand* pass = MakePassCopy(copy.get(), source, ++rowNumber, lastExecuted, scanning);
+                if (!AppendExecuted(output, pass, scanning)) break;
+                if (isIf) {
+                    pass->SetVariableSnapshot(outerRows);
+                } else {
+                    if (app) app->ReadRowIntoMap(records, pass->GetVariableSnapshot(), copy->m_bSqlLoop != 0);
+                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"), QString::number(rowNumber));
+                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"), QString::number(rowNumber));
+                }
+                ScriptValueMap values;
+                pass->GetVariableValues(values);
+                if (VariableValues)
+                    for (auto it = VariableValues->cbegin(); it != VariableValues->cend(); ++it)
+                        values.insert(it.key(), it.value());
+                pass->SetVariableValues(values);
+                if (!scanning) lastExecuted = pass;
+                index = loopIndex + 1;
+                RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles, pass,
+                          source, lastExecuted, scanning, depth + 1, elseState);
+                records->MoveNext();
+                if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
+            }
+        } else {
+            // Counted and option loops. A scan needs only the END, which it finds by
+            // counting: running their values there would cost as much as the run again
+            // at every level of nesting.
+            QString list;
+            if (!scanning && !AbortRun)
+                copy->EvaluateLoopRange(list, VariableValues, VariableChoices, rowMap, talkTitles);
+            list = list.trimmed();
+            const int total = int(list.count(u',')) + 1;
+            LoopRowTotal(level, total);
+            if (!scanning) {
+                ++phase;
+                if (app) app->GetRenderProgressWnd().SetProgress(level, 0);
+            }
+            ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
+            const QString variable = RunDriverStripDollar(copy->m_strLoopVariable);
+            const QString rowCount = RunDriverStripDollar(copy->m_strRowCountVariable);
+            while (!list.isEmpty()) {
+                if (StopRequested()) break;
+                const qsizetype comma = list.indexOf(u',');
+                const QString value = (comma < 0 ? list : list.left(comma)).trimmed();
+                list = comma < 0 ? QString() : list.mid(comma + 1).trimmed();
+                index = loopIndex;
+                CScriptCommand* pass = MakePassCopy(copy.get(), source, ++rowNumber, lastExecuted, scanning);
+                if (!AppendExecuted(output, pass, scanning)) break;
+                pass->SetVariableSnapshot(outerRows);
+                if (outerRows) {
+                    outerRows->insert(QStringLiteral("RowNumber"), QString::number(rowNumber));
+                    outerRows->insert(QStringLiteral("$RowNumber"), QString::number(rowNumber));
+                }
+                if (VariableValues) {
+                    VariableValues->insert(variable, value);
+                    if (!rowCount.isEmpty()) VariableValues->insert(rowCount, QString::number(total));
+                    ScriptValueMap values;
+                    pass->GetVariableValues(values);
+                    for (auto it = VariableValues->cbegin(); it != VariableValues->cend(); ++it)
+                        values.insert(it.key(), it.value());
+                    pass->SetVariableValues(values);
+                }
+                if (!scanning) lastExecuted = pass;
+                index = loopIndex + 1;
+                RunScript(output, commands, index, outerRows, talkTitles, pass, source, lastExecuted, scanning,
+                          depth + 1, elseState);
+                if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
+            }
+        }
+
+        if (rowNumber == 0) {
+            // One empty pass and its END stand for the block.
+            index = RunDriverMatchingEnd(commands, loopIndex);
+            CScriptCommand* pass = MakePassCopy(copy.get(), source, 0, lastExecuted, scanning);
+            if (AppendExecuted(output, pass, scanning)) {
+                auto* end = new CScriptCommand(*copy);
+                end->SetEndLoop();
+                end->SetPreviousCommand(commands.at(index));
+                end->SetLinkedCommand(enclosingSource);
+                end->m_nTalkNumber = 0;
+                AppendExecuted(output, end, scanning);
+            }
+            if (valueLoop && VariableValues && !copy->m_strRowCountVariable.isEmpty())
+                VariableValues->insert(RunDriverStripDollar(copy->m_strRowCountVariable), QStringLiteral("0"));
+        } else {
+            index = RunDriverMatchingEnd(commands, loopIndex);
+        }
+        copy->DeleteRecordset();
+        copy.reset();
+        if (!scanning) lastExecuted = output.isEmpty() ? lastBefore : output.back();
+        if (level == 0 && !scanning && app) app->SetProgress(57345, -1);
+    }
+}
+
+// --- Deleting -----------------------------------------------------------------
+
+void CScriptRenderCore::DeleteCommandList(QList<CScriptCommand*>& commands) {
+    const bool executed = &commands == &m_executed;
+    // Pages point into the executed list, and a paint may come while it is deleted.
+    if (executed) DeleteAllPages();
+    CLumevoApp* app = executed ? AfxGetApp() : nullptr;
+    if (app) {
+        app->GetPageProgressWnd().Show(QColor(0xFF, 0, 0), 12588);
+        app->GetPageProgressWnd().SetProgress(0, 0);
+    }
+    // Taken out first: nothing dispatched meanwhile may see a deleted command.
+    QList<CScriptCommand*> doomed;
+    doomed.swap(commands);
+    const qsizetype count = doomed.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (executed) PumpEvents(false);
+        delete doomed.at(i);
+        if (app) app->GetPageProgressWnd().SetProgress(0, int((i + 1) * 100 / count));
+    }
+    if (app) app->GetPageProgressWnd().DestroyWindow();
+}
+
+void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
+    if (m_running) {
+        // The run still works on these commands.
+        RunWhenIdle([this, commands] { DeleteCommands(commands); });
+        return;
+    }
+    QList<CScriptCommand*> collected;
+    QSet<const CScriptCommand*> children;
+    for (CScriptCommand* command : commands) {
+        if (!command) continue;
+        collected.append(command);
+        if (command->GetType() != SCRIPT_LOOP || command->IsBlockEnd()) continue;
+        QList<CScriptCommand*> block;
+        command->CollectChildCommands(block);
+        collected.append(block);
+        for (const CScriptCommand* child : block)
+            children.insert(child);
+    }
+    // The copies are deleted below while events are dispatched.
+    DeleteAllPages();
+    CLumevoApp* app = AfxGetApp();
+    if (app) {
+        app->GetPageProgressWnd().Show(QColor(0xFF, 0, 0), 12588);
+        app->GetPageProgressWnd().SetProgress(0, 0);
+    }
+    std::multimap<const CScriptCommand*, qsizetype> copies;
+    for (qsizetype i = 0; i < m_executed.size(); ++i)
+        if (m_executed.at(i)) copies.emplace(m_executed.at(i)->GetPreviousCommand(), i);
+    const qsizetype executedCount = std::max<qsizetype>(1, m_executed.size());
+    qsizetype deleted = 0;
+    for (qsizetype c = 0; c < collected.size(); ++c) {
+        const auto range = copies.equal_range(collected.at(c));
+        for (auto it = range.first; it != range.second; ++it) {
+            CScriptCommand*& slot = m_executed[it->second];
+            if (!slot) continue;
+            PumpEvents(false);
+            delete slot;
+            slot = nullptr;
+            ++deleted;
+            if (app) app->GetPageProgressWnd().SetProgress(1, int(deleted * 100 / executedCount));
+        }
+        if (app) app->GetPageProgressWnd().SetProgress(0, int((c + 1) * 100 / collected.size()));
+    }
+    m_executed.removeAll(nullptr);
+    // The parsed commands go last, each with its block; one inside a deleted block went with it.
+    for (CScriptCommand* command : commands) {
+        if (!command || children.contains(command)) continue;
+        if (CScript* block = command->GetOwnerScript()) block->Remove(command);
+    }
+    if (app) app->GetPageProgressWnd().DestroyWindow();
+}
+
+void CScriptRenderCore::ClearScript() {
+    RenderState.Reset();
+    DeleteCommandList(m_executed);
+    DeleteAllPages();
+    ParsedScript->RemoveAll();
+}
+
+// --- Report files -------------------------------------------------------------
+
+void CScriptRenderCore::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteDword(quint32(m_executed.size()));
+        for (CScriptCommand* command : m_executed)
+            command->Serialize(ar);
+        return;
+    }
+    const quint32 count = ar.ReadDword();
+    // Checked before anything is made: a damaged count must not size the list.
+    ar.RequireItems(count);
+    QList<CScriptCommand*> loaded;
+    try {
+        for (quint32 i = 0; i < count; ++i) {
+            auto command = std::make_unique<CScriptCommand>();
+            command->Serialize(ar);
+            loaded.append(command.release());
+        }
+    } catch (...) {
+        qDeleteAll(loaded);
+        throw;
+    }
+    DeleteCommandList(m_executed);
+    m_executed = loaded;
+}
+
+void CScriptRenderCore::PostEditCommand(CScriptCommand* command, bool post) {
+    if (!command || !post || !EditCommandHandler) return;
+    if (!m_queue) m_queue = std::make_unique<QObject>();
+    const auto handler = EditCommandHandler;
+    QMetaObject::invokeMethod(m_queue.get(), [handler, command] { handler(command); }, Qt::QueuedConnection);
+}
