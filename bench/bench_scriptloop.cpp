@@ -1,0 +1,94 @@
+// A report script whose table LOOP prints one field per row, parsed and run without
+// layout, against the raw sqlite3 query of the same rows.
+#include "BenchFolders.h"
+#include "Database.h"
+#include "LumevoApp.h"
+#include "ScriptRenderCore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+// The machine may be busy: the fastest repetition is the figure to compare.
+double fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+constexpr int kRows = 10000;
+const char* const kScript = "LOOP FROM Home Talks NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n";
+const char* const kQuery = "SELECT * FROM \"Home Talks\"";
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<CLumevoApp> app;
+
+    Fixture() {
+        UseScratchFolders(dir.path(), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("loop.mdb"));
+        CDatabase::Create(path);
+        app = std::make_unique<CLumevoApp>();
+        app->SetDatabasePath(path);
+        if (!app->OpenDatabase()) qFatal("The benchmark database does not open.");
+        CDatabase& db = *app->GetDatabase();
+        db.ExecuteSQL(
+            QStringLiteral("CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, "
+                           "[Talk Number] INTEGER, [Speaker] VARCHAR(50), [Congregation] VARCHAR(50), "
+                           "[Chairman] VARCHAR(50), [Tentative] BIT)"));
+        db.BeginTrans();
+        for (int i = 0; i < kRows; ++i)
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], "
+                               "[Congregation], [Chairman], [Tentative]) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QDate(2000, 1, 1).addDays(i % 9000), i % 200 + 1, QStringLiteral("Speaker %1").arg(i),
+                 QStringLiteral("Congregation %1").arg(i % 90), QStringLiteral("Brother Chair"), i % 3 == 0});
+        db.CommitTrans();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_ScriptLoop(benchmark::State& state) {
+    CScriptRenderCore core;
+    core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
+                       QString());
+    core.SetScriptText(QString::fromLatin1(kScript));
+    for (auto _ : state) {
+        core.ParseScript();
+        benchmark::DoNotOptimize(core.ExecutedList().size());
+    }
+    state.SetLabel(QStringLiteral("%1 executed").arg(core.ExecutedList().size()).toStdString());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_RawQuery(benchmark::State& state) {
+    sqlite3* db = fixture().app->GetDatabase()->GetHandle();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        qint64 bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                bytes += sqlite3_column_bytes(stmt, c);
+            }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}
