@@ -3,6 +3,7 @@
 #include "BenchFolders.h"
 #include "Database.h"
 #include "LumevoApp.h"
+#include "Recordset.h"
 #include "ScriptRenderCore.h"
 
 #include <QDir>
@@ -59,14 +60,38 @@ void BM_ScriptLoop(benchmark::State& state) {
     core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
                        QString());
     core.SetScriptText(QString::fromLatin1(kScript));
+    qsizetype executed = 0;
     for (auto _ : state) {
         core.ParseScript();
-        benchmark::DoNotOptimize(core.ExecutedList().size());
+        executed = core.ExecutedList().size();
+        // Freeing the commands is the next run's start, not this run's work.
+        state.PauseTiming();
+        core.ClearScript();
+        state.ResumeTiming();
     }
-    state.SetLabel(QStringLiteral("%1 executed").arg(core.ExecutedList().size()).toStdString());
+    state.SetLabel(QStringLiteral("%1 executed").arg(executed).toStdString());
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+// The loop's own query alone, every field of every row read as text, as the run reads them.
+void BM_LoopQueryOnly(benchmark::State& state) {
+    CScriptRenderCore core;
+    core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
+                       QString());
+    for (auto _ : state) {
+        std::unique_ptr<CRecordset> records = core.BuildLoopQuery(
+            QStringLiteral("Home Talks"), QString(), true, true, {}, nullptr, 0, false, QString(), nullptr);
+        QString value;
+        for (; records && !records->IsEOF(); records->MoveNext())
+            for (short c = 0; c < records->GetODBCFieldCount(); ++c) {
+                records->GetFieldValue(c, value);
+                benchmark::DoNotOptimize(value);
+            }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_LoopQueryOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 void BM_RawQuery(benchmark::State& state) {
     sqlite3* db = fixture().app->GetDatabase()->GetHandle();
