@@ -48,4 +48,22 @@ TEST_F(ScriptLoopRunTest, LineInsertedBeforeAFieldRunsOncePerRow) {
                                        "3", "Fred", "END"}));
 }
 
+TEST_F(ScriptLoopRunTest, IfRunsItsBodyForTheRowsItHolds) {
+    core.SetScriptText("LOOP FROM Brothers\r\nIF BrotherName STARTSWITH e\r\nFIELD BrotherName\r\nEND_IF\r\n"
+                       "IF BrotherName IS Nobody\r\nFIELD BrotherID\r\nEND_IF\r\nEND_LOOP");
+    core.ParseScript();
+    const QStringList executed = Executed();
+    EXPECT_TRUE(executed.contains("Eli"));
+    EXPECT_FALSE(executed.contains("Dan"));
+    EXPECT_FALSE(executed.contains("1"));
+}
+
+TEST_F(ScriptLoopRunTest, MisspeltTableInAnOuterLoopShowsItsErrorOnce) {
+    core.SetScriptText("LOOP FROM Public Talk Titles NODATERANGE\r\nLOOP FROM Home Talkz\r\nFIELD id\r\n"
+                       "END_LOOP\r\nEND_LOOP");
+    core.ParseScript();
+    EXPECT_EQ(MessageCount(13049), 1);
+    EXPECT_EQ(Executed().count("END"), 16);
+}
+
 } // namespace
