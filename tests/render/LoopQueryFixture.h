@@ -38,7 +38,7 @@ protected:
             db().ExecuteSQL("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Date Added]) "
                             "VALUES (?, ?, ?, ?)",
                             {t.given, t.talk, QString::fromUtf8(t.speaker), t.added});
-        for (const char* name : {"Northside", "O'Brien Hall", "Eastgate"})
+        for (const char* name : {"Northside", "O'Brien Hall", "Eastgate", "Hall (North)"})
             db().ExecuteSQL("INSERT INTO [Congregations] ([N]) VALUES (?)", {QString::fromUtf8(name)});
         for (const auto& [name, cong] :
              {std::pair{"Cy", "Northside"}, {"Ann", "Northside"}, {"Bob", "Eastgate"}})

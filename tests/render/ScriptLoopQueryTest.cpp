@@ -48,6 +48,17 @@ TEST_F(ScriptLoopQueryTest, ContainsOnATextColumnQuotesTheValue) {
     EXPECT_EQ(names, QStringList{"O'Brien Hall"});
 }
 
+TEST_F(ScriptLoopQueryTest, GroupsStayGroupsAndParenthesesInValuesStayText) {
+    core.SetDateRange(QString(), QString());
+    QStringList names;
+    EXPECT_EQ(
+        Query("FROM Congregations WHERE (N IS Eastgate OR N STARTSWITH Hall) AND N CONTAINS \"(North)\"",
+              &names, "N"),
+        "SELECT * FROM [Congregations] WHERE ([N] = 'Eastgate' OR [N] LIKE 'Hall%') AND [N] LIKE "
+        "'%(North)%'");
+    EXPECT_EQ(names, QStringList{"Hall (North)"});
+}
+
 TEST_F(ScriptLoopQueryTest, ConditionTextsByColumnType) {
     CODBCFieldInfo text, number;
     text.m_nSQLType = SqlType::WVarChar;
