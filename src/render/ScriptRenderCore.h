@@ -158,7 +158,8 @@ public:
 
 private:
     // Run helpers.
-    int InsertLinesNow(QStringList& lines, CScriptCommand* before, CScriptCommand** first, bool checkVariables);
+    int InsertLinesNow(QStringList& lines, CScriptCommand* before, CScriptCommand** first,
+                       bool checkVariables);
     void BeginRun();
     void EndRun();
     void PumpEvents(bool force);
@@ -166,13 +167,14 @@ private:
     bool AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning);
     CScriptCommand* MakePassCopy(const CScriptCommand* executed, CScriptCommand* source, int rowNumber,
                                  const CScriptCommand* lastExecuted, bool scanning) const;
-    void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) const;
+    void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent);
     void ExecuteImage(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
     void ExecuteField(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
     void ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
     void ExecuteTab(CScriptCommand* source, CScriptCommand* copy, bool scanning);
     void ExecuteCongMeetTime(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
-    void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
+    void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy,
+                           bool scanning);
     void RefreshVariablesPane();
 
     bool m_running = false;

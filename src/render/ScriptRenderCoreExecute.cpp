@@ -58,8 +58,8 @@ int CScriptRenderCore::ExecuteCommand(CScriptCommand* source, ScriptValueMap* ro
         source->GetText(text, written, paragraph);
         text = written;
         CScriptParser::ExpandBracedExpressions(text, VariableValues, rowMap, TalkTitles, true);
-        CScriptParser::SubstituteVariables(text, LocalCongregation, PeriodStartText, PeriodEndText, VariableValues,
-                                           false, true);
+        CScriptParser::SubstituteVariables(text, LocalCongregation, PeriodStartText, PeriodEndText,
+                                           VariableValues, false, true);
         copy->SetText(text, written, quint8(paragraph));
         // The editor shows the text last evaluated.
         source->m_strText = text;
@@ -168,8 +168,8 @@ void CScriptRenderCore::ExecuteField(CScriptCommand* source, ScriptValueMap* row
     copy->SetText(value, parameter, 0);
 }
 
-void CScriptRenderCore::FormatVariableField(const QString& value, const QString& variableSpec, QString& result,
-                                            QString& variableName) {
+void CScriptRenderCore::FormatVariableField(const QString& value, const QString& variableSpec,
+                                            QString& result, QString& variableName) {
     QString spec = variableSpec.startsWith(u'$') ? variableSpec.mid(1) : variableSpec;
     QString format;
     if (const qsizetype hash = spec.indexOf(u'#'); hash >= 0) {
@@ -201,7 +201,8 @@ void CScriptRenderCore::FormatVariableField(const QString& value, const QString&
         int read = 0;
         CScriptParser::StringToDouble(value, &read);
         const bool number = read > 0 && read == value.size();
-        result = !digit || number || value.contains(u'/') ? QStringLiteral("-1") : QString::number(value.size());
+        result =
+            !digit || number || value.contains(u'/') ? QStringLiteral("-1") : QString::number(value.size());
     } else if (format.startsWith(QLatin1String("TTCOUNT"))) {
         result = QString::number(CFormatUtility::GetTalkThemeFromText(value, TalkTitles).size());
     }
@@ -214,7 +215,8 @@ bool CScriptRenderCore::ParseDateText(QDateTime& date, const QString& text) cons
     return date.isValid();
 }
 
-void CScriptRenderCore::ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy) {
+void CScriptRenderCore::ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap,
+                                         CScriptCommand* copy) {
     QString name, parameter;
     quint8 kind = 0;
     quint16 number = 0;
@@ -251,7 +253,8 @@ void CScriptRenderCore::ExecuteTab(CScriptCommand* source, CScriptCommand* copy,
     VariableValues->insert(QStringLiteral("NumTabStops"), QString::number(stops));
 }
 
-void CScriptRenderCore::ExecuteCongMeetTime(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy) {
+void CScriptRenderCore::ExecuteCongMeetTime(CScriptCommand* source, ScriptValueMap* rowMap,
+                                            CScriptCommand* copy) {
     QString congregationText, dateText;
     source->GetCongMeetTime(congregationText, dateText);
     QString time = kExecuteError;
@@ -272,13 +275,14 @@ void CScriptRenderCore::ExecuteCongMeetTime(CScriptCommand* source, ScriptValueM
         if (!rowMap->contains(congregationText)) return finish();
         congregation = rowMap->value(congregationText);
     }
-    const bool known = IsKnownVariable(dateText, LocalCongregation, PeriodStartText, PeriodEndText, VariableValues);
+    const bool known =
+        IsKnownVariable(dateText, LocalCongregation, PeriodStartText, PeriodEndText, VariableValues);
     if (!known && !rowMap->contains(dateText)) return finish();
 
     QDate date;
     if (IsCriteriaVariableName(dateText)) {
-        const QString literal = GetCriteriaDateLiteral(GetCriteriaVariableIndex(dateText), nullptr, PeriodStartText,
-                                                       PeriodEndText);
+        const QString literal = GetCriteriaDateLiteral(GetCriteriaVariableIndex(dateText), nullptr,
+                                                       PeriodStartText, PeriodEndText);
         QDateTime when;
         if (ParseDateText(when, literal)) date = when.date();
     } else if (known) {
@@ -306,8 +310,8 @@ void CScriptRenderCore::ExecuteCongMeetTime(CScriptCommand* source, ScriptValueM
     finish();
 }
 
-void CScriptRenderCore::ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy,
-                                          bool scanning) {
+void CScriptRenderCore::ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap,
+                                          CScriptCommand* copy, bool scanning) {
     copy->CopyFrom(source);
     if (!VariableValues || !VariableChoices || scanning) return;
     const QString text = source->m_strText;
@@ -317,12 +321,13 @@ void CScriptRenderCore::ExecuteAssignment(CScriptCommand* source, ScriptValueMap
         const QString expression = text.mid(equals + 1).trimmed();
         // Only "$" names are the script's; any other is kept apart where no reference reaches it.
         name = name.startsWith(u'$') ? name.mid(1) : QStringLiteral("¬") + name;
-        VariableValues->insert(name,
-                               CScriptParser::EvaluateExpression(expression, VariableValues, rowMap, TalkTitles, name));
+        VariableValues->insert(
+            name, CScriptParser::EvaluateExpression(expression, VariableValues, rowMap, TalkTitles, name));
     }
     RefreshVariablesPane();
 }
 
 void CScriptRenderCore::RefreshVariablesPane() {
-    if (VariablesPane) VariablesPane->AddVariable(VariablePrompts, VariableValues, VariableChoices, VarValuesNotify);
+    if (VariablesPane)
+        VariablesPane->AddVariable(VariablePrompts, VariableValues, VariableChoices, VarValuesNotify);
 }

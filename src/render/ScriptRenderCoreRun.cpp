@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <climits>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcScriptRun, "tessary.script.run", QtWarningMsg)
@@ -70,7 +71,8 @@ void CScriptRenderCore::EndRun() {
     std::vector<std::function<void()>> requests;
     requests.swap(m_deferred);
     for (auto& request : requests)
-        QMetaObject::invokeMethod(m_queue.get(), [this, request] { RunWhenIdle(request); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_queue.get(), [this, request] { RunWhenIdle(request); }, Qt::QueuedConnection);
 }
 
 void CScriptRenderCore::PumpEvents(bool force) {
@@ -89,7 +91,8 @@ bool CScriptRenderCore::StopRequested() {
     return true;
 }
 
-bool CScriptRenderCore::AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning) {
+bool CScriptRenderCore::AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command,
+                                       bool scanning) {
     // A scan's list is thrown away at once; only what stays counts against the cap.
     if (!scanning && m_executed.size() + output.size() >= MaxExecutedCommands) {
         delete command;
@@ -138,7 +141,8 @@ void CScriptRenderCore::ParseScript() {
         CServices::message(QStringLiteral("Begin Parsing Script error: %1").arg(result), MsgIcon::Error);
 }
 
-int CScriptRenderCore::ParseLines(std::vector<std::unique_ptr<CScriptCommand>>& commands, QStringList& lines) {
+int CScriptRenderCore::ParseLines(std::vector<std::unique_ptr<CScriptCommand>>& commands,
+                                  QStringList& lines) {
     CScriptLineParser parser;
     parser.m_strLocalCongregation = LocalCongregation;
     parser.m_strPeriodStart = PeriodStartText;
@@ -278,10 +282,10 @@ CScriptCommand* CScriptRenderCore::MakePassCopy(const CScriptCommand* executed, 
     return pass;
 }
 
-void CScriptRenderCore::ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) const {
+void CScriptRenderCore::ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent) {
     CLumevoApp* app = AfxGetApp();
     if (!app) return;
-    const int total = const_cast<CScriptRenderCore*>(this)->LoopRowTotal(depth, -999);
+    const int total = LoopRowTotal(depth, -999);
     const int percent = total ? int(qint64(rowNumber) * 100 / total) : 0;
     app->GetRenderProgressWnd().SetProgress(depth, percent);
     if (depth != 0 || percent - lastPercent < 5) return;
@@ -296,7 +300,8 @@ void CScriptRenderCore::ReportLoopProgress(int depth, int rowNumber, int phase, 
 void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CScriptCommand*>& commands,
                                   int& index, ScriptValueMap* rowMap, const TalkThemeMap* talkTitles,
                                   CScriptCommand* enclosingPass, CScriptCommand* enclosingSource,
-                                  CScriptCommand*& lastExecuted, bool scanning, double depth, quint8 elseState) {
+                                  CScriptCommand*& lastExecuted, bool scanning, double depth,
+                                  quint8 elseState) {
     Q_UNUSED(enclosingPass);
     const int level = int(depth);
     CLumevoApp* app = AfxGetApp();
@@ -334,8 +339,8 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             QList<CScriptCommand*> scratch;
             CScriptCommand* scanLast = lastExecuted;
             index = loopIndex + 1;
-            RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true, depth + 1,
-                      elseState);
+            RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true,
+                      depth + 1, elseState);
             qDeleteAll(scratch);
             // The scan left its own last command and flag published.
             RunContext.m_pCurrentCommand = source;
@@ -354,7 +359,7 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
         }
 
         int rowNumber = 0;
-        int lastPercent = -5;
+        int lastPercent = 0;
         if (records) {
             if (!scanning) {
                 ++phase;
@@ -378,8 +383,10 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                     pass->SetVariableSnapshot(outerRows);
                 } else {
                     if (app) app->ReadRowIntoMap(records, pass->GetVariableSnapshot(), copy->m_bSqlLoop != 0);
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"), QString::number(rowNumber));
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"), QString::number(rowNumber));
+                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"),
+                                                        QString::number(rowNumber));
+                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"),
+                                                        QString::number(rowNumber));
                 }
                 ScriptValueMap values;
                 pass->GetVariableValues(values);
@@ -389,8 +396,8 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 pass->SetVariableValues(values);
                 if (!scanning) lastExecuted = pass;
                 index = loopIndex + 1;
-                RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles, pass,
-                          source, lastExecuted, scanning, depth + 1, elseState);
+                RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles,
+                          pass, source, lastExecuted, scanning, depth + 1, elseState);
                 records->MoveNext();
                 if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
             }
@@ -399,8 +406,11 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             // counting: running their values there would cost as much as the run again
             // at every level of nesting.
             QString list;
-            if (!scanning && !AbortRun)
-                copy->EvaluateLoopRange(list, VariableValues, VariableChoices, rowMap, talkTitles);
+            // Every pass adds a command, so values past the room left under the cap never run.
+            const qsizetype room = MaxExecutedCommands - m_executed.size() - output.size();
+            if (!scanning && !AbortRun && room > 0)
+                copy->EvaluateLoopRange(list, VariableValues, VariableChoices, rowMap, talkTitles,
+                                        int(std::min<qsizetype>(room + 1, INT_MAX)));
             list = list.trimmed();
             const int total = int(list.count(u',')) + 1;
             LoopRowTotal(level, total);
@@ -435,8 +445,8 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 }
                 if (!scanning) lastExecuted = pass;
                 index = loopIndex + 1;
-                RunScript(output, commands, index, outerRows, talkTitles, pass, source, lastExecuted, scanning,
-                          depth + 1, elseState);
+                RunScript(output, commands, index, outerRows, talkTitles, pass, source, lastExecuted,
+                          scanning, depth + 1, elseState);
                 if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
             }
         }
@@ -454,7 +464,8 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 AppendExecuted(output, end, scanning);
             }
             if (valueLoop && VariableValues && !copy->m_strRowCountVariable.isEmpty())
-                VariableValues->insert(RunDriverStripDollar(copy->m_strRowCountVariable), QStringLiteral("0"));
+                VariableValues->insert(RunDriverStripDollar(copy->m_strRowCountVariable),
+                                       QStringLiteral("0"));
         } else {
             index = RunDriverMatchingEnd(commands, loopIndex);
         }
@@ -541,6 +552,10 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
 }
 
 void CScriptRenderCore::ClearScript() {
+    if (m_running) {
+        RunWhenIdle([this] { ClearScript(); });
+        return;
+    }
     RenderState.Reset();
     DeleteCommandList(m_executed);
     DeleteAllPages();
@@ -578,5 +593,6 @@ void CScriptRenderCore::PostEditCommand(CScriptCommand* command, bool post) {
     if (!command || !post || !EditCommandHandler) return;
     if (!m_queue) m_queue = std::make_unique<QObject>();
     const auto handler = EditCommandHandler;
-    QMetaObject::invokeMethod(m_queue.get(), [handler, command] { handler(command); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_queue.get(), [handler, command] { handler(command); }, Qt::QueuedConnection);
 }

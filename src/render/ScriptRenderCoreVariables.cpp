@@ -113,7 +113,8 @@ long CScriptRenderCore::OnVarValuesChanged() {
         EditorList->SetTopIndex(top);
         if (selected >= 0) EditorList->SelectLine(selected);
     }
-    if (VariablesPane && EditorList && VariablesPane->HasMissingValues() && ShowVariablesPane) ShowVariablesPane();
+    if (VariablesPane && EditorList && VariablesPane->HasMissingValues() && ShowVariablesPane)
+        ShowVariablesPane();
     return 0;
 }
 
@@ -149,8 +150,9 @@ void CScriptRenderCore::UpdateImageLines() {
         if (executed->m_nSize == parsed.m_nSize) continue;
         command->m_nSize = executed->m_nSize;
         EditorList->ReplaceLine(line,
-                                text.left(indent) + QStringLiteral("IMAGE ") + QStringLiteral("%1% ").arg(executed->m_nSize) +
-                                    u'"' + parsed.GetParameterText() + u'"' + QStringLiteral("\r\n"),
+                                text.left(indent) + QStringLiteral("IMAGE ") +
+                                    QStringLiteral("%1% ").arg(executed->m_nSize) + u'"' +
+                                    parsed.GetParameterText() + u'"' + QStringLiteral("\r\n"),
                                 command);
     }
 }

@@ -108,9 +108,10 @@ public:
     // The fields a table LOOP or a LOOP SQL delivers, into m_vecTables and m_strFieldList.
     void RebuildTableList();
     // The values of a counted or option LOOP, separated by ", "; empty when
-    // there are none or an expression fails.
+    // there are none or an expression fails. A counted range stops quietly after
+    // limit values when one is given (a run that can take no more).
     void EvaluateLoopRange(QString& values, ScriptValueMap* variables, ScriptValueMap* choices,
-                           ScriptValueMap* rowValues, const TalkThemeMap* talkTitles) const;
+                           ScriptValueMap* rowValues, const TalkThemeMap* talkTitles, int limit = 0) const;
     // The wrapper loop of an INCLUDE or a LOOKUP_FIELD.
     bool IsFromInclude() const;
     // The child block, made (with this command as its parent) when there is none.

@@ -202,7 +202,8 @@ void CScriptCommand::RebuildTableList() {
 }
 
 void CScriptCommand::EvaluateLoopRange(QString& values, ScriptValueMap* variables, ScriptValueMap* choices,
-                                       ScriptValueMap* rowValues, const TalkThemeMap* talkTitles) const {
+                                       ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
+                                       int limit) const {
     values.clear();
     if (m_bOptionLoop) {
         const QString& options = m_strLoopOptions;
@@ -247,6 +248,7 @@ void CScriptCommand::EvaluateLoopRange(QString& values, ScriptValueMap* variable
     if (remaining / std::fabs(step) >= kLoopMaxValues) return badStep();
     int count = 0;
     while (remaining > kLoopEpsilon) {
+        if (limit > 0 && count >= limit) return;
         if (!values.isEmpty()) values += QStringLiteral(", ");
         values += current;
         // A step lost to rounding, or below a day on a date, would never arrive.
@@ -257,7 +259,7 @@ void CScriptCommand::EvaluateLoopRange(QString& values, ScriptValueMap* variable
         current = next;
         if (!distance(remaining)) return values.clear();
     }
-    if (std::fabs(remaining) <= kLoopEpsilon) {
+    if (std::fabs(remaining) <= kLoopEpsilon && (limit <= 0 || count < limit)) {
         if (!values.isEmpty()) values += QStringLiteral(", ");
         values += current;
     }

@@ -58,12 +58,13 @@ const CommandExecutionCase kCommandExecutionCases[] = {
     {"FieldOutsideEveryLoop", "FIELD Name", "<ERROR>"},
     {"StartDateWithoutPeriod", "SHORTDATE_STARTDATE", "<No date range specified>"},
     {"TextEvaluatesVariablesAndExpressions", "$x = 2 + 3\nTEXT {$x} and $x", "5 and 5"},
-    {"StepAndRowCount", "LOOP AS $i FROM 1 TO 5 STEP 2 ROW_COUNT $n\nTEXT {$i}/{$n}\nEND_LOOP", "1/3|3/3|5/3"},
+    {"StepAndRowCount", "LOOP AS $i FROM 1 TO 5 STEP 2 ROW_COUNT $n\nTEXT {$i}/{$n}\nEND_LOOP",
+     "1/3|3/3|5/3"},
     {"OptionLoopValues", "LOOP AS $c FROM \"red, green\"\nTEXT $c\nEND_LOOP", "red|green"},
     {"VariablesFlowInLayoutOrder", "LOOP AS $i FROM 1 TO 2\nEND_LOOP\nTEXT {$i}", "2"},
     {"TalkThemeWithoutTitles", "TALK_THEME 21", "<ERROR>"},
-    {"MeetTimeWithoutRegularTime", "LOOP AS $i FROM 1 TO 1\nCONG_MEET_TIME \"$LocalCong\" \"$Today\"\nEND_LOOP",
-     "10 AM"},
+    {"MeetTimeWithoutRegularTime",
+     "LOOP AS $i FROM 1 TO 1\nCONG_MEET_TIME \"$LocalCong\" \"$Today\"\nEND_LOOP", "10 AM"},
     {"MeetTimeRegular", "LOOP AS $i FROM 1 TO 1\nCONG_MEET_TIME \"$LocalCong\" \"$Today\"\nEND_LOOP", "11 AM",
      "11 AM"},
     {"MeetTimeOverrideOfThatDate",
@@ -93,7 +94,7 @@ TEST_P(CommandExecutionTable, PrintsTheExpectedTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandExecutionTable, ::testing::ValuesIn(kCommandExecutionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CommandExecutionFixture, MissingFieldRecordsItsMessage) {
     CScriptCommand field;

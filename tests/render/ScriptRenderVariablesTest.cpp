@@ -51,7 +51,9 @@ public:
 
 class RenderVariablesPane : public IRequiredVariables {
 public:
-    void AddVariable(ScriptVariableMap*, ScriptVariableMap*, ScriptVariableMap*, QObject*) override { ++rebuilt; }
+    void AddVariable(ScriptVariableMap*, ScriptVariableMap*, ScriptVariableMap*, QObject*) override {
+        ++rebuilt;
+    }
     ScriptVariableMap* GetVariableValues() const override { return values; }
     bool HasMissingValues() const override { return missing; }
     void FocusVariable(const QString& key) override { focused = key; }

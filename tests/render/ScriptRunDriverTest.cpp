@@ -3,6 +3,7 @@
 #include "Script.h"
 #include "ScriptRenderCore.h"
 #include "TestEnvironment.h"
+#include "TestMainWindow.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -109,6 +110,8 @@ TEST_F(ScriptRunDriverTest, EmptyScriptAnswersOneAndShowsNothing) {
 TEST_F(ScriptRunDriverTest, CountedLoopGivesAPassAndAnEndPerValue) {
     Run("LOOP AS $i FROM 1 TO 3\nEND_LOOP");
     EXPECT_EQ(Shape(), QStringLiteral("P1 E P2 E P3 E"));
+    EXPECT_EQ(m_core.GetVariableValues()->keys(),
+              (QStringList{QStringLiteral("NumTabStops"), QStringLiteral("i")}));
     CScriptCommand* loop = m_core.GetParsedScript()->GetAt(0);
     for (int i = 0; i < 6; ++i) {
         const CScriptCommand* command = Executed().at(i);
@@ -170,8 +173,10 @@ TEST_F(ScriptRunDriverTest, EscapeStopsTheLoopsButNotTheCommandsOutsideThem) {
     m_progress = [&](int level, int percent) {
         if (posted || level != 0 || percent < 10) return;
         posted = true;
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QMetaObject::invokeMethod(&receiver, [this] { m_core.OnVarValuesChanged(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&receiver,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QMetaObject::invokeMethod(
+            &receiver, [this] { m_core.OnVarValuesChanged(); }, Qt::QueuedConnection);
     };
     Run("LOOP AS $a FROM 1 TO 10000\nEND_LOOP\nLOOP AS $b FROM 1 TO 10000\nEND_LOOP\nTEXT done");
     ASSERT_TRUE(posted);
@@ -267,4 +272,26 @@ TEST_F(ScriptRunDriverTest, ARunRequestedDuringARunWaitsForItsEnd) {
     EXPECT_EQ(Shape(), QStringLiteral("P1 E P2 E"));
     QCoreApplication::processEvents();
     EXPECT_EQ(Shape(), QStringLiteral("Tagain"));
+}
+
+TEST_F(ScriptRunDriverTest, EditRequestsArePostedNotSent) {
+    CScriptCommand* edited = nullptr;
+    m_core.EditCommandHandler = [&](CScriptCommand* command) { edited = command; };
+    CScriptCommand command;
+    m_core.PostEditCommand(&command, false);
+    m_core.PostEditCommand(&command, true);
+    EXPECT_EQ(edited, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edited, &command);
+}
+
+TEST_F(ScriptRunDriverTest, TopLevelLoopsReportTheirPhaseInTheStatusBar) {
+    CTestMainWindow window;
+    app().SetMainWindowHost(&window);
+    Run("LOOP AS $i FROM 1 TO 40\nEND_LOOP\nLOOP AS $j FROM 1 TO 2\nEND_LOOP");
+    EXPECT_TRUE(window.texts.contains(QStringLiteral("Creating report (phase 1: 5%)")));
+    EXPECT_TRUE(window.texts.contains(QStringLiteral("Creating report (phase 1: 100%)")));
+    EXPECT_TRUE(window.texts.contains(QStringLiteral("Creating report (phase 2: 50%)")));
+    EXPECT_FALSE(window.texts.contains(QStringLiteral("Creating report (phase 1: 7%)")));
+    EXPECT_EQ(window.texts.back(), QStringLiteral("Ready"));
 }
