@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "LocalTimeZone.h"
 #include "Services.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ inline void UseScratchFolders(const QString& root, const QDateTime& now) {
 
 // Runs the benchmarks inside an application object named as the program's.
 inline int RunBenchmarks(int argc, char** argv) {
+    // As the program does at start.
+    PinLocalTimeZone();
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lumevo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessary"));

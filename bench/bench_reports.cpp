@@ -1,6 +1,7 @@
 // Loading the rows of a Home Talks report over twenty years of weekly home talks
 // with their away talks, against the raw sqlite3 queries of the same rows.
 #include "BenchFolders.h"
+#include "BenchTalks.h"
 #include "DefaultDatabaseBuilder.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
@@ -14,11 +15,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// The machine may be busy: the fastest repetition is the figure to compare.
-double fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
 
 constexpr int kYears = 20;
 const QDate kFirstSunday(2004, 6, 6);
@@ -48,32 +44,10 @@ struct Fixture {
                 QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time]) VALUES (?, ?)"),
                 {QStringLiteral("Congregation %1").arg(i),
                  i % 2 ? QStringLiteral("7:30 PM") : QStringLiteral("10 AM")});
-        const QDate end = kFirstSunday.addYears(kYears);
-        int week = 0;
-        for (QDate sunday = kFirstSunday; sunday < end; sunday = sunday.addDays(7), ++week) {
-            // Every thirteenth week has only away talks.
-            if (week % 13 != 0) {
-                db.ExecuteSQL(
-                    QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], "
-                                   "[Congregation], [Chairman], [Reader], [Hospitality], [Conductor], "
-                                   "[Tentative], [Interpreter]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {sunday, week % 194 + 1, QStringLiteral("Speaker %1").arg(week % 300),
-                     QStringLiteral("Congregation %1").arg(week % 60), QStringLiteral("Brother Chair"),
-                     QStringLiteral("Brother Reader"), QStringLiteral(" "),
-                     QStringLiteral("Brother Conductor"), week % 9 == 0 ? -1 : 0, QStringLiteral(" ")});
-                ++homeTalks;
-            }
-            for (int away = 0; away < 1 + week % 2; ++away) {
-                db.ExecuteSQL(
-                    QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother], "
-                                   "[Congregation], [Tentative], [OverrideTime]) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {sunday, (week + away) % 194 + 1, QStringLiteral("Local Brother %1").arg(away),
-                     QStringLiteral("Congregation %1").arg((week + away) % 60), 0,
-                     away ? QVariant(QStringLiteral("7 PM")) : QVariant()});
-                ++awayTalks;
-            }
-        }
         db.CommitTrans();
+        const BenchTalkCounts counts = InsertWeeklyTalks(db, kFirstSunday, kYears, false);
+        homeTalks = counts.homeTalks;
+        awayTalks = counts.awayTalks;
     }
 };
 
@@ -94,7 +68,10 @@ void BM_LoadHomeTalks(benchmark::State& state) {
     state.counters["home"] = f.homeTalks;
     state.counters["away"] = f.awayTalks;
 }
-BENCHMARK(BM_LoadHomeTalks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadHomeTalks)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", FastestRepetition);
 
 // The three queries of the loader, each column of each row read as text.
 void BM_LoadHomeTalksRawSqlite(benchmark::State& state) {
@@ -103,26 +80,13 @@ void BM_LoadHomeTalksRawSqlite(benchmark::State& state) {
         "SELECT \"Talk Number\", Theme FROM \"Public Talk Titles\" ORDER BY \"Talk Number\"",
         "SELECT * FROM \"Home Talks\" ORDER BY \"Last Given\"",
         "SELECT * FROM \"Away Talks\" ORDER BY \"Talk Date\""};
-    for (auto _ : state) {
-        qint64 bytes = 0;
-        for (const char* query : queries) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, query, -1, &stmt, nullptr);
-            const int columns = sqlite3_column_count(stmt);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                for (int c = 0; c < columns; ++c) {
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                    bytes += sqlite3_column_bytes(stmt, c);
-                }
-            sqlite3_finalize(stmt);
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        ReadRawQueries(db, queries);
 }
 BENCHMARK(BM_LoadHomeTalksRawSqlite)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
+    ->ComputeStatistics("min", FastestRepetition);
 
 } // namespace
 

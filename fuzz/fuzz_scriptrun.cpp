@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QHash<QString, QString> overrides;
     CScriptRenderCore core;
     // Room enough for every command form, small enough to end in time.
-    core.MaxExecutedCommands = 5000;
+    core.MaxExecutedCommands = 2000;
     core.SetReportData(nullptr, nullptr, &regular, &changes, &overrides, QStringLiteral("#2024 01 01#"),
                        QStringLiteral("#2024 12 31#"));
     core.SetLocalCongregation(QStringLiteral("North"));

@@ -7,6 +7,7 @@
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
 #include "FrameUpdateService.h"
+#include "LocalTimeZone.h"
 #include "LumevoApp.h"
 #include "MainFrame.h"
 #include "ReportTemplate.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    PinLocalTimeZone();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lumevo"));
     QApplication::setApplicationName(QStringLiteral("Tessary"));

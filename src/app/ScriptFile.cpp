@@ -2,11 +2,13 @@
 
 #include "Archive.h"
 #include "ArchiveException.h"
+#include "LumevoApp.h"
 #include "ScriptIndex.h"
 #include "Services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 
 QString GetScriptFilePath(const QString& name) {
     const QString folder = GetScriptFolder();
@@ -39,4 +41,29 @@ bool LoadScriptFile(const QString& name, QString& text) {
         return false;
     }
     return true;
+}
+
+void FillScriptListBox(QListWidget* list) {
+    if (!list) return;
+    list->clear();
+    QFile file(GetScriptIndexPath());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    QStringList names;
+    try {
+        CArchive archive(&file, CArchive::load);
+        names = archive.ReadStringArray();
+    } catch (const CArchiveException& e) {
+        CServices::message(e.GetErrorMessage(), MsgIcon::Error);
+        return;
+    }
+    // The index travels in transfer archives: a name must not lead out of the folder.
+    for (const QString& name : names)
+        if (!GetScriptFilePath(name).isEmpty()) list->addItem(name);
+}
+
+void RemoveScriptRegistryEntry(int index) {
+    if (CLumevoApp* app = AfxGetApp())
+        app->SetStringSetting(QStringLiteral("Scripts"),
+                              QStringLiteral("Script%1").arg(index, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("***"));
 }

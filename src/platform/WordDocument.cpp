@@ -688,6 +688,10 @@ void CWordSelection::SetShading(quint32 colour) {
     }
 }
 
+void CWordSelection::ClearShading() {
+    applyFont([](CWordFont& f) { f.shading.reset(); });
+}
+
 CWordBordersRef CWordSelection::ParagraphBorders() {
     CWordBordersRef ref;
     for (CWordParagraph* p : selectedParagraphs())

@@ -268,6 +268,10 @@ public:
     CWordFont Font() const { return m_font; }
     // Shading.BackgroundPatternColor
     void SetShading(quint32 colour);
+    // The shading of what is typed next; none when the text has no shading of its own.
+    std::optional<quint32> Shading() const { return m_font.shading; }
+    // Takes the text's own shading off, so that the paragraph's shows again.
+    void ClearShading();
     // Borders of the selected table, or of the selected paragraphs.
     CWordBordersRef Borders();
     // ParagraphFormat of the selected paragraphs; Paragraphs.Alignment is the same.

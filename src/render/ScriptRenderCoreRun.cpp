@@ -333,9 +333,13 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             return;
         }
 
-        // A LOOP or IF: a scan pass finds the END of its block.
+        // A LOOP or IF: a scan pass finds the END of its block. Inside a scan the END
+        // is counted: scanning each block again at every level would cost the square
+        // of the script's length, and twice the time per nested table loop.
         const int loopIndex = index;
-        {
+        if (scanning) {
+            index = RunDriverMatchingEnd(commands, loopIndex);
+        } else {
             QList<CScriptCommand*> scratch;
             CScriptCommand* scanLast = lastExecuted;
             index = loopIndex + 1;

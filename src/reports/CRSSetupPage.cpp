@@ -42,17 +42,6 @@ void CrsStoreDate(CLumevoApp& app, const QString& prefix, const QDate& date) {
     app.SetNumberSetting(CrsSection, prefix + QStringLiteral("Year"), date.isValid() ? date.year() : -1);
 }
 
-// The names of the script index; a damaged or missing index lists nothing.
-QStringList CrsIndexNames() {
-    QFile file(GetScriptIndexPath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    try {
-        CArchive archive(&file, CArchive::load);
-        return archive.ReadStringArray();
-    } catch (const CArchiveException&) {
-        return {};
-    }
-}
 } // namespace
 
 CCRSSetupPage::CCRSSetupPage(CLumevoApp& app, QWidget* parent)
@@ -188,9 +177,7 @@ void CCRSSetupPage::UpdateControls() {
 
 void CCRSSetupPage::FillScriptList() {
     const QSignalBlocker quiet(m_scripts);
-    m_scripts->clear();
-    for (const QString& name : CrsIndexNames())
-        if (!GetScriptFilePath(name).isEmpty()) m_scripts->addItem(name);
+    FillScriptListBox(m_scripts);
 }
 
 void CCRSSetupPage::OnSelchangeScripts() {
@@ -213,6 +200,7 @@ void CCRSSetupPage::OnSelchangeScripts() {
         }
     } else {
         const QSignalBlocker quiet(m_scripts);
+        RemoveScriptRegistryEntry(selection);
         delete m_scripts->takeItem(selection);
         m_scripts->setCurrentRow(-1);
         m_lastSelection = -1;

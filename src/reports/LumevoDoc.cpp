@@ -6,6 +6,7 @@
 #include "Recordset.h"
 #include "ReportTypes.h"
 #include "ReportView.h"
+#include "ScriptParseView.h"
 #include "Services.h"
 #include "WaitCursor.h"
 
@@ -139,6 +140,9 @@ void CLumevoDoc::UpdateAllViews() {
 }
 
 bool CLumevoDoc::OnCommand(int id) {
+    // A custom report's script view serves its own printing and copying.
+    if (auto* target = dynamic_cast<ICommandTarget*>(GetParseView()); target && target->OnCommand(id))
+        return true;
     IReportView* view = m_views.value(0);
     switch (id) {
     case FileClose:
@@ -172,6 +176,8 @@ bool CLumevoDoc::OnCommand(int id) {
 }
 
 std::optional<bool> CLumevoDoc::IsCommandEnabled(int id) const {
+    if (const auto* target = dynamic_cast<const ICommandTarget*>(GetParseView()))
+        if (const std::optional<bool> enabled = target->IsCommandEnabled(id)) return enabled;
     switch (id) {
     case FileClose:
         return true;

@@ -7,6 +7,7 @@
 #include "LumevoDoc.h"
 #include "QtPrinterSystem.h"
 #include "ReportTypes.h"
+#include "ScriptParseView.h"
 #include "Services.h"
 #include "WaitCursor.h"
 
@@ -71,6 +72,7 @@ CLumevoView::CLumevoView(CLumevoDoc& document, QWidget* parent) : QWidget(parent
 }
 
 CLumevoView::~CLumevoView() {
+    if (m_scriptView) m_scriptView->setParent(nullptr);
     m_document.RemoveView(this);
 }
 
@@ -78,7 +80,13 @@ void CLumevoView::OnInitialUpdate() {
     const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType());
     const CReportSetup* setup = m_document.GetReportSetup();
     m_slipsMode = info && info->slipsMode && setup && info->slipsMode(setup);
-    if (m_slipsMode) {
+    if (IScriptReportView* scriptView = m_document.GetParseView()) {
+        if (!m_scriptView && scriptView->View()) {
+            m_scriptView = scriptView->View();
+            layout()->addWidget(m_scriptView);
+            m_scriptView->show();
+        }
+    } else if (m_slipsMode) {
         if (!m_slipsArea) {
             m_slipsArea = new QScrollArea(this);
             m_slipsArea->setObjectName(QStringLiteral("slipsArea"));

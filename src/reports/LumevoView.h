@@ -122,6 +122,8 @@ private:
     CGridCtrl* m_grid = nullptr;
     QScrollArea* m_slipsArea = nullptr;
     QWidget* m_slipsCanvas = nullptr;
+    // A custom report's script view, shown in place of the grid; the document owns it.
+    QWidget* m_scriptView = nullptr;
     bool m_slipsMode = false;
     int m_pageCount = 0;
     int m_currentPage = 0;

@@ -5,6 +5,7 @@
 #include "LumevoView.h"
 #include "QtPrinterSystem.h"
 #include "ReportTypeDlg.h"
+#include "RequiredVariablesPane.h"
 #include "Services.h"
 #include "WishListDlg.h"
 
@@ -163,4 +164,8 @@ void CReportTemplate::OnViewDestroyed(CLumevoDoc* document) {
         std::find_if(m_documents.begin(), m_documents.end(),
                      [document](const std::unique_ptr<CLumevoDoc>& each) { return each.get() == document; });
     if (found != m_documents.end()) m_documents.erase(found);
+}
+
+QDockWidget* CReportTemplate::CreateRequiredVariablesPane(QWidget* frame) {
+    return new CRequiredVariablesPane(m_app, frame);
 }

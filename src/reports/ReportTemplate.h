@@ -44,7 +44,7 @@ public:
         return feature == ReportFeature::ReportFiles || feature == ReportFeature::TalkRequestList;
     }
     ITalkRequestList* CreateTalkRequestList(QWidget* frame) override;
-    QDockWidget* CreateRequiredVariablesPane(QWidget*) override { return nullptr; }
+    QDockWidget* CreateRequiredVariablesPane(QWidget* frame) override;
 
 protected:
     // A report window's close box asks to save its modified report.

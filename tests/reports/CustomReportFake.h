@@ -1,10 +1,13 @@
 #pragma once
 #include "Archive.h"
+#include "CommandTarget.h"
 #include "ScriptParseView.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QStringList>
+#include <QWidget>
+#include <memory>
 
 // A script view that records what it is told: a script with "REQUIRES" needs the variable
 // "Who"; its commands are the bytes it was given, read only with the schema it asks for.
@@ -19,14 +22,25 @@ struct CustomReportFakeLog {
     int promptsShown = 0;
 };
 
-class CustomReportFakeView : public IScriptReportView {
+class CustomReportFakeView : public IScriptReportView, public ICommandTarget {
 public:
     explicit CustomReportFakeView(CustomReportFakeLog& log) : m_log(log) {
         ++m_log.viewsMade;
         ++m_log.viewsAlive;
     }
     ~CustomReportFakeView() override { --m_log.viewsAlive; }
-    QWidget* View() override { return nullptr; }
+    QWidget* View() override {
+        if (!m_widget) m_widget = std::make_unique<QWidget>();
+        return m_widget.get();
+    }
+    // Serves Print Preview alone.
+    bool OnCommand(int id) override {
+        m_log.calls << QStringLiteral("Command %1").arg(id);
+        return id == 57609;
+    }
+    std::optional<bool> IsCommandEnabled(int id) const override {
+        return id == 57609 ? std::optional<bool>(true) : std::nullopt;
+    }
     void AttachEditor(QWidget*, ICustomScriptEditorPane*, QDockWidget*) override {}
     void SetPageSetup(short, short, const QMargins&) override {
         m_log.calls << QStringLiteral("SetPageSetup");
@@ -94,6 +108,7 @@ private:
     QString m_text;
     std::unique_ptr<ScriptVariableMap> m_values;
     std::unique_ptr<ScriptVariableMap> m_choices;
+    std::unique_ptr<QWidget> m_widget;
 };
 
 class CustomReportFakePrompts : public IVariablePromptsDlg {

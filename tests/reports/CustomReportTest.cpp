@@ -3,6 +3,7 @@
 #include "CRSSetupPage.h"
 #include "CustomReportFake.h"
 #include "CustomReportSetup.h"
+#include "LumevoView.h"
 #include "MFCPropertySheet.h"
 
 #include <QBuffer>
@@ -170,6 +171,8 @@ TEST_F(CustomReportTest, AScriptWhoseFileIsGoneLeavesTheListWithOneError) {
     EXPECT_EQ(scripts(page)->count(), 0);
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+    EXPECT_EQ(app().GetStringSetting(QStringLiteral("Scripts"), QStringLiteral("Script00"), QString()),
+              QStringLiteral("***"));
 }
 
 TEST_F(CustomReportTest, WithoutAFactoryThereIsNoCustomReport) {
@@ -194,6 +197,26 @@ TEST_F(CustomReportTest, TheLoaderHandsTheViewItsDataInOrderAndTheMapsOnlyOnce) 
     document->RefreshReport(false);
     EXPECT_FALSE(m_factory.log.calls.join(QLatin1Char(',')).contains(QLatin1String("SetVariable")));
     EXPECT_TRUE(m_factory.log.calls.contains(QStringLiteral("ParseScript")));
+    EXPECT_EQ(m_factory.log.viewsAlive, 1);
+}
+
+TEST_F(CustomReportTest, TheScriptViewTakesTheGridsPlaceAndServesItsCommands) {
+    std::unique_ptr<CLumevoDoc> document =
+        customDocument(march(QStringLiteral("TEXT x")), QStringLiteral("Mine"));
+    ASSERT_TRUE(document->OnNewDocument());
+    QWidget* scriptView = document->GetParseView()->View();
+    {
+        CLumevoView view(*document);
+        view.OnInitialUpdate();
+        EXPECT_EQ(scriptView->parentWidget(), &view);
+        EXPECT_EQ(view.Grid(), nullptr);
+        m_factory.log.calls.clear();
+        EXPECT_TRUE(document->OnCommand(57609));
+        EXPECT_EQ(m_factory.log.calls, QStringList{QStringLiteral("Command 57609")});
+        EXPECT_EQ(document->IsCommandEnabled(57609), std::optional<bool>(true));
+    }
+    // The document still owns its view after the window is gone.
+    EXPECT_EQ(scriptView->parentWidget(), nullptr);
     EXPECT_EQ(m_factory.log.viewsAlive, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "GridCtrl.h"
+#include "ReportTemplate.h"
 #include "RequiredVariablesPane.h"
 
 #include <QKeyEvent>
@@ -114,4 +115,12 @@ TEST_F(RequiredVariablesPaneTest, EnterOnUpdateDoesNothing) {
     processPosted();
     EXPECT_EQ(m_client.calls, 0);
     EXPECT_TRUE(m_values.isEmpty());
+}
+
+TEST_F(RequiredVariablesPaneTest, TheReportsHandTheFrameThePane) {
+    CReportTemplate reports(app());
+    QWidget frame;
+    QDockWidget* dock = reports.CreateRequiredVariablesPane(&frame);
+    ASSERT_NE(qobject_cast<CRequiredVariablesPane*>(dock), nullptr);
+    EXPECT_EQ(dock->parent(), &frame);
 }
