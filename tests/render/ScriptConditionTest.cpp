@@ -67,6 +67,18 @@ TEST(ScriptConditionClauseTest, EveryClauseMustHoldAndNoneNeverHolds) {
     EXPECT_FALSE(core.TestClause(QString(), {"1==1", "2<<1"}, nullptr, false, QString()));
 }
 
+TEST(ScriptConditionClauseTest, UnknownVariableIsRecordedAgainstTheIf) {
+    CScriptRenderCore core;
+    CScriptCommand command;
+    CScriptRunScope scope(core.RunContext);
+    core.RunContext.m_pCurrentCommand = &command;
+    EXPECT_FALSE(core.TestClause(QString(), {"$Nobody==x"}, nullptr, false, QString()));
+    const ScriptErrorMessages& errors = CScriptParser::GetCommandErrors(&command);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.begin()->first, "No such variable ($Nobody).");
+    CScriptParser::ForgetCommandErrors(&command);
+}
+
 TEST(ScriptConditionClauseTest, DeepParenthesesGiveFalseWithoutACrash) {
     CScriptRenderCore core;
     const auto nested = [](int depth) { return QString(depth, u'(') + "a==a" + QString(depth, u')'); };
