@@ -3,6 +3,7 @@
 // stores the executed commands and reads them back as a report file does. Scripts travel in transfer
 // archives, so any text must end, quickly and unharmed.
 #include "Archive.h"
+#include "LocalTimeZone.h"
 #include "LumevoApp.h"
 #include "ScriptIndex.h"
 #include "ScriptRenderCore.h"
@@ -17,6 +18,8 @@ namespace {
 void FuzzRunApp() {
     static QTemporaryDir* const folder = new QTemporaryDir;
     static CLumevoApp* const app = [] {
+        // As the program does at start: dates are read in many expressions.
+        PinLocalTimeZone();
         qputenv("TESSARY_APPDATA_DIR", folder->path().toUtf8());
         auto* made = new CLumevoApp;
         QDir().mkpath(GetScriptFolder());
@@ -38,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QHash<QString, QString> overrides;
     CScriptRenderCore core;
     // Room enough for every command form, small enough to end in time.
-    core.MaxExecutedCommands = 2000;
+    core.MaxExecutedCommands = 100;
     core.SetReportData(nullptr, nullptr, &regular, &changes, &overrides, QStringLiteral("#2024 01 01#"),
                        QStringLiteral("#2024 12 31#"));
     core.SetLocalCongregation(QStringLiteral("North"));

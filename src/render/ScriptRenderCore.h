@@ -153,7 +153,9 @@ public:
     // The window the variables pane tells of changed values.
     QObject* VarValuesNotify = nullptr;
     bool IsRunning() const { return m_running; }
-    // Runs the request now, or through the event queue once the run going on has ended.
+    // Whether any view of the program is running a script.
+    static bool AnyRunActive();
+    // Runs the request now, or through the event queue once every run going on has ended.
     void RunWhenIdle(std::function<void()> request);
 
 private:
@@ -179,7 +181,6 @@ private:
 
     bool m_running = false;
     std::unique_ptr<QObject> m_runInput;
-    std::vector<std::function<void()>> m_deferred;
     std::unique_ptr<QObject> m_queue;
     QElapsedTimer m_pumpClock;
 

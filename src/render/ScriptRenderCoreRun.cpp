@@ -39,6 +39,18 @@ QString RunDriverStripDollar(const QString& name) {
     return name.startsWith(u'$') ? name.mid(1) : name;
 }
 
+// Runs going on in the program, and what waits for them all to end: the
+// run's tables and the script's error records are shared by every view.
+int RunDriverActiveRuns = 0;
+struct RunDriverRequest {
+    QPointer<QObject> context;
+    std::function<void()> request;
+};
+std::vector<RunDriverRequest>& RunDriverDeferred() {
+    static std::vector<RunDriverRequest> requests;
+    return requests;
+}
+
 bool RunDriverIsTableLoopPass(const CScriptCommand* command) {
     return command && command->GetType() == SCRIPT_LOOP && !command->IsBlockEnd() && !command->m_bIf &&
            !command->m_bCountedLoop && !command->m_bOptionLoop;
@@ -47,17 +59,23 @@ bool RunDriverIsTableLoopPass(const CScriptCommand* command) {
 
 // --- Run state ----------------------------------------------------------------
 
+bool CScriptRenderCore::AnyRunActive() {
+    return RunDriverActiveRuns > 0;
+}
+
 void CScriptRenderCore::RunWhenIdle(std::function<void()> request) {
     if (!request) return;
-    if (!m_running) {
+    if (!AnyRunActive()) {
         request();
         return;
     }
-    m_deferred.push_back(std::move(request));
+    if (!m_queue) m_queue = std::make_unique<QObject>();
+    RunDriverDeferred().push_back({m_queue.get(), std::move(request)});
 }
 
 void CScriptRenderCore::BeginRun() {
     m_running = true;
+    ++RunDriverActiveRuns;
     m_pumpClock.invalidate();
     if (QCoreApplication::instance()) m_runInput = std::make_unique<CScriptRunInputFilter>(*this);
 }
@@ -65,14 +83,16 @@ void CScriptRenderCore::BeginRun() {
 void CScriptRenderCore::EndRun() {
     m_runInput.reset();
     m_running = false;
-    if (m_deferred.empty()) return;
-    // Posted, so each starts from the event loop and never inside this run's callers.
-    if (!m_queue) m_queue = std::make_unique<QObject>();
-    std::vector<std::function<void()>> requests;
-    requests.swap(m_deferred);
-    for (auto& request : requests)
+    if (--RunDriverActiveRuns > 0 || RunDriverDeferred().empty()) return;
+    // Posted, so each starts from the event loop and never inside this run's callers;
+    // a request of a view that has gone goes with it.
+    std::vector<RunDriverRequest> requests;
+    requests.swap(RunDriverDeferred());
+    for (RunDriverRequest& pending : requests) {
+        if (!pending.context) continue;
         QMetaObject::invokeMethod(
-            m_queue.get(), [this, request] { RunWhenIdle(request); }, Qt::QueuedConnection);
+            pending.context, [request = std::move(pending.request)] { request(); }, Qt::QueuedConnection);
+    }
 }
 
 void CScriptRenderCore::PumpEvents(bool force) {
@@ -118,7 +138,7 @@ ScriptValueMap* CScriptRenderCore::GetDepthRowMap(int depth) {
 // --- Parsing ------------------------------------------------------------------
 
 void CScriptRenderCore::ParseScript() {
-    if (m_running) {
+    if (AnyRunActive()) {
         RunWhenIdle([this] { ParseScript(); });
         return;
     }
@@ -160,7 +180,7 @@ int CScriptRenderCore::InsertScriptLines(QStringList& lines, CScriptCommand* bef
                                          bool checkVariables) {
     if (first) *first = nullptr;
     // A run never starts inside another: the tables and maps it works on are shared.
-    if (m_running) return -1;
+    if (AnyRunActive()) return -1;
     BeginRun();
     const int result = InsertLinesNow(lines, before, first, checkVariables);
     EndRun();
@@ -425,11 +445,16 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
             const QString variable = RunDriverStripDollar(copy->m_strLoopVariable);
             const QString rowCount = RunDriverStripDollar(copy->m_strRowCountVariable);
-            while (!list.isEmpty()) {
+            // The list is read from a position rather than cut: values may be long and many.
+            qsizetype at = 0;
+            while (at < list.size()) {
                 if (StopRequested()) break;
-                const qsizetype comma = list.indexOf(u',');
-                const QString value = (comma < 0 ? list : list.left(comma)).trimmed();
-                list = comma < 0 ? QString() : list.mid(comma + 1).trimmed();
+                qsizetype comma = list.indexOf(u',', at);
+                if (comma < 0) comma = list.size();
+                const QString value = QStringView(list).mid(at, comma - at).trimmed().toString();
+                at = comma + 1;
+                while (at < list.size() && list.at(at).isSpace())
+                    ++at;
                 index = loopIndex;
                 CScriptCommand* pass = MakePassCopy(copy.get(), source, ++rowNumber, lastExecuted, scanning);
                 if (!AppendExecuted(output, pass, scanning)) break;
@@ -496,7 +521,7 @@ void CScriptRenderCore::DeleteCommandList(QList<CScriptCommand*>& commands) {
     doomed.swap(commands);
     const qsizetype count = doomed.size();
     for (qsizetype i = 0; i < count; ++i) {
-        if (executed) PumpEvents(false);
+        if (executed) PumpEvents(true);
         delete doomed.at(i);
         if (app) app->GetPageProgressWnd().SetProgress(0, int((i + 1) * 100 / count));
     }
@@ -504,7 +529,7 @@ void CScriptRenderCore::DeleteCommandList(QList<CScriptCommand*>& commands) {
 }
 
 void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
-    if (m_running) {
+    if (AnyRunActive()) {
         // The run still works on these commands.
         RunWhenIdle([this, commands] { DeleteCommands(commands); });
         return;
@@ -538,7 +563,7 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
         for (auto it = range.first; it != range.second; ++it) {
             CScriptCommand*& slot = m_executed[it->second];
             if (!slot) continue;
-            PumpEvents(false);
+            PumpEvents(true);
             delete slot;
             slot = nullptr;
             ++deleted;
@@ -556,7 +581,7 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
 }
 
 void CScriptRenderCore::ClearScript() {
-    if (m_running) {
+    if (AnyRunActive()) {
         RunWhenIdle([this] { ClearScript(); });
         return;
     }

@@ -73,7 +73,7 @@ void CScriptRenderCore::GetTitleScriptName(QString& name) const {
 
 long CScriptRenderCore::OnVarValuesChanged() {
     if (g_varValuesBusy) return 0;
-    if (m_running) {
+    if (AnyRunActive()) {
         // Handled once the run has ended, so its maps and tables are not changed under it.
         RunWhenIdle([this] { OnVarValuesChanged(); });
         return 0;

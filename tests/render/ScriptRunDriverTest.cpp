@@ -253,6 +253,9 @@ TEST_F(ScriptRunDriverTest, ARunRequestedDuringARunWaitsForItsEnd) {
     bool asked = false;
     int answer = 0;
     QObject receiver;
+    // Another view's run waits as well.
+    CScriptRenderCore other;
+    other.SetScriptText(QStringLiteral("TEXT other"));
     m_progress = [&](int level, int) {
         if (asked || level != 0) return;
         asked = true;
@@ -263,6 +266,7 @@ TEST_F(ScriptRunDriverTest, ARunRequestedDuringARunWaitsForItsEnd) {
                 answer = m_core.InsertScriptLines(lines, nullptr, nullptr, true);
                 m_core.SetScriptText(QStringLiteral("TEXT again"));
                 m_core.ParseScript();
+                other.ParseScript();
             },
             Qt::QueuedConnection);
     };
@@ -270,8 +274,11 @@ TEST_F(ScriptRunDriverTest, ARunRequestedDuringARunWaitsForItsEnd) {
     ASSERT_TRUE(asked);
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(Shape(), QStringLiteral("P1 E P2 E"));
+    EXPECT_TRUE(other.ExecutedList().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(Shape(), QStringLiteral("Tagain"));
+    ASSERT_EQ(other.ExecutedList().size(), 1);
+    EXPECT_EQ(other.ExecutedList().at(0)->m_strText, QStringLiteral("other"));
 }
 
 TEST_F(ScriptRunDriverTest, EditRequestsArePostedNotSent) {
