@@ -1,6 +1,7 @@
 // A report script whose table LOOP prints one field per row, parsed and run without
 // layout, against the raw sqlite3 query of the same rows.
 #include "BenchFolders.h"
+#include "BenchTalks.h"
 #include "Database.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
@@ -8,16 +9,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
-
-// The machine may be busy: the fastest repetition is the figure to compare.
-double fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
 
 constexpr int kRows = 10000;
 const char* const kScript = "LOOP FROM Home Talks NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n";
@@ -72,7 +68,7 @@ void BM_ScriptLoop(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 executed").arg(executed).toStdString());
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", FastestRepetition);
 
 // The loop's own query alone, every field of every row read as text, as the run reads them.
 void BM_LoopQueryOnly(benchmark::State& state) {
@@ -91,26 +87,15 @@ void BM_LoopQueryOnly(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_LoopQueryOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoopQueryOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", FastestRepetition);
 
 void BM_RawQuery(benchmark::State& state) {
     sqlite3* db = fixture().app->GetDatabase()->GetHandle();
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        qint64 bytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                bytes += sqlite3_column_bytes(stmt, c);
-            }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        ReadRawQueries(db, std::array{kQuery});
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", FastestRepetition);
 
 } // namespace
 
