@@ -16,6 +16,7 @@
 class CArchive;
 class CDatabase;
 class CRecordset;
+struct CODBCFieldInfo;
 class CScript;
 class QPainter;
 class IRequiredVariables;
@@ -81,6 +82,24 @@ public:
                     const QString& sqlText);
     bool EvaluateCondition(const QString& condition, const QString& table, ScriptValueMap* rowMap,
                            bool rawSql, const QString& sqlText);
+
+    // The steps of the loop queries and condition tests.
+    // The LOOP's or IF's condition texts with their operators marked and values substituted.
+    QStringList PrepareLoopCriteria(const CScriptCommand* source, ScriptValueMap* rowMap,
+                                    const TalkThemeMap* talkTitles) const;
+    // One criterion as SQL; false (failed set) when it is nested too deep. An unknown field
+    // or a row value that does not fit its column throws CDBException.
+    bool BuildWhereClause(CRecordset* probe, const QString& criterion, QString& sql, ScriptValueMap* rowMap,
+                          bool& failed, int depth = 0);
+    void ConditionToSql(CRecordset* probe, QString& condition, ScriptValueMap* rowMap);
+    static QString FormatConditionSql(const CODBCFieldInfo& field, int op, const QString& fieldName,
+                                      const QString& sqlOperator, const QString& value);
+    static QString GetLoopSqlOperator(int op);
+    bool EvaluateClauseText(const QString& table, QString& clause, ScriptValueMap* rowMap, bool rawSql,
+                            const QString& sqlText, int depth = 0);
+    // False when the groups are nested too deep.
+    bool ResolveParentheses(const QString& table, QString& clause, ScriptValueMap* rowMap, bool rawSql,
+                            const QString& sqlText, int depth = 0);
 
     // Variables.
     ScriptValueMap* GetVariableValues() const { return VariableValues; }
