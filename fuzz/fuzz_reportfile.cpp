@@ -1,11 +1,13 @@
-// Reads outside bytes as a report file through every payload the report types hold:
-// a document or the read error, never a crash. What was read must write and read
-// back to the same contents.
+// Reads outside bytes as a report file through every payload the report types hold,
+// custom reports through the real script view: a document or the read error, never a crash. What was read
+// must write and read back to the same contents.
 #include "Archive.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
 #include "ReportTypes.h"
+#include "ScriptViewFactory.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +39,21 @@ bool loadReport(const QByteArray& bytes, CLumevoDoc& document, bool* whole = nul
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static int argc = 1;
+    static char name[] = "fuzz_reportfile";
+    static char* argv[] = {name, nullptr};
+    static QApplication* const widgets = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)widgets;
     static CLumevoApp* const app = new CLumevoApp;
+    static CScriptViewFactory* const views = [] {
+        auto* factory = new CScriptViewFactory;
+        SetScriptViewFactory(factory);
+        return factory;
+    }();
+    (void)views;
     static const CReportTypeTable types = CReportTypeTable::Standard();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     CLumevoDoc document(*app, types);

@@ -237,3 +237,7 @@ std::optional<bool> CScriptParseView::IsCommandEnabled(int id) const {
         return std::nullopt;
     }
 }
+
+void CScriptParseView::PrintTo(QPrinter& printer) {
+    m_renderView->PrintTo(printer);
+}

@@ -199,6 +199,10 @@ void CLumevoView::OnFilePrintPreview() {
 }
 
 void CLumevoView::PrintTo(QPrinter& printer) {
+    if (IScriptReportView* script = m_document.GetParseView()) {
+        script->PrintTo(printer);
+        return;
+    }
     // The grid shows the current rows before it is laid out on paper.
     OnUpdate();
     QPainter painter(&printer);

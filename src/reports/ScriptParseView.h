@@ -9,6 +9,7 @@
 
 class CArchive;
 class CDatabase;
+class QPrinter;
 class QWidget;
 
 using ScriptVariableMap = QMap<QString, QString>;
@@ -33,6 +34,8 @@ public:
     // The commands of the last run: written, or read in place of the current ones; a read
     // follows the archive's object schema and throws CArchiveException on bad input.
     virtual void Serialize(CArchive& ar) = 0;
+    // Prints every page on the printer as it is set up, without a dialog.
+    virtual void PrintTo(QPrinter& printer) = 0;
 };
 
 // The dialog that asks for the values of the variables a script requires.

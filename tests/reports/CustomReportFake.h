@@ -29,6 +29,7 @@ public:
         ++m_log.viewsAlive;
     }
     ~CustomReportFakeView() override { --m_log.viewsAlive; }
+    void PrintTo(QPrinter&) override { m_log.calls << QStringLiteral("PrintTo"); }
     QWidget* View() override {
         if (!m_widget) m_widget = std::make_unique<QWidget>();
         return m_widget.get();

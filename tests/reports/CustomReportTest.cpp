@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -214,6 +215,10 @@ TEST_F(CustomReportTest, TheScriptViewTakesTheGridsPlaceAndServesItsCommands) {
         EXPECT_TRUE(document->OnCommand(57609));
         EXPECT_EQ(m_factory.log.calls, QStringList{QStringLiteral("Command 57609")});
         EXPECT_EQ(document->IsCommandEnabled(57609), std::optional<bool>(true));
+        // Printing without a window (a report file printed from the command line) prints the pages.
+        QPrinter printer;
+        view.PrintTo(printer);
+        EXPECT_TRUE(m_factory.log.calls.contains(QStringLiteral("PrintTo")));
     }
     // The document still owns its view after the window is gone.
     EXPECT_EQ(scriptView->parentWidget(), nullptr);
