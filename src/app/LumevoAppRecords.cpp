@@ -3,6 +3,7 @@
 #include "Services.h"
 #include "TextNumbers.h"
 
+#include <algorithm>
 #include <memory>
 
 void GetFieldString(CRecordset* recordset, const QString& field, QString& value) {
@@ -62,11 +63,23 @@ void CLumevoApp::ReadRowIntoMap(CRecordset* recordset, QMap<QString, QString>* r
             recordset->GetODBCFieldInfo(i, info);
             names.append(info.m_strName);
         }
+        // Kept in the map's order, so each value goes in at the end without a search.
+        std::sort(names.begin(), names.end());
     }
-    // The names are copied: the cache entry may be discarded below.
+    // The names are copied: the cache entry may be discarded below. Values are read
+    // straight from the row: a whole row never needs the per-field cache, and
+    // filling it cost more than the reading.
     const QStringList current = names;
-    for (const QString& name : current)
-        row->insert(name, GetFieldValueText(recordset, name));
+    for (const QString& name : current) {
+        const int index = recordset->GetFieldIndexByName(name);
+        if (index < 0) {
+            row->insert(row->cend(), name, QStringLiteral("<ERROR>"));
+            continue;
+        }
+        QString value;
+        recordset->GetFieldValue(short(index), value);
+        row->insert(row->cend(), name, value);
+    }
     if (forgetNames) m_fieldNames[recordset->GetTableName()].clear();
 }
 

@@ -23,6 +23,20 @@
 Q_LOGGING_CATEGORY(lcScriptRun, "tessary.script.run", QtWarningMsg)
 
 namespace {
+// The run's variables over a pass's own. Values already equal are left alone, so a
+// pass that changed nothing keeps sharing the map instead of copying it.
+void MergeRunValues(ScriptValueMap& values, const ScriptValueMap* variables) {
+    if (!variables) return;
+    if (values.isEmpty()) {
+        values = *variables;
+        return;
+    }
+    for (auto it = variables->cbegin(); it != variables->cend(); ++it) {
+        const auto held = std::as_const(values).constFind(it.key());
+        if (held == values.cend() || held.value() != it.value()) values.insert(it.key(), it.value());
+    }
+}
+
 // The index of the END that closes the block opened at index.
 int RunDriverMatchingEnd(const QList<CScriptCommand*>& commands, int index) {
     int depth = 0;
@@ -295,9 +309,7 @@ CScriptCommand* CScriptRenderCore::MakePassCopy(const CScriptCommand* executed, 
     pass->m_nTalkNumber = quint16(rowNumber);
     ScriptValueMap values;
     if (!scanning && lastExecuted) lastExecuted->GetVariableValues(values);
-    if (VariableValues)
-        for (auto it = VariableValues->cbegin(); it != VariableValues->cend(); ++it)
-            values.insert(it.key(), it.value());
+    MergeRunValues(values, VariableValues);
     pass->SetVariableValues(values);
     return pass;
 }
@@ -407,17 +419,10 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                     pass->SetVariableSnapshot(outerRows);
                 } else {
                     if (app) app->ReadRowIntoMap(records, pass->GetVariableSnapshot(), copy->m_bSqlLoop != 0);
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"),
-                                                        QString::number(rowNumber));
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"),
-                                                        QString::number(rowNumber));
+                    const QString number = QString::number(rowNumber);
+                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"), number);
+                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"), number);
                 }
-                ScriptValueMap values;
-                pass->GetVariableValues(values);
-                if (VariableValues)
-                    for (auto it = VariableValues->cbegin(); it != VariableValues->cend(); ++it)
-                        values.insert(it.key(), it.value());
-                pass->SetVariableValues(values);
                 if (!scanning) lastExecuted = pass;
                 index = loopIndex + 1;
                 RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles,
@@ -468,8 +473,7 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                     if (!rowCount.isEmpty()) VariableValues->insert(rowCount, QString::number(total));
                     ScriptValueMap values;
                     pass->GetVariableValues(values);
-                    for (auto it = VariableValues->cbegin(); it != VariableValues->cend(); ++it)
-                        values.insert(it.key(), it.value());
+                    MergeRunValues(values, VariableValues);
                     pass->SetVariableValues(values);
                 }
                 if (!scanning) lastExecuted = pass;

@@ -64,9 +64,14 @@ ScriptValueMap* GetCriteriaContextMap() {
 void SetCriteriaContext(const QString& localCong, const QString& rangeStart, const QString& rangeEnd) {
     ScriptValueMap* map = GetCriteriaContextMap();
     if (!map) return;
-    map->insert(QStringLiteral("LocalCong"), localCong);
-    map->insert(QStringLiteral("RangeStart"), rangeStart);
-    map->insert(QStringLiteral("RangeEnd"), rangeEnd);
+    // Set before every command of a run: unchanged values are not written again.
+    const auto put = [map](const QString& key, const QString& value) {
+        const auto held = std::as_const(*map).constFind(key);
+        if (held == map->cend() || held.value() != value) map->insert(key, value);
+    };
+    put(QStringLiteral("LocalCong"), localCong);
+    put(QStringLiteral("RangeStart"), rangeStart);
+    put(QStringLiteral("RangeEnd"), rangeEnd);
 }
 
 QString GetCriteriaDateLiteral(int index, CArchiveDate* date, const QString& rangeStart,
