@@ -30,7 +30,7 @@ public:
     QString Text(int percent) const;
 
 private:
-    QObject* m_owner; // kept, not used by the notification
+    [[maybe_unused]] QObject* m_owner; // kept, not used by the notification
     QString m_fileName;
     bool m_download;
 };

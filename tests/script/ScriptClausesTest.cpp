@@ -54,7 +54,7 @@ const ClauseCase kClauseCases[] = {
     {"OperatorInsideLiteral", "Title CONTAINS \"what IS it\"", 0, nullptr, nullptr},
     {"BracedCallSplitAtParenthesis", "Count IS {LEN($x)}", 0, nullptr, nullptr},
     {"BracedWithoutParenthesis", "Count IS {$x + 1}", 1, "Count=={$x + 1}", "Count=={AValidFieldName + 1}"},
-    {"UnknownPlaceholder", "??? IS 2", 0, "???==2", "AValidFieldName==2"},
+    {"UnknownPlaceholder", "??? IS 2", 0, "???" "==2", "AValidFieldName==2"},
     {"StartsWith", "Name STARTSWITH \"Jo\"", 0, "Name#=Jo", "Name#=Jo"},
 };
 

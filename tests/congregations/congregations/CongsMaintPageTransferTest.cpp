@@ -321,7 +321,7 @@ TEST_F(CongsMaintPageExchangeImportTest, UpdatingAnotherCongregationWithAListedN
     writeFile(QStringLiteral("North"), {QStringLiteral("Ann")});
     open();
     fileDialogs().pushAnswer(m_file);
-    OnNextDialog([this](QDialog* select) {
+    OnNextDialog([](QDialog* select) {
         auto* combo = select->findChild<QComboBox*>(QStringLiteral("congregations"));
         const int south = combo->findText(QStringLiteral("South"));
         combo->setCurrentIndex(south);
