@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "Screenshot.h"
 
 #include "AboutDlg.h"
 #include "ApplicationLook.h"
@@ -98,7 +99,7 @@ TEST_F(SplashTest, StartupSplashIsOnScreenAtOnce) {
 
 namespace {
 // The screen where the window is, as a file in the build folder; only on a real display.
-void SaveScreenshot(QWidget& dialog, const QString& name) {
+void SaveScreenGrab(QWidget& dialog, const QString& name) {
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
     ASSERT_NE(dialog.windowHandle(), nullptr);
     const QDeadlineTimer deadline(3000);
@@ -109,9 +110,7 @@ void SaveScreenshot(QWidget& dialog, const QString& name) {
     QScreen* screen = dialog.screen();
     ASSERT_NE(screen, nullptr);
     const QImage shot = screen->grabWindow(0).toImage();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    ASSERT_TRUE(shot.save(folder.filePath(name)));
+    ASSERT_TRUE(shot.save(ScreenshotPath(name)));
     // On screen the window is what it draws, not what lies under it.
     const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage seen = shot.copy(QRect(dialog.mapToGlobal(QPoint(0, 0)), dialog.size()))
@@ -147,7 +146,7 @@ TEST_F(SplashTest, EveryTextFitsAtAnyFont) {
                 EXPECT_FALSE(line->geometry().intersects(picture->geometry()));
             }
             EXPECT_FALSE(statusLine->geometry().intersects(versionLine->geometry()));
-            if (points == 22 && status == 32797) SaveScreenshot(splash, QStringLiteral("splash-22pt.png"));
+            if (points == 22 && status == 32797) SaveScreenGrab(splash, QStringLiteral("splash-22pt.png"));
         }
     }
 }
@@ -189,7 +188,7 @@ TEST_P(SplashBoundsTest, StaysOnTheScreenWithEveryLineInside) {
     if (version->text().endsWith(QChar(0x2026))) {
         EXPECT_FALSE(version->toolTip().isEmpty());
     }
-    SaveScreenshot(splash, QStringLiteral("splash-module-%1.png").arg(QString::fromLatin1(GetParam().name)));
+    SaveScreenGrab(splash, QStringLiteral("splash-module-%1.png").arg(QString::fromLatin1(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,7 +260,7 @@ TEST_F(SplashTest, DialogsOfStartUpStandAboveIt) {
                 const QPoint offset = dialog->geometry().center() - splash->geometry().center();
                 EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
             }
-            SaveScreenshot(*dialog, QString::fromLatin1(c.name));
+            SaveScreenGrab(*dialog, QString::fromLatin1(c.name));
             dialog->reject();
         });
         c.open();
@@ -294,7 +293,7 @@ TEST_F(SplashTest, ThePromptForAnEncryptedFileStandsInTheMiddleOfTheScreen) {
         EXPECT_LE(qAbs(middle.y() - area.center().y()), 60) << middle.y();
         // Placed by the program, not left to a window manager.
         EXPECT_TRUE(dialog->testAttribute(Qt::WA_Moved));
-        SaveScreenshot(*dialog, QStringLiteral("startup-password-before-splash.png"));
+        SaveScreenGrab(*dialog, QStringLiteral("startup-password-before-splash.png"));
         dialog->reject();
     });
     poll.start();
@@ -329,7 +328,7 @@ TEST_F(SplashTest, PasswordPromptSaysWhenAPasswordDoesNotOpenTheFile) {
         // The whole text shows inside the prompt.
         EXPECT_TRUE(dialog->rect().contains(refusal->geometry()));
         EXPECT_GE(refusal->height(), refusal->heightForWidth(refusal->width()));
-        SaveScreenshot(*dialog, QStringLiteral("startup-password-refused.png"));
+        SaveScreenGrab(*dialog, QStringLiteral("startup-password-refused.png"));
         dialog->reject();
     });
     EXPECT_EQ(app().OpenDatabaseWithPrompt(), CLumevoApp::OpenResult::Cancelled);

@@ -1,4 +1,5 @@
 #include "BrothersMaintPage.h"
+#include "Screenshot.h"
 #include "CatMaintPage.h"
 #include "CongregationDataFixture.h"
 #include "CongsMaintPage.h"
@@ -53,16 +54,11 @@ TEST_F(MaintenancePagesScreenshotTest, EveryPageAsTheUserSeesIt) {
     sheet.resize(900, 640);
     sheet.show();
 
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     const char* names[] = {"page-brothers.png", "page-categories.png", "page-talks.png",
                            "page-congregations.png", "page-journal.png"};
     for (int page = 0; page < sheet.GetPageCount(); ++page) {
         ASSERT_TRUE(sheet.SetActivePage(page));
-        QApplication::processEvents();
-        const QImage shot = sheet.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(folder.filePath(QString::fromLatin1(names[page]))));
+        SaveScreenshot(sheet, QString::fromLatin1(names[page]));
     }
     // Leaving the congregations page needs a local congregation, which there is.
     EXPECT_EQ(MessageTexts(messages()), QStringList());
@@ -76,14 +72,8 @@ TEST_F(MaintenancePagesScreenshotTest, TheEntryDialogsAsTheUserSeesThem) {
                             "VALUES (?, ?, 'NS')"),
              {talk, QStringLiteral("Theme of talk %1").arg(talk)});
 
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const auto save = [&folder](QWidget& dialog, const char* name) {
-        dialog.show();
-        QApplication::processEvents();
-        const QImage shot = dialog.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(folder.filePath(QString::fromLatin1(name))));
+    const auto save = [](QWidget& dialog, const char* name) {
+        SaveScreenshot(dialog, QString::fromLatin1(name));
         dialog.hide();
     };
     CNewCongregationDlg congregation;

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "Screenshot.h"
 
 #include "AppWindowServices.h"
 #include "CommandIds.h"
@@ -15,16 +16,6 @@
 #include <QMessageBox>
 #include <QTimer>
 
-namespace {
-void Save(QWidget& widget, const QString& name) {
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QImage shot = widget.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(folder.filePath(name)));
-}
-} // namespace
-
 using MainFrameScreenshotTest = FrameTest;
 
 // Not compared with anything: a picture of the main window for people to look at.
@@ -33,19 +24,19 @@ TEST_F(MainFrameScreenshotTest, MainWindowAsTheUserSeesIt) {
     window.resize(1100, 700);
     window.show();
     processPosted();
-    Save(window, QStringLiteral("main-frame.png"));
+    SaveScreenshot(window, QStringLiteral("main-frame.png"));
 
     window.Ribbon()->SetActiveCategory(window.Ribbon()->Categories()[1]);
     app().SetProgress(12281, 40);
     processPosted();
-    Save(window, QStringLiteral("main-frame-database.png"));
+    SaveScreenshot(window, QStringLiteral("main-frame-database.png"));
 
     // The dark look keeps every text readable.
     const QPalette before = QApplication::palette();
     window.OnCommand(Cmd::ID_MENU_GUI_FIRST + 3); // Office 2007 (Black Style)
     window.Ribbon()->SetActiveCategory(window.Ribbon()->Categories()[2]);
     processPosted();
-    Save(window, QStringLiteral("main-frame-black.png"));
+    SaveScreenshot(window, QStringLiteral("main-frame-black.png"));
     QApplication::setPalette(before);
 }
 
@@ -58,11 +49,11 @@ TEST_F(EditorScreenshotTest, ScriptEditorAndApplicationMenu) {
     window.show();
     openEditor();
     processPosted();
-    Save(window, QStringLiteral("main-frame-script-editor.png"));
+    SaveScreenshot(window, QStringLiteral("main-frame-script-editor.png"));
 
     window.Ribbon()->PopupApplicationMenu(true);
     processPosted();
-    Save(*window.Ribbon()->ApplicationMenu(), QStringLiteral("application-menu.png"));
+    SaveScreenshot(*window.Ribbon()->ApplicationMenu(), QStringLiteral("application-menu.png"));
     window.Ribbon()->ApplicationMenu()->hide();
 }
 
@@ -76,7 +67,7 @@ TEST_F(MainFrameScreenshotTest, KeyTipsAt800Pixels) {
     CRibbonBar& ribbon = *window.Ribbon();
     ribbon.KeyTips().Start();
     processPosted();
-    Save(window, QStringLiteral("keytips-800-top.png"));
+    SaveScreenshot(window, QStringLiteral("keytips-800-top.png"));
     for (const char* name : {"DATABASE", "HELP"}) {
         ribbon.KeyTips().Start();
         const QChar key = ribbon.Category(QLatin1String(name))->KeyTip();
@@ -84,12 +75,12 @@ TEST_F(MainFrameScreenshotTest, KeyTipsAt800Pixels) {
         QCoreApplication::sendEvent(&window, &press);
         ASSERT_EQ(ribbon.KeyTips().CurrentLevel(), CRibbonKeyTips::Level::Category);
         processPosted();
-        Save(window, QStringLiteral("keytips-800-%1.png").arg(QString::fromLatin1(name).toLower()));
+        SaveScreenshot(window, QStringLiteral("keytips-800-%1.png").arg(QString::fromLatin1(name).toLower()));
         ribbon.KeyTips().Stop();
     }
     ribbon.PopupApplicationMenu(true);
     processPosted();
-    Save(*ribbon.ApplicationMenu(), QStringLiteral("keytips-800-application-menu.png"));
+    SaveScreenshot(*ribbon.ApplicationMenu(), QStringLiteral("keytips-800-application-menu.png"));
     ribbon.ApplicationMenu()->hide();
 }
 
@@ -110,7 +101,7 @@ TEST_F(LanguageScreenshotTest, MissingLanguageModule) {
         if (!box || !box->isVisible()) return;
         poll.stop();
         seen = true;
-        Save(*box, QStringLiteral("language-module-missing.png"));
+        SaveScreenshot(*box, QStringLiteral("language-module-missing.png"));
         box->accept();
     });
     poll.start();

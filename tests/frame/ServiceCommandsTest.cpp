@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "Screenshot.h"
 
 #include "CommandActions.h"
 #include "CommandIds.h"
@@ -29,14 +30,6 @@ const QList<int> kBackupCommands = {ID_FILE_BACKUPDATABASE,  ID_FILE_RESTOREDATA
                                     ID_FILE_COMPACTDATABASE, ID_FILE_CONVERT_TO_ACCDB,
                                     ID_FILE_TRANSFER_TO_PC,  ID_FILE_TRANSFER_FROM_PC};
 const QList<int> kUpdateCommands = {ID_HELP_CHECKFORUPDATES, ID_HELP_USE_LOCAL_HELP};
-
-void SaveScreenshot(QWidget& widget, const QString& name) {
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QImage shot = widget.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(folder.filePath(name)));
-}
 
 // Calls the action while a modal dialog of that type is up, until it returns true;
 // the owner's end ends the waiting too.

@@ -1,4 +1,5 @@
 #include "ScriptParseViewWindow.h"
+#include "Screenshot.h"
 #include "ScriptRenderView.h"
 #include "TestEnvironment.h"
 #include "VariablePromptsDlg.h"
@@ -12,15 +13,7 @@
 // look at.
 class ScriptViewScreenshotTest : public AppTest {
 protected:
-    void save(QWidget& widget, const char* name) {
-        widget.show();
-        QApplication::processEvents();
-        const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QImage shot = widget.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(folder.filePath(QLatin1String(name))));
-    }
+    void save(QWidget& widget, const char* name) { SaveScreenshot(widget, QLatin1String(name)); }
 };
 
 TEST_F(ScriptViewScreenshotTest, AReportInEditorModeAndThePrompts) {

@@ -1,4 +1,5 @@
 #include "AwayTalksFixture.h"
+#include "Screenshot.h"
 
 #include "AwayTalkSlipLayout.h"
 #include "LumevoView.h"
@@ -256,8 +257,8 @@ TEST_F(AwayTalkSlipsViewTest, PrintedSlipsGoFourToAPageInThePdf) {
     EXPECT_EQ(highest, 2);
     EXPECT_EQ(messageIds(), QStringList{QStringLiteral("12049")});
     const QStringList pages = SlipsPdfPages(pdf);
-    QFile::remove(QStringLiteral(TESSARY_SCREENSHOT_DIR "/away-talk-slips.pdf"));
-    QFile::copy(pdf, QStringLiteral(TESSARY_SCREENSHOT_DIR "/away-talk-slips.pdf"));
+    QFile::remove(ScreenshotPath(QStringLiteral("away-talk-slips.pdf")));
+    QFile::copy(pdf, ScreenshotPath(QStringLiteral("away-talk-slips.pdf")));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].count(QStringLiteral("Public Talk")), 4);
     EXPECT_EQ(pages[1].count(QStringLiteral("Public Talk")), 1);

@@ -1,4 +1,5 @@
 #include "AwayTalksFixture.h"
+#include "Screenshot.h"
 
 #include "LumevoView.h"
 
@@ -24,15 +25,7 @@ protected:
         addAwayTalkRow(QDate(2024, 3, 24), QStringLiteral("St. John's"), QStringLiteral("Dave Black"), 555);
         addAwayTalkRow(QDate(2024, 3, 31), QStringLiteral("North"), QStringLiteral("Ed Green"), 12);
     }
-    void save(QWidget& widget, const char* name) {
-        widget.show();
-        QApplication::processEvents();
-        const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QImage shot = widget.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(folder.filePath(QLatin1String(name))));
-    }
+    void save(QWidget& widget, const char* name) { SaveScreenshot(widget, QLatin1String(name)); }
 };
 
 TEST_F(AwayTalksScreenshotTest, TheGridAndTheSlips) {

@@ -1,4 +1,5 @@
 #include "CongregationsListFixture.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -511,16 +512,12 @@ TEST_F(CongregationsListTest, ScreenshotOfAReportByCongregations) {
     view.OnInitialUpdate();
     view.show();
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(view.grab().toImage().save(folder.filePath(QStringLiteral("congregations-list.png"))));
+    SaveScreenshot(view, QStringLiteral("congregations-list.png"));
 
     std::unique_ptr<CReportSetup> record;
     auto page = shownPage(record);
     control<QRadioButton>(*page, "byCongregations")->click();
     page->resize(640, 420);
-    page->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(page->grab().toImage().save(folder.filePath(QStringLiteral("congregations-setup.png"))));
+    SaveScreenshot(*page, QStringLiteral("congregations-setup.png"));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }

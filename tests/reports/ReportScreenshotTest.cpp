@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "Screenshot.h"
 
 #include "LumevoView.h"
 #include "ReportSetupPage.h"
@@ -12,15 +13,7 @@
 // Not compared with anything: pictures of the wizard and of a Hospitality List, for people to look at.
 class ReportScreenshotTest : public ReportsTest {
 protected:
-    void save(QWidget& widget, const char* name) {
-        widget.show();
-        QApplication::processEvents();
-        const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QImage shot = widget.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(folder.filePath(QLatin1String(name))));
-    }
+    void save(QWidget& widget, const char* name) { SaveScreenshot(widget, QLatin1String(name)); }
 };
 
 TEST_F(ReportScreenshotTest, TheWizardAndAHospitalityList) {

@@ -118,7 +118,7 @@ TEST_F(ReportTypeDlgTest, SwitchingTypesMakesAFreshRecordAndPageAndFreesTheOld) 
 
 TEST_F(ReportTypeDlgTest, CancelStoresNothingAndDeletesTheRecord) {
     std::optional<CLumevoDoc::ReportChoice> choice;
-    whenShown<CReportTypeDlg>([this](CReportTypeDlg& sheet) {
+    whenShown<CReportTypeDlg>([](CReportTypeDlg& sheet) {
         CReportTypePage& page = *sheet.TypePage();
         chooseAnotherFont(page);
         child<QCheckBox>(page, "includeHeader")->click();

@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "Screenshot.h"
 
 #include "GridCtrl.h"
 #include "LumevoView.h"
@@ -181,7 +182,5 @@ TEST_F(TalksByCategoryTest, Screenshot) {
     view.OnInitialUpdate();
     view.show();
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(view.grab().toImage().save(folder.filePath(QStringLiteral("talks-by-category.png"))));
+    SaveScreenshot(view, QStringLiteral("talks-by-category.png"));
 }

@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "Screenshot.h"
 
 #include "GridCtrl.h"
 #include "LumevoView.h"
@@ -320,7 +321,5 @@ TEST_F(TalksListTest, Screenshot) {
     view.OnInitialUpdate();
     view.show();
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(view.grab().toImage().save(folder.filePath(QStringLiteral("talks-list.png"))));
+    SaveScreenshot(view, QStringLiteral("talks-list.png"));
 }

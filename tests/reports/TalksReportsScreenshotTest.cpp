@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "Screenshot.h"
 
 #include "LumevoView.h"
 #include "TalkSummarySetup.h"
@@ -14,15 +15,7 @@
 // Not compared with anything: pictures of the two pages and grids, for people to look at.
 class TalksReportsScreenshotTest : public ReportsTest {
 protected:
-    void shoot(QWidget& widget, const char* name) {
-        widget.show();
-        QApplication::processEvents();
-        const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QImage shot = widget.grab().toImage();
-        ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(folder.filePath(QLatin1String(name))));
-    }
+    void shoot(QWidget& widget, const char* name) { SaveScreenshot(widget, QLatin1String(name)); }
     std::unique_ptr<CLumevoDoc> typedDocument(int type, std::unique_ptr<CReportSetup> setup) {
         auto document = std::make_unique<CLumevoDoc>(app(), m_types);
         auto shared = std::make_shared<std::unique_ptr<CReportSetup>>(std::move(setup));

@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "Screenshot.h"
 
 #include "CreateAssignmentDlg.h"
 #include "FrameServices.h"
@@ -389,11 +390,7 @@ TEST_F(WishListDlgTest, Screenshot) {
     m_window->ExpandAllItems(true);
     m_window->resize(760, 620);
     processPosted();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QImage shot = m_window->grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("talk-request-list.png"))));
+    SaveScreenshot(*m_window, QStringLiteral("talk-request-list.png"));
 }
 
 TEST_F(WishListDlgTest, ExpandAllAndCollapseAllKeepTheRootOpen) {
@@ -543,10 +540,7 @@ TEST_P(WishListStyleSheetTest, CopiesTheStyleSheetIntoAWellFormedPageThatTheDial
         EXPECT_TRUE(shown.contains(QStringLiteral("Talk # 12: Theme")));
         EXPECT_TRUE(shown.contains(QStringLiteral("Smith - North")));
         EXPECT_FALSE(shown.contains(QStringLiteral("clsTalkTitle")));
-        const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-        folder.mkpath(QStringLiteral("."));
-        EXPECT_TRUE(dlg.grab().save(
-            folder.filePath(QStringLiteral("TalkRequestPage-") + name + QStringLiteral(".png"))));
+        SaveScreenshot(dlg, QStringLiteral("TalkRequestPage-") + name + QStringLiteral(".png"));
         dlg.accept();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

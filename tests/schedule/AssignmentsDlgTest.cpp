@@ -1,4 +1,5 @@
 #include "AssignmentsDlg.h"
+#include "Screenshot.h"
 #include "GridCtrl.h"
 #include "ModalDialogs.h"
 #include "ScheduleFixture.h"
@@ -375,8 +376,8 @@ TEST_F(AssignmentsDlgTest, PrintsTheGridThroughThePrintDialog) {
     });
     m_dialog->OnPrint();
     ASSERT_TRUE(QFile::exists(pdf));
-    QFile::remove(QStringLiteral(TESSARY_SCREENSHOT_DIR "/assignments-print.pdf"));
-    QFile::copy(pdf, QStringLiteral(TESSARY_SCREENSHOT_DIR "/assignments-print.pdf"));
+    QFile::remove(ScreenshotPath(QStringLiteral("assignments-print.pdf")));
+    QFile::copy(pdf, ScreenshotPath(QStringLiteral("assignments-print.pdf")));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     ASSERT_FALSE(pdftotext.isEmpty()) << "the test command installs poppler-utils";
     QProcess reader;
@@ -429,11 +430,6 @@ TEST_F(AssignmentsDlgTest, TheDialogAsTheUserSeesIt) {
     m_dialog->OnGridClick(3, 0);
     m_dialog->resize(1100, 560);
     m_dialog->OnShowConflicts();
-    QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QImage shot = m_dialog->grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("assignments-dialog.png"))));
+    SaveScreenshot(*m_dialog, QStringLiteral("assignments-dialog.png"));
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "AwayTalkEntryDlg.h"
+#include "Screenshot.h"
 #include "MyComboBox.h"
 #include "ScheduleFixture.h"
 
@@ -336,8 +337,6 @@ TEST_F(AwayTalkEntryDlgTest, ThePictureOfTheDialog) {
     m_dialog->SetTalkNumber(QStringLiteral("45"));
     m_dialog->show();
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(m_dialog->grab().toImage().save(folder.filePath(QStringLiteral("away-talk-entry.png"))));
+    SaveScreenshot(*m_dialog, QStringLiteral("away-talk-entry.png"));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "CreateAssignmentDlg.h"
+#include "Screenshot.h"
 #include "DuplicatesDlg.h"
 #include "ModalDialogs.h"
 #include "MyMonthCalCtrl.h"
@@ -204,7 +205,5 @@ TEST_F(CreateAssignmentDlgTest, TheDialogAsTheUserSeesIt) {
     CCreateAssignmentDlg& dialog = open(QStringLiteral("Sam Brown"));
     select(kCreateMarch17);
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(dialog.grab().toImage().save(folder.filePath(QStringLiteral("create-assignment.png"))));
+    SaveScreenshot(dialog, QStringLiteral("create-assignment.png"));
 }

@@ -1,4 +1,5 @@
 #include "DatesWizard1.h"
+#include "Screenshot.h"
 #include "DatesWizard2.h"
 #include "DatesWizard3.h"
 #include "DatesWizard4.h"
@@ -325,12 +326,7 @@ TEST_F(DatesWizardTest, ThePagesAsTheUserSeesThem) {
     addAwayTalk(kWizardMarch17, QStringLiteral("South"), QStringLiteral("Adam Smith"), 45);
     addAwayTalk(kWizardMarch31, QStringLiteral("North"), QStringLiteral("Carl Jones"), 12);
     open();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    auto shoot = [&](const char* name) {
-        QApplication::processEvents();
-        EXPECT_TRUE(m_sheet->grab().toImage().save(folder.filePath(QString::fromLatin1(name))));
-    };
+    auto shoot = [&](const char* name) { SaveScreenshot(*m_sheet, QString::fromLatin1(name)); };
     choose(key(kWizardMarch17));
     shoot("dates-wizard-1.png");
     next();

@@ -1,4 +1,5 @@
 #include "HomeTalkEntryDlg.h"
+#include "Screenshot.h"
 #include "DuplicatesDlg.h"
 #include "ModalDialogs.h"
 #include "MyComboBox.h"
@@ -490,13 +491,10 @@ TEST_F(HomeTalkEntryDlgTest, ThePictureOfTheDialog) {
                 QDir(programDir()).filePath(QStringLiteral("DefaultLabels.INI")));
     openExisting(record());
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(m_dialog->grab().toImage().save(folder.filePath(QStringLiteral("home-talk-entry.png"))));
+    SaveScreenshot(*m_dialog, QStringLiteral("home-talk-entry.png"));
     m_dialog = std::make_unique<CHomeTalkEntryDlg>();
     openExisting(record(), true);
-    QApplication::processEvents();
-    EXPECT_TRUE(m_dialog->grab().toImage().save(folder.filePath(QStringLiteral("home-talk-entry-away.png"))));
+    SaveScreenshot(*m_dialog, QStringLiteral("home-talk-entry-away.png"));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }
 

@@ -1,4 +1,5 @@
 #include "AwayTalkEntryDlg.h"
+#include "Screenshot.h"
 #include "GridCtrl.h"
 #include "HomeTalkEntryDlg.h"
 #include "LastGivenByDlg.h"
@@ -421,9 +422,6 @@ TEST_F(HomeTalkEntryPanelsTest, ThePictureOfTheDialogWithBothPanels) {
     entry.AwayTalks.push_back(awayTalk(QStringLiteral("Bert"), 12));
     open(entry);
     QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(
-        m_dialog->grab().toImage().save(folder.filePath(QStringLiteral("home-talk-entry-panels.png"))));
+    SaveScreenshot(*m_dialog, QStringLiteral("home-talk-entry-panels.png"));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "MaintenanceDlg.h"
+#include "Screenshot.h"
 #include "ScheduleFixture.h"
 
 #include <QApplication>
@@ -35,16 +36,8 @@ TEST_F(SheetScreenshotTest, TheAwayHomeTalksPageAsTheUserSeesIt) {
         {QDateTime(QDate(2024, 3, 14), QTime(0, 0))});
 
     CMaintenanceDlg sheet(12005, nullptr, CMaintenanceDlg::HomeAwayPage);
-    sheet.show();
-    QApplication::processEvents();
-    const QDir folder(QStringLiteral(TESSARY_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    const QImage shot = sheet.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("sheet-away-home-talks.png"))));
+    SaveScreenshot(sheet, QStringLiteral("sheet-away-home-talks.png"));
     sheet.resize(sheet.size() + QSize(200, 120));
-    QApplication::processEvents();
-    EXPECT_TRUE(
-        sheet.grab().toImage().save(folder.filePath(QStringLiteral("sheet-away-home-talks-wide.png"))));
+    SaveScreenshot(sheet, QStringLiteral("sheet-away-home-talks-wide.png"));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
 }
