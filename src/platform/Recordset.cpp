@@ -19,7 +19,11 @@ struct StmtDeleter {
 // Fills a string in place, so a caller that reuses one string reads without
 // allocating.
 void assignAscii(QString& out, const char* p, qsizetype n) {
-    out.resize(n);
+    // A buffer shared or too small is replaced, not grown: growing copies the old text.
+    if (out.isDetached() && out.capacity() >= n)
+        out.resize(n);
+    else
+        out = QString(n, Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < n; ++i)
         d[i] = QChar(uchar(p[i]));
