@@ -8,6 +8,10 @@ public:
     int show(const MessageRequest& request) override;
 };
 
+// The extension of a save dialog's name filter ("DOC" of "Word Documents (*.DOC)"),
+// added to a name typed without one; empty for "*.*".
+QString SaveDialogSuffix(const QString& nameFilter);
+
 class WidgetFileDialog : public IFileDialogService {
 public:
     QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override;
