@@ -97,14 +97,15 @@ void ExportCustomReportToWord(CScriptPageLayout& layout, const QString& path) {
         }
         layout.ReplayingPage = 0;
         done += count;
+        if (layout.PrintFooter) CustomExportKeep(copy, state);
+        // Writes the line still in progress at the page's end, footer or not: the
+        // next page starts a line of its own, and after the last nothing would.
+        CScriptCommand endOfLine;
+        endOfLine.SetEndOfLine();
+        layout.LayingOutFooter = 1;
+        layout.LayoutCommand(&endOfLine);
+        layout.LayingOutFooter = 0;
         if (layout.PrintFooter) {
-            CustomExportKeep(copy, state);
-            // Writes the line still in progress at the page's end.
-            CScriptCommand endOfLine;
-            endOfLine.SetEndOfLine();
-            layout.LayingOutFooter = 1;
-            layout.LayoutCommand(&endOfLine);
-            layout.LayingOutFooter = 0;
             layout.ApplyPrinterFont(true, state);
             layout.AddPageFooter(state);
             CustomExportRestore(state, copy);

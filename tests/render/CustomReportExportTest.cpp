@@ -152,6 +152,24 @@ TEST_F(CustomReportExportTest, WithoutHeaderAndFooterNeitherAppears) {
     EXPECT_FALSE(text.contains(QStringLiteral("Page 1")));
 }
 
+// A page's last line needs no line end to reach the document, with or without a footer.
+TEST_F(CustomReportExportTest, ALineWithoutItsEndIsWrittenAtThePagesEnd) {
+    for (const int footer : {0, 1}) {
+        m_core.DeleteCommandList(m_core.ExecutedList());
+        Preferences(0, footer);
+        Line(QStringLiteral("First line"));
+        Text(QStringLiteral("Unended on page one"));
+        Add()->SetEndPage();
+        Line(QStringLiteral("Third line"));
+        Text(QStringLiteral("Unended at the end"));
+        Export();
+        EXPECT_EQ(Paragraph(QStringLiteral("Unended on page one")).text, QStringLiteral("Unended on page one"))
+            << "footer " << footer;
+        EXPECT_EQ(Paragraph(QStringLiteral("Unended at the end")).text, QStringLiteral("Unended at the end"))
+            << "footer " << footer;
+    }
+}
+
 TEST_F(CustomReportExportTest, TabsBecomeStopsAndBlanks) {
     Text(QStringLiteral("Name"));
     Tab(true, 10);
