@@ -37,14 +37,7 @@ void CLumevoView::FillHomeTalksGrid() {
     CLumevoApp& app = document.App();
     grid->SetRedraw(false);
     grid->DeleteNonFixedRows();
-    if (setup->ShowHorzGrid && setup->ShowVertGrid)
-        grid->SetGridLines(CGridCtrl::GVL_BOTH);
-    else if (setup->ShowHorzGrid)
-        grid->SetGridLines(CGridCtrl::GVL_HORZ);
-    else if (setup->ShowVertGrid)
-        grid->SetGridLines(CGridCtrl::GVL_VERT);
-    else
-        grid->SetGridLines(CGridCtrl::GVL_NONE);
+    grid->SetGridLines(CGridCtrl::GridLinesFor(setup->ShowHorzGrid, setup->ShowVertGrid));
     const bool withAway = setup->IncludeAwayTalks != 0;
     const bool highlight = setup->HighlightTentative != 0;
     grid->SetRowCount(document.GetLineCount() + 1);

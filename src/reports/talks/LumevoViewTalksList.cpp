@@ -35,14 +35,7 @@ void CLumevoView::FillTalksListGrid() {
     CLumevoApp& app = document.App();
     grid->SetRedraw(false);
     grid->DeleteNonFixedRows();
-    if (setup->ShowHorzGrid && setup->ShowVertGrid)
-        grid->SetGridLines(CGridCtrl::GVL_BOTH);
-    else if (setup->ShowHorzGrid)
-        grid->SetGridLines(CGridCtrl::GVL_HORZ);
-    else if (setup->ShowVertGrid)
-        grid->SetGridLines(CGridCtrl::GVL_VERT);
-    else
-        grid->SetGridLines(CGridCtrl::GVL_NONE);
+    grid->SetGridLines(CGridCtrl::GridLinesFor(setup->ShowHorzGrid, setup->ShowVertGrid));
     const int lines = document.GetLineCount();
     grid->SetRowCount(lines);
     grid->SetColumnCount(setup->IncludeNumber + setup->IncludeTheme + setup->IncludeCategory +

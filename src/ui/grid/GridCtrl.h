@@ -68,6 +68,10 @@ public:
 
 
     void SetGridLines(GridLines lines);
+    // The lines of a report's "horizontal" and "vertical" grid choices.
+    static GridLines GridLinesFor(bool horizontal, bool vertical) {
+        return GridLines((horizontal ? GVL_HORZ : GVL_NONE) | (vertical ? GVL_VERT : GVL_NONE));
+    }
     GridLines GetGridLines() const { return m_gridLines; }
     // Whole rows are selected.
     void SetListMode(bool listMode);
