@@ -19,12 +19,6 @@ QString AwayTalksHeading(QString label) {
     return label;
 }
 
-CGridCtrl::GridLines AwayTalksGridLines(const CAwayTalksSetup& setup) {
-    if (setup.ShowHorzGrid && setup.ShowVertGrid) return CGridCtrl::GVL_BOTH;
-    if (setup.ShowHorzGrid) return CGridCtrl::GVL_HORZ;
-    if (setup.ShowVertGrid) return CGridCtrl::GVL_VERT;
-    return CGridCtrl::GVL_NONE;
-}
 } // namespace
 
 void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
@@ -67,7 +61,7 @@ void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
     grid->SetRedraw(false);
     grid->SetFixedRowCount(1);
     grid->DeleteNonFixedRows();
-    grid->SetGridLines(AwayTalksGridLines(*setup));
+    grid->SetGridLines(CGridCtrl::GridLinesFor(setup->ShowHorzGrid, setup->ShowVertGrid));
     const int lines = document.GetLineCount();
     grid->SetRowCount(lines + 1);
     grid->SetColumnCount(6);
