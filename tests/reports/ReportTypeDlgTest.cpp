@@ -7,6 +7,7 @@
 #include "ReportTypePage.h"
 #include "SelectFontDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -95,6 +96,17 @@ TEST_F(ReportTypeDlgTest, OpensOnTheFirstSortedTypeWithItsSetupPageSecond) {
     EXPECT_TRUE(sheet.OkButton()->isEnabled());
     ASSERT_TRUE(sheet.SetActivePage(0));
     EXPECT_FALSE(sheet.OkButton()->isEnabled());
+}
+
+TEST_F(ReportTypeDlgTest, EveryReportNameShowsWhole) {
+    CReportTypeDlg sheet(app(), m_types);
+    sheet.show();
+    QApplication::processEvents();
+    auto* list = child<QListWidget>(*sheet.TypePage(), "reportTypes");
+    for (int row = 0; row < list->count(); ++row) {
+        const QString name = list->item(row)->text();
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(name), list->viewport()->width()) << name.toStdString();
+    }
 }
 
 TEST_F(ReportTypeDlgTest, SwitchingTypesMakesAFreshRecordAndPageAndFreesTheOld) {

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -73,6 +74,9 @@ CReportTypePage::CReportTypePage(CLumevoApp& app, const CReportTypeTable& types,
 
     for (const CReportTypeInfo& info : m_types.Types())
         CSortedList::AddString(m_typeList, m_app.LoadString(info.nameId), info.type);
+    // Every report's name shows whole, whatever the language.
+    m_typeList->setMinimumWidth(m_typeList->sizeHintForColumn(0) + 2 * m_typeList->frameWidth() +
+                                m_typeList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     m_normalReports->setChecked(true);
     m_app.GetReportFont(0, m_generalFont, m_generalColour);
     m_app.GetReportFont(1, m_slipsFont, m_slipsColour);
