@@ -7,6 +7,7 @@
 #include "ReportTypes.h"
 #include "ScriptParseViewWindow.h"
 #include "ScriptRenderView.h"
+#include "Screenshot.h"
 #include "ScriptViewFactory.h"
 #include "TestEnvironment.h"
 #include "VariablePromptsDlg.h"
@@ -47,7 +48,14 @@ TEST_F(ScriptViewWiringTest, TheFactoryMakesTheViewAndTheDialogAndTheWizardLists
     CReportTypeDlg wizard(app(), types);
     auto* list = wizard.findChild<QListWidget*>(QStringLiteral("reportTypes"));
     ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).isEmpty());
+    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    // A picture of the custom report's setup page, for people to look at.
+    wizard.show();
+    QApplication::processEvents();
+    list->setCurrentItem(found.front());
+    ASSERT_TRUE(wizard.SetActivePage(1));
+    SaveScreenshot(wizard, QStringLiteral("report-wizard-custom-setup.png"));
 }
 
 TEST_F(ScriptViewWiringTest, TheReportWindowShowsThePagesAndPassesPreviewAndCopyToTheView) {
