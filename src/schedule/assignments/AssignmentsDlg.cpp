@@ -50,25 +50,6 @@ QString AssignmentsDlgCustomLabel() {
     return GetOtherLabel(QStringLiteral("CustomBrotherAssignment"), 5085, false);
 }
 
-// No box, an empty box, a ticked box.
-QList<QPixmap> AssignmentsDlgLockImages(const QWidget& widget) {
-    QList<QPixmap> images;
-    for (int image = 0; image < 3; ++image) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        if (image > 0) {
-            QPainter painter(&pixmap);
-            QStyleOptionButton box;
-            box.initFrom(&widget);
-            box.rect = pixmap.rect();
-            box.state = QStyle::State_Enabled | (image == 2 ? QStyle::State_On : QStyle::State_Off);
-            widget.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, &widget);
-        }
-        images << pixmap;
-    }
-    return images;
-}
-
 QPushButton* AssignmentsDlgButton(const QString& text, const char* name) {
     auto* button = new QPushButton(text);
     button->setObjectName(QString::fromLatin1(name));
@@ -252,7 +233,7 @@ void CAssignmentsDlg::OnInitDialog() {
 }
 
 void CAssignmentsDlg::SetupGrid() {
-    m_grid->SetImageList(AssignmentsDlgLockImages(*m_grid));
+    m_grid->SetImageList(CGridCtrl::CheckBoxImages(*m_grid));
     m_grid->clear();
     m_grid->SetColumnCount(CAssignmentRows::ColumnCount);
     m_grid->SetFixedRowCount(1);

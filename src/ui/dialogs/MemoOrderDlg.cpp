@@ -20,24 +20,6 @@ constexpr int MemoHeadingId = 5009;
 constexpr int VisibleHeadingId = 12154;
 constexpr int CoordinatorId = 5010;
 
-// The three tick images: none, an empty box, a ticked box.
-QList<QPixmap> tickImages(const QWidget& widget) {
-    QList<QPixmap> images;
-    for (int image = 0; image < 3; ++image) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        if (image > 0) {
-            QPainter painter(&pixmap);
-            QStyleOptionButton box;
-            box.initFrom(&widget);
-            box.rect = pixmap.rect();
-            box.state = QStyle::State_Enabled | (image == 2 ? QStyle::State_On : QStyle::State_Off);
-            widget.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, &widget);
-        }
-        images << pixmap;
-    }
-    return images;
-}
 } // namespace
 
 CMemoOrderDlg::CMemoOrderDlg(QWidget* parent) : CDialogBase(parent), m_grid(new CGridCtrl(this)) {
@@ -108,7 +90,7 @@ void CMemoOrderDlg::fillGrid() {
     m_grid->SetListMode(true);
     m_grid->SetEditable(false);
     m_grid->SetRowResize(false);
-    m_grid->SetImageList(tickImages(*m_grid));
+    m_grid->SetImageList(CGridCtrl::CheckBoxImages(*m_grid));
 
     QStringList congregationMemos, coordinatorMemos;
     GetMemoLabels(QStringLiteral("CongMem"), congregationMemos, false);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
@@ -412,4 +413,22 @@ void CGridCtrl::AutoSizeColumns() {
 void CGridCtrl::SetWordBreak(bool wordBreak) {
     setWordWrap(wordBreak);
     setTextElideMode(wordBreak ? Qt::ElideNone : Qt::ElideRight);
+}
+
+QList<QPixmap> CGridCtrl::CheckBoxImages(const QWidget& widget) {
+    QList<QPixmap> images;
+    for (int image = 0; image < 3; ++image) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        if (image > 0) {
+            QPainter painter(&pixmap);
+            QStyleOptionButton box;
+            box.initFrom(&widget);
+            box.rect = pixmap.rect();
+            box.state = QStyle::State_Enabled | (image == 2 ? QStyle::State_On : QStyle::State_Off);
+            widget.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, &widget);
+        }
+        images << pixmap;
+    }
+    return images;
 }

@@ -48,6 +48,8 @@ public:
     void SetItemData(int row, int column, qint64 data);
     qint64 GetItemData(int row, int column) const;
     void SetImageList(const QList<QPixmap>& images) { m_images = images; }
+    // Images for an image list: none, an empty check box, a ticked one, as the style draws them.
+    static QList<QPixmap> CheckBoxImages(const QWidget& widget);
     // -1 for no image.
     void SetItemImage(int row, int column, int image);
     int GetItemImage(int row, int column) const;
