@@ -1,5 +1,6 @@
 #include "AppWindowServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,9 @@ SaveAnswer typeIntoSaveDialog(const QString& folder, const QString& name) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
-        QTimer::singleShot(0, [&] {
+        // Bound to the dialog: when no question comes, the click must not outlive it
+        // and land on a later test's message box.
+        QTimer::singleShot(0, dialog, [&answer] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 answer.question = box->text();
                 box->button(QMessageBox::Yes)->click();

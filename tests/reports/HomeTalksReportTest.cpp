@@ -203,8 +203,10 @@ TEST_F(HomeTalksReportTest, TypedHeadingsSurviveASwitchAndAllTwelveAreWritten) {
     // Every key is in the user's file, in the section of the database language.
     QFile labels(app().GetDefaultLabelsPath());
     ASSERT_TRUE(labels.open(QIODevice::ReadOnly));
-    const QString written =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(labels.readAll().constData() + 2));
+    const QByteArray bytes = labels.readAll();
+    ASSERT_GE(bytes.size(), 2);
+    const QString written = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                               (bytes.size() - 2) / 2);
     EXPECT_TRUE(written.contains(QStringLiteral("[ScheduleSetupENG]")));
     for (int i = 0; i < CScheduleSetup::HeadingCount; ++i)
         EXPECT_TRUE(written.contains(CScheduleSetup::HeadingKey(i) + QLatin1Char('='))) << i;
