@@ -151,8 +151,11 @@ TEST_F(DatesWizardTest, StepTwoOffersAWeekLaterAndRefusesTheTalksOwnDay) {
               (QStringList{"2024-03-17 00:00:00", "2024-03-24 00:00:00"}));
 
     // A free date moves the talk on Next.
+    QCheckBox* targetTentative = step2().findChild<QCheckBox*>(QStringLiteral("targetTentative"));
+    EXPECT_FALSE(targetTentative->isChecked()) << "the talk of 24 March is not tentative";
     target(kWizardMarch31);
     EXPECT_FALSE(step2().findChild<QLineEdit*>(QStringLiteral("targetText"))->text().size());
+    EXPECT_TRUE(targetTentative->isChecked()) << "a free date's box is ticked";
     next();
     EXPECT_EQ(m_sheet->currentId(), CDatesWizardSheet::FinalPage);
     EXPECT_EQ(rows("SELECT [Last Given] FROM [Home Talks] ORDER BY id"),
