@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                            AssignmentTestDate local;
                            local.homeSpeaker = QStringLiteral("A");
                            local.congregation = QStringLiteral("Local");
-                           return BuildAssignmentRows({AutoAssignSpoken(1), AutoAssignSpoken(2), local,
-                                                       AutoAssignSpoken(4), local});
+                           return BuildAssignmentRows(
+                               {AutoAssignSpoken(1), AutoAssignSpoken(2), local, AutoAssignSpoken(4), local});
                        },
                        AutoAssignOptionsOf(R::Conductor, 0),
                        {"A", "A", "B", "A", "B"}},

@@ -15,7 +15,8 @@ QString Quoted(const QString& value) {
 
 // A row without a talk number keeps its [Talk Number] empty, as it was made.
 QString TalkNumberValue(int talkNumber) {
-    return talkNumber == CHomeAwayTalksFile::NoTalkNumber ? QStringLiteral("NULL") : QString::number(talkNumber);
+    return talkNumber == CHomeAwayTalksFile::NoTalkNumber ? QStringLiteral("NULL")
+                                                          : QString::number(talkNumber);
 }
 } // namespace
 
