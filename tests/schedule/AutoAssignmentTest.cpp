@@ -1,5 +1,6 @@
 #include "AutoAssignment.h"
 #include "AssignmentRowsBuilder.h"
+#include "ConflictMarking.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        AutoAssignOptionsOf(R::Conductor, 0),
                        {"A", "A", "B", "A"}},
+        AutoAssignCase{"EachSubstituteConductorIsTheFirstAfterTheStartingName",
+                       [] {
+                           AssignmentTestDate local;
+                           local.homeSpeaker = QStringLiteral("A");
+                           local.congregation = QStringLiteral("Local");
+                           return BuildAssignmentRows(
+                               {AutoAssignSpoken(1), AutoAssignSpoken(2), local, AutoAssignSpoken(4), local});
+                       },
+                       AutoAssignOptionsOf(R::Conductor, 0),
+                       {"A", "A", "B", "A", "B"}},
         AutoAssignCase{"ConductorGivingAnAwayTalkIsBusy",
                        [] {
                            AssignmentTestDate away = AutoAssignSpoken(2);
@@ -108,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        AutoAssignOptionsOf(R::Chairman, 0, false, true, 2),
                        {"A", "C", "B", "A"}},
+        AutoAssignCase{"WhenAllAreBusyAroundABrotherFreeThatDayIsTaken",
+                       [] {
+                           AssignmentTestDate first = AutoAssignSpoken(1);
+                           first.duties = {{R::Hospitality, "B"}};
+                           AssignmentTestDate second = AutoAssignSpoken(2);
+                           second.duties = {{R::Hospitality, "A"}};
+                           return BuildAssignmentRows({first, second});
+                       },
+                       AutoAssignOptionsOf(R::Chairman, 0, false, true, 1),
+                       {"C", "B"}},
+        AutoAssignCase{"TheReaderOfADateIsNotItsChairmanToo",
+                       [] {
+                           AssignmentTestDate read = AutoAssignSpoken(1);
+                           read.duties = {{R::Reader, "A"}};
+                           return BuildAssignmentRows({read});
+                       },
+                       AutoAssignOptionsOf(R::Chairman, 0, false, true, 0),
+                       {"B"}},
         AutoAssignCase{"AvoidanceIgnoresADutyWithoutBrothers",
                        [] {
                            AssignmentTestDate second = AutoAssignSpoken(2);
@@ -162,6 +191,20 @@ TEST(AutoAssignmentTest, RotationBeginsAtTheStartingNameAndPickingCycles) {
               "C");
     rotation.clear();
     EXPECT_EQ(CAutoAssignment::PickNextName(rotation, 1, AutoAssignABC, {}), "B");
+}
+
+TEST(AutoAssignmentTest, WithNoBrotherFreeThatDayTheFirstServesTwiceAndIsMarked) {
+    AssignmentTestDate full = AutoAssignSpoken(1);
+    full.duties = {{R::Hospitality, "A"}, {R::Reader, "B"}, {R::Interpreter, "C"}};
+    CAssignmentRows rows = BuildAssignmentRows({full});
+    CAutoAssignment::BrothersByDuty brothers;
+    brothers.fill(AutoAssignABC);
+    CAutoAssignment(rows, brothers, AutoAssignOptionsOf(R::Chairman, 0, false, true, 0)).Run();
+    const int row = rows.m_homeRows[0];
+    EXPECT_EQ(rows.Text(row, R::DutyColumn(R::Chairman)), QStringLiteral("A"));
+    CConflictMarking(rows, brothers).Run();
+    EXPECT_TRUE(rows.Row(row).marked[size_t(R::DutyColumn(R::Chairman))]);
+    EXPECT_TRUE(rows.Row(row).marked[size_t(R::DutyColumn(R::Hospitality))]);
 }
 
 TEST(AutoAssignmentTest, BusyNamesLeaveOutTheCustomDutyAndCountChairmanOfLaterDatesOnlyWhenKept) {

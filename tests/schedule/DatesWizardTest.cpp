@@ -1,5 +1,4 @@
 #include "DatesWizard1.h"
-#include "Screenshot.h"
 #include "DatesWizard2.h"
 #include "DatesWizard3.h"
 #include "DatesWizard4.h"
@@ -8,6 +7,7 @@
 #include "FakeCalendarBridge.h"
 #include "MyMonthCalCtrl.h"
 #include "ScheduleFixture.h"
+#include "Screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,6 +125,40 @@ TEST_F(DatesWizardTest, StepOneNamesWhatToChooseAndADoubleClickChoosesOrGivesUp)
     EXPECT_EQ(m_sheet->currentId(), CDatesWizardSheet::Step2);
 }
 
+TEST_F(DatesWizardTest, AClickOnALinesBoxChoosesOrGivesItUp) {
+    addHomeRow(kWizardMarch17, 12, QStringLiteral("Sam"), QStringLiteral("North"));
+    open();
+    CRearrangeTalkList* list = step1().List();
+    QListWidgetItem* line = list->item(0);
+    const QPoint box = list->BoxRect(line).center();
+    const QPoint text = list->visualItemRect(line).center();
+    ASSERT_FALSE(list->BoxRect(line).contains(text));
+    const auto image = [line] { return CDatesWizardPage::LineImage(line); };
+    // Through the window, as the system delivers it: press, release, double click, release.
+    const auto doubleClick = [this, list](const QPoint& point) {
+        QTest::mouseDClick(m_sheet->windowHandle(), Qt::LeftButton, {},
+                           list->viewport()->mapTo(m_sheet.get(), point));
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, text);
+    EXPECT_EQ(image(), RearrangeChoosableImage) << "a click beside the box only selects";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(image(), RearrangeChosenImage);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(image(), RearrangeChoosableImage);
+    // A double click chooses once, on the box or beside it.
+    doubleClick(box);
+    EXPECT_EQ(image(), RearrangeChosenImage);
+    doubleClick(text);
+    EXPECT_EQ(image(), RearrangeChoosableImage);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->BoxRect(list->item(1)).center());
+    EXPECT_EQ(CDatesWizardPage::LineImage(list->item(1)), RearrangeDetailImage);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    next();
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(m_sheet->currentId(), CDatesWizardSheet::Step2);
+}
+
 TEST_F(DatesWizardTest, StepTwoOffersAWeekLaterAndRefusesTheTalksOwnDay) {
     addHomeRow(kWizardMarch17, 12, QStringLiteral("Sam"), QStringLiteral("North"));
     addHomeRow(kWizardMarch24, 45, QStringLiteral("Ed"), QStringLiteral("North"));
@@ -151,8 +185,11 @@ TEST_F(DatesWizardTest, StepTwoOffersAWeekLaterAndRefusesTheTalksOwnDay) {
               (QStringList{"2024-03-17 00:00:00", "2024-03-24 00:00:00"}));
 
     // A free date moves the talk on Next.
+    QCheckBox* targetTentative = step2().findChild<QCheckBox*>(QStringLiteral("targetTentative"));
+    EXPECT_FALSE(targetTentative->isChecked()) << "the talk of 24 March is not tentative";
     target(kWizardMarch31);
     EXPECT_FALSE(step2().findChild<QLineEdit*>(QStringLiteral("targetText"))->text().size());
+    EXPECT_TRUE(targetTentative->isChecked()) << "a free date's box is ticked";
     next();
     EXPECT_EQ(m_sheet->currentId(), CDatesWizardSheet::FinalPage);
     EXPECT_EQ(rows("SELECT [Last Given] FROM [Home Talks] ORDER BY id"),

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 const QString kNoMore = QStringLiteral("No more records can be found matching search criteria.");
@@ -150,6 +151,39 @@ TEST_F(HomeAwayPageTest, MonthAndYearBoxesKeepTheDayWhereItExists) {
     EXPECT_EQ(page().CurrentDate(), QDate(2023, 2, 28));
     EXPECT_EQ(year->count(), 71);
     EXPECT_EQ(month->count(), 12);
+}
+
+TEST_F(HomeAwayPageTest, TheMonthArrowsTakeTheDayAlongWithTheBoxesAndTheSummary) {
+    addHomeRow(QDate(2024, 4, 10), 12, QStringLiteral("John Brown"), QStringLiteral("North"));
+    open();
+    auto* month = child<QComboBox>("month");
+    auto* year = child<QComboBox>("year");
+    const auto arrow = [this](bool next) {
+        const CMonthCalendarGeometry geometry(calendar().rect(), calendar().ShownYear(),
+                                              calendar().ShownMonth(), calendar().locale().firstDayOfWeek());
+        QTest::mouseClick(&calendar(), Qt::LeftButton, {},
+                          (next ? geometry.NextButton() : geometry.PrevButton()).center());
+    };
+    arrow(true);
+    EXPECT_EQ(page().CurrentDate(), QDate(2024, 4, 10));
+    EXPECT_EQ(month->currentIndex(), 3);
+    ASSERT_NE(page().CurrentEntry(), nullptr);
+    EXPECT_TRUE(child<CGridCtrl>("summaryGrid")->isVisibleTo(m_page));
+    EXPECT_EQ(child<CGridCtrl>("summaryGrid")->GetItemText(0, 1), QStringLiteral("John Brown"));
+
+    selectDay(QDate(2024, 1, 31));
+    arrow(false);
+    EXPECT_EQ(page().CurrentDate(), QDate(2023, 12, 31));
+    EXPECT_EQ(calendar().GetCurSel(), QDate(2023, 12, 31));
+    EXPECT_EQ(month->currentIndex(), 11);
+    EXPECT_EQ(year->currentText(), QStringLiteral("2023"));
+    EXPECT_EQ(page().CurrentEntry(), nullptr);
+    EXPECT_TRUE(child<QLabel>("noSummary")->isVisibleTo(m_page));
+    arrow(true);
+    arrow(true);
+    EXPECT_EQ(page().CurrentDate(), QDate(2024, 2, 29)) << "the month's last day stands in for the 31st";
+    EXPECT_EQ(month->currentIndex(), 1);
+    EXPECT_EQ(year->currentText(), QStringLiteral("2024"));
 }
 
 TEST_F(HomeAwayPageTest, AFailedLoadShowsTheErrorAndKeepsWhatWasRead) {

@@ -2,6 +2,7 @@
 #include "HomeAwayTalksImport.h"
 #include "PageFixture.h"
 #include "TalkHistoryData.h"
+#include "UnassignedDates.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -141,12 +142,11 @@ TEST_F(HomeAwayTalksFileTest, ARoundTripKeepsTheScheduleButNotTentativeFlagsOrTi
     CTalkHistoryData history;
     history.Load();
     open().SetTalkHistoryData(&history);
-    // The load made the placeholder of 5 May; its empty duty columns come back as one blank.
-    exec(QStringLiteral(
-        "UPDATE [Home Talks] SET Interpreter = ' ', Miscellaneous = ' ', Miscellaneous2 = ' ', "
-        "Miscellaneous3 = ' ', [Video Conference Host] = ' ', [Video Conference CoHost] = ' ' "
-        "WHERE [Talk Number] = 9999"));
+    // The load made the placeholder of 5 May; read back from its row, its blanks
+    // stay blanks and its empty duty columns stay empty.
+    leaveAndReturn();
     const QStringList before = tables();
+    ASSERT_EQ(before.value(2), QStringLiteral("2024-05-05 00:00:00|9999| | | || | | |||||"));
     const QString file = path("schedule.txt");
     fileDialogs().pushAnswer(file);
     click("export");
@@ -168,6 +168,35 @@ TEST_F(HomeAwayTalksFileTest, ARoundTripKeepsTheScheduleButNotTentativeFlagsOrTi
     EXPECT_EQ(page().Schedule().m_nScheduleCount, 3);
     EXPECT_EQ(page().Schedule().Lookup(QStringLiteral("2024-04-14"))->Speaker, QStringLiteral("Jones"));
     EXPECT_EQ(history.Talks.at(QStringLiteral("45"))->LastGiven.date(), QDate(2024, 4, 14));
+}
+
+TEST_F(HomeAwayTalksFileTest, PlaceholdersWithoutATalkNumberMoveIntoANewDatabase) {
+    UnassignedDatesOptions made;
+    made.start = QDate(2024, 3, 10);
+    made.end = QDate(2024, 3, 24);
+    made.createAway = true;
+    made.homeToBeArranged = false;
+    CUnassignedDates::Create(db(), made, [](const QString& error) { ADD_FAILURE() << error.toStdString(); });
+    const QStringList before = tables();
+    ASSERT_EQ(before.value(0), QStringLiteral("2024-03-10 00:00:00|| | | || | | |||||"));
+    open();
+    const QString file = path("schedule.txt");
+    const QString text = exportSchedule();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n\t \t\t \t \t \t\t\t \t \t2024-03-10\t\t\t\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\t \t \t2024-03-24\r\n"))) << text.toStdString();
+    m_sheet.reset();
+
+    const QString fresh = QDir(tempDir()).filePath(QStringLiteral("Fresh.mdb"));
+    QString error;
+    ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), fresh, 0, error)) << error.toStdString();
+    app().SetDatabasePath(fresh);
+    ASSERT_TRUE(app().OpenDatabase());
+    ASSERT_EQ(tables(), QStringList{QStringLiteral("--")});
+    open();
+    importFile(file, false);
+    EXPECT_EQ(shown(), (QStringList{kHomeAwayReplace, kHomeAwayImported}));
+    EXPECT_EQ(tables(), before);
 }
 
 TEST_F(HomeAwayTalksFileTest, AHomeDateOfTheLoadedScheduleIsRefusedUnlessReplacing) {

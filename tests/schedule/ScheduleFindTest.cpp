@@ -1,6 +1,8 @@
 #include "ScheduleFind.h"
 
+#include <QList>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 constexpr int kText = 0;
@@ -12,6 +14,7 @@ constexpr int kStart = 2;
 class ScheduleFindTest : public ::testing::Test {
 protected:
     void SetUp() override { CScheduleFind::FindPosition() = -1; }
+    void TearDown() override { CScheduleFind::FindPosition() = -1; }
     CTalkEntryRecord& add(int talk, const QString& speaker = QString()) {
         schedule.push_back(std::make_unique<CTalkEntryRecord>());
         schedule.back()->TalkNumber = talk;
@@ -97,4 +100,40 @@ TEST_F(ScheduleFindTest, TheNextSearchStartsAfterWhereTheLastStopped) {
     other.Start(kText, kWhole, QStringLiteral("ann"), 0);
     ASSERT_EQ(other.FindNextEntry(schedule, 0, themes, position), CScheduleFind::Found);
     EXPECT_EQ(position, 1);
+}
+
+TEST_F(ScheduleFindTest, EveryFieldIsSearchedByText) {
+    using Field = QString CTalkEntryRecord::*;
+    const Field fields[] = {&CTalkEntryRecord::Speaker,
+                            &CTalkEntryRecord::Chairman,
+                            &CTalkEntryRecord::Congregation,
+                            &CTalkEntryRecord::Reader,
+                            &CTalkEntryRecord::Hospitality,
+                            &CTalkEntryRecord::Conductor,
+                            &CTalkEntryRecord::Interpreter,
+                            &CTalkEntryRecord::Miscellaneous,
+                            &CTalkEntryRecord::Miscellaneous2,
+                            &CTalkEntryRecord::Miscellaneous3,
+                            &CTalkEntryRecord::VideoConferenceHost,
+                            &CTalkEntryRecord::VideoConferenceCoHost};
+    QList<std::pair<QString, int>> cases;
+    // One record per field, each name held by that field alone.
+    for (const Field field : fields) {
+        const int position = int(schedule.size());
+        cases.append({QStringLiteral("Name %1").arg(position), position});
+        add(100 + position).*field = cases.back().first;
+    }
+    const int last = int(schedule.size());
+    CTalkEntryRecord& away = add(200);
+    addAway(away, 300, QStringLiteral("Brother"));
+    away.AwayTalks.back()->Congregation = QStringLiteral("Where");
+    themes.insert(200, QStringLiteral("Home theme"));
+    themes.insert(300, QStringLiteral("Away theme"));
+    for (const char* text : {"200", "Home theme", "Brother", "Where", "300", "Away theme"})
+        cases.append({QString::fromLatin1(text), last});
+    for (const auto& [text, position] : cases) {
+        find.Start(kText, kWhole, text, 0);
+        CScheduleFind::Outcome outcome;
+        EXPECT_EQ(run(0, outcome), QList<int>{position}) << text.toStdString();
+    }
 }

@@ -150,6 +150,27 @@ TEST_F(MonthCalendarTest, ClickOnTheLockedDateChangesNothing) {
     ASSERT_EQ(spy.size(), 1);
 }
 
+TEST_F(MonthCalendarTest, TheArrowsTakeTheSelectionToTheSameDayAndReportIt) {
+    QSignalSpy spy(m_calendar.get(), &CMyMonthCalCtrl::selectionChanged);
+    const auto arrow = [this](bool next) {
+        const CMonthCalendarGeometry geometry(m_calendar->rect(), m_calendar->ShownYear(),
+                                              m_calendar->ShownMonth(),
+                                              m_calendar->locale().firstDayOfWeek());
+        QTest::mouseClick(m_calendar.get(), Qt::LeftButton, {},
+                          (next ? geometry.NextButton() : geometry.PrevButton()).center());
+    };
+    arrow(false);
+    EXPECT_EQ(m_calendar->ShownMonth(), 2);
+    EXPECT_EQ(m_calendar->GetCurSel(), QDate(2024, 2, 9));
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0].value(0).toDate(), QDate(2024, 2, 9));
+    // Within the range: the first day allowed stands in for a day before it.
+    m_calendar->SetRange(QDate(2024, 1, 20), QDate(2024, 12, 31));
+    arrow(false);
+    EXPECT_EQ(m_calendar->GetCurSel(), QDate(2024, 1, 20));
+    EXPECT_EQ(spy.size(), 2);
+}
+
 TEST_F(MonthCalendarTest, DaysOfTheNeighbouringMonthsAreDays) {
     // 1 March 2024 is a Friday: the first row starts in February.
     const MonthHit first = m_calendar->HitTest(m_calendar->DayRect(QDate(2024, 2, 29)).center());

@@ -1,5 +1,7 @@
 #include "AutoAssignment.h"
 
+#include <algorithm>
+
 void CAutoAssignment::BuildRotation(QStringList& rotation, int startingIndex, const QStringList& names) {
     rotation.clear();
     for (int i = startingIndex; i < names.size(); ++i)
@@ -9,23 +11,28 @@ void CAutoAssignment::BuildRotation(QStringList& rotation, int startingIndex, co
 }
 
 QString CAutoAssignment::PickNextName(QStringList& rotation, int startingIndex, const QStringList& names,
-                                      const BusySet& busy) {
+                                      const BusySet& busy, const BusySet& busyThatDay) {
     if (rotation.isEmpty()) BuildRotation(rotation, startingIndex, names);
     if (rotation.isEmpty()) return {};
-    qsizetype found = 0;
-    for (qsizetype i = 0; i < rotation.size(); ++i) {
-        if (!busy.contains(rotation[i])) {
-            found = i;
-            break;
-        }
-    }
+    const auto first = [&rotation](const auto& free) -> qsizetype {
+        for (qsizetype i = 0; i < rotation.size(); ++i)
+            if (free(rotation[i])) return i;
+        return -1;
+    };
+    qsizetype found =
+        first([&](const QString& name) { return !busy.contains(name) && !busyThatDay.contains(name); });
+    // A brother busy around the date may still serve, but not twice on the day.
+    if (found < 0) found = first([&](const QString& name) { return !busyThatDay.contains(name); });
+    if (found < 0) found = 0;
     const QString name = rotation.takeAt(found);
     rotation << name;
     return name;
 }
 
-void CAutoAssignment::AddRowNames(int row, bool withChairman, bool withReader, BusySet& busy) const {
+void CAutoAssignment::AddRowNames(int row, bool withChairman, bool withReader, BusySet& busy,
+                                  int skipColumn) const {
     const auto add = [&](int column) {
+        if (column == skipColumn) return;
         const QString name = m_rows.Text(row, column);
         if (name != m_rows.None()) busy.insert(name);
     };
@@ -70,7 +77,7 @@ void CAutoAssignment::Run() {
     const int start = m_options.startingIndex;
     QStringList rotation;
     BuildRotation(rotation, start, names);
-    BusySet busy;
+    BusySet busy, busyThatDay;
     const auto& homeRows = m_rows.m_homeRows;
     for (size_t position = 0; position < homeRows.size(); ++position) {
         const int row = homeRows[position];
@@ -95,7 +102,11 @@ void CAutoAssignment::Run() {
         } else if (m_options.avoidConflicts) {
             CollectBusyNames(row, int(position), m_options.weeks, m_options.keep, busy);
             if (Kept(row, column)) continue;
-            m_rows.SetText(row, column, PickNextName(rotation, start, names, busy));
+            // The date's other duties stand, whatever the answer about keeping names;
+            // the cell being filled does not count.
+            busyThatDay.clear();
+            AddRowNames(row, true, true, busyThatDay, column);
+            m_rows.SetText(row, column, PickNextName(rotation, start, names, busy, busyThatDay));
         } else {
             if (rotation.isEmpty()) BuildRotation(rotation, start, names);
             if (Kept(row, column)) continue;

@@ -35,14 +35,15 @@ public:
 
     // The starting names turned to begin at the starting name.
     static void BuildRotation(QStringList& rotation, int startingIndex, const QStringList& names);
-    // The first name of the rotation that is not busy (the first one when all are),
-    // moved to the end of the rotation.
+    // The first name of the rotation that is neither busy nor busy that day, else
+    // the first one free that day, else the first one; moved to the end of the rotation.
     static QString PickNextName(QStringList& rotation, int startingIndex, const QStringList& names,
-                                const BusySet& busy);
+                                const BusySet& busy, const BusySet& busyThatDay = {});
     // The names serving on the home row at position i of the home rows and on
     // the weeks of home rows before and after it.
     void CollectBusyNames(int row, int position, int weeks, bool keep, BusySet& busy) const;
-    void AddRowNames(int row, bool withChairman, bool withReader, BusySet& busy) const;
+    // skipColumn: a cell left out, the one about to be filled.
+    void AddRowNames(int row, bool withChairman, bool withReader, BusySet& busy, int skipColumn = -1) const;
 
 private:
     bool Kept(int row, int column) const;

@@ -37,7 +37,7 @@ CDatesWizard1::CDatesWizard1()
     layout->addWidget(new QLabel(LoadUiString(12284)));
     layout->addWidget(m_list, 1);
     connect(m_types, &QButtonGroup::idClicked, this, &CDatesWizard1::OnListType);
-    connect(m_list, &QListWidget::itemDoubleClicked, this,
+    connect(m_list, &CRearrangeTalkList::lineToggled, this,
             [this](QListWidgetItem* item) { OnDoubleClickLine(m_list->row(item)); });
 }
 

@@ -13,7 +13,7 @@ public:
     bool OnWizardNext() override;
     int nextId() const override;
 
-    QListWidget* List() const { return m_list; }
+    CRearrangeTalkList* List() const { return m_list; }
     // Chooses or gives up the line, as a double click on it does.
     void OnDoubleClickLine(int row);
 
@@ -21,7 +21,7 @@ private:
     void OnListType(int listType);
     void FillList();
 
-    QListWidget* m_list;
+    CRearrangeTalkList* m_list;
     QButtonGroup* m_types;
     int m_nListType = 0;
     int m_nShownListType = -1;

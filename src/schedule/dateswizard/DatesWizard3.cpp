@@ -33,7 +33,7 @@ CDatesWizard3::CDatesWizard3()
     layout->addWidget(m_actionText);
     layout->addWidget(new QLabel(QStringLiteral("Current source assignment:")));
     layout->addWidget(m_sourceText);
-    connect(m_list, &QListWidget::itemDoubleClicked, this,
+    connect(m_list, &CRearrangeTalkList::lineToggled, this,
             [this](QListWidgetItem* item) { OnDoubleClickLine(m_list->row(item)); });
 }
 

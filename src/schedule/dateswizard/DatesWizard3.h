@@ -18,14 +18,14 @@ public:
     bool OnWizardNext() override;
     int nextId() const override;
 
-    QListWidget* List() const { return m_list; }
+    CRearrangeTalkList* List() const { return m_list; }
     int GetAction() const { return m_nAction; }
     void OnDoubleClickLine(int row);
 
 private:
     void UpdateTexts();
 
-    QListWidget* m_list;
+    CRearrangeTalkList* m_list;
     QLabel* m_actionText;
     QLineEdit* m_sourceText;
     QDate m_dtTarget;

@@ -43,8 +43,8 @@ CDatesWizardSheet* CDatesWizardPage::Sheet() const {
     return qobject_cast<CDatesWizardSheet*>(wizard());
 }
 
-QListWidget* CDatesWizardPage::MakeTalkList(const QString& name) {
-    auto* list = new QListWidget;
+CRearrangeTalkList* CDatesWizardPage::MakeTalkList(const QString& name) {
+    auto* list = new CRearrangeTalkList;
     list->setObjectName(name);
     list->setIconSize(QSize(16, 16));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -64,6 +64,10 @@ CRearrangeRecord* CDatesWizardPage::LineTalk(const QListWidgetItem* item) {
     return item ? reinterpret_cast<CRearrangeRecord*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
+int CDatesWizardPage::LineImage(const QListWidgetItem* item) {
+    return item ? item->data(ImageRole).toInt() : RearrangeDetailImage;
+}
+
 void CDatesWizardPage::SetLineImage(QListWidgetItem* item, int image) {
     item->setData(ImageRole, image);
     item->setIcon(DatesWizardImage(image));
@@ -73,7 +77,7 @@ bool CDatesWizardPage::ToggleChoice(QListWidget* list, QListWidgetItem* item, in
                                     CRearrangeRecord*& chosen) {
     CRearrangeRecord* talk = LineTalk(item);
     if (!talk) return false;
-    const int image = item->data(ImageRole).toInt();
+    const int image = LineImage(item);
     if (image == RearrangeChosenImage) {
         SetLineImage(item, RearrangeChoosableImage);
         chosenLine = -1;

@@ -1,11 +1,10 @@
 #pragma once
 #include "RearrangeLines.h"
+#include "RearrangeTalkList.h"
 
 #include <QWizardPage>
 
 class CDatesWizardSheet;
-class QListWidget;
-class QListWidgetItem;
 
 // A page of the Rearrange Dates wizard: its help topic, what it does when it
 // becomes active, and its answers to Next and Back.
@@ -26,15 +25,18 @@ public:
     void initializePage() override { OnSetActive(); }
     bool validatePage() override { return OnWizardNext(); }
 
+    // The picture of a line: RearrangeDetailImage, RearrangeChoosableImage or RearrangeChosenImage.
+    static int LineImage(const QListWidgetItem* item);
+
 protected:
     CDatesWizardSheet* Sheet() const;
 
-    // A list whose lines carry their image and talk; a double click chooses or gives up a line.
-    static QListWidget* MakeTalkList(const QString& name);
+    // A list whose lines carry their image and talk.
+    static CRearrangeTalkList* MakeTalkList(const QString& name);
     static void FillTalkList(QListWidget* list, const QList<CRearrangeLine>& lines);
     static CRearrangeRecord* LineTalk(const QListWidgetItem* item);
     static void SetLineImage(QListWidgetItem* item, int image);
-    // The double-clicked line chosen or given up; false when the line cannot be chosen.
+    // The line chosen or given up; false when the line cannot be chosen.
     static bool ToggleChoice(QListWidget* list, QListWidgetItem* item, int& chosenLine,
                              CRearrangeRecord*& chosen);
 

@@ -31,8 +31,12 @@ QString CHomeAwayTalksFile::AwayHeader() {
     return Text(AwayHeaderId);
 }
 
+QString CHomeAwayTalksFile::TalkNumberText(int talkNumber) {
+    return talkNumber == NoTalkNumber ? QString() : QString::number(talkNumber);
+}
+
 QStringList CHomeAwayTalksFile::HomeFields(const CTalkEntryRecord& entry) {
-    return {QString::number(entry.TalkNumber),
+    return {TalkNumberText(entry.TalkNumber),
             entry.Chairman,
             entry.Interpreter,
             entry.Reader,
@@ -49,7 +53,7 @@ QStringList CHomeAwayTalksFile::HomeFields(const CTalkEntryRecord& entry) {
 }
 
 QStringList CHomeAwayTalksFile::AwayFields(const CAwayTalkRecord& away) {
-    return {QString::number(away.TalkNumber), away.Brother, away.Congregation, DateText(away.Date.date())};
+    return {TalkNumberText(away.TalkNumber), away.Brother, away.Congregation, DateText(away.Date.date())};
 }
 
 bool CHomeAwayTalksFile::Write(const QString& path, const QList<const CTalkEntryRecord*>& days) {

@@ -12,6 +12,9 @@ class CHomeAwayTalksFile {
 public:
     static constexpr int HomeFieldCount = 14;
     static constexpr int AwayFieldCount = 4;
+    // The talk number of a row whose [Talk Number] is empty, as the schedule reads
+    // it: placeholders made without "To Be Arranged". Talks are numbered from 1.
+    static constexpr int NoTalkNumber = 0;
 
     // The separator between the sections, every letter a capital.
     static QString Separator();
@@ -19,6 +22,8 @@ public:
     static QString HomeHeader();
     static QString AwayHeader();
 
+    // A talk number as the file writes it: empty for no talk number.
+    static QString TalkNumberText(int talkNumber);
     static QStringList HomeFields(const CTalkEntryRecord& entry);
     static QStringList AwayFields(const CAwayTalkRecord& away);
     // A date as the file writes it, "%Y-%m-%d".

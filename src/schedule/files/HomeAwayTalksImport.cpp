@@ -1,7 +1,6 @@
 #include "HomeAwayTalksImport.h"
 
 #include "HomeAwayTalksFile.h"
-#include "LumevoApp.h"
 #include "TabDelimitedReader.h"
 #include "TalkTitlesFileReader.h"
 #include "TextNumbers.h"
@@ -44,9 +43,10 @@ bool CHomeAwayTalksImport::ReadLine(const QString& line, int lineNumber) {
     if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) return true;
     const int count =
         m_bAwaySection ? CHomeAwayTalksFile::AwayFieldCount : CHomeAwayTalksFile::HomeFieldCount;
-    QStringList fields;
-    if (!CLumevoApp::SplitFields(line, count, fields, QLatin1Char('\t')))
-        return Fail(Status::Malformed, lineNumber);
+    // Split here rather than by the shared splitter, which turns an empty field
+    // into a blank: a duty nobody holds is written empty and stays empty.
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != count) return Fail(Status::Malformed, lineNumber);
     return m_bAwaySection ? ReadAwayLine(fields, lineNumber) : ReadHomeLine(fields, lineNumber);
 }
 
@@ -60,6 +60,8 @@ bool CHomeAwayTalksImport::ReadDateField(const QString& field, int lineNumber, Q
 bool CHomeAwayTalksImport::KnownTalk(const QString& field, int lineNumber) {
     // Compared as text: "045" is not the talk "45".
     if (m_talkNumbers.contains(field)) return true;
+    // No talk number: written empty, or "0" by earlier versions.
+    if (field.isEmpty() || field == QLatin1String("0")) return true;
     m_nBadNumber = WideAtoi(field);
     return Fail(Status::UnknownTalk, lineNumber);
 }

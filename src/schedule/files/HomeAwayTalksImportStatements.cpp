@@ -3,6 +3,7 @@
 #include "HomeAwayTalksImport.h"
 
 #include "Database.h"
+#include "HomeAwayTalksFile.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "TabDelimitedImport.h"
@@ -10,6 +11,12 @@
 namespace {
 QString Quoted(const QString& value) {
     return QLatin1Char('\'') + CLumevoApp::MakeSqlText(value) + QLatin1Char('\'');
+}
+
+// A row without a talk number keeps its [Talk Number] empty, as it was made.
+QString TalkNumberValue(int talkNumber) {
+    return talkNumber == CHomeAwayTalksFile::NoTalkNumber ? QStringLiteral("NULL")
+                                                          : QString::number(talkNumber);
 }
 } // namespace
 
@@ -28,7 +35,7 @@ void CHomeAwayTalksImport::AddStatements(CTabDelimitedImport& import) const {
         const QString day = CLumevoApp::FormatSqlDate(date);
         if (entry->InsertHomeRow) {
             const QStringList values{day,
-                                     QString::number(entry->TalkNumber),
+                                     TalkNumberValue(entry->TalkNumber),
                                      Quoted(entry->Congregation),
                                      Quoted(entry->Chairman),
                                      Quoted(entry->Interpreter),
@@ -53,7 +60,7 @@ void CHomeAwayTalksImport::AddStatements(CTabDelimitedImport& import) const {
             import.AddInsert(
                 QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Talk Number], Congregation, "
                                "Brother, Tentative) VALUES (") +
-                QStringList{CLumevoApp::FormatSqlDate(away->Date), QString::number(away->TalkNumber),
+                QStringList{CLumevoApp::FormatSqlDate(away->Date), TalkNumberValue(away->TalkNumber),
                             Quoted(away->Congregation), Quoted(away->Brother), QStringLiteral("0")}
                     .join(QStringLiteral(", ")) +
                 QLatin1Char(')'));

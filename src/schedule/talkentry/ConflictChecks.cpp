@@ -17,7 +17,11 @@ constexpr int kAwaySpeakerHeaderId = 12339;
 constexpr int kHomeSpeakerAlsoAwayHeaderId = 12340;
 constexpr int kAwaySpeakerAlsoHomeHeaderId = 12341;
 constexpr int kSameDayId = 12342;
-constexpr int kNoTalk = 1000;
+// The talk numbers that stand for no talk: none chosen (-1), none yet (1000)
+// and the home row that only carries away talks (9999).
+bool IsPlaceholderTalk(int talkNumber) {
+    return talkNumber == -1 || talkNumber == 1000 || talkNumber == 9999;
+}
 // Half a second: a stored date that close to the entry's is the same date.
 constexpr qint64 kSameDateMsecs = 500;
 const QString kGroupSeparator = QStringLiteral(" ");
@@ -129,7 +133,7 @@ void CheckHomeTalkConflicts(const QString& speaker, const QString& congregation,
                             const QDateTime& date, QStringList& lines, bool bSkipSameDate) {
     const bool combined = PreferenceNumber("CombinedDetection", 0) != 0;
     QDateTime from, to;
-    if (nTalkNumber != -1 && nTalkNumber != kNoTalk) {
+    if (!IsPlaceholderTalk(nTalkNumber)) {
         GetConflictWindow(ConflictWindowTalkNumber, date, from, to);
         FindTalkNumberConflicts(from, to, date, nTalkNumber, lines);
     }

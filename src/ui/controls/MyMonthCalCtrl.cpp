@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 // One remembered pointer position for all calendars, so that a pointer that
@@ -120,6 +121,14 @@ void CMyMonthCalCtrl::Select(const QDate& date) {
     Q_EMIT selectionChanged(date);
 }
 
+void CMyMonthCalCtrl::PageMonth(int months) {
+    const QDate month = QDate(m_year, m_month, 1).addMonths(months);
+    // As the standard calendar does, the selection goes along to the same day of
+    // the new month, or its last day, and is reported.
+    const int day = m_selected.isValid() ? std::min(m_selected.day(), month.daysInMonth()) : 1;
+    Select(std::clamp(QDate(month.year(), month.month(), day), m_first, m_last));
+}
+
 void CMyMonthCalCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::RightButton) ShowJournalMenu(point, event->globalPosition().toPoint());
@@ -139,9 +148,9 @@ void CMyMonthCalCtrl::LeftButtonDown(const QPoint& point) {
     if (hit.IsDay() && m_bDateLocked && m_dtLockedDate.isValid() && hit.date == m_dtLockedDate) return;
     const QDate shown(m_year, m_month, 1);
     if (hit.kind == MonthHit::PrevButton && shown > m_first)
-        ShowMonth(shown.addMonths(-1).year(), shown.addMonths(-1).month());
+        PageMonth(-1);
     else if (hit.kind == MonthHit::NextButton && shown.addMonths(1) <= m_last)
-        ShowMonth(shown.addMonths(1).year(), shown.addMonths(1).month());
+        PageMonth(1);
     else if (hit.IsDay())
         Select(hit.date);
 }

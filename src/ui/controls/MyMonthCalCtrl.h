@@ -67,6 +67,8 @@ private:
     void LeftButtonDown(const QPoint& point);
     void ShowJournalMenu(const QPoint& point, const QPoint& globalPoint);
     void ShowMonth(int year, int month);
+    // The month before (-1) or after (1) the one shown, by its arrows.
+    void PageMonth(int months);
     void Select(const QDate& date);
     bool InRange(const QDate& date) const;
 
