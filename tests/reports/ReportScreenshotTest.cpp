@@ -87,8 +87,8 @@ TEST_F(ReportScreenshotTest, TheHomeTalksSetupAndReport) {
     document->SetReportChooser([this]() -> std::optional<CLumevoDoc::ReportChoice> {
         CLumevoDoc::ReportChoice choice;
         choice.type = 4;
-        std::unique_ptr<CReportSetupPage> page(m_types.Find(4)->makeSetupPage(app()));
-        page->CreateSetup(choice.setup);
+        std::unique_ptr<CReportSetupPage> setupPage(m_types.Find(4)->makeSetupPage(app()));
+        setupPage->CreateSetup(choice.setup);
         return choice;
     });
     document->SetStatisticsUpdater([] {});
