@@ -165,7 +165,7 @@ void CLumevoView::ExportDif(const QString& path) {
     }
     const int rows = m_grid ? m_grid->GetRowCount() : 0;
     const int columns = m_grid ? m_grid->GetColumnCount() : 0;
-    // The system's code page, as other programs read DIF; names it cannot hold go out
+    // The system's code page, as other programs read DIF; text it cannot hold goes out
     // as UTF-8 rather than as question marks.
     QString cells;
     for (int row = 0; row < rows; ++row)
