@@ -63,13 +63,16 @@ bool CFrameStartupUi::ProcessShellCommand(const CCommandLineInfo& info) {
             return documents->OpenDocumentFile(info.m_strFileName);
         return true;
     case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FilePrintTo: {
         // The file goes to the printer without a window; the program then ends.
-        if (IReportDocuments* documents = m_app ? m_app->GetReportDocuments() : nullptr)
-            documents->PrintDocumentFile(
-                info.m_strFileName,
-                info.m_nShellCommand == CCommandLineInfo::FilePrintTo ? info.m_strPrinterName : QString());
+        IReportDocuments* documents = m_app ? m_app->GetReportDocuments() : nullptr;
+        m_shellCommandFailed =
+            !documents || !documents->PrintDocumentFile(info.m_strFileName,
+                                                        info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                                                            ? info.m_strPrinterName
+                                                            : QString());
         return false;
+    }
     default:
         return true;
     }

@@ -22,6 +22,7 @@ public:
     void LoadMenus() override;
     void EnableShellOpen() override;
     bool ProcessShellCommand(const CCommandLineInfo& info) override;
+    bool ShellCommandFailed() const override { return m_shellCommandFailed; }
 
     CMainFrame* Frame() const { return m_frame.get(); }
     // The tray icon for the frame; the desktop's own unless a test gives one.
@@ -36,4 +37,5 @@ private:
     std::unique_ptr<ITrayIcon> m_tray;
     std::unique_ptr<CMainFrame> m_frame;
     std::function<void()> m_closed;
+    bool m_shellCommandFailed = false;
 };

@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLocale>
 #include <QSettings>
+#include <utility>
 
 namespace {
 void setMachineLanguage(const QVariant& value) {
@@ -130,6 +132,15 @@ TEST_F(LanguagesTest, DatabaseLanguageAndLocaleName) {
     EXPECT_EQ(app().GetDatabaseLocaleName(), QStringLiteral("en"));
     EXPECT_EQ(CLanguageTable::DatabaseLocaleName(12), QStringLiteral("zh-Hans"));
     EXPECT_EQ(CLanguageTable::DatabaseLocaleName(99), QStringLiteral("en"));
+}
+
+TEST(LanguageTableTest, ALocaleGivesTheIdOfItsLanguage) {
+    // Languages without an id of their own in the table, and the C locale, give none.
+    const std::pair<const char*, quint16> cases[] = {{"de_DE", 0x0407}, {"de_AT", 0x0407}, {"en_GB", 0x0409},
+                                                     {"ru_RU", 0x0419}, {"fr_CA", 0x040C}, {"id_ID", 0},
+                                                     {"C", 0}};
+    for (const auto& [name, id] : cases)
+        EXPECT_EQ(CLanguageTable::LanguageIdOf(QLocale(QString::fromLatin1(name))), id) << name;
 }
 
 TEST_F(LanguagesTest, DefaultDatabaseFollowsTheMachineLanguage) {

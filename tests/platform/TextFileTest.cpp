@@ -4,6 +4,9 @@
 #include "TextFileWrite.h"
 
 #include <QDir>
+#include <QLocale>
+#include <utility>
+#include <vector>
 
 namespace {
 QByteArray bytes(const char* text, qsizetype size) {
@@ -206,4 +209,20 @@ TEST_F(TextFileTest, WindowsCodePagesAreAvailable) {
         EXPECT_TRUE(CCodePage::IsAvailable(codePage)) << codePage;
     EXPECT_EQ(CCodePage::Resolve(0), 1252u);
     EXPECT_EQ(CCodePage::Encode(Euro, 1253), QByteArray("\x80"));
+}
+
+TEST(CodePageTest, TheSystemCodePageIsTheOneWindowsGivesTheLocale) {
+    const std::vector<std::pair<const char*, unsigned>> cases = {
+        {"en_GB", 1252}, {"de_DE", 1252}, {"ru_RU", 1251},      {"uk_UA", 1251},      {"bg_BG", 1251},
+        {"pl_PL", 1250}, {"sq_AL", 1250}, {"sr_Latn_RS", 1250}, {"sr_Cyrl_RS", 1251}, {"el_GR", 1253},
+        {"tr_TR", 1254}, {"ar_SA", 1256}, {"vi_VN", 1258},      {"ja_JP", 932},       {"zh_CN", 936},
+        {"zh_TW", 950},  {"C", 1252}};
+    for (const auto& [name, codePage] : cases)
+        EXPECT_EQ(CCodePage::AnsiCodePageFor(QLocale(QString::fromLatin1(name))), codePage) << name;
+    EXPECT_EQ(CCodePage::Resolve(0), CCodePage::AnsiCodePageFor(QLocale::system()));
+    const QString cyrillic = QStringLiteral("\u0418\u0432\u0430\u043D");
+    EXPECT_EQ(CCodePage::Encode(cyrillic, 1251), QByteArray("\xC8\xE2\xE0\xED"));
+    EXPECT_EQ(CCodePage::Encode(cyrillic, CCodePage::Utf8), cyrillic.toUtf8());
+    EXPECT_TRUE(CCodePage::CanEncode(cyrillic, CCodePage::Utf8));
+    EXPECT_FALSE(CCodePage::CanEncode(cyrillic, 1252));
 }

@@ -184,6 +184,17 @@ TEST(WordDocumentTest, SectionPagesIsWrittenAsTheDocumentsPageCount) {
     EXPECT_FALSE(rtf.contains("SECTIONPAGES"));
 }
 
+TEST(WordDocumentTest, ADateFieldCarriesItsLanguageAndPicture) {
+    CWordDocument doc;
+    doc.SetToday(QDate(2026, 12, 17));
+    doc.Selection().SetLanguageID(0x0407);
+    doc.Selection().AddField(wdFieldDate, QStringLiteral("\\@ \"dd.MM.yyyy\""));
+    EXPECT_THROW(doc.Selection().SetLanguageID(0x10000), CWordException);
+    const QByteArray rtf = doc.ToRtf();
+    EXPECT_TRUE(rtf.contains("\\lang1031 DATE \\\\@ \"dd.MM.yyyy\"}}{\\fldrslt{")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\lang1031 17.12.2026}}}")) << rtf.constData();
+}
+
 TEST(WordDocumentTest, BackInTheMainStoryTypingGoesOnWhereItWasLeft) {
     CWordDocument doc;
     CWordSelection& sel = doc.Selection();

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace WordConst;
 
@@ -113,12 +115,39 @@ TEST_F(AutoWordTableTest, GridBecomesOneTableReadBackByLibreOffice) {
         EXPECT_GT(next, at) << expected.toStdString() << " in\n" << text.toStdString();
         at = std::max(at, next);
     }
+    // The footer's date in the user's short format.
     const QDate today = QDate::currentDate();
-    bool dated = false;
-    for (const char* format :
-         {"M/d/yy", "MM/dd/yy", "d/M/yy", "dd/MM/yy", "M/d/yyyy", "dd/MM/yyyy", "yyyy-MM-dd"})
-        dated = dated || text.mid(at).contains(today.toString(QLatin1String(format)));
-    EXPECT_TRUE(dated) << text.toStdString();
+    EXPECT_TRUE(text.mid(at).contains(QLocale::system().toString(today, QLocale::ShortFormat)))
+        << text.toStdString();
+}
+
+TEST_F(AutoWordTableTest, TheTableTakesTheGridsColumnWidthsNarrowedToFitThePage) {
+    const QList<QList<int>> cases = {{40, 300, 80}, {2000, 2000, 1000}};
+    for (const QList<int>& pixels : cases) {
+        CGridCtrl grid;
+        grid.SetColumnCount(3);
+        grid.SetRowCount(1);
+        for (int column = 0; column < 3; ++column)
+            grid.SetColumnWidth(column, pixels[column]);
+        CLogFont font;
+        CAutoWord word(QDir(tempDir()).filePath(QStringLiteral("Widths.DOC")), false);
+        word.DiscardOnClose();
+        word.AddDocTable(&grid, &font, true, false);
+        const CWordPageSetup& page = word.Document()->PageSetup();
+        const float room = page.PageWidth() - page.LeftMargin - page.RightMargin;
+        const QList<float> widths = word.Document()->Story(0).blocks[0].table->columnWidths;
+        ASSERT_EQ(widths.size(), 3);
+        // Each with Word's cell margins of 5.4 points on either side.
+        float total = 0;
+        for (int column = 0; column < 3; ++column)
+            total += pixels[column] * 72.0f / float(grid.logicalDpiX()) + 10.8f;
+        const float fit = std::min(1.0f, room / total);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NEAR(widths[column], (pixels[column] * 72.0f / float(grid.logicalDpiX()) + 10.8f) * fit,
+                        0.01)
+                << pixels[0] << " " << column;
+    }
+    EXPECT_TRUE(MessageTexts(messages()).isEmpty());
 }
 
 TEST_F(AutoWordTableTest, AnEmptyGridIsReportedAndNothingElseIsLost) {

@@ -1,4 +1,5 @@
 #include "AutoWord.h"
+#include "LanguageTable.h"
 #include "LogFont.h"
 #include "OfficeReadBack.h"
 #include "PrinterSystem.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QUrl>
 
 using namespace WordConst;
@@ -144,8 +146,12 @@ TEST_F(AutoWordTest, TitleAndFooterGoToTheirStories) {
     EXPECT_EQ(title.runs[0].font.colour, 0x0000FFu);
 
     const CWordParagraph& footer = doc.Story(2).blocks[0].paragraph;
+    // The date in the user's short format and language.
+    const QLocale user = QLocale::system();
     EXPECT_EQ(AutoWordText(footer),
-              QStringLiteral("Page {PAGE  \\* Arabic } of {SECTIONPAGES  \\* Arabic }\t\t{DATE}"));
+              QStringLiteral("Page {PAGE  \\* Arabic } of {SECTIONPAGES  \\* Arabic }\t\t{DATE \\@ \"") +
+                  user.dateFormat(QLocale::ShortFormat) + QStringLiteral("\"}"));
+    EXPECT_EQ(footer.runs.last().font.language, CLanguageTable::LanguageIdOf(user));
     EXPECT_EQ(footer.runs[0].font.name, QStringLiteral("Times New Roman"));
     EXPECT_FLOAT_EQ(footer.runs[0].font.size, 10.0f);
     EXPECT_EQ(footer.format.borders[0].lineStyle, wdLineStyleSingle);

@@ -165,6 +165,16 @@ TEST_F(AwayTalksReportTest, WithParenthesesTheThemeTakesTheNumberInFiveColumns) 
     EXPECT_EQ(table.GetItemText(2, 3), QStringLiteral("Bert"));
 }
 
+TEST_F(AwayTalksReportTest, AThemeWithPercentMarksKeepsThemBesideItsNumber) {
+    exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (15, ?)"),
+         {QStringLiteral("Give 100%1 to God %2 %99")});
+    addAwayTalkRow(QDate(2024, 3, 3), QStringLiteral("North"), QStringLiteral("Adam"), 15);
+    auto setup = awaySetup(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    setup->TalkParenthesis = true;
+    CGridCtrl& table = grid(*load(std::move(setup)));
+    EXPECT_EQ(table.GetItemText(1, 2), QStringLiteral("Give 100%1 to God %2 %99 (15)"));
+}
+
 TEST_F(AwayTalksReportTest, ADateInTheYear9999ShowsAnEmptyCell) {
     addAwayTalkRow(QDate(9999, 12, 31), QStringLiteral("North"), QStringLiteral("Adam"), 45);
     auto document = load(awaySetup(QDate(2024, 3, 1), QDate(2024, 3, 31), true));

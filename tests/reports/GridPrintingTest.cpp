@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "GridCtrl.h"
+#include "LogFont.h"
 #include "LumevoView.h"
 
 #include <QPrinter>
@@ -20,6 +21,14 @@ QStringList PrintingPdfPages(const QString& path) {
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
+}
+
+// The fonts pdffonts lists for a PDF, one line each; empty when it cannot.
+QString PrintingPdfFonts(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdffonts"), {path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 } // namespace
 
@@ -93,6 +102,34 @@ INSTANTIATE_TEST_SUITE_P(Preferences, GridHeaderFooterTest,
                          [](const ::testing::TestParamInfo<HeaderFooterCase>& each) {
                              return std::string(each.param.name);
                          });
+
+class GridPrinterFontTest : public GridPrintingTest,
+                            public ::testing::WithParamInterface<HeaderFooterCase> {};
+
+// The report font, a serif face the grid's cells do not use, prints the header and the
+// footer whenever either of them is printed.
+TEST_P(GridPrinterFontTest, HeaderAndFooterTakeTheReportFont) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "pdffonts is not installed";
+    CLogFont serif;
+    serif.lfFaceName = QStringLiteral("DejaVu Serif");
+    serif.lfHeight = -12;
+    serif.lfPitchAndFamily = 0x12;
+    app().SetReportFont(0, serif, Qt::black);
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("SetPrinterFont"), 1);
+    m_rows = 5;
+    ASSERT_FALSE(print(GetParam().header, GetParam().footer).isEmpty());
+    const QString fonts = PrintingPdfFonts(QDir(tempDir()).filePath(QStringLiteral("report.pdf")));
+    ASSERT_FALSE(fonts.isEmpty());
+    EXPECT_EQ(fonts.contains(QStringLiteral("DejaVuSerif")), GetParam().header || GetParam().footer)
+        << fonts.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, GridPrinterFontTest,
+    ::testing::Values(HeaderFooterCase{"Neither", 0, 0}, HeaderFooterCase{"HeaderOnly", 1, 0},
+                      HeaderFooterCase{"FooterOnly", 0, 1}, HeaderFooterCase{"Both", 1, 1}),
+    [](const ::testing::TestParamInfo<HeaderFooterCase>& each) { return std::string(each.param.name); });
 
 TEST_F(GridPrintingTest, ColumnsThatDoNotFitContinueOnFurtherPages) {
     m_rows = 3;

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -210,6 +212,32 @@ TEST_F(HomeTalksReportTest, TypedHeadingsSurviveASwitchAndAllTwelveAreWritten) {
     EXPECT_TRUE(written.contains(QStringLiteral("[ScheduleSetupENG]")));
     for (int i = 0; i < CScheduleSetup::HeadingCount; ++i)
         EXPECT_TRUE(written.contains(CScheduleSetup::HeadingKey(i) + QLatin1Char('='))) << i;
+}
+
+TEST_F(HomeTalksReportTest, AGermanDatabaseWithoutGermanLabelsTakesTheEnglishHeadings) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARY_SOURCE_DIR "/resources/program/DefaultLabels.INI"),
+                            QDir(programDir()).filePath(QStringLiteral("DefaultLabels.INI"))));
+    app().SetDatabaseLanguage(2);
+    CScheduleSetupPage page(app());
+    std::unique_ptr<CReportSetup> record;
+    page.CreateSetup(record);
+    const auto* made = dynamic_cast<CScheduleSetup*>(record.get());
+    ASSERT_NE(made, nullptr);
+    const QStringList english{"Home Talks",  "Date",      "Speaker",     "Theme",
+                              "From",        "Chairman",  "Reader",      "Away Speaker",
+                              "Hospitality", "Conductor", "Interpreter", "Miscellaneous #1"};
+    for (int i = 0; i < CScheduleSetup::HeadingCount; ++i)
+        EXPECT_EQ(*made->Heading(i), english[i]) << i;
+
+    addHome(QDate(2024, 3, 10), 12, QStringLiteral("Adam"));
+    auto report = document(std::unique_ptr<CScheduleSetup>(static_cast<CScheduleSetup*>(record.release())));
+    ASSERT_TRUE(report->OnNewDocument());
+    CLumevoView view(*report);
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.Grid()->GetPrintTitle(), QStringLiteral("Home Talks"));
+    // The away talks' heading spans its four columns.
+    EXPECT_EQ(line(*view.Grid(), 0), QStringList({"Date", "Speaker", "Theme", "From", "Chairman", "Reader",
+                                                  "Away Speaker", "", "", ""}));
 }
 
 TEST_F(HomeTalksReportTest, UntickingAwayTalksDisablesItsColourAndKeepsIt) {

@@ -145,3 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                                             QStringLiteral("driver"), QStringLiteral("port")},
                                            QStringLiteral("Office")}),
     [](const ::testing::TestParamInfo<CommandLinePrintCase>& each) { return std::string(each.param.name); });
+
+TEST_F(ReportCommandLineTest, APrintThatCannotStartSaysWhyAndEndsWithAFailure) {
+    ASSERT_TRUE(QDir(m_output).removeRecursively());
+    EXPECT_FALSE(run({QStringLiteral("/p"), m_file}));
+    EXPECT_NE(m_sequence->ExitCode(), 0);
+    EXPECT_FALSE(QDir(m_output).exists());
+    ASSERT_EQ(messageIds(), QStringList{QStringLiteral("330960")});
+    EXPECT_TRUE(messages().requests().first().text.contains(QDir::toNativeSeparators(m_output)));
+    EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
+}

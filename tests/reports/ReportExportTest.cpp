@@ -402,10 +402,23 @@ TEST_F(ReportExportTest, TextIsUtf16WithOneLinePerRow) {
 
 // --- DIF ------------------------------------------------------------------------------
 
-TEST_F(ReportExportTest, DifHasTheTableAndEachCellQuoted) {
+struct ReportExportDifCase {
+    const char* name;
+    QString lastCell;
+    QByteArray lastRow; // the bytes of the last row's two cells
+};
+
+void PrintTo(const ReportExportDifCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportExportDifTest : public ReportExportTest,
+                            public ::testing::WithParamInterface<ReportExportDifCase> {};
+
+TEST_P(ReportExportDifTest, DifHasTheTableAndEachCellQuoted) {
     m_cells = {{QStringLiteral("Date"), QStringLiteral("Say \"hi\" & go")},
                {QStringLiteral("a\nb"), QString()},
-               {QStringLiteral("M\u00FCller\u20AC"), QStringLiteral("\u03A9\tx")}};
+               {QStringLiteral("M\u00FCller\u20AC"), GetParam().lastCell}};
     open(1).ExportDif(path(QStringLiteral("x.dif")));
     const QByteArray expected = "TABLE\r\n0,1\r\n\"EXCEL\"\r\n"
                                 "VECTORS\r\n0,2\r\n\"\"\r\n"
@@ -413,10 +426,20 @@ TEST_F(ReportExportTest, DifHasTheTableAndEachCellQuoted) {
                                 "DATA\r\n0,0\r\n\"\"\r\n"
                                 "-1,0\r\nBOT\r\n1,0\r\n\"Date\"\r\n1,0\r\n\"Say \"\"hi\"\" & go\"\r\n"
                                 "-1,0\r\nBOT\r\n1,0\r\n\"a\r\nb\"\r\n1,0\r\n\" \"\r\n"
-                                "-1,0\r\nBOT\r\n1,0\r\n\"M\xFCller\x80\"\r\n1,0\r\n\"?\tx\"\r\n"
-                                "-1,0\r\nEOD\r\n";
+                                "-1,0\r\nBOT\r\n1,0\r\n" +
+                                GetParam().lastRow + "\r\n-1,0\r\nEOD\r\n";
     EXPECT_EQ(readAll(path(QStringLiteral("x.dif"))), expected);
 }
+
+// Western text stays in the system's code page (1252 for the tests' locale); text it
+// cannot hold makes the whole file UTF-8.
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, ReportExportDifTest,
+    ::testing::Values(ReportExportDifCase{"SystemCodePage", QStringLiteral("Zo\u00EB\tx"),
+                                          "\"M\xFCller\x80\"\r\n1,0\r\n\"Zo\xEB\tx\""},
+                      ReportExportDifCase{"Utf8BeyondIt", QStringLiteral("\u03A9\tx"),
+                                          "\"M\xC3\xBCller\xE2\x82\xAC\"\r\n1,0\r\n\"\xCE\xA9\tx\""}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- XHTML ----------------------------------------------------------------------------
 
@@ -559,7 +582,7 @@ TEST_F(ReportExportTest, WordGridCallsInTheirOrder) {
     EXPECT_EQ(m_wordCalls,
               (QStringList{QStringLiteral("open x.doc"), QStringLiteral("SetActivePrinter Office Printer"),
                            QStringLiteral("SetDisplayDocs 1"), QStringLiteral("SetPaperSettings 7 1"),
-                           QStringLiteral("SetDocTitle Tessary Verdana/-11 02302010"),
+                           QStringLiteral("SetDocTitle Report & <Name> Verdana/-11 02302010"),
                            QStringLiteral("AddDocTable 3 Verdana/-11 1 1"),
                            QStringLiteral("AddDocFooter Verdana/-11 02302010")}));
 }
@@ -626,7 +649,8 @@ TEST_F(ReportExportTest, RealWriterSavesAHospitalityListThatLibreOfficeReads) {
     const QString pdf = OfficeReadBack::ConvertToPdf(path(QStringLiteral("x.doc")), tempDir());
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = OfficeReadBack::PdfText(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("Tessary"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(document->GetReportName())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tessary"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ann Speaker")));
     EXPECT_TRUE(text.contains(QStringLiteral("Lunch")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
@@ -708,6 +732,23 @@ TEST_F(ReportExportTest, CalcReadsBackTheTextAndDifCells) {
               QStringLiteral("Date,Speaker\na b,\"M\u00FCller & \"\"Co\"\"\"\n"));
     EXPECT_EQ(ReportExportCalcCsv(path(QStringLiteral("y.dif")), QString(), calc),
               QStringLiteral("Date,Speaker\n\"a\nb\",\"M\u00FCller & \"\"Co\"\"\"\n"));
+}
+
+TEST_F(ReportExportTest, CalcReadsBackCyrillicNamesOfADif) {
+    if (!OfficeReadBack::Available() ||
+        !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libsclo.so")))
+        GTEST_SKIP() << "LibreOffice Calc missing";
+    m_cells = {{QStringLiteral("Speaker"), QStringLiteral("Congregation")},
+               {QStringLiteral("\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"),
+                QStringLiteral("Caf\u00E9 North")}};
+    open(1).ExportDif(path(QStringLiteral("x.dif")));
+    const QString calc = path(QStringLiteral("calc"));
+    QDir().mkpath(calc);
+    // The file names no character set, so the reader is told the one it is in.
+    EXPECT_EQ(
+        ReportExportCalcCsv(path(QStringLiteral("x.dif")), QStringLiteral("DIF:UTF8"), calc),
+        QStringLiteral("Speaker,Congregation\n\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432,"
+                       "Caf\u00E9 North\n"));
 }
 
 TEST_F(ReportExportTest, HtmlImportBreaksTheCellLine) {

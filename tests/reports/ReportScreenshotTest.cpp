@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 #include "Screenshot.h"
 
+#include "GridCtrl.h"
 #include "LumevoView.h"
 #include "ReportSetupPage.h"
 #include "ReportTypeDlg.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPrinter>
 
 // Not compared with anything: pictures of the wizard and of a Hospitality List, for people to look at.
 class ReportScreenshotTest : public ReportsTest {
@@ -85,8 +87,8 @@ TEST_F(ReportScreenshotTest, TheHomeTalksSetupAndReport) {
     document->SetReportChooser([this]() -> std::optional<CLumevoDoc::ReportChoice> {
         CLumevoDoc::ReportChoice choice;
         choice.type = 4;
-        std::unique_ptr<CReportSetupPage> page(m_types.Find(4)->makeSetupPage(app()));
-        page->CreateSetup(choice.setup);
+        std::unique_ptr<CReportSetupPage> setupPage(m_types.Find(4)->makeSetupPage(app()));
+        setupPage->CreateSetup(choice.setup);
         return choice;
     });
     document->SetStatisticsUpdater([] {});
@@ -96,4 +98,46 @@ TEST_F(ReportScreenshotTest, TheHomeTalksSetupAndReport) {
     view.OnInitialUpdate();
     save(view, "home-talks.png");
     EXPECT_EQ(MessageTexts(messages()), QStringList());
+}
+
+// A report on screen looks the same after it has been printed; the two pictures are for
+// people to compare.
+TEST_F(ReportScreenshotTest, AReportAfterPrintingIsDrawnAsBefore) {
+    addHospitality(QDate(2024, 3, 3), QStringLiteral("John Brown"), QStringLiteral("St. John's"),
+                   QStringLiteral("Lunch with the Smiths"));
+    addHospitality(QDate(2024, 3, 17), QStringLiteral("Ed Grey"), QStringLiteral("East"),
+                   QStringLiteral("Dinner at the Lees"));
+    auto document = hospitalityDocument(period(QDate(2024, 3, 1), QDate(2024, 3, 31)));
+    ASSERT_TRUE(document->OnNewDocument());
+    CLumevoView view(*document);
+    view.resize(720, 300);
+    view.OnInitialUpdate();
+    const auto layout = [&view] {
+        QStringList sizes;
+        const CGridCtrl& grid = *view.Grid();
+        for (int row = 0; row < grid.GetRowCount(); ++row) {
+            sizes << QStringLiteral("row %1: %2").arg(row).arg(grid.GetRowHeight(row));
+            for (int column = 0; column < grid.GetColumnCount(); ++column)
+                sizes << QStringLiteral("%1,%2: %3px")
+                             .arg(row)
+                             .arg(column)
+                             .arg(grid.GetItemFont(row, column).pixelSize());
+        }
+        for (int column = 0; column < grid.GetColumnCount(); ++column)
+            sizes << QStringLiteral("column %1: %2").arg(column).arg(grid.GetColumnWidth(column));
+        return sizes;
+    };
+    save(view, "hospitality-list-before-printing.png");
+    const QStringList before = layout();
+    const QImage shown = view.grab().toImage();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(tempDir()).filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(view.PrintTo(printer));
+    // The view draws anew, as it does when it is next shown.
+    view.OnUpdate();
+    save(view, "hospitality-list-after-printing.png");
+    EXPECT_EQ(layout(), before);
+    EXPECT_EQ(view.grab().toImage(), shown);
 }

@@ -1,3 +1,4 @@
+#include "OfficeReadBack.h"
 #include "ReportsFixture.h"
 #include "Screenshot.h"
 
@@ -10,7 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLocale>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QString TalksListSection = QStringLiteral("TalksListSetup");
@@ -304,6 +310,79 @@ TEST_F(TalksListTest, PageWithEveryColumnExcludedSortsByNothing) {
     EXPECT_EQ(CLumevoDoc::TalksListStatement(setup),
               QStringLiteral("SELECT * FROM [Public Talk Titles] ORDER BY [Talk Number] DESC"));
     EXPECT_EQ(app().GetNumberSetting(TalksListSection, QStringLiteral("SortBy"), -5), -1);
+}
+
+namespace {
+struct TalksListWord {
+    QString text;
+    double left = 0, top = 0;
+};
+
+// The words of the PDF's pages where pdftotext -bbox puts them.
+QList<TalksListWord> TalksListWords(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    const QString xhtml = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<TalksListWord> words;
+    for (const QRegularExpressionMatch& match : word.globalMatch(xhtml))
+        words.append({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
+    return words;
+}
+} // namespace
+
+TEST_F(TalksListTest, AWordExportReadsBackTitledDatedAndInTheGridsColumnWidths) {
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
+    const QString theme = QStringLiteral("Widest theme of the list, kept on one line by its column");
+    addTalk(12, theme, QStringLiteral("C"), QDate(2023, 6, 1));
+    addTalk(45, QStringLiteral("Peace"), QStringLiteral("C"), QDate(2024, 1, 7));
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("DisplayWordDocs"), 0);
+    CTalksListSetup setup;
+    setup.IncludeNumber = setup.IncludeTheme = setup.IncludeDate = 1;
+    auto document = talksListDocument(setup);
+    ASSERT_TRUE(document->OnNewDocument());
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("talks.doc"));
+    {
+        CLumevoView view(*document);
+        view.OnInitialUpdate();
+        view.ExportWordDocument(file);
+    }
+    const QDate before = QDate::currentDate();
+    const QString pdf = OfficeReadBack::ConvertToPdf(file, tempDir());
+    ASSERT_FALSE(pdf.isEmpty());
+    const QDate after = QDate::currentDate();
+    const QString text = OfficeReadBack::PdfText(pdf);
+
+    ASSERT_FALSE(document->GetReportName().isEmpty());
+    EXPECT_TRUE(text.contains(document->GetReportName())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tessary"))) << text.toStdString();
+    // The reader brings the footer's date up to date, in the user's format of the report's dates.
+    const auto shortDate = [](const QDate& date) {
+        return QLocale::system().toString(date, QLocale::ShortFormat);
+    };
+    EXPECT_TRUE(text.contains(shortDate(before)) || text.contains(shortDate(after))) << text.toStdString();
+    EXPECT_TRUE(text.contains(theme)) << text.toStdString();
+
+    // On the first talk's line the columns start where the grid's widths put them: the
+    // theme's column far wider than the number's.
+    const QList<TalksListWord> words = TalksListWords(pdf);
+    const auto number = std::find_if(words.begin(), words.end(), [](const TalksListWord& word) {
+        return word.text == QLatin1String("12");
+    });
+    ASSERT_NE(number, words.end());
+    const QString dateStart = app().FormatReportDate(QDate(2023, 6, 1)).section(QLatin1Char(' '), 0, 0);
+    double themeLeft = -1, dateLeft = -1;
+    for (const TalksListWord& word : words) {
+        if (std::abs(word.top - number->top) > 2) continue;
+        if (word.text == QLatin1String("Widest")) themeLeft = word.left;
+        if (word.text == dateStart && themeLeft >= 0 && dateLeft < 0) dateLeft = word.left;
+    }
+    ASSERT_GT(themeLeft, number->left);
+    ASSERT_GT(dateLeft, themeLeft);
+    EXPECT_GT(dateLeft - themeLeft, 3 * (themeLeft - number->left))
+        << number->left << " " << themeLeft << " " << dateLeft;
 }
 
 // Not compared with anything: a picture for people to look at.

@@ -25,9 +25,17 @@ QString CDefaultLabels::SectionName(const QString& labelGroup, int databaseLangu
 
 QString CDefaultLabels::GetDefaultLabel(const QString& labelGroup, const QString& key,
                                         int databaseLanguage) const {
+    const auto read = [&](const QString& section) {
+        QString text = m_user.GetString(section, key, QString()).left(MaxLabelLength);
+        if (text.isEmpty() && m_master)
+            text = m_master->GetString(section, key, QString()).left(MaxLabelLength);
+        return text;
+    };
     const QString section = SectionName(labelGroup, databaseLanguage);
-    QString text = m_user.GetString(section, key, QString()).left(MaxLabelLength);
-    if (text.isEmpty() && m_master) text = m_master->GetString(section, key, QString()).left(MaxLabelLength);
+    QString text = read(section);
+    // A language the labels file has no text for prints the English one rather than nothing.
+    const QString english = SectionName(labelGroup, EnglishLanguage);
+    if (text.isEmpty() && section != english) text = read(english);
     return text;
 }
 

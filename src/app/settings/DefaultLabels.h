@@ -23,6 +23,7 @@ public:
 class CDefaultLabels {
 public:
     static constexpr qsizetype MaxLabelLength = 259; // the reading buffer of 260 characters
+    static constexpr int EnglishLanguage = 0;
 
     CDefaultLabels(IProfileFile& userCopy, const IProfileReader* masterCopy);
 
@@ -30,6 +31,7 @@ public:
     static QString LanguageSuffix(int databaseLanguage);
     static QString SectionName(const QString& labelGroup, int databaseLanguage);
 
+    // The language's text, else the English one; empty when neither copy has either.
     QString GetDefaultLabel(const QString& labelGroup, const QString& key, int databaseLanguage) const;
     // A failed write is not reported: the label simply keeps its old text.
     void SetDefaultLabel(const QString& labelGroup, const QString& key, const QString& text,

@@ -47,10 +47,14 @@ QFont CLogFont::ToQFont(int deviceHeight) const {
 
 int CalcFontHeight(int size, const QPaintDevice* device, double scale) {
     if (!device) return 10;
-    // Pixels per inch from the device's height in pixels and millimetres.
+    // Pixels per inch from the device's height in pixels and millimetres. A window is
+    // measured by its screen: its own height in whole millimetres would make the fonts
+    // change size whenever the window's height changed.
     const int heightMm = device->heightMM();
-    const double perInch = heightMm > 0 ? double(device->height()) / heightMm * 25.4 * scale
-                                        : double(device->logicalDpiY()) * scale;
+    const double perInch = device->devType() == QInternal::Widget && device->physicalDpiY() > 0
+                               ? double(device->physicalDpiY()) * scale
+                           : heightMm > 0 ? double(device->height()) / heightMm * 25.4 * scale
+                                          : double(device->logicalDpiY()) * scale;
     const qint64 pixelsPerInch = std::isfinite(perInch) ? qint64(std::clamp(perInch, -1e6, 1e6)) : 0;
     const qint64 height = mulDiv(std::abs(qint64(size)), pixelsPerInch, 72);
     return static_cast<int>(-std::clamp<qint64>(height, -INT32_MAX, INT32_MAX));

@@ -175,7 +175,7 @@ bool CStartupSequence::InitInstance() {
         const bool done = command == CCommandLineInfo::AppRegister ||
                           command == CCommandLineInfo::AppUnregister ||
                           command == CCommandLineInfo::FilePrint || command == CCommandLineInfo::FilePrintTo;
-        return Fail(done ? 0 : 36);
+        return Fail(done && !m_ui.ShellCommandFailed() ? 0 : 36);
     }
 
     // 37-39.

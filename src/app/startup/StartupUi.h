@@ -35,5 +35,7 @@ public:
     virtual void EnableShellOpen() {}
     // Opens or prints the report file named on the command line; false ends start-up.
     virtual bool ProcessShellCommand(const CCommandLineInfo& /*info*/) { return true; }
+    // Whether the work of the last shell command failed, such as a print that did not start.
+    virtual bool ShellCommandFailed() const { return false; }
     virtual void ShowTipAtStartup() {}
 };

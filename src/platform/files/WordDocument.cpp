@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace WordConst;
@@ -424,7 +425,8 @@ void CWordSelection::InsertSymbol(int characterNumber, const QString& font, bool
 void CWordSelection::AddField(int type, const QString& code) {
     QString fieldCode;
     if (type == wdFieldDate)
-        fieldCode = QStringLiteral("DATE");
+        fieldCode =
+            code.trimmed().isEmpty() ? QStringLiteral("DATE") : QStringLiteral("DATE ") + code.trimmed();
     else if (type == wdFieldEmpty)
         fieldCode = code;
     else
@@ -433,10 +435,14 @@ void CWordSelection::AddField(int type, const QString& code) {
     run.kind = CWordRun::Field;
     run.text = fieldCode;
     const QString keyword = fieldCode.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    if (keyword == QLatin1String("DATE"))
-        run.fieldResult = QLocale().toString(m_doc.Today(), QLocale::ShortFormat);
-    else if (keyword == QLatin1String("PAGE") || keyword == QLatin1String("NUMPAGES") ||
-             keyword == QLatin1String("SECTIONPAGES"))
+    if (keyword == QLatin1String("DATE")) {
+        // Word's date pictures use the letters of Qt's date formats.
+        static const QRegularExpression pictureSwitch(QStringLiteral("\\@\\s*\"([^\"]*)\""));
+        const QRegularExpressionMatch picture = pictureSwitch.match(fieldCode);
+        run.fieldResult = picture.hasMatch() ? QLocale().toString(m_doc.Today(), picture.captured(1))
+                                             : QLocale().toString(m_doc.Today(), QLocale::ShortFormat);
+    } else if (keyword == QLatin1String("PAGE") || keyword == QLatin1String("NUMPAGES") ||
+               keyword == QLatin1String("SECTIONPAGES"))
         run.fieldResult = QStringLiteral("1");
     insertRun(std::move(run));
 }
@@ -659,6 +665,11 @@ void CWordSelection::SetFontItalic(bool italic) {
 
 void CWordSelection::SetFontUnderline(bool underline) {
     applyFont([underline](CWordFont& f) { f.underline = underline; });
+}
+
+void CWordSelection::SetLanguageID(int language) {
+    if (language < 0 || language > 0xFFFF) invalidArgument("LanguageID");
+    applyFont([language](CWordFont& f) { f.language = language; });
 }
 
 void CWordSelection::SetShading(quint32 colour) {

@@ -72,6 +72,7 @@ struct CWordFont {
     bool underline = false;
     quint32 colour = 0;
     std::optional<quint32> shading;
+    int language = 0; // a Windows language id; 0: the reader's own
     bool operator==(const CWordFont&) const = default;
 };
 
@@ -265,6 +266,8 @@ public:
     void SetFontBold(bool bold);
     void SetFontItalic(bool italic);
     void SetFontUnderline(bool underline);
+    // LanguageID: the language a reader formats fields and checks spelling in.
+    void SetLanguageID(int language);
     CWordFont Font() const { return m_font; }
     // Shading.BackgroundPatternColor
     void SetShading(quint32 colour);
@@ -284,7 +287,8 @@ public:
     // Paragraphs.Borders
     CWordBordersRef ParagraphBorders();
     const CWordParagraph& Paragraph() const;
-    // Fields.Add at the insertion point; type -1 takes the code as given.
+    // Fields.Add at the insertion point; type -1 takes the code as given, a typed field
+    // takes it as its switches (a date's picture: \@ "d/M/yyyy").
     void AddField(int type, const QString& code);
     // Tables.Add at the insertion point; the selection goes into the first cell.
     CWordTableRef AddTable(int rows, int columns);

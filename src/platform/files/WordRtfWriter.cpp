@@ -109,6 +109,7 @@ QByteArray RtfWriter::fontProperties(const CWordFont& font) {
     if (font.underline) out += "\\ul";
     out += "\\cf" + number(colourIndex(font.colour));
     if (font.shading) out += "\\chshdng0\\chcbpat" + number(colourIndex(*font.shading));
+    if (font.language > 0) out += "\\lang" + number(font.language);
     return out;
 }
 

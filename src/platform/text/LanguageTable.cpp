@@ -83,6 +83,14 @@ quint16 CLanguageTable::LanguageId(int index) {
     return row ? row->languageId : quint16(0x0400);
 }
 
+quint16 CLanguageTable::LanguageIdOf(const QLocale& locale) {
+    for (const LanguageRow& row : kLanguages)
+        if (row.languageId != 0x0400 &&
+            QLocale(QString::fromLatin1(row.qtLocale)).language() == locale.language())
+            return row.languageId;
+    return 0;
+}
+
 QString CLanguageTable::DatabaseLocaleName(int index) {
     // A stored language the table has no row for formats as English.
     const LanguageRow* row = rowOf(index);

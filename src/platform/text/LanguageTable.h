@@ -23,6 +23,9 @@ public:
     static QString WorkspaceSection(int index);
     // The primary language with the default sub-language; 0x0400 (neutral) outside the table.
     static quint16 LanguageId(int index);
+    // The language id of the table's language that the locale speaks; 0 when the table
+    // has no id for it.
+    static quint16 LanguageIdOf(const QLocale& locale);
     // The locale name for date formatting in the database language; outside the table "en".
     static QString DatabaseLocaleName(int index);
     // The base name of the default database, such as "German"; outside 1 to 30 "English".

@@ -87,9 +87,11 @@ void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
         const QString date = row->Date.isValid() && row->Date.date().year() == 9999
                                  ? QString()
                                  : app.FormatReportDate(row->Date.date());
-        const QString theme = setup->TalkParenthesis
-                                  ? QStringLiteral("%1 (%2)").arg(row->ThemeText).arg(row->TalkNumber)
-                                  : row->ThemeText;
+        // One pass over the pattern: a theme may hold "%1" of its own.
+        const QString theme =
+            setup->TalkParenthesis
+                ? QStringLiteral("%1 (%2)").arg(row->ThemeText, QString::number(row->TalkNumber))
+                : row->ThemeText;
         const QString texts[] = {date,  row->Congregation, QString::number(row->TalkNumber),
                                  theme, row->Brother,      row->MeetingTimeText};
         const QColor& textColour = setup->HighlightTentative && row->Tentative ? tentativeColour : colour;

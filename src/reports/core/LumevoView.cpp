@@ -11,6 +11,8 @@
 #include "Services.h"
 #include "WaitCursor.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
@@ -22,6 +24,9 @@
 namespace {
 constexpr int GridControlId = 9999;
 constexpr int PortraitWarning = 12049;
+constexpr int PrintFolderMissing = 330960;
+constexpr int PrintFileUnwritable = 330961;
+constexpr int PrintPrinterRefused = 330962;
 const QString ViewPreferences = QStringLiteral("Preferences");
 
 // The grid's two images: blank and a check mark, 12 pixels square.
@@ -56,6 +61,19 @@ protected:
 private:
     CLumevoView& m_view;
 };
+
+// Why the printer would not take the job: a file that cannot be made, or the printer itself.
+void ViewShowPrintFailure(CLumevoApp& app, const QPrinter& printer) {
+    int id = PrintPrinterRefused;
+    QString subject = printer.printerName();
+    if (!printer.outputFileName().isEmpty()) {
+        const QFileInfo file(printer.outputFileName());
+        const bool folderMissing = !file.absoluteDir().exists();
+        id = folderMissing ? PrintFolderMissing : PrintFileUnwritable;
+        subject = QDir::toNativeSeparators(folderMissing ? file.absolutePath() : file.absoluteFilePath());
+    }
+    CServices::message(app.FormatString(id, {subject}), MsgIcon::Error, MsgButtons::Ok, id);
+}
 
 QPrinter& ViewPrinterFromSetup(CLumevoApp& app, QPrinter& printer) {
     CPrinterSetup setup;
@@ -198,15 +216,18 @@ void CLumevoView::OnFilePrintPreview() {
     preview.exec();
 }
 
-void CLumevoView::PrintTo(QPrinter& printer) {
+bool CLumevoView::PrintTo(QPrinter& printer) {
     if (IScriptReportView* script = m_document.GetParseView()) {
         script->PrintTo(printer);
-        return;
+        return true;
     }
     // The grid shows the current rows before it is laid out on paper.
     OnUpdate();
     QPainter painter(&printer);
-    if (!painter.isActive()) return;
+    if (!painter.isActive()) {
+        ViewShowPrintFailure(m_document.App(), printer);
+        return false;
+    }
     const int pages = OnBeginPrinting(painter);
     const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
@@ -215,6 +236,7 @@ void CLumevoView::PrintTo(QPrinter& printer) {
         OnPrint(painter, page);
     }
     OnEndPrinting();
+    return true;
 }
 
 int CLumevoView::OnBeginPrinting(QPainter& painter) {

@@ -50,8 +50,9 @@ public:
     void OnFileExport() override;
     void CloseFrame() override;
 
-    // The report onto the printer, pages as the printer's range says (all when none).
-    void PrintTo(QPrinter& printer);
+    // The report onto the printer, pages as the printer's range says (all when none); false,
+    // once the reason is shown, when the printer did not take the job.
+    bool PrintTo(QPrinter& printer);
     int OnBeginPrinting(QPainter& painter);
     void OnPrint(QPainter& painter, int page);
     void OnEndPrinting();

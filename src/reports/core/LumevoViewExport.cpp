@@ -1,6 +1,7 @@
 #include "LumevoView.h"
 
 #include "AutoWord.h"
+#include "CodePage.h"
 #include "GridCtrl.h"
 #include "LogFont.h"
 #include "LumevoApp.h"
@@ -164,6 +165,13 @@ void CLumevoView::ExportDif(const QString& path) {
     }
     const int rows = m_grid ? m_grid->GetRowCount() : 0;
     const int columns = m_grid ? m_grid->GetColumnCount() : 0;
+    // The system's code page, as other programs read DIF; text it cannot hold goes out
+    // as UTF-8 rather than as question marks.
+    QString cells;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            cells += m_grid->GetItemText(row, column);
+    if (!CCodePage::CanEncode(cells, 0)) file.SetCodePage(CCodePage::Utf8);
     const QString empty = QStringLiteral("\"\"");
     for (const QString& line :
          {QStringLiteral("TABLE"), QStringLiteral("0,1"), QStringLiteral("\"EXCEL\""),
@@ -308,6 +316,8 @@ void CLumevoView::ExportWordDocument(const QString& path) {
     const quint32 headingColour = printerFont ? StoredFromColor(colour) : 0;
     if (header) {
         QString title = m_grid ? m_grid->GetPrintTitle() : QString();
+        // A report without a printed title takes its name, as its HTML page does.
+        if (title.isEmpty()) title = ExportTitle();
         if (title.isEmpty()) title = app.LoadString(ExportAppTitle);
         word->SetDocTitle(title, headingFont, headingColour);
     }

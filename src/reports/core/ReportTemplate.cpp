@@ -126,8 +126,7 @@ bool CReportTemplate::PrintDocumentFile(const QString& path, const QString& prin
     if (const std::optional<CPrinterSetup> setup = printers.defaultSetup(name))
         CQtPrinterSystem::ApplySetup(*setup, printer);
     printers.SelectPrinter(printer, name);
-    view.PrintTo(printer);
-    return true;
+    return view.PrintTo(printer);
 }
 
 void CReportTemplate::OpenWindow(std::unique_ptr<CLumevoDoc> document) {

@@ -59,7 +59,7 @@ void CLumevoView::FillTalksReviewGrid() {
             if (count != 0) {
                 text = CDateFormatter::StrfTime(row->LastGiven.value(k), format, app.GetRuntimeLocale(),
                                                 CDateFormatter::CodeSet::Date);
-                if (setup->IncludeCount) text = QStringLiteral("%1 (%2)").arg(text).arg(count);
+                if (setup->IncludeCount) text = QStringLiteral("%1 (%2)").arg(text, QString::number(count));
                 if (setup->IncludeSpeaker)
                     text += QLatin1Char('\n') + row->Speakers.value(k) + QLatin1Char('\n') +
                             row->Congregations.value(k);

@@ -3,12 +3,15 @@
 #include "AwayTalkReportRecord.h"
 #include "AwayTalksSetup.h"
 #include "GridCtrl.h"
+#include "LanguageTable.h"
 #include "LogFont.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
 #include "Services.h"
 
 #include <QDebug>
+#include <QLocale>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace WordConst;
@@ -21,6 +24,7 @@ constexpr int kMaxErrorLength = 260;
 constexpr int kExportingText = 12138; // "Exporting %d%% complete ..."
 constexpr int kIdleMessage = 0xE001;
 constexpr quint32 kWhite = 0x02FFFFFF;
+constexpr float kCellMargin = 5.4f; // Word's cell margin, in points, left and right of the text
 
 // A grid cell's colour as the document stores it (0x00BBGGRR); the fallback when
 // the cell keeps the grid's own.
@@ -302,7 +306,12 @@ void CAutoWord::AddDocFooter(const CLogFont* font, quint32 colour) {
         sel.TypeText(LoadText(kOfText));
         sel.AddField(wdFieldEmpty, QStringLiteral("SECTIONPAGES  \\* Arabic "));
         sel.TypeText(QStringLiteral("\t\t"));
-        sel.AddField(wdFieldDate, QString());
+        // The date in the user's language and short format, as the report's own dates are.
+        const QLocale user = QLocale::system();
+        if (const quint16 language = CLanguageTable::LanguageIdOf(user)) sel.SetLanguageID(language);
+        QString picture = user.dateFormat(QLocale::ShortFormat);
+        picture.remove(QLatin1Char('"'));
+        sel.AddField(wdFieldDate, QStringLiteral("\\@ \"") + picture + QLatin1Char('"'));
         sel.ParagraphBorders().Item(wdBorderTop).SetLineStyle(wdLineStyleSingle);
         m_document->SetSeekView(wdSeekMainDocument);
     });
@@ -334,6 +343,20 @@ void CAutoWord::AddDocTable(CGridCtrl* grid, const CLogFont* font, bool autoFit,
             }
             if (showProgress && app) app->SetProgress(kExportingText, (row + 1) * 100 / rows);
         }
+        // The grid's column widths, as on screen, with the room Word leaves on either side of
+        // a cell's text, narrowed together when they do not fit the page.
+        const CWordPageSetup& page = m_document->PageSetup();
+        const float room = page.PageWidth() - page.LeftMargin - page.RightMargin;
+        const double dpi = grid->logicalDpiX() > 0 ? grid->logicalDpiX() : 96.0;
+        QList<float> widths;
+        float total = 0;
+        for (int column = 0; column < columns; ++column) {
+            widths << float(grid->GetColumnWidth(column) * 72.0 / dpi) + 2 * kCellMargin;
+            total += widths.last();
+        }
+        const float fit = total > room && room > 0 ? room / total : 1.0f;
+        for (int column = 0; column < columns; ++column)
+            table.SetColumnWidth(column + 1, widths[column] * fit);
         // The table just added, which the export's document holds alone.
         table.Select();
         sel.SetFontSize(float(std::abs(font->lfHeight)));
