@@ -13,9 +13,9 @@
 namespace {
 constexpr int TalksByCategoryNoneText = 12003;
 
-CArchiveException TalksByCategoryDamaged() {
+CArchiveException TalksByCategoryDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
-                             QStringLiteral("The Talks By Category report in the file has no setup."));
+                             QStringLiteral("The Talks By Category report in the file %1.").arg(what));
 }
 } // namespace
 
@@ -46,14 +46,16 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
                                "ORDER BY %1")
                     .arg(order),
                 CRecordset::readOnly, {code});
-            while (!talks.IsEOF()) {
-                auto talk = std::make_unique<CTalkTitleRecord>();
-                talk->TalkNumber =
+            for (; !talks.IsEOF(); talks.MoveNext()) {
+                const int number =
                     CTalkThemes::ReadLeadingInteger(talks.GetFieldValue(QStringLiteral("Talk Number")));
+                // The schedule's placeholders are no talks of a category.
+                if (CTalkThemes::IsPlaceholderTalk(number)) continue;
+                auto talk = std::make_unique<CTalkTitleRecord>();
+                talk->TalkNumber = number;
                 talk->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
                 row->Talks.push_back(std::move(talk));
                 SetLineCount(GetLineCount() + 1);
-                talks.MoveNext();
             }
             if (row->Talks.empty()) {
                 auto none = std::make_unique<CTalkTitleRecord>();
@@ -105,13 +107,16 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
     const QString name = ar.ReadString();
     const quint32 lines = ar.ReadDword();
     ar.RequireItems(lines);
-    if (ar.ReadDword() == 0) throw TalksByCategoryDamaged();
+    if (ar.ReadDword() == 0) throw TalksByCategoryDamaged(QStringLiteral("has no setup"));
     auto setup = std::make_unique<CTalksByCatSetup>();
     setup->SortByNumber = ar.ReadDword() != 0 ? 1 : 0;
     setup->SortByTheme = ar.ReadDword() != 0 ? 1 : 0;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CTalkCategoryRow>> rows;
+    // The grid lines of the rows the file lists: a heading and a blank line per category, a
+    // line per talk.
+    quint64 fillable = 2 * quint64(count);
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row, and an empty talk slot no talk.
         if (ar.ReadDword() == 0) continue;
@@ -119,6 +124,7 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
         row->Description = ar.ReadString();
         const quint32 talks = ar.ReadDword();
         ar.RequireItems(talks);
+        fillable += talks;
         for (quint32 t = 0; t < talks; ++t) {
             if (ar.ReadDword() == 0) continue;
             auto talk = std::make_unique<CTalkTitleRecord>();
@@ -128,6 +134,7 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
         }
         rows.push_back(std::move(row));
     }
+    if (lines > fillable) throw TalksByCategoryDamaged(QStringLiteral("has more lines than its rows fill"));
     ClearTalksByCategoryRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));
