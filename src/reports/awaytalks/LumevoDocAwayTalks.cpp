@@ -199,8 +199,6 @@ void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
 
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
-    // One grid line per row the file lists.
-    if (lines > count) throw AwayTalksDamaged(QStringLiteral("has more lines than rows"));
     std::vector<std::unique_ptr<CAwayTalkReportRecord>> rows;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row.
@@ -217,6 +215,8 @@ void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
         AwayTalksRequireMemos(row->MemoValues);
         rows.push_back(std::move(row));
     }
+    // One grid line per row.
+    if (lines > rows.size()) throw AwayTalksDamaged(QStringLiteral("has more lines than rows"));
     ClearAwayTalkRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

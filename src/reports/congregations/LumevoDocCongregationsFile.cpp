@@ -4,6 +4,7 @@
 #include "CongregationsSetup.h"
 #include "LumevoApp.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,15 +21,15 @@ CArchiveException CongregationsDamaged(const char* what) {
     return CArchiveException(CArchiveException::badFormat, QString::fromLatin1(what));
 }
 
-// Upper bounds of the grid lines of what the file lists, whatever its version and date checks.
+// Upper bounds of the grid lines the rows fill, whatever the file's version and date checks.
 // A list of talk numbers takes n/15 + extra lines, as the loader reserves them.
 quint64 CongregationsListLines(const QStringList& list, quint64 extra) {
     return list.isEmpty() ? 0 : quint64(list.size()) / 15 + extra;
 }
 
-// A speaker: his name, notes, last talk, the lists and a blank line.
+// A speaker: his name, notes, last talk and a blank line, besides his lists.
 constexpr quint64 CongregationsSpeakerLines = 4;
-// A talk number: the separators before it, its line, a blank line and "None".
+// A talk number: the separators before it, its line, a blank line and its first speaker or "None".
 constexpr quint64 CongregationsTalkLines = 3 + 2 + 1;
 // A congregation: the separators before it, five details, a blank line, the speakers' heading and "None".
 constexpr quint64 CongregationsCongregationLines = 3 + 5 + 1 + 1 + 1;
@@ -62,7 +63,7 @@ void CongregationsWriteRecord(CArchive& ar, const CCongregationRecord& row, bool
     }
 }
 
-// Adds to fillable the grid lines of the speakers the record lists.
+// Adds to fillable the grid lines of the record's speakers.
 std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int version, bool withSpeakers,
                                                               quint64& fillable) {
     auto row = std::make_unique<CCongregationListRow>();
@@ -79,7 +80,6 @@ std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int 
     if (!withSpeakers) return row;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
-    fillable += CongregationsSpeakerLines * count;
     for (quint32 i = 0; i < count; ++i) {
         if (ar.ReadDword() == 0) continue;
         auto speaker = std::make_unique<CCongregationSpeakerRecord>();
@@ -96,7 +96,7 @@ std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int 
             speaker->NotHeard = 1;
             speaker->Talks = ar.ReadStringArray();
         }
-        fillable += CongregationsSpeakerListLines(*speaker);
+        fillable += CongregationsSpeakerLines + CongregationsSpeakerListLines(*speaker);
         row->Speakers.push_back(std::move(speaker));
     }
     return row;
@@ -172,12 +172,8 @@ void CLumevoDoc::SerializeCongregationsList(CArchive& ar) {
     const int mode = setup->ReportMode;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
-    // The grid lines of the rows the file lists, each at its most.
-    quint64 fillable = count;
-    if (mode == CCongregationsSetup::ByTalkNumberMode)
-        fillable = CongregationsTalkLines * count + CongregationsClosingLines;
-    else if (mode == CCongregationsSetup::ByCongregationMode)
-        fillable = CongregationsCongregationLines * count + CongregationsClosingLines;
+    // The grid lines the rows fill, each at its most.
+    quint64 fillable = mode == CCongregationsSetup::SimpleMode ? 0 : CongregationsClosingLines;
     std::vector<std::unique_ptr<CReportRow>> rows;
     for (quint32 i = 0; i < count; ++i) {
         if (ar.ReadDword() == 0) {
@@ -191,9 +187,10 @@ void CLumevoDoc::SerializeCongregationsList(CArchive& ar) {
             row->Theme = ar.ReadString();
             row->Congregations = ar.ReadStringArray();
             row->Speakers = ar.ReadStringArray();
-            if (!row->Speakers.isEmpty()) fillable += quint64(row->Speakers.size()) - 1;
+            fillable += CongregationsTalkLines + std::max<quint64>(1, quint64(row->Speakers.size())) - 1;
             rows.push_back(std::move(row));
         } else {
+            fillable += mode == CCongregationsSetup::SimpleMode ? 1 : CongregationsCongregationLines;
             rows.push_back(CongregationsReadRecord(
                 ar, version, mode == CCongregationsSetup::ByCongregationMode, fillable));
         }

@@ -114,9 +114,10 @@ void CLumevoDoc::ReadHomeTalks(CArchive& ar) {
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CHomeTalksRow>> rows;
-    // The grid shows an entry on one line, or on one per away talk; a line for every entry and
-    // every away talk the file lists bounds what any count of them can need.
-    quint64 fillable = count;
+    // The grid shows an entry on one line, or with the away talks on one per away talk; a line
+    // for every entry and every away talk bounds what any count of them can need.
+    const bool withAway = setup->IncludeAwayTalks != 0;
+    quint64 fillable = 0;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row.
         if (ar.ReadDword() == 0) continue;
@@ -136,7 +137,6 @@ void CLumevoDoc::ReadHomeTalks(CArchive& ar) {
         if (since(106)) entry->Tentative = ar.ReadInt32();
         const quint32 awayCount = ar.ReadDword();
         ar.RequireItems(awayCount);
-        fillable += awayCount;
         for (quint32 k = 0; k < awayCount; ++k) {
             if (ar.ReadDword() == 0) continue;
             auto away = std::make_unique<CAwayTalkRecord>();
@@ -148,6 +148,7 @@ void CLumevoDoc::ReadHomeTalks(CArchive& ar) {
             if (since(106)) away->Tentative = ar.ReadInt32();
             entry->AwayTalks.push_back(std::move(away));
         }
+        fillable += 1 + (withAway ? quint64(entry->AwayTalks.size()) : 0);
         rows.push_back(std::move(entry));
     }
     if (lines > fillable) throw HomeTalksDamaged(QStringLiteral("has more lines than its rows fill"));

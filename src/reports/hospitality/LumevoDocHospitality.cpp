@@ -106,8 +106,6 @@ void CLumevoDoc::SerializeHospitalityList(CArchive& ar) {
     setup->DisplayAll = ar.ReadDword() != 0;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
-    // One grid line per row the file lists.
-    if (lines > count) throw HospitalityDamaged(QStringLiteral("has more lines than rows"));
     std::vector<std::unique_ptr<CHospitalityRecord>> rows;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row.
@@ -119,6 +117,8 @@ void CLumevoDoc::SerializeHospitalityList(CArchive& ar) {
         if (GetVersion() >= HospitalityFirstVersion) row->Hospitality = ar.ReadString();
         rows.push_back(std::move(row));
     }
+    // One grid line per row.
+    if (lines > rows.size()) throw HospitalityDamaged(QStringLiteral("has more lines than rows"));
     ClearHospitalityRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

@@ -114,9 +114,8 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CTalkCategoryRow>> rows;
-    // The grid lines of the rows the file lists: a heading and a blank line per category, a
-    // line per talk.
-    quint64 fillable = 2 * quint64(count);
+    // The grid lines the rows fill: a heading and a blank line per category, a line per talk.
+    quint64 fillable = 0;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row, and an empty talk slot no talk.
         if (ar.ReadDword() == 0) continue;
@@ -124,7 +123,6 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
         row->Description = ar.ReadString();
         const quint32 talks = ar.ReadDword();
         ar.RequireItems(talks);
-        fillable += talks;
         for (quint32 t = 0; t < talks; ++t) {
             if (ar.ReadDword() == 0) continue;
             auto talk = std::make_unique<CTalkTitleRecord>();
@@ -132,6 +130,7 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
             talk->Theme = ar.ReadString();
             row->Talks.push_back(std::move(talk));
         }
+        fillable += 2 + quint64(row->Talks.size());
         rows.push_back(std::move(row));
     }
     if (lines > fillable) throw TalksByCategoryDamaged(QStringLiteral("has more lines than its rows fill"));

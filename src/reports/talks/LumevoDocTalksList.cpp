@@ -167,8 +167,6 @@ void CLumevoDoc::SerializeTalksList(CArchive& ar) {
     }
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
-    // One grid line per row the file lists.
-    if (lines > count) throw TalksListDamaged(QStringLiteral("has more lines than rows"));
     std::vector<std::unique_ptr<CTalksListRow>> rows;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row.
@@ -183,6 +181,8 @@ void CLumevoDoc::SerializeTalksList(CArchive& ar) {
         if (setup->ShowBooked) row->Booked = ar.ReadDword() != 0 ? 1 : 0;
         rows.push_back(std::move(row));
     }
+    // One grid line per row.
+    if (lines > rows.size()) throw TalksListDamaged(QStringLiteral("has more lines than rows"));
     ClearTalksListRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

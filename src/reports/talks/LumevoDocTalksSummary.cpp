@@ -170,10 +170,9 @@ void CLumevoDoc::SerializeTalksSummary(CArchive& ar) {
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CTalkSummaryRecord>> rows;
-    // The grid lines of the rows the file lists.
+    // The grid lines the rows fill.
     quint64 fillable = 0;
     for (quint32 i = 0; i < count; ++i) {
-        ++fillable;
         // An empty slot makes no row.
         if (ar.ReadDword() == 0) continue;
         auto row = std::make_unique<CTalkSummaryRecord>();
@@ -200,7 +199,7 @@ void CLumevoDoc::SerializeTalksSummary(CArchive& ar) {
                 row->AwayTentative.size() != speakers)
                 throw TalkSummaryDamaged(QStringLiteral("has away talks of differing lengths"));
         }
-        fillable += quint64(row->LineCount()) - 1;
+        fillable += quint64(row->LineCount());
         rows.push_back(std::move(row));
     }
     if (lines > fillable) throw TalkSummaryDamaged(QStringLiteral("has more lines than its rows fill"));
