@@ -1,12 +1,14 @@
 #include "ReportsFixture.h"
 
 #include "GridCtrl.h"
+#include "HospitalitySetup.h"
 #include "LumevoView.h"
 #include "TalksByCatSetup.h"
 #include "TalksListSetup.h"
 #include "TalksReviewSetup.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {

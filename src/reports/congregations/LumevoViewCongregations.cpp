@@ -1,5 +1,6 @@
 #include "LumevoView.h"
 
+#include "CongregationRecord.h"
 #include "CongregationsSetup.h"
 #include "GridCtrl.h"
 #include "LogFont.h"
