@@ -1,9 +1,11 @@
 // Reads outside bytes as a report file through every payload the report types hold,
-// custom reports through the real script view: a document or the read error, never a crash. What was read
+// custom reports through the real script view: a document or the read error, never a crash. A document
+// that was read is shown as the report window shows it, its grid built from the rows. What was read
 // must write and read back to the same contents.
 #include "Archive.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
+#include "LumevoView.h"
 #include "ReportTypes.h"
 #include "ScriptViewFactory.h"
 
@@ -59,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CLumevoDoc document(*app, types);
     bool whole = false;
     if (!loadReport(bytes, document, &whole)) return 0;
+    {
+        // Everything the file gives sizes the grid only within what the report can hold.
+        CLumevoView view(document);
+        view.OnInitialUpdate();
+    }
     // Savable contents of a known type read from a file without trailing bytes are written
     // back; a count checked against trailing bytes need not fit the file written anew.
     if (!whole || !types.Find(document.GetReportType()) || !document.OnUpdateFileSave()) return 0;

@@ -21,7 +21,7 @@ QByteArray AwayFileOfVersion(quint32 version) {
     if (version >= 100) ar.WriteDword(version);
     ar.WriteDword(2);
     ar.WriteString(QStringLiteral("Away Talks"));
-    ar.WriteDword(7); // the line count as stored
+    ar.WriteDword(1); // the line count as stored
     ar.WriteDword(1);
     for (int flag = 0; flag < 3; ++flag)
         ar.WriteDword(1);
@@ -189,7 +189,7 @@ TEST_P(AwayTalksFileVersionTest, AnOlderFileReadsWithTheDefaultsOfWhatItLacks) {
     EXPECT_EQ(setup.MemoTexts, which.memos ? QStringList{"Gate"} : QStringList());
     // The empty entry makes no row; the line count is the one stored.
     ASSERT_EQ(document->GetRowCount(), 2);
-    EXPECT_EQ(document->GetLineCount(), 7);
+    EXPECT_EQ(document->GetLineCount(), 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(awayRow(*document, i).Tentative, which.tentative) << i;
         EXPECT_EQ(awayRow(*document, i).MemoValues, which.memos ? QStringList{"4711"} : QStringList()) << i;

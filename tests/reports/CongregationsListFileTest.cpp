@@ -115,6 +115,22 @@ TEST_F(CongregationsListFileTest, ATalkNumberRowHoldsTheCongregationsBeforeTheSp
     EXPECT_TRUE(written.startsWith(QByteArray::fromHex("8200000003000000")));
 }
 
+TEST_F(CongregationsListFileTest, AReopenedReportShowsTheDatesWithoutTheBookedMarksItDoesNotKeep) {
+    addCongregation(QStringLiteral("Booked"), false, QDate(2023, 6, 1));
+    addCongregation(QStringLiteral("Invited"), false, QDate(2024, 1, 7));
+    addHomeTalk(QDate(2024, 4, 14), QStringLiteral("Booked"), QStringLiteral("Ann"));
+    auto setup = setupOf(0);
+    setup->ShowBooked = true;
+    auto document = load(std::move(setup));
+    const QString booked = app().FormatReportDate(QDate(2024, 4, 14));
+    const QString invited = app().FormatReportDate(QDate(2024, 1, 7));
+    EXPECT_EQ(gridOf(*document), (QStringList{QStringLiteral("Booked|[X] %1||10 AM").arg(booked),
+                                              QStringLiteral("Invited|[ ] %1||10 AM").arg(invited)}));
+    auto reopened = read(CongregationsStore(*document));
+    EXPECT_EQ(gridOf(*reopened), (QStringList{QStringLiteral("Booked|%1||10 AM").arg(booked),
+                                              QStringLiteral("Invited|%1||10 AM").arg(invited)}));
+}
+
 TEST_F(CongregationsListFileTest, AVersion101FileIsASimpleListOfNamesAndDatesWithTheStoredLabels) {
     app().SetDefaultLabel(QStringLiteral("CongregationsSetup"), QStringLiteral("LabelCong"),
                           QStringLiteral("Cong:"));

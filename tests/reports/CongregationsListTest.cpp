@@ -456,6 +456,38 @@ TEST_F(CongregationsListTest, CongregationsShowTheirSpeakersAndTalksAndMarkThose
     EXPECT_EQ(lines.value(9), "LabelLastTalkNo|" + app().FormatReportDate(QDate(2024, 2, 4)) + " (7)");
 }
 
+TEST_F(CongregationsListTest, FiveCongregationsWithoutSpeakersKeepTheirLastRows) {
+    const QStringList names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                               QStringLiteral("D"), QStringLiteral("E")};
+    for (const QString& name : names)
+        addCongregation(name);
+    auto document = load(setupOf(2, names));
+    // Eight lines for the first, three separating lines and eight for each other, two closing.
+    EXPECT_EQ(document->GetLineCount(), 8 + 4 * 11 + 2);
+    CLumevoView view(*document);
+    view.OnInitialUpdate();
+    const QStringList lines = gridLines(*view.Grid());
+    EXPECT_EQ(lines.value(44), QStringLiteral("LabelCong|E"));
+    EXPECT_EQ(lines.value(50), QStringLiteral("LabelSpeakers|"));
+    EXPECT_EQ(lines.value(51), QStringLiteral("|LabelNone"));
+    EXPECT_EQ(lines.last(), QStringLiteral("|LabelRecSep"));
+    EXPECT_EQ(lines.size(), 54);
+}
+
+TEST_F(CongregationsListTest, ACongregationNeverInvitedShowsNoDate) {
+    addCongregation(QStringLiteral("Never"), false, QDate(1899, 12, 30));
+    auto simple = setupOf(0);
+    simple->ShowBooked = true;
+    auto document = load(std::move(simple));
+    CLumevoView view(*document);
+    view.OnInitialUpdate();
+    EXPECT_EQ(gridLines(*view.Grid()), QStringList{QStringLiteral("Never|||10 AM")});
+    auto byCongregation = load(setupOf(2, {QStringLiteral("Never")}));
+    CLumevoView details(*byCongregation);
+    details.OnInitialUpdate();
+    EXPECT_EQ(gridLines(*details.Grid()).value(2), QStringLiteral("LabelInvited|"));
+}
+
 TEST_F(CongregationsListTest, TwoCongregationsAreSeparatedAndClosedAndOneWithoutSpeakersSaysNone) {
     addCongregation(QStringLiteral("East"));
     addCongregation(QStringLiteral("West"));

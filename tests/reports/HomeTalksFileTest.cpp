@@ -96,7 +96,7 @@ protected:
         document->SetLineCount(awayTalks ? 2 : 1);
         return document;
     }
-    // Version 101 or 129 of a file with one entry and one away talk.
+    // A file of that version with one entry and one away talk.
     QByteArray olderFile(quint32 version) {
         HomeTalksFileBytes file;
         file.dword(version).dword(4).text(QStringLiteral("Old")).dword(2).dword(1);
@@ -109,7 +109,7 @@ protected:
         if (version >= 106) file.dword(1).dword(0x02ABCDEF);
         for (const quint32 part : {1u, 3u, 2024u, 31u, 3u, 2024u})
             file.dword(part);
-        const int headings = version >= 129 ? 11 : version >= 102 ? 8 : 1;
+        const int headings = version >= 129 ? 11 : version >= 104 ? 10 : version >= 102 ? 8 : 1;
         for (int i = 0; i < headings; ++i)
             file.text(QStringLiteral("F%1").arg(i));
         if (version >= 126) file.dword(0x02111111).dword(0x02222222);
@@ -265,6 +265,26 @@ TEST_F(HomeTalksFileTest, AVersion129FileLacksOnlyTheCustomDuty) {
     EXPECT_EQ(entry(*document, 0).Tentative, 1);
     EXPECT_EQ(entry(*document, 0).AwayTalks[0]->Tentative, 1);
 }
+
+class HomeTalksRowColoursTest : public HomeTalksFileTest, public ::testing::WithParamInterface<quint32> {};
+
+// The row colours came with version 126: a file of 125 has none and goes on with its rows.
+TEST_P(HomeTalksRowColoursTest, ComeWithVersion126) {
+    const quint32 version = GetParam();
+    auto document = open(olderFile(version));
+    ASSERT_NE(document, nullptr);
+    const CScheduleSetup& setup = setupOf(*document);
+    EXPECT_EQ(setup.BackRowEvenColourCR, version >= 126 ? 0x02111111u : 0xFF000000u);
+    EXPECT_EQ(setup.BackRowOddColourCR, version >= 126 ? 0x02222222u : 0xFF000000u);
+    EXPECT_EQ(setup.HeadingConductor, QStringLiteral("F9"));
+    ASSERT_EQ(document->GetRowCount(), 1);
+    EXPECT_EQ(entry(*document, 0).Speaker, QStringLiteral("Speaker"));
+    EXPECT_EQ(entry(*document, 0).Conductor, QStringLiteral("Cond"));
+    ASSERT_EQ(entry(*document, 0).AwayTalks.size(), 1u);
+    EXPECT_EQ(entry(*document, 0).AwayTalks[0]->Brother, QStringLiteral("Brother"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HomeTalksRowColoursTest, ::testing::Values(125u, 126u));
 
 TEST_F(HomeTalksFileTest, AFileWithoutASetupIsRefused) {
     HomeTalksFileBytes file;

@@ -2,6 +2,7 @@
 #include "ReportsFixture.h"
 #include "Screenshot.h"
 
+#include "Archive.h"
 #include "GridCtrl.h"
 #include "LumevoView.h"
 #include "TalksListSettings.h"
@@ -9,6 +10,7 @@
 #include "TalksListSetupPage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QLocale>
@@ -180,6 +182,51 @@ TEST_F(TalksListTest, BookedTalkTakesItsPlaceInTheDateOrderWithACheckMark) {
     EXPECT_EQ(grid->GetItemImage(2, 5), 0);
     EXPECT_EQ(grid->GetItemText(3, 5), QString());
     EXPECT_EQ(grid->GetGridLines(), CGridCtrl::GVL_NONE);
+}
+
+TEST_F(TalksListTest, ATalkOfTheNeverDateShowsNoDateAndSortsAsNeverHeard) {
+    addTalk(4, QStringLiteral("Never"), QStringLiteral("C"), QDate(1931, 7, 26));
+    addTalk(6, QStringLiteral("Six"), QStringLiteral("C"), QDate(2023, 6, 1));
+    CTalksListSetup setup = TalksListFullSetup();
+    setup.SortByDate = 1;
+    auto document = talksListDocument(setup);
+    ASSERT_TRUE(document->OnNewDocument());
+    const QStringList dates = {app().FormatReportDate(QDate(2023, 6, 1)), QString()};
+    {
+        CLumevoView view(*document);
+        view.OnInitialUpdate();
+        EXPECT_EQ(column(*view.Grid(), 0), (QStringList{"6", "4"}));
+        EXPECT_EQ(column(*view.Grid(), 3), dates);
+    }
+    // A file that holds the talk titles' date itself reads the same.
+    dynamic_cast<CTalksListRow*>(document->GetRow(0))->LastHeard = QDateTime(QDate(1931, 7, 26), QTime(0, 0));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        CArchive ar(&buffer, CArchive::store);
+        document->Serialize(ar);
+    }
+    CLumevoDoc reopened(app(), m_types);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CArchive ar(&buffer, CArchive::load);
+    reopened.Serialize(ar);
+    CLumevoView view(reopened);
+    view.OnInitialUpdate();
+    EXPECT_EQ(column(*view.Grid(), 0), (QStringList{"6", "4"}));
+    EXPECT_EQ(column(*view.Grid(), 3), dates);
+}
+
+TEST_F(TalksListTest, AnUnreadableDateSortsBeforeEveryOther) {
+    CTalksListRow unreadable;
+    unreadable.LastHeard = QDateTime(QDate(2020, 2, 30), QTime(0, 0));
+    CTalksListRow heard;
+    heard.LastHeard = QDateTime(QDate(2020, 1, 5), QTime(0, 0));
+    const auto data = [](const CTalksListRow& row) { return qint64(reinterpret_cast<quintptr>(&row)); };
+    EXPECT_LT(CLumevoView::CompareRowDates(data(unreadable), data(heard)), 0);
+    EXPECT_GT(CLumevoView::CompareRowDates(data(heard), data(unreadable)), 0);
+    EXPECT_EQ(CLumevoView::CompareRowDates(data(unreadable), data(unreadable)), 0);
 }
 
 TEST_F(TalksListTest, DescendingDateSortPutsTheNeverHeardFirst) {

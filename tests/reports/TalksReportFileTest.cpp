@@ -189,7 +189,7 @@ TEST_F(TalksReportFileTest, TalksByCategoryNonePlaceholderKeepsMinusOne) {
 
 TEST_F(TalksReportFileTest, TalksByCategoryEmptyEntriesMakeNothing) {
     TalksFileBytes file;
-    file.dword(130).dword(0).text(QStringLiteral("Talks By Category")).dword(4).flags({1, 0, 1});
+    file.dword(130).dword(0).text(QStringLiteral("Talks By Category")).dword(3).flags({1, 0, 1});
     // Three row entries: empty, a category whose first talk entry is empty, empty.
     file.dword(3).dword(0).dword(1).text(QStringLiteral("Family")).dword(2).dword(0);
     file.dword(1).dword(7).text(QStringLiteral("Joy")).dword(0);

@@ -475,6 +475,21 @@ TEST_F(WishListPageTest, WritesTheListedTalksAndTheirSpeakers) {
     EXPECT_EQ(bytes.mid(3).toStdString(), expected.toUtf8().toStdString());
 }
 
+TEST_F(WishListPageTest, ATalkNeverHeardShowsNoDateInTheTreeOrOnThePage) {
+    exec(QStringLiteral("UPDATE [Public Talk Titles] SET [Last Heared]=? WHERE [Talk Number]=11"),
+         {QDate(1931, 7, 26)});
+    startTwoTalks();
+    const CTalkRequestNode& never = m_window->List().Root().Children[1];
+    ASSERT_EQ(never.Text, QStringLiteral("Talk # 11 Eleven"));
+    EXPECT_EQ(never.Children[0].Text, QStringLiteral("Last given: "));
+    m_window->ExportTalkRequestListHtml();
+    QString error;
+    const QStringList texts = WishListPageTexts(page(), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(texts.value(3), QStringLiteral("Talk # 11: Eleven Last heard: "));
+    EXPECT_FALSE(page().contains(app().FormatReportDate(QDate(1931, 7, 26)).toUtf8()));
+}
+
 TEST_F(WishListPageTest, AnEmptyListGivesTheHeadingAlone) {
     // A style sheet that is gone: the page is written without style lines.
     ASSERT_TRUE(QFile::remove(styleFolder().filePath(QStringLiteral("Simple.CSS"))));

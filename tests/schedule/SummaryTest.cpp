@@ -88,6 +88,33 @@ TEST_F(SummaryTest, ATentativeHomeTalkAndATalkWithoutTitle) {
     EXPECT_EQ(rows[1].value, QStringLiteral("??? (45)"));
 }
 
+struct SummaryPlaceholderCase {
+    const char* name;
+    int talk;
+    const char* title; // nullptr: the talk has no title
+    const char* shown;
+};
+
+class SummaryPlaceholderTest : public SummaryTest,
+                               public ::testing::WithParamInterface<SummaryPlaceholderCase> {};
+
+// A placeholder stands for no talk: the summary shows its title, never its number.
+TEST_P(SummaryPlaceholderTest, ShowsTheTitleWithoutTheNumber) {
+    entry.TalkNumber = GetParam().talk;
+    entry.AwayTalks[0]->TalkNumber = GetParam().talk;
+    if (GetParam().title) themes.insert(quint16(GetParam().talk), QString::fromLatin1(GetParam().title));
+    const QList<SummaryRow> rows = build(0);
+    EXPECT_EQ(rows[1].value, QString::fromLatin1(GetParam().shown));
+    EXPECT_EQ(rows[4].value, QString::fromLatin1(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Talks, SummaryPlaceholderTest,
+                         ::testing::Values(SummaryPlaceholderCase{"AwayTalksOnly", 9999, " ", " "},
+                                           SummaryPlaceholderCase{"AwayTalksOnlyUntitled", 9999, nullptr, ""},
+                                           SummaryPlaceholderCase{"NoTalkYet", 1000, "To Be Arranged",
+                                                                  "To Be Arranged"}),
+                         [](const auto& each) { return std::string(each.param.name); });
+
 TEST_F(SummaryTest, TheSpeakersMemosFillTheLastRowsUnlessThereIsNoSpeaker) {
     addSpeaker(QStringLiteral("North"), QStringLiteral("John Brown"));
     exec(QStringLiteral(

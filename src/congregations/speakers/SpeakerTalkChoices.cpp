@@ -1,6 +1,7 @@
 #include "SpeakerTalkChoices.h"
 
 #include "LumevoApp.h"
+#include "TalkThemes.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ void CSpeakerTalkChoices::SetTalks(const QStringList& talks, const QStringList& 
 }
 
 void CSpeakerTalkChoices::AddCell(const QString& talkNumber) {
+    // The schedule's placeholders are no talks a speaker can offer.
+    if (CTalkThemes::IsPlaceholderTalk(CTalkThemes::ReadLeadingInteger(talkNumber))) return;
     m_cells.append({talkNumber, IsStoredTalk(talkNumber) ? TalkAssignedStored : TalkUnassignedNew});
 }
 

@@ -21,7 +21,8 @@ public:
     // His talks when the dialog opens, with their flags "0" or "1"; empties the
     // favourites first.
     void SetTalks(const QStringList& talks, const QStringList& favourites);
-    // The grid's talk numbers in order; a stored talk starts assigned.
+    // The grid's talk numbers in order; a stored talk starts assigned. The schedule's
+    // placeholder talks get no cell.
     void AddCell(const QString& talkNumber);
 
     int GetCellCount() const { return int(m_cells.size()); }

@@ -25,9 +25,15 @@ constexpr int AwayTalksReportTitleVersion = 110;
 constexpr int AwayTalksParenthesisVersion = 122;
 constexpr int AwayTalksMemoVersion = 125;
 
-CArchiveException AwayTalksDamaged() {
+CArchiveException AwayTalksDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
-                             QStringLiteral("The Away Talks report in the file has no setup."));
+                             QStringLiteral("The Away Talks report in the file %1.").arg(what));
+}
+
+// A slip prints one line per memo item at most.
+void AwayTalksRequireMemos(const QStringList& memos) {
+    if (memos.size() > CAwayTalksSettings::MemoItemCount)
+        throw AwayTalksDamaged(QStringLiteral("has more memo items than there are"));
 }
 
 // The column of [Congregations] that holds memo item 0 to 12.
@@ -163,7 +169,7 @@ void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
     const QString name = ar.ReadString();
     const quint32 lines = ar.ReadDword();
     ar.RequireItems(lines);
-    if (ar.ReadDword() == 0) throw AwayTalksDamaged();
+    if (ar.ReadDword() == 0) throw AwayTalksDamaged(QStringLiteral("has no setup"));
     auto setup = std::make_unique<CAwayTalksSetup>();
     setup->ShowHorzGrid = ar.ReadDword() != 0;
     setup->ShowVertGrid = ar.ReadDword() != 0;
@@ -189,6 +195,7 @@ void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
                                                         CAwayTalksSettings::LabelKey(label));
     }
     if (version >= AwayTalksMemoVersion) setup->MemoTexts = ar.ReadStringArray();
+    AwayTalksRequireMemos(setup->MemoTexts);
 
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
@@ -205,8 +212,11 @@ void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
         row->Date = ar.ReadDate().ToDateTime();
         if (version >= AwayTalksTentativeVersion) row->Tentative = ar.ReadDword() != 0;
         if (version >= AwayTalksMemoVersion) row->MemoValues = ar.ReadStringArray();
+        AwayTalksRequireMemos(row->MemoValues);
         rows.push_back(std::move(row));
     }
+    // One grid line per row.
+    if (lines > rows.size()) throw AwayTalksDamaged(QStringLiteral("has more lines than rows"));
     ClearAwayTalkRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

@@ -54,7 +54,11 @@ public:
 };
 
 // A congregation of the simple list or of the report by congregations, with its speakers.
-class CCongregationListRow : public CReportRow, public CCongregationRecord {};
+class CCongregationListRow : public CReportRow, public CCongregationRecord {
+public:
+    // A report file keeps the date but not whether it was booked.
+    bool BookedKnown = true;
+};
 
 // A talk number of the report by talk numbers with the speakers who give it; Speakers and
 // Congregations are parallel.

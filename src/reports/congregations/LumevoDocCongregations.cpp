@@ -204,8 +204,11 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
+        // A congregation without speakers says so on a line of its own.
+        if (row->Speakers.empty()) SetLineCount(GetLineCount() + 1);
     }
-    if (setup.Selection.size() > 1) SetLineCount(GetLineCount() + 3);
+    // The blank line and the separator after the last congregation.
+    if (setup.Selection.size() > 1) SetLineCount(GetLineCount() + 2);
 }
 
 void CLumevoDoc::LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QString& congregation,

@@ -4,6 +4,7 @@
 #include "CongregationsSetup.h"
 #include "LumevoApp.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -18,6 +19,26 @@ const QString CongregationsSection = QStringLiteral("CongregationsSetup");
 
 CArchiveException CongregationsDamaged(const char* what) {
     return CArchiveException(CArchiveException::badFormat, QString::fromLatin1(what));
+}
+
+// Upper bounds of the grid lines the rows fill, whatever the file's version and date checks.
+// A list of talk numbers takes n/15 + extra lines, as the loader reserves them.
+quint64 CongregationsListLines(const QStringList& list, quint64 extra) {
+    return list.isEmpty() ? 0 : quint64(list.size()) / 15 + extra;
+}
+
+// A speaker: his name, notes, last talk and a blank line, besides his lists.
+constexpr quint64 CongregationsSpeakerLines = 4;
+// A talk number: the separators before it, its line, a blank line and its first speaker or "None".
+constexpr quint64 CongregationsTalkLines = 3 + 2 + 1;
+// A congregation: the separators before it, five details, a blank line, the speakers' heading and "None".
+constexpr quint64 CongregationsCongregationLines = 3 + 5 + 1 + 1 + 1;
+// The blank line and the separator after the last record, with room to spare.
+constexpr quint64 CongregationsClosingLines = 3;
+
+quint64 CongregationsSpeakerListLines(const CCongregationSpeakerRecord& speaker) {
+    return CongregationsListLines(speaker.Favourites, 1) + CongregationsListLines(speaker.Talks, 1) +
+           CongregationsListLines(speaker.OldTalks, 2);
 }
 
 void CongregationsWriteRecord(CArchive& ar, const CCongregationRecord& row, bool withSpeakers) {
@@ -42,8 +63,11 @@ void CongregationsWriteRecord(CArchive& ar, const CCongregationRecord& row, bool
     }
 }
 
-std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int version, bool withSpeakers) {
+// Adds to fillable the grid lines of the record's speakers.
+std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int version, bool withSpeakers,
+                                                              quint64& fillable) {
     auto row = std::make_unique<CCongregationListRow>();
+    row->BookedKnown = false;
     row->Congregation = ar.ReadString();
     row->LastInvited = ar.ReadDate().ToDateTime();
     if (version >= CongregationsModeVersion) {
@@ -72,6 +96,7 @@ std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int 
             speaker->NotHeard = 1;
             speaker->Talks = ar.ReadStringArray();
         }
+        fillable += CongregationsSpeakerLines + CongregationsSpeakerListLines(*speaker);
         row->Speakers.push_back(std::move(speaker));
     }
     return row;
@@ -147,6 +172,8 @@ void CLumevoDoc::SerializeCongregationsList(CArchive& ar) {
     const int mode = setup->ReportMode;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
+    // The grid lines the rows fill, each at its most.
+    quint64 fillable = mode == CCongregationsSetup::SimpleMode ? 0 : CongregationsClosingLines;
     std::vector<std::unique_ptr<CReportRow>> rows;
     for (quint32 i = 0; i < count; ++i) {
         if (ar.ReadDword() == 0) {
@@ -160,12 +187,16 @@ void CLumevoDoc::SerializeCongregationsList(CArchive& ar) {
             row->Theme = ar.ReadString();
             row->Congregations = ar.ReadStringArray();
             row->Speakers = ar.ReadStringArray();
+            fillable += CongregationsTalkLines + std::max<quint64>(1, quint64(row->Speakers.size())) - 1;
             rows.push_back(std::move(row));
         } else {
-            rows.push_back(
-                CongregationsReadRecord(ar, version, mode == CCongregationsSetup::ByCongregationMode));
+            fillable += mode == CCongregationsSetup::SimpleMode ? 1 : CongregationsCongregationLines;
+            rows.push_back(CongregationsReadRecord(
+                ar, version, mode == CCongregationsSetup::ByCongregationMode, fillable));
         }
     }
+    if (lines > fillable)
+        throw CongregationsDamaged("The Congregations List in the file has more lines than its rows fill.");
     ClearCongregationsListRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

@@ -1,5 +1,6 @@
 #include "LumevoView.h"
 
+#include "CongregationRecord.h"
 #include "CongregationsSetup.h"
 #include "GridCtrl.h"
 #include "LogFont.h"
@@ -39,10 +40,13 @@ private:
     QColor m_colour;
 };
 
-QString CongregationsDateText(const CLumevoApp& app, const CCongregationRecord& row, bool showBooked) {
-    if (row.LastInvited.isValid() && row.LastInvited.date().year() == 9999) return QString();
+QString CongregationsDateText(const CLumevoApp& app, const CCongregationListRow& row, bool showBooked) {
+    // Never invited: the loaders' mark, or the zero date a new congregation is given.
+    if (row.LastInvited.isValid() &&
+        (row.LastInvited.date().year() == 9999 || row.LastInvited.date() == ZeroRecordDate().date()))
+        return QString();
     const QString date = app.FormatReportDate(row.LastInvited.date());
-    if (!showBooked) return date;
+    if (!showBooked || !row.BookedKnown) return date;
     return (row.Booked ? QStringLiteral("[X] ") : QStringLiteral("[ ] ")) + date;
 }
 } // namespace

@@ -15,9 +15,9 @@ constexpr quint32 HomeTalksBlue = 0x02FF0000;
 constexpr int HomeTalksHeadingVersions[CScheduleSetup::HeadingCount] = {101, 102, 102, 102, 102, 102,
                                                                         102, 102, 104, 104, 129, 130};
 
-CArchiveException HomeTalksNoSetup() {
+CArchiveException HomeTalksDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
-                             QStringLiteral("The Home Talks report in the file has no setup."));
+                             QStringLiteral("The Home Talks report in the file %1.").arg(what));
 }
 } // namespace
 
@@ -84,7 +84,7 @@ void CLumevoDoc::ReadHomeTalks(CArchive& ar) {
     const QString name = ar.ReadString();
     const quint32 lines = ar.ReadDword();
     ar.RequireItems(lines);
-    if (ar.ReadDword() == 0) throw HomeTalksNoSetup();
+    if (ar.ReadDword() == 0) throw HomeTalksDamaged(QStringLiteral("has no setup"));
     auto setup = std::make_unique<CScheduleSetup>();
     setup->ShowHorzGrid = ar.ReadInt32();
     setup->ShowVertGrid = ar.ReadInt32();
@@ -114,6 +114,10 @@ void CLumevoDoc::ReadHomeTalks(CArchive& ar) {
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CHomeTalksRow>> rows;
+    // The grid shows an entry on one line, or with the away talks on one per away talk; a line
+    // for every entry and every away talk bounds what any count of them can need.
+    const bool withAway = setup->IncludeAwayTalks != 0;
+    quint64 fillable = 0;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row.
         if (ar.ReadDword() == 0) continue;
@@ -144,8 +148,10 @@ void CLumevoDoc::ReadHomeTalks(CArchive& ar) {
             if (since(106)) away->Tentative = ar.ReadInt32();
             entry->AwayTalks.push_back(std::move(away));
         }
+        fillable += 1 + (withAway ? quint64(entry->AwayTalks.size()) : 0);
         rows.push_back(std::move(entry));
     }
+    if (lines > fillable) throw HomeTalksDamaged(QStringLiteral("has more lines than its rows fill"));
     ClearHomeTalksRows();
     m_reportName = name;
     // The grid adds its heading line to the count.

@@ -7,6 +7,7 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
+#include "TalkThemes.h"
 
 #include <limits>
 
@@ -14,9 +15,9 @@ namespace {
 // Files before this version hold no hospitality text in their rows.
 constexpr int HospitalityFirstVersion = 102;
 
-CArchiveException HospitalityDamaged() {
+CArchiveException HospitalityDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
-                             QStringLiteral("The Hospitality List in the file has no setup."));
+                             QStringLiteral("The Hospitality List in the file %1.").arg(what));
 }
 
 QString HospitalityNameOrNone(const QString& text) {
@@ -32,20 +33,24 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
     if (!setup || !database) return;
     QString sql;
     if (setup->DisplayAll) {
-        sql = QStringLiteral("SELECT [Last Given], Speaker, Congregation, Hospitality FROM [Home Talks] "
-                             "ORDER BY [Last Given]");
+        sql = QStringLiteral("SELECT [Last Given], Speaker, Congregation, Hospitality, [Talk Number] FROM "
+                             "[Home Talks] ORDER BY [Last Given]");
     } else {
         const QDate from(setup->FromYear, setup->FromMonth, setup->FromDay);
         const QDate to(setup->ToYear, setup->ToMonth, setup->ToDay);
-        sql =
-            QStringLiteral("SELECT [Last Given], Speaker, Congregation, Hospitality FROM [Home Talks] WHERE "
-                           "[Last Given] BETWEEN %1 AND %2 ORDER BY [Last Given]")
-                .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
+        sql = QStringLiteral(
+                  "SELECT [Last Given], Speaker, Congregation, Hospitality, [Talk Number] FROM [Home "
+                  "Talks] WHERE [Last Given] BETWEEN %1 AND %2 ORDER BY [Last Given]")
+                  .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
     }
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        while (!recordset.IsEOF()) {
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            // A date that only carries away talks has no visiting speaker to host.
+            if (CTalkThemes::ReadLeadingInteger(recordset.GetFieldValue(QStringLiteral("Talk Number"))) ==
+                CTalkThemes::AwayTalksOnly)
+                continue;
             auto row = std::make_unique<CHospitalityRecord>();
             row->LastGiven = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
             row->Speaker = HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Speaker")));
@@ -54,7 +59,6 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
             row->Hospitality = recordset.GetFieldValue(QStringLiteral("Hospitality"));
             AddRow(std::move(row));
             SetLineCount(GetLineCount() + 1);
-            recordset.MoveNext();
         }
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
@@ -94,7 +98,7 @@ void CLumevoDoc::SerializeHospitalityList(CArchive& ar) {
     const QString name = ar.ReadString();
     const quint32 lines = ar.ReadDword();
     ar.RequireItems(lines);
-    if (ar.ReadDword() == 0) throw HospitalityDamaged();
+    if (ar.ReadDword() == 0) throw HospitalityDamaged(QStringLiteral("has no setup"));
     auto setup = std::make_unique<CHospitalitySetup>();
     for (int* part : {&setup->FromDay, &setup->FromMonth, &setup->FromYear, &setup->ToDay, &setup->ToMonth,
                       &setup->ToYear})
@@ -113,6 +117,8 @@ void CLumevoDoc::SerializeHospitalityList(CArchive& ar) {
         if (GetVersion() >= HospitalityFirstVersion) row->Hospitality = ar.ReadString();
         rows.push_back(std::move(row));
     }
+    // One grid line per row.
+    if (lines > rows.size()) throw HospitalityDamaged(QStringLiteral("has more lines than rows"));
     ClearHospitalityRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

@@ -4,6 +4,7 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
+#include "TalkHistoryData.h"
 
 #include <QLocale>
 
@@ -60,6 +61,13 @@ const QString kSpeakersSelect = QStringLiteral(
 
 const CTalkRequestRecord* CTalkRequestList::GetRecord(int index) const {
     return index >= 0 && index < GetRecordCount() ? m_records[size_t(index)].get() : nullptr;
+}
+
+QString CTalkRequestList::LastHeardText(const CTalkRequestRecord& record) const {
+    // The talk titles hold 26 July 1931 for a talk never heard.
+    if (record.LastHeard.isValid() && record.LastHeard.date() == CTalkHistoryData::NeverDate().date())
+        return QString();
+    return m_app.FormatReportDate(record.LastHeard.date());
 }
 
 void CTalkRequestList::Clear() {
@@ -177,8 +185,7 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
                     : m_app.FormatString(kTalkLine, QStringList{numberText, record->Theme});
             talk.Image = image;
             CTalkRequestNode lastGiven;
-            lastGiven.Text =
-                m_app.FormatString(kLastGiven, QStringList{m_app.FormatReportDate(record->LastHeard.date())});
+            lastGiven.Text = m_app.FormatString(kLastGiven, QStringList{LastHeardText(*record)});
             lastGiven.Image = TalkImageDetail;
             talk.Children.push_back(std::move(lastGiven));
             const int recordIndex = int(m_records.size());

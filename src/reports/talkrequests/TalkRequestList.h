@@ -59,6 +59,8 @@ public:
     const CTalkRequestNode& Root() const { return m_root; }
     int GetRecordCount() const { return int(m_records.size()); }
     const CTalkRequestRecord* GetRecord(int index) const;
+    // The record's last heard date in the report format; no date for a talk never heard.
+    QString LastHeardText(const CTalkRequestRecord& record) const;
 
     // The statements; an empty text when the maximum talk number is not a whole number.
     static QString MakeTalkQuery(const CTalkRequestFilter& filter, const QDate& today);

@@ -670,9 +670,8 @@ void CWishListDlg::ExportTalkRequestListHtml() {
         if (!record) continue;
         writer.WriteText(
             m_app
-                .FormatString(kPageTalk,
-                              {record->TalkNumber, CLumevoApp::EncodeHtmlText(record->Theme),
-                               CLumevoApp::EncodeHtmlText(m_app.FormatReportDate(record->LastHeard.date()))})
+                .FormatString(kPageTalk, {record->TalkNumber, CLumevoApp::EncodeHtmlText(record->Theme),
+                                          CLumevoApp::EncodeHtmlText(m_list.LastHeardText(*record))})
                 .trimmed(),
             true);
         writer.WriteUlTag(false);

@@ -13,9 +13,9 @@
 namespace {
 constexpr int TalksByCategoryNoneText = 12003;
 
-CArchiveException TalksByCategoryDamaged() {
+CArchiveException TalksByCategoryDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
-                             QStringLiteral("The Talks By Category report in the file has no setup."));
+                             QStringLiteral("The Talks By Category report in the file %1.").arg(what));
 }
 } // namespace
 
@@ -46,14 +46,16 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
                                "ORDER BY %1")
                     .arg(order),
                 CRecordset::readOnly, {code});
-            while (!talks.IsEOF()) {
-                auto talk = std::make_unique<CTalkTitleRecord>();
-                talk->TalkNumber =
+            for (; !talks.IsEOF(); talks.MoveNext()) {
+                const int number =
                     CTalkThemes::ReadLeadingInteger(talks.GetFieldValue(QStringLiteral("Talk Number")));
+                // The schedule's placeholders are no talks of a category.
+                if (CTalkThemes::IsPlaceholderTalk(number)) continue;
+                auto talk = std::make_unique<CTalkTitleRecord>();
+                talk->TalkNumber = number;
                 talk->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
                 row->Talks.push_back(std::move(talk));
                 SetLineCount(GetLineCount() + 1);
-                talks.MoveNext();
             }
             if (row->Talks.empty()) {
                 auto none = std::make_unique<CTalkTitleRecord>();
@@ -105,13 +107,15 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
     const QString name = ar.ReadString();
     const quint32 lines = ar.ReadDword();
     ar.RequireItems(lines);
-    if (ar.ReadDword() == 0) throw TalksByCategoryDamaged();
+    if (ar.ReadDword() == 0) throw TalksByCategoryDamaged(QStringLiteral("has no setup"));
     auto setup = std::make_unique<CTalksByCatSetup>();
     setup->SortByNumber = ar.ReadDword() != 0 ? 1 : 0;
     setup->SortByTheme = ar.ReadDword() != 0 ? 1 : 0;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CTalkCategoryRow>> rows;
+    // The grid lines the rows fill: a heading and a blank line per category, a line per talk.
+    quint64 fillable = 0;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row, and an empty talk slot no talk.
         if (ar.ReadDword() == 0) continue;
@@ -126,8 +130,10 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
             talk->Theme = ar.ReadString();
             row->Talks.push_back(std::move(talk));
         }
+        fillable += 2 + quint64(row->Talks.size());
         rows.push_back(std::move(row));
     }
+    if (lines > fillable) throw TalksByCategoryDamaged(QStringLiteral("has more lines than its rows fill"));
     ClearTalksByCategoryRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

@@ -6,6 +6,7 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
+#include "TalkHistoryData.h"
 #include "TalkThemes.h"
 #include "TalksListSetup.h"
 
@@ -28,9 +29,15 @@ constexpr int CTalksListSetup::*TalksListFileFlags[] = {
     &CTalksListSetup::SortByCategory, &CTalksListSetup::SortByDate,      &CTalksListSetup::SortByNumber,
     &CTalksListSetup::SortByTheme,    &CTalksListSetup::ShowBooked};
 
-CArchiveException TalksListDamaged() {
+CArchiveException TalksListDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
-                             QStringLiteral("The Talks List in the file has no setup."));
+                             QStringLiteral("The Talks List in the file %1.").arg(what));
+}
+
+// The talk titles hold 26 July 1931 for a talk never heard; the list shows it as no date.
+QDateTime TalksListShownDate(const QDateTime& heard) {
+    return heard.isValid() && heard.date() == CTalkHistoryData::NeverDate().date() ? TalksListNeverHeard
+                                                                                   : heard;
 }
 } // namespace
 
@@ -85,9 +92,14 @@ void CLumevoDoc::LoadTalksList(CReportSetup* reportSetup) {
         CRecordset talks(database);
         talks.Open(CRecordset::snapshot, TalksListStatement(*setup), CRecordset::readOnly);
         while (!talks.IsEOF()) {
-            auto row = std::make_unique<CTalksListRow>();
             const int number =
                 CTalkThemes::ReadLeadingInteger(talks.GetFieldValue(QStringLiteral("Talk Number")));
+            // The schedule's placeholders are no talks to hear.
+            if (CTalkThemes::IsPlaceholderTalk(number)) {
+                talks.MoveNext();
+                continue;
+            }
+            auto row = std::make_unique<CTalksListRow>();
             if (setup->IncludeNumber) row->TalkNumber = number;
             if (setup->IncludeTheme) row->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
             if (setup->IncludeCategory) {
@@ -99,6 +111,7 @@ void CLumevoDoc::LoadTalksList(CReportSetup* reportSetup) {
                 row->LastHeard = heard.isEmpty() ? TalksListNeverHeard : ReadDateText(heard);
                 if (setup->ShowBooked)
                     row->Booked = GetLastGivenAfter(row->LastHeard, true, number, QString()) ? 1 : 0;
+                row->LastHeard = TalksListShownDate(row->LastHeard);
             }
             if (setup->IncludeHeard)
                 row->TimesHeard =
@@ -146,7 +159,7 @@ void CLumevoDoc::SerializeTalksList(CArchive& ar) {
     const QString name = ar.ReadString();
     const quint32 lines = ar.ReadDword();
     ar.RequireItems(lines);
-    if (ar.ReadDword() == 0) throw TalksListDamaged();
+    if (ar.ReadDword() == 0) throw TalksListDamaged(QStringLiteral("has no setup"));
     auto setup = std::make_unique<CTalksListSetup>();
     for (int CTalksListSetup::*flag : TalksListFileFlags) {
         if (flag == &CTalksListSetup::ShowBooked && GetVersion() < TalksListBookedVersion) continue;
@@ -162,12 +175,14 @@ void CLumevoDoc::SerializeTalksList(CArchive& ar) {
         row->LastHeard = TalksListZeroDate;
         if (setup->IncludeHeard) row->TimesHeard = ar.ReadInt32();
         if (setup->IncludeCategory) row->Category = ar.ReadString();
-        if (setup->IncludeDate) row->LastHeard = ar.ReadDate().ToDateTime();
+        if (setup->IncludeDate) row->LastHeard = TalksListShownDate(ar.ReadDate().ToDateTime());
         if (setup->IncludeNumber) row->TalkNumber = ar.ReadInt32();
         if (setup->IncludeTheme) row->Theme = ar.ReadString();
         if (setup->ShowBooked) row->Booked = ar.ReadDword() != 0 ? 1 : 0;
         rows.push_back(std::move(row));
     }
+    // One grid line per row.
+    if (lines > rows.size()) throw TalksListDamaged(QStringLiteral("has more lines than rows"));
     ClearTalksListRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

@@ -6,11 +6,16 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
+#include "TalkThemes.h"
 #include "TalksReviewSetup.h"
 
 #include <limits>
 
 namespace {
+// The years a date can fall in, and so the years a review can show.
+constexpr int TalksReviewFirstYear = 100;
+constexpr int TalksReviewLastYear = 9999;
+
 CArchiveException TalksReviewDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
                              QStringLiteral("The Talks Annual Review in the file %1.").arg(what));
@@ -33,8 +38,11 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
                 .arg(setup->TalkLimit),
             CRecordset::readOnly);
         for (; talks.IsOpen() && !talks.IsEOF(); talks.MoveNext()) {
+            const int number = talks.GetFieldValue(QStringLiteral("Talk Number")).toInt();
+            // A placeholder is never given: its home talk rows are no talks of the review.
+            if (CTalkThemes::IsPlaceholderTalk(number)) continue;
             auto row = std::make_unique<CTalksReviewRow>();
-            row->TalkNumber = talks.GetFieldValue(QStringLiteral("Talk Number")).toInt();
+            row->TalkNumber = number;
             row->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
             row->YearCount = yearCount;
             row->LastGiven = QList<QDateTime>(yearCount, CTalksReviewRow::ZeroDate());
@@ -119,14 +127,22 @@ void CLumevoDoc::SerializeTalksReview(CArchive& ar) {
     setup->YearMax = ar.ReadInt32();
     setup->YearMin = ar.ReadInt32();
     setup->DateSetting = ar.ReadInt32();
+    // A grid column per year: the range must lie within the years of dates.
+    for (const int year : {setup->YearMin, setup->YearMax})
+        if (year < TalksReviewFirstYear || year > TalksReviewLastYear)
+            throw TalksReviewDamaged(QStringLiteral("has a year out of range"));
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
+    // One grid line per row.
+    if (lines > count) throw TalksReviewDamaged(QStringLiteral("has more lines than rows"));
     std::vector<std::unique_ptr<CTalksReviewRow>> rows;
     for (quint32 i = 0; i < count; ++i) {
         if (ar.ReadDword() == 0) throw TalksReviewDamaged(QStringLiteral("has an empty row"));
         auto row = std::make_unique<CTalksReviewRow>();
         row->TalkNumber = ar.ReadInt32();
         const quint32 years = ar.ReadDword();
+        if (years != quint32(setup->YearCount()))
+            throw TalksReviewDamaged(QStringLiteral("has a row of other years than its setup"));
         row->Theme = ar.ReadString();
         const quint64 counts = ar.ReadCount();
         ar.RequireItems(counts);

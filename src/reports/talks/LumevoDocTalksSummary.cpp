@@ -13,6 +13,8 @@
 namespace {
 // Files from this version on keep the tentative flags and colour.
 constexpr int TalkSummaryTentativeVersion = 106;
+// The meeting dates are dates of one year.
+constexpr quint64 TalkSummaryMostDates = 366;
 
 CArchiveException TalkSummaryDamaged(const QString& what) {
     return CArchiveException(CArchiveException::badFormat,
@@ -25,8 +27,10 @@ void TalkSummaryWriteDwords(CArchive& ar, const QList<quint32>& values) {
         ar.WriteDword(value);
 }
 
-QList<quint32> TalkSummaryReadDwords(CArchive& ar) {
+// Values past the limit are refused before anything is sized from their count.
+QList<quint32> TalkSummaryReadDwords(CArchive& ar, quint64 limit) {
     const quint64 count = ar.ReadCount();
+    if (count > limit) throw TalkSummaryDamaged(QStringLiteral("has a list longer than it can hold"));
     ar.RequireItems(count);
     ar.RequireItems(count * 4);
     QList<quint32> values;
@@ -160,12 +164,14 @@ void CLumevoDoc::SerializeTalksSummary(CArchive& ar) {
         setup->HighlightTentative = ar.ReadDword() != 0;
         setup->TentativeTextColourCR = ar.ReadDword();
     }
-    setup->MeetingDates = TalkSummaryReadDwords(ar);
+    setup->MeetingDates = TalkSummaryReadDwords(ar, TalkSummaryMostDates);
     for (QString* label : TalkSummaryLabels(*setup))
         *label = ar.ReadString();
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
     std::vector<std::unique_ptr<CTalkSummaryRecord>> rows;
+    // The grid lines the rows fill.
+    quint64 fillable = 0;
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row.
         if (ar.ReadDword() == 0) continue;
@@ -184,7 +190,7 @@ void CLumevoDoc::SerializeTalksSummary(CArchive& ar) {
             row->AwayTalkNumbers = ar.ReadStringArray();
             row->AwayCongregations = ar.ReadStringArray();
             if (tentativeStored)
-                row->AwayTentative = TalkSummaryReadDwords(ar);
+                row->AwayTentative = TalkSummaryReadDwords(ar, quint64(row->AwaySpeakers.size()));
             else
                 row->AwayTentative = QList<quint32>(row->AwaySpeakers.size(), 0);
             // The grid shows the four lists side by side.
@@ -193,8 +199,10 @@ void CLumevoDoc::SerializeTalksSummary(CArchive& ar) {
                 row->AwayTentative.size() != speakers)
                 throw TalkSummaryDamaged(QStringLiteral("has away talks of differing lengths"));
         }
+        fillable += quint64(row->LineCount());
         rows.push_back(std::move(row));
     }
+    if (lines > fillable) throw TalkSummaryDamaged(QStringLiteral("has more lines than its rows fill"));
     ClearTalksSummaryRows();
     m_reportName = name;
     m_lineCount = int(std::min<quint32>(lines, quint32(std::numeric_limits<int>::max())));

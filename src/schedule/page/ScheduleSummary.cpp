@@ -73,7 +73,10 @@ int CScheduleSummary::CountSummaryRows(const CTalkEntryRecord* entry, int entryM
 
 QString CScheduleSummary::TalkText(int talkNumber, const TalkThemeMap& themes) {
     const auto found = themes.constFind(quint16(talkNumber));
-    const QString theme = found != themes.cend() && found->has_value() ? **found : QStringLiteral("???");
+    const bool titled = found != themes.cend() && found->has_value();
+    // A placeholder stands for no talk: its title alone, without the number.
+    if (CTalkThemes::IsPlaceholderTalk(talkNumber)) return titled ? **found : QString();
+    const QString theme = titled ? **found : QStringLiteral("???");
     return QStringLiteral("%1 (%2)").arg(theme, QString::number(talkNumber));
 }
 

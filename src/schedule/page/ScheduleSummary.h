@@ -29,7 +29,7 @@ public:
                                        const QStringList& labels, const QStringList& memos);
     // The item labels in the interface and database languages.
     static QStringList ItemLabels();
-    // "theme (number)", "???" for a number without a title.
+    // "theme (number)", "???" for a number without a title; a placeholder's title alone.
     static QString TalkText(int talkNumber, const TalkThemeMap& themes);
     // memo1 to memo5 of the speaker's [Congregation Speakers] row; five empty
     // values for no speaker or congregation (empty or " "), no row or a failed query.

@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedList{"Empty", "", "The talk numbers list includes an invalid talk number: "}),
     [](const ::testing::TestParamInfo<RefusedList>& p) { return std::string(p.param.name); });
 
+TEST_F(NewSpeakerEntryDlgTest, ThePlaceholderTalksAreNoTalksToOffer) {
+    for (const int talk : {1000, 9999})
+        exec(QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (?, ?)"),
+             {talk, QStringLiteral("Placeholder %1").arg(talk)});
+    open();
+    EXPECT_EQ(states(), list({"1=3", "3=3", "5=3", "7=3", "10=3", "12=3", "50=3"}));
+    for (const char* talk : {"1000", "9999"}) {
+        paste(QStringLiteral("1, %1").arg(QLatin1String(talk)));
+        updateGrid()->click();
+        EXPECT_EQ(shown().value(0),
+                  QStringLiteral("The talk numbers list includes an invalid talk number: ") +
+                      QLatin1String(talk));
+        messages().clear();
+    }
+    EXPECT_EQ(states(), list({"1=3", "3=3", "5=3", "7=3", "10=3", "12=3", "50=3"}));
+}
+
 TEST_F(NewSpeakerEntryDlgTest, TypingAndThenClickingTheGridShowsTheReminder) {
     open();
     QTest::keyClicks(typed(), QStringLiteral("1"));
