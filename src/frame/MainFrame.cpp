@@ -18,6 +18,7 @@
 #include "RibbonIcons.h"
 #include "TrayIcon.h"
 #include "WaitCursor.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -161,8 +162,24 @@ bool CMainFrame::Create() {
     m_app.SetMainWindowHost(this);
     m_app.SetScriptEditorSource(this);
     resize(1024, 720);
+    RestorePlacement();
     UpdateCommandStates();
     return true;
+}
+
+// --- Placement --------------------------------------------------------------------------
+
+QString CMainFrame::PlacementSection() const {
+    // Beside the layout the workspace section keeps for the language.
+    return m_app.GetRegistryBase() + QStringLiteral("\\WindowPlacement");
+}
+
+void CMainFrame::RestorePlacement() {
+    CWindowPlacement::Restore(PlacementSection(), *this, false);
+    // Shown maximised when it was closed so; never minimised at start.
+    if (m_app.GetNumberSetting(PlacementSection(), QStringLiteral("ShowCmd"), CWindowPlacement::Normal) ==
+        CWindowPlacement::Maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // --- Status bar ---------------------------------------------------------------------
@@ -339,6 +356,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    CWindowPlacement::Save(PlacementSection(), *this);
     m_idleTimer->stop();
     m_reminderTimer->stop();
     if (m_closed) m_closed();

@@ -162,6 +162,9 @@ private:
     void OnLanguage(int id);
     void PostCommand(int id);
     void CreateTalkRequestList();
+    // The window's place and show state are kept from one run to the next.
+    QString PlacementSection() const;
+    void RestorePlacement();
 
     CLumevoApp& m_app;
     CFrameServices m_services;

@@ -5,6 +5,8 @@
 #include "RibbonBar.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 using CloseSequenceTest = FullFrameTest;
 
@@ -132,4 +134,35 @@ TEST_F(CloseSequenceTest, TheTimerAndTheTraysEventsReachTheBackupWithTheFramesTr
     EXPECT_FALSE(tray().IsShown());
     EXPECT_EQ(log, (QStringList{QStringLiteral("reminder"), QStringLiteral("tray:200"),
                                 QStringLiteral("tray:405")}));
+}
+
+TEST_F(CloseSequenceTest, TheFrameComesBackAsItWasClosed) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        bool maximised;
+        QSize size;
+    } cases[] = {{true, QSize(900, 600)}, {false, QSize(820, 560)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximised);
+        makeFullFrame().showNormal();
+        frame().resize(c.size);
+        frame().move(work.topLeft() + QPoint(30, 20));
+        if (c.maximised) frame().showMaximized();
+        processPosted();
+        ASSERT_TRUE(frame().close());
+        m_frame.reset();
+
+        makeFullFrame();
+        EXPECT_EQ(frame().windowState().testFlag(Qt::WindowMaximized), c.maximised);
+        frame().show();
+        processPosted();
+        EXPECT_EQ(frame().isMaximized(), c.maximised);
+        if (!c.maximised) {
+            EXPECT_EQ(frame().size(), c.size);
+        }
+        frame().showNormal();
+        processPosted();
+        EXPECT_EQ(frame().size(), c.size);
+        m_frame.reset();
+    }
 }

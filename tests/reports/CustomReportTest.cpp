@@ -5,14 +5,18 @@
 #include "CustomReportSetup.h"
 #include "LumevoView.h"
 #include "MFCPropertySheet.h"
+#include "ReportTypeDlg.h"
+#include "ReportTypePage.h"
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 const QString CrsTestSection = QStringLiteral("CustomReports");
@@ -65,6 +69,9 @@ protected:
         processPosted();
     }
     CCustomReportSetup* record() const { return dynamic_cast<CCustomReportSetup*>(m_record.get()); }
+    static CCustomReportSetup* record(const CReportTypeDlg& sheet) {
+        return dynamic_cast<CCustomReportSetup*>(sheet.TypePage()->GetReportSetup());
+    }
     std::unique_ptr<CLumevoDoc> customDocument(std::unique_ptr<CCustomReportSetup> setup,
                                                const QString& title) {
         auto document = std::make_unique<CLumevoDoc>(app(), m_customTypes);
@@ -174,6 +181,130 @@ TEST_F(CustomReportTest, AScriptWhoseFileIsGoneLeavesTheListWithOneError) {
     EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
     EXPECT_EQ(app().GetStringSetting(QStringLiteral("Scripts"), QStringLiteral("Script00"), QString()),
               QStringLiteral("***"));
+}
+
+TEST_F(CustomReportTest, AStoredEndBeforeTheStartBecomesTheDayAfterIt) {
+    const struct {
+        const char* prefix;
+        int day;
+    } stored[] = {{"Start", 20}, {"End", 5}};
+    for (const auto& s : stored) {
+        const QString prefix = QLatin1String(s.prefix);
+        app().SetNumberSetting(CrsTestSection, prefix + QStringLiteral("Day"), s.day);
+        app().SetNumberSetting(CrsTestSection, prefix + QStringLiteral("Month"), 3);
+        app().SetNumberSetting(CrsTestSection, prefix + QStringLiteral("Year"), 2024);
+    }
+    app().SetNumberSetting(CrsTestSection, QStringLiteral("AllEntries"), 0);
+    CMFCPropertySheet sheet;
+    CCRSSetupPage* page = showPage(sheet);
+    EXPECT_EQ(page->StartDate(), QDate(2024, 3, 20));
+    EXPECT_EQ(page->EndDate(), QDate(2024, 3, 21));
+    EXPECT_EQ(page->findChild<QDateEdit*>(QStringLiteral("endDate"))->date(), QDate(2024, 3, 21));
+    EXPECT_EQ(record()->EndDateText, QStringLiteral("#2024 03 21#"));
+}
+
+TEST_F(CustomReportTest, ThePickersKeepThePeriodInOrder) {
+    const struct {
+        const char* picker;
+        QDate chosen;
+        QDate start, end;
+    } cases[] = {
+        {"startDate", QDate(2024, 4, 10), QDate(2024, 4, 10), QDate(2024, 4, 10)},
+        {"endDate", QDate(2024, 2, 10), QDate(2024, 2, 10), QDate(2024, 2, 10)},
+        {"startDate", QDate(2024, 3, 5), QDate(2024, 3, 5), QDate(2024, 3, 31)},
+        {"endDate", QDate(2024, 3, 20), QDate(2024, 3, 1), QDate(2024, 3, 20)},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [prefix, day] : {std::pair{"Start", 1}, std::pair{"End", 31}}) {
+            app().SetNumberSetting(CrsTestSection, QLatin1String(prefix) + QStringLiteral("Day"), day);
+            app().SetNumberSetting(CrsTestSection, QLatin1String(prefix) + QStringLiteral("Month"), 3);
+            app().SetNumberSetting(CrsTestSection, QLatin1String(prefix) + QStringLiteral("Year"), 2024);
+        }
+        app().SetNumberSetting(CrsTestSection, QStringLiteral("AllEntries"), 0);
+        CMFCPropertySheet sheet;
+        CCRSSetupPage* page = showPage(sheet);
+        page->findChild<QDateEdit*>(QLatin1String(c.picker))->setDate(c.chosen);
+        EXPECT_EQ(page->findChild<QDateEdit*>(QStringLiteral("startDate"))->date(), c.start) << c.picker;
+        EXPECT_EQ(page->findChild<QDateEdit*>(QStringLiteral("endDate"))->date(), c.end) << c.picker;
+        EXPECT_EQ(page->StartDate(), c.start) << c.picker;
+        EXPECT_EQ(page->EndDate(), c.end) << c.picker;
+    }
+}
+
+TEST_F(CustomReportTest, BackFromTheReportTypePageOkStillWaitsForTheValues) {
+    writeIndex({QStringLiteral("Asks")});
+    writeScript(QStringLiteral("Asks"), QStringLiteral("REQUIRES Who"));
+    CReportTypeDlg sheet(app(), m_customTypes);
+    sheet.show();
+    auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+    types->setCurrentItem(types->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).value(0));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    auto* page = dynamic_cast<CCRSSetupPage*>(sheet.GetPage(1));
+    ASSERT_NE(page, nullptr);
+    scripts(page)->setCurrentRow(0);
+    EXPECT_FALSE(sheet.OkButton()->isEnabled());
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(scripts(page)->currentRow(), 0);
+    EXPECT_TRUE(variables(page)->isEnabled());
+    EXPECT_FALSE(sheet.OkButton()->isEnabled());
+    variables(page)->click();
+    EXPECT_TRUE(sheet.OkButton()->isEnabled());
+}
+
+TEST_F(CustomReportTest, OkWithoutAScriptSaysSoAndStaysOnThePage) {
+    const struct {
+        bool scriptsThere;
+        const char* says;
+    } cases[] = {{false, "There is no custom report script"}, {true, "Please choose a custom report script"}};
+    for (const auto& c : cases) {
+        if (c.scriptsThere) {
+            writeIndex({QStringLiteral("Plain")});
+            writeScript(QStringLiteral("Plain"), QStringLiteral("TEXT hello"));
+        }
+        messages().clear();
+        CMFCPropertySheet sheet;
+        CCRSSetupPage* page = showPage(sheet);
+        ASSERT_TRUE(sheet.OkButton()->isEnabled());
+        sheet.OkButton()->click();
+        processPosted();
+        EXPECT_TRUE(sheet.isVisible()) << c.says;
+        EXPECT_NE(sheet.result(), QDialog::Accepted) << c.says;
+        ASSERT_EQ(messages().requests().size(), 1) << c.says;
+        EXPECT_TRUE(messages().requests().first().text.startsWith(QLatin1String(c.says)))
+            << messages().requests().first().text.toStdString();
+        // Once a script is chosen, OK finishes.
+        if (c.scriptsThere) {
+            scripts(page)->setCurrentRow(0);
+            sheet.OkButton()->click();
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+            EXPECT_EQ(record()->ScriptText, QStringLiteral("TEXT hello"));
+        }
+    }
+}
+
+TEST_F(CustomReportTest, AScriptPutIntoTheFolderIsListedWhenThePageOpensAgain) {
+    writeIndex({QStringLiteral("Plain")});
+    writeScript(QStringLiteral("Plain"), QStringLiteral("TEXT hello"));
+    CReportTypeDlg sheet(app(), m_customTypes);
+    sheet.show();
+    auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+    types->setCurrentItem(types->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).value(0));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    auto* page = dynamic_cast<CCRSSetupPage*>(sheet.GetPage(1));
+    ASSERT_NE(page, nullptr);
+    scripts(page)->setCurrentRow(0);
+    writeScript(QStringLiteral("Copied"), QStringLiteral("TEXT copied"));
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    ASSERT_EQ(scripts(page)->count(), 2);
+    EXPECT_EQ(scripts(page)->item(1)->text(), QStringLiteral("Copied"));
+    // The script chosen before is still the one chosen.
+    EXPECT_EQ(scripts(page)->currentRow(), 0);
+    scripts(page)->setCurrentRow(1);
+    sheet.OkButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(record(sheet)->ScriptText, QStringLiteral("TEXT copied"));
 }
 
 TEST_F(CustomReportTest, WithoutAFactoryThereIsNoCustomReport) {

@@ -5,12 +5,16 @@
 #include "LumevoView.h"
 #include "ReportSetupPage.h"
 #include "ReportTypeDlg.h"
+#include "ReportTypePage.h"
 #include "ScheduleSetupPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QTest>
 
 // Not compared with anything: pictures of the wizard and of a Hospitality List, for people to look at.
 class ReportScreenshotTest : public ReportsTest {
@@ -37,6 +41,22 @@ TEST_F(ReportScreenshotTest, TheWizardAndAHospitalityList) {
     view.OnInitialUpdate();
     save(view, "hospitality-list.png");
     EXPECT_EQ(MessageTexts(messages()), QStringList());
+}
+
+TEST_F(ReportScreenshotTest, TheWizardOnTheHomeTalksSetupPage) {
+    CReportTypeDlg sheet(app(), m_types);
+    sheet.show();
+    auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+    types->setCurrentItem(types->findItems(QStringLiteral("Home Talks"), Qt::MatchExactly).value(0));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    save(sheet, "report-wizard-home-talks-setup.png");
+    // On a real display, the whole screen: the sheet's buttons are on it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(300);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            ScreenshotPath(QStringLiteral("report-wizard-home-talks-screen.png"))));
+    }
+    sheet.reject();
 }
 
 TEST_F(ReportScreenshotTest, TheHomeTalksSetupAndReport) {

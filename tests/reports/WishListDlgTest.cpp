@@ -25,10 +25,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QXmlStreamReader>
 
 namespace {
@@ -83,7 +86,7 @@ protected:
                             "[Category]) VALUES (?, ?, ?, 'NS')"),
              {number, theme, heard});
     }
-    void start(int showWindow = 1) {
+    void start(int showWindow = 1, bool showFrame = true) {
         app().SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow"), showWindow);
         auto reports = std::make_unique<CReportTemplate>(app());
         m_template = reports.get();
@@ -93,7 +96,7 @@ protected:
         services.reports = m_template;
         m_frame = std::make_unique<CMainFrame>(app(), services, std::make_unique<WishListTray>());
         ASSERT_TRUE(m_frame->Create());
-        m_frame->show();
+        if (showFrame) m_frame->show();
         processPosted();
         m_window = qobject_cast<CWishListDlg*>(m_frame->TalkRequestWindow());
         ASSERT_NE(m_window, nullptr);
@@ -377,6 +380,44 @@ TEST_F(WishListDlgTest, ThePlacementIsKeptFromOneRunToTheNext) {
     start(0);
     m_frame->OnCommand(WishListToggleCommand);
     EXPECT_EQ(m_window->size(), size);
+}
+
+TEST_F(WishListDlgTest, TheListIsAToolWindowKeptAboveTheFrame) {
+    for (const bool frameFirst : {true, false}) {
+        SCOPED_TRACE(frameFirst);
+        start(1, frameFirst);
+        // Shown before the frame, at start-up, it is still the frame's.
+        if (!frameFirst) m_frame->show();
+        processPosted();
+        ASSERT_TRUE(m_window->isVisible());
+        EXPECT_EQ(m_window->windowType(), Qt::Tool);
+        ASSERT_NE(m_window->windowHandle(), nullptr);
+        EXPECT_EQ(m_window->windowHandle()->transientParent(), m_frame->windowHandle());
+        m_frame.reset();
+        app().SetReportDocuments(nullptr);
+    }
+}
+
+// Not compared with anything: the list beside its frame as the screen shows them.
+TEST_F(WishListDlgTest, ScreenshotOverTheFrame) {
+    startShown();
+    m_frame->resize(1000, 680);
+    m_frame->move(40, 30);
+    m_window->move(m_frame->x() + 420, m_frame->y() + 160);
+    processPosted();
+    QImage shot;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(300);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    } else {
+        // Without a window system the two pictures are laid over each other where they stand.
+        shot = m_frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&shot);
+        painter.drawPixmap(m_window->frameGeometry().topLeft() - m_frame->geometry().topLeft(),
+                           m_window->grab());
+    }
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("talk-request-list-over-frame.png"))));
 }
 
 // Not compared with anything: a picture of the list in its advanced layout, for people to look at.

@@ -391,6 +391,11 @@ TEST_F(AssignmentsDlgTest, PrintsTheGridThroughThePrintDialog) {
     const int pages = int(text.count(QChar(u'\f')));
     EXPECT_GE(pages, 2);
     EXPECT_EQ(int(text.count(QStringLiteral("Away Speaker"))), pages);
+    // Every page is headed by the title.
+    for (const QString& page : text.split(QChar(u'\f'))) {
+        if (page.trimmed().isEmpty()) continue;
+        EXPECT_EQ(page.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("Assignments"));
+    }
 }
 
 TEST_F(AssignmentsDlgTest, ACancelledPrintDialogPrintsNothing) {

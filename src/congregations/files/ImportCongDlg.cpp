@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int MemoCount = CImportCongChoices::MemoCount;
@@ -24,6 +25,18 @@ QLineEdit* ReadOnlyEdit(const char* name) {
     edit->setReadOnly(true);
     return edit;
 }
+
+// A speaker list a few lines high: the three lists share the dialog's height, which
+// has to fit a small screen; a longer list scrolls.
+class CompactSpeakerList : public QTreeWidget {
+public:
+    QSize sizeHint() const override {
+        constexpr int VisibleLines = 5;
+        const QSize hint = QTreeWidget::sizeHint();
+        const int lineHeight = std::max(fontMetrics().height(), iconSize().height()) + 2;
+        return {hint.width(), std::min(hint.height(), VisibleLines * lineHeight + 2 * frameWidth())};
+    }
+};
 
 // 16-pixel check images: empty, an unticked box, a ticked box.
 QIcon DrawCheckImage(int image) {
@@ -116,7 +129,7 @@ CImportCongDlg::CImportCongDlg(QWidget* parent)
 CImportCongDlg::~CImportCongDlg() = default;
 
 QTreeWidget* CImportCongDlg::MakeSpeakerList(const char* name) {
-    auto* list = new QTreeWidget;
+    auto* list = new CompactSpeakerList;
     list->setObjectName(QString::fromLatin1(name));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,12 +1,16 @@
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -24,6 +28,27 @@ QString userSuffix() {
     return qEnvironmentVariable("USERNAME");
 #endif
 }
+
+#ifdef Q_OS_UNIX
+// A socket's address holds at most this many bytes of its path.
+constexpr qsizetype kMaxSocketPath = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+
+bool FitsSocketAddress(const QString& path) {
+    return QFile::encodeName(path).size() <= kMaxSocketPath;
+}
+
+// A folder of this user's own in the temporary folder, for a socket whose runtime
+// folder is too deep to hold one; empty when it cannot be made ours alone.
+QString PrivateShortFolder(const QString& parent) {
+    const QString folder = QDir(parent).filePath(QStringLiteral("tessary-") + userSuffix());
+    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QString();
+    return folder;
+}
+#endif
 
 // A request line is short; anything longer is not ours.
 constexpr qsizetype kMaxRequest = 256;
@@ -68,7 +93,22 @@ QString CSingleInstance::LockPath() const {
 
 QString CSingleInstance::ServerPath() const {
 #ifdef Q_OS_UNIX
-    return QDir(m_folder).filePath(m_name);
+    const QString path = QDir(m_folder).filePath(m_name);
+    if (FitsSocketAddress(path)) return path;
+    // A longer path cannot be listened on or reached: a short name made from the long
+    // one takes its place, in a folder short enough to hold it.
+    const QString shortName =
+        QStringLiteral("tessary-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(16));
+    const QString beside = QDir(m_folder).filePath(shortName);
+    if (FitsSocketAddress(beside)) return beside;
+    for (const QString& parent : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        const QString folder = PrivateShortFolder(parent);
+        if (!folder.isEmpty() && FitsSocketAddress(QDir(folder).filePath(shortName)))
+            return QDir(folder).filePath(shortName);
+    }
+    return beside;
 #else
     return m_name; // a pipe name; the user access option keeps others out
 #endif

@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,6 +82,8 @@ CCRSSetupPage::CCRSSetupPage(CLumevoApp& app, QWidget* parent)
     connect(m_scripts, &QListWidget::itemDoubleClicked, this, &CCRSSetupPage::OnDblclkScripts);
     connect(m_variables, &QPushButton::clicked, this, &CCRSSetupPage::OnVariables);
     connect(m_allEntriesBox, &QCheckBox::clicked, this, &CCRSSetupPage::OnAllEntries);
+    connect(m_startPicker, &QDateEdit::dateChanged, this, &CCRSSetupPage::OnStartDateChange);
+    connect(m_endPicker, &QDateEdit::dateChanged, this, &CCRSSetupPage::OnEndDateChange);
 }
 
 CCRSSetupPage::~CCRSSetupPage() = default;
@@ -105,11 +109,16 @@ void CCRSSetupPage::OnInitDialog() {
 }
 
 bool CCRSSetupPage::OnSetActive() {
-    if (!m_initialised) OnInitDialog();
+    // Scripts saved or copied into the folder since the page was last shown are listed too.
+    if (!m_initialised)
+        OnInitDialog();
+    else
+        FillScriptList();
     LoadSettings();
     WriteControls();
-    UpdateControls();
+    // The report type page took OK away; it comes back unless the script still needs its values.
     EnableSheetButton(1);
+    UpdateControls();
     return true;
 }
 
@@ -122,6 +131,20 @@ bool CCRSSetupPage::OnKillActive() {
     UpdateSetup();
     SaveSettings();
     return true;
+}
+
+bool CCRSSetupPage::OnApply() {
+    // Without a script the report would be an empty page.
+    if (m_lastSelection < 0) {
+        CServices::message(m_scripts->count() == 0
+                               ? QStringLiteral("There is no custom report script yet. Write one with "
+                                                "Manage Custom Reports first.")
+                               : QStringLiteral("Please choose a custom report script."),
+                           MsgIcon::Information);
+        m_scripts->setFocus();
+        return false;
+    }
+    return CReportSetupPage::OnApply();
 }
 
 void CCRSSetupPage::OnCancel() {
@@ -176,8 +199,34 @@ void CCRSSetupPage::UpdateControls() {
 }
 
 void CCRSSetupPage::FillScriptList() {
+    const QListWidgetItem* chosen = m_lastSelection >= 0 ? m_scripts->item(m_lastSelection) : nullptr;
+    const QString current = chosen ? chosen->text() : QString();
     const QSignalBlocker quiet(m_scripts);
     FillScriptListBox(m_scripts);
+    // A script copied into the folder by hand is not in the index; it is listed after those that are.
+    QStringList listed;
+    for (int row = 0; row < m_scripts->count(); ++row)
+        listed << m_scripts->item(row)->text();
+    const QString folder = GetScriptFolder();
+    if (!folder.isEmpty()) {
+        const QFileInfoList files = QDir(folder).entryInfoList(
+            {QStringLiteral("*.CRS")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& file : files) {
+            const QString name = file.completeBaseName();
+            if (!listed.contains(name, Qt::CaseInsensitive) && !GetScriptFilePath(name).isEmpty()) {
+                m_scripts->addItem(name);
+                listed << name;
+            }
+        }
+    }
+    // The script chosen before stays chosen while it is still there.
+    m_lastSelection = current.isEmpty() ? -1 : int(listed.indexOf(current));
+    m_scripts->setCurrentRow(m_lastSelection);
+    if (!current.isEmpty() && m_lastSelection < 0) {
+        m_scriptText.clear();
+        m_valuesGiven = false;
+        ReleaseMaps();
+    }
 }
 
 void CCRSSetupPage::OnSelchangeScripts() {
@@ -236,6 +285,18 @@ void CCRSSetupPage::OnVariables() {
 void CCRSSetupPage::OnAllEntries() {
     ReadControls();
     UpdateControls();
+}
+
+void CCRSSetupPage::OnStartDateChange() {
+    ReadControls();
+    if (m_startDate.isValid() && m_endDate < m_startDate) m_endDate = m_startDate;
+    WriteControls();
+}
+
+void CCRSSetupPage::OnEndDateChange() {
+    ReadControls();
+    if (m_endDate.isValid() && m_startDate > m_endDate) m_startDate = m_endDate;
+    WriteControls();
 }
 
 void CCRSSetupPage::ReadControls() {

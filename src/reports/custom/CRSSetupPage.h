@@ -23,6 +23,7 @@ public:
     void CreateSetup(std::unique_ptr<CReportSetup>& out) override;
     bool OnSetActive() override;
     bool OnKillActive() override;
+    bool OnApply() override;
     void OnCancel() override;
 
     void LoadSettings();
@@ -44,6 +45,8 @@ private:
     void OnDblclkScripts();
     void OnVariables();
     void OnAllEntries();
+    void OnStartDateChange();
+    void OnEndDateChange();
     void FillScriptList();
     void ReadControls();
     void WriteControls();

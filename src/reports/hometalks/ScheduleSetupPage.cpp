@@ -124,10 +124,18 @@ CScheduleSetupPage::CScheduleSetupPage(CLumevoApp& app, QWidget* parent)
     colourLayout->addWidget(m_oddSwatch, 1, 1);
     colourLayout->addWidget(selectOdd, 1, 2);
 
-    auto* layout = new QVBoxLayout(this);
-    for (QGroupBox* group : {dates, miscellaneous, away, tentative, personal, colours})
-        layout->addWidget(group);
-    layout->addStretch(1);
+    // Two columns, so that the wizard with this page fits a small screen.
+    auto* left = new QVBoxLayout;
+    for (QGroupBox* group : {dates, away, tentative, colours})
+        left->addWidget(group);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    for (QGroupBox* group : {miscellaneous, personal})
+        right->addWidget(group);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right);
 
     // What the dialog's start-up does once: the custom assignment's name, the heading list, the palettes.
     const QString customName =

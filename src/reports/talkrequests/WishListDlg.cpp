@@ -97,8 +97,9 @@ CWishListDlg::CWishListDlg(CLumevoApp& app, QWidget* parent, std::function<void(
       m_strTempFile(CLumevoApp::MakeTempFilePath()) {
     setObjectName(QStringLiteral("WishListDlg"));
     setWindowTitle(QStringLiteral("Talk Request List"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A tool window of its owner: the window system keeps it above the main window.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setModal(false);
     m_strTalkFilter = m_app.LoadString(kNoFilter);
     m_dtNotHeardSince = CServices::clock().today();

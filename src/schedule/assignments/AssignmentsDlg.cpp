@@ -255,6 +255,8 @@ void CAssignmentsDlg::SetupGrid() {
     // Away rows are as high as the heading, date rows a little higher.
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->GetRowHeight(0));
     m_grid->SetPrintMarginInfo(1, 1, 1, 1, 1, 1, 1);
+    // The page header names what was printed, as the dialog's caption does.
+    m_grid->SetPrintTitle(windowTitle());
 }
 
 int CAssignmentsDlg::SelectedDuty() const {
