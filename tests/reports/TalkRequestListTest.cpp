@@ -128,6 +128,14 @@ TEST_F(TalkRequestListTest, TalksBookedFromTodayOnAreNotListed) {
     EXPECT_EQ(talks(filter()), (QList<int>{11, 12, 13, 20}));
 }
 
+TEST_F(TalkRequestListTest, ThePlaceholderTalksAreNeverOffered) {
+    addTalk(1000, QStringLiteral("To Be Arranged"), QDate(2010, 1, 1), QStringLiteral("NS"));
+    addTalk(9999, QString(), QDate(2010, 1, 1), QStringLiteral("NS"));
+    CTalkRequestFilter values = filter();
+    values.TalkLimit = QStringLiteral("9999");
+    EXPECT_EQ(talks(values), (QList<int>{11, 12, 13, 20}));
+}
+
 TEST_F(TalkRequestListTest, ATalkHeardOnTheChosenDateIsNotListed) {
     CTalkRequestFilter values = filter();
     values.NotHeardSince = QDate(2014, 1, 1);

@@ -37,7 +37,6 @@
 namespace {
 constexpr int WishListToggleCommand = 33035;
 constexpr int WishListFileNew = 57600;
-const QString kWishListTalk1000 = QStringLiteral("Talk # 1000 To Be Arranged");
 
 class WishListTray : public ITrayIcon {
 public:
@@ -225,12 +224,12 @@ TEST_F(WishListDlgTest, AFutureDateIsRefused) {
 TEST_F(WishListDlgTest, TheFiltersFollowTheCongregation) {
     startShown();
     EXPECT_EQ(talkTexts(), (QStringList{QStringLiteral("Talk # 11 Eleven"), QStringLiteral("Talk # 12 Theme"),
-                                        QStringLiteral("Talk # 13 Thirteen"), kWishListTalk1000}));
+                                        QStringLiteral("Talk # 13 Thirteen")}));
     // The speaker filter without a congregation has nobody to list.
     combo("filterKind")->setCurrentIndex(2);
     EXPECT_FALSE(combo("filterValue")->isEnabled());
     EXPECT_EQ(combo("filterValue")->count(), 0);
-    EXPECT_EQ(talkTexts().size(), 4);
+    EXPECT_EQ(talkTexts().size(), 3);
     combo("congregationFilter")->setCurrentText(QStringLiteral("North"));
     EXPECT_TRUE(combo("filterValue")->isEnabled());
     EXPECT_EQ(combo("filterValue")->currentText(), QStringLiteral("Adams"));
@@ -239,7 +238,7 @@ TEST_F(WishListDlgTest, TheFiltersFollowTheCongregation) {
     combo("congregationFilter")->setCurrentIndex(0);
     EXPECT_EQ(combo("filterKind")->currentIndex(), 0);
     EXPECT_FALSE(combo("filterValue")->isEnabled());
-    EXPECT_EQ(talkTexts().size(), 4);
+    EXPECT_EQ(talkTexts().size(), 3);
     combo("filterKind")->setCurrentIndex(1);
     EXPECT_TRUE(combo("filterValue")->isEnabled());
     EXPECT_FALSE(combo("filterValue")->currentText().isEmpty());
@@ -256,7 +255,8 @@ TEST_F(WishListDlgTest, RefreshDropsWhatNoLongerExistsAndTheSettingsAreWrittenAt
     EXPECT_EQ(combo("congregationFilter")->currentText(), QStringLiteral("<No filter>"));
     EXPECT_EQ(combo("congregationFilter")->count(), 2);
     EXPECT_EQ(combo("talkLimit")->currentText(), QStringLiteral("1000"));
-    EXPECT_EQ(talkTexts().first(), kWishListTalk1000);
+    // Descending: the placeholder 1000 within the limit is no talk to ask for.
+    EXPECT_EQ(talkTexts().first(), QStringLiteral("Talk # 12 Theme"));
     const QString temp = m_window->TempFilePath();
     EXPECT_TRUE(QFile::exists(temp));
     m_frame.reset();

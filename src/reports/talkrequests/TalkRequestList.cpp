@@ -5,6 +5,7 @@
 #include "Recordset.h"
 #include "Services.h"
 #include "TalkHistoryData.h"
+#include "TalkThemes.h"
 
 #include <QLocale>
 
@@ -167,6 +168,8 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
                 image = IsSet(talks.GetFieldValue(QStringLiteral("Digital Media"))) ? TalkImageMedia
                                                                                     : TalkImageNote;
             const QString numberText = talks.GetFieldValue(QStringLiteral("Talk Number"));
+            // The schedule's placeholders are in the titles table but are no talk to ask for.
+            if (CTalkThemes::IsPlaceholderTalk(numberText.toInt())) continue;
             auto record = std::make_unique<CTalkRequestRecord>();
             record->TalkNumber = numberText.toInt();
             record->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
