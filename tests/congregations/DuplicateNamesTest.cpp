@@ -160,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateNameCase{"CategoryDescription", DuplicateNameTest::newCategory,
                           "SELECT Count(*) FROM [Public Talk Categories] WHERE [Description]='Prayer'",
                           kDescriptionExists}),
-    [](const testing::TestParamInfo<DuplicateNameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DuplicateNameCase>& each) { return std::string(each.param.name); });
 
 } // namespace

@@ -181,4 +181,4 @@ INSTANTIATE_TEST_SUITE_P(
                            "Times New Roman", 12, true, 1.0},
         TextSnippetInkCase{"WrappedScaled", "Several words in a narrower scaled column of text",
                            "Courier New", 12, true, 0.6}),
-    [](const ::testing::TestParamInfo<TextSnippetInkCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextSnippetInkCase>& each) { return std::string(each.param.name); });

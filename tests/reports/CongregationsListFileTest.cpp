@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                 .dword(0)
                                                 .dword(0)
                                                 .bytes()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(CongregationsListFileTest, EmptySlotsOfTheSimpleListAndOfTalkNumbersAreSkipped) {
     auto simple = read(CongregationsFileBytes()
@@ -305,4 +305,4 @@ TEST_P(CongregationsFileRoundTripTest, SavedAndReopenedGivesTheSameBytesAndGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CongregationsFileRoundTripTest, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+                         [](const auto& each) { return "Mode" + std::to_string(each.param); });

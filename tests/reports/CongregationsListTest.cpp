@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CongregationsListMonthsCase{"LeapDay", QDate(2024, 2, 29), 12, QDate(2023, 2, 28)},
                       CongregationsListMonthsCase{"IntoLastYear", QDate(2024, 1, 15), 2, QDate(2023, 11, 15)},
                       CongregationsListMonthsCase{"ThreeYears", QDate(2024, 3, 10), 36, QDate(2021, 3, 10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(CongregationsListTest, DateChecksSortTheTalksByTheLocalHistory) {
     addCongregation(QStringLiteral("North"));
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Talks, CongregationsListJoinTest,
                                            CongregationsListJoinCase{"One", 1, {1}},
                                            CongregationsListJoinCase{"Thirty", 30, {15, 15}},
                                            CongregationsListJoinCase{"ThirtyOne", 31, {15, 15, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(CongregationsListTest, TalkNumbersShowTheirSpeakersAndNoneWithSeparatorsBetweenAndAfter) {
     addTitle(15, QStringLiteral("Fifteen"));

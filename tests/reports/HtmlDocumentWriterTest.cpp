@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlWriterCase{"WriteLinesKeepsEmptyPiecesAsBlanks",
                        [](CHtmlDocumentWriter& w) { w.WriteLines(QStringLiteral("a\n\nb")); },
                        "a\r\n \r\nb\r\n"}),
-    [](const ::testing::TestParamInfo<HtmlWriterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HtmlWriterCase>& each) { return std::string(each.param.name); });
 
 TEST(HtmlDocumentWriterLinesTest, SplitsAtEveryLineFeed) {
     QStringList lines{QStringLiteral("old")};

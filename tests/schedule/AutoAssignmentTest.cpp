@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        AutoAssignOptionsOf(R::Chairman, 0, false, false, 2, true),
                        {"A", "B", "C"}}),
-    [](const ::testing::TestParamInfo<AutoAssignCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AutoAssignCase>& each) { return std::string(each.param.name); });
 
 TEST(AutoAssignmentTest, RotationBeginsAtTheStartingNameAndPickingCycles) {
     QStringList rotation;

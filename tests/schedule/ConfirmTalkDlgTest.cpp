@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmTalkAnswerTest,
                          ::testing::Values(ConfirmTalkCase{"Yes", ConfirmAnswer::Yes, "1"},
                                            ConfirmTalkCase{"No", ConfirmAnswer::No, "0"},
                                            ConfirmTalkCase{"Escape", ConfirmAnswer::Escape, "0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(ConfirmTalkDlgTest, WithoutDetailsTheDialogEndsAtOnceWithCancel) {
     CConfirmTalkDlg dialog;

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConflictCase{"InterpreterWithBrothersTakesPart",
                      ConflictDate({{R::Interpreter, "X"}, {R::Chairman, "X"}}),
                      {"2,3", "2,4"}}),
-    [](const ::testing::TestParamInfo<ConflictCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ConflictCase>& each) { return std::string(each.param.name); });
 
 TEST(ConflictMarkingTest, ARunForgetsTheMarksOfTheLastOne) {
     CAssignmentRows rows = BuildAssignmentRows({ConflictDate({{R::Chairman, "X"}, {R::Reader, "X"}})});

@@ -184,7 +184,7 @@ TEST_P(CreateAssignmentConflictTest, TheDuplicateSettingDecidesWhetherConflictsA
 INSTANTIATE_TEST_SUITE_P(Settings, CreateAssignmentConflictTest,
                          ::testing::Values(CreateAssignmentConflictCase{"DuplicateOff", 0, false},
                                            CreateAssignmentConflictCase{"DuplicateOn", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(CreateAssignmentDlgTest, AFailingWriteIsShownAndTheDialogStaysOpen) {
     rawSql("CREATE TRIGGER RefuseInsert BEFORE INSERT ON [Home Talks] BEGIN SELECT RAISE(ABORT, 'refused'); "

@@ -348,7 +348,9 @@ TEST_P(EntryCommandsDeleteTest, DeleteAsksBySchemeAndSendsItsKind) {
     for (const MessageRequest& request : messages().requests())
         asked << request.stringId;
     EXPECT_EQ(asked, c.question ? QList<int>{c.question} : QList<int>());
-    if (c.question) EXPECT_EQ(messages().requests().first().icon, MsgIcon::Question);
+    if (c.question) {
+        EXPECT_EQ(messages().requests().first().icon, MsgIcon::Question);
+    }
     EXPECT_EQ(verbs(), c.verb ? QStringList{QString::fromLatin1(c.verb)} : QStringList());
     EXPECT_EQ(homeRows().size(), c.homeRowsLeft);
     EXPECT_EQ(awayRows().size(), c.awayRowsLeft);
@@ -356,7 +358,9 @@ TEST_P(EntryCommandsDeleteTest, DeleteAsksBySchemeAndSendsItsKind) {
     EXPECT_EQ(page().CurrentEntry() == nullptr, deleted);
     EXPECT_EQ(page().Schedule().m_nScheduleCount, deleted ? count - 1 : count);
     EXPECT_EQ(child("newEntry")->isVisibleTo(m_page), deleted);
-    if (deleted && c.mode == 0) EXPECT_EQ(talk("12").NotGivenSinceHeard, 1) << "read anew";
+    if (deleted && c.mode == 0) {
+        EXPECT_EQ(talk("12").NotGivenSinceHeard, 1) << "read anew";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCmdDeleteCase{"OneAwayTalk", 1, 1, IDYES, 0, "deleteawaytalk", 2, 1},
                       EntryCmdDeleteCase{"TwoAwayTalks", 1, 2, IDYES, 12053, "deleteawaytalk", 2, 1},
                       EntryCmdDeleteCase{"TwoAwayTalksKept", 1, 2, IDNO, 12053, nullptr, 2, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(EntryCommandsTest, NextOnTheLastDateSavesSaysSoAndStays) {
     addHomeRow(kEntryCmdMarch3, 12, QStringLiteral("Sam"), QStringLiteral("North"));

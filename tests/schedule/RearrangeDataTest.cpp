@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Move or swap away talk assignment from %1 to %2."},
                       RearrangeActionCase{"OwnDay", false, kRearrangeMarch17, RearrangeNothing,
                                           "No action will be performed."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(RearrangeDataTest, AHomeMoveChangesOnlyItsDate) {
     addFullHomeRow(kRearrangeMarch17, 12, QStringLiteral("Sam"), QStringLiteral("a"), "7:30 PM", 0);
@@ -224,7 +224,7 @@ TEST_P(RearrangeHomeSwapTest, TheTalkAndTheTickedDutiesChangePlaces) {
 INSTANTIATE_TEST_SUITE_P(Boxes, RearrangeHomeSwapTest,
                          ::testing::Values(RearrangeSwapCase{"NoBoxTicked", false},
                                            RearrangeSwapCase{"ChairmanTicked", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(RearrangeDataTest, TheSwapStatementNamesTheTickedDutiesInBoxOrder) {
     CRearrangeRecord from;

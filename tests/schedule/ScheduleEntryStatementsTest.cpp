@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ScheduleEntryStoredNameTest,
                                            ScheduleEntryNameCase{"SingleBlankKept", QStringLiteral(" "),
                                                                  QStringLiteral(" ")},
                                            ScheduleEntryNameCase{"EmptyStaysEmpty", QString(), QString()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 struct ScheduleEntryTimeCase {
     const char* name;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ScheduleEntryStoredTimeTest,
                                            ScheduleEntryTimeCase{"EveningOverride", 1, 1, QTime(19, 5),
                                                                  "7:05 PM"},
                                            ScheduleEntryTimeCase{"FullHour", 0, 1, QTime(10, 0), "10 AM"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 class ScheduleEntrySaveTest : public ScheduleTest {};
 
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NextHome", false, 0, true,
             "SELECT TOP 1 [Last Given] FROM [Home Talks] WHERE ((([Last Given]) > #2024 05 19#)) "
             "ORDER BY [Last Given]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(ScheduleEntrySaveTest, NeighboursComeFromTheModesOwnTable) {
     addHomeRow(QDate(2024, 3, 3), 12);

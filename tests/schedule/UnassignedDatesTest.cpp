@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeetingWalkCase{"MondayIsIndexOne", QDate(2024, 3, 10), QDate(2024, 3, 11), 1, {QDate(2024, 3, 11)}},
         MeetingWalkCase{"DayOutsideTheWeekGivesNone", QDate(2024, 3, 10), QDate(2024, 4, 10), 7, {}},
         MeetingWalkCase{"NoSelectedDayGivesNone", QDate(2024, 3, 10), QDate(2024, 4, 10), -1, {}}),
-    [](const ::testing::TestParamInfo<MeetingWalkCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MeetingWalkCase>& each) { return std::string(each.param.name); });
 
 class UnassignedDatesTest : public ScheduleTest {
 protected:

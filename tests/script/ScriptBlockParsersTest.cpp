@@ -88,7 +88,7 @@ const BlockCase kBlockCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ScriptBlockTable, ::testing::ValuesIn(kBlockCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ScriptBlockParsersTest, TakeCommaItemSkipsQuotedCommas) {
     QString text = "a IS \"x,y\", b, c";

@@ -59,7 +59,7 @@ const ClauseCase kClauseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Clauses, ScriptClauseTable, ::testing::ValuesIn(kClauseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 struct OperatorCase {
     const char* name;
@@ -89,7 +89,7 @@ const OperatorCase kClauseOperatorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Operators, ScriptOperatorTable, ::testing::ValuesIn(kClauseOperatorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 // The tokens, connectives in brackets.
 QString ClausesDescribe(const std::vector<ClauseToken>& tokens) {
@@ -125,7 +125,7 @@ const SplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Splits, ScriptClauseSplitTable, ::testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ScriptClausesTest, ParserSplitsAWordEndingInNot) {
     QStringList stored, validated;
@@ -157,7 +157,7 @@ const MaskCase kMaskCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Masks, ScriptMaskTable, ::testing::ValuesIn(kMaskCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ScriptClausesTest, TitleScriptName) {
     CScriptLineParser parser;

@@ -81,7 +81,7 @@ const DispatchCase kLineDispatchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptDispatchTable, ::testing::ValuesIn(kLineDispatchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ScriptLineDispatchTest, RequiresIsRejectedOutsideEditorMode) {
     CScriptLineParser parser;
@@ -128,7 +128,7 @@ const NestingCase kNestingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Nesting, ScriptNestingTable, ::testing::ValuesIn(kNestingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ScriptLineDispatchTest, DeepNestingIsRefused) {
     QStringList lines;

@@ -122,7 +122,7 @@ const RangeCase kRangeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ScriptLoopRangeTable, ::testing::ValuesIn(kRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(ScriptLoopSourcesOptions, OptionLoopValues) {
     CScriptCommand command;
