@@ -1,3 +1,4 @@
+#include "ReportFileBytes.h"
 #include "ReportsFixture.h"
 
 #include "Archive.h"
@@ -11,56 +12,14 @@
 namespace {
 constexpr int LimitsReadError = 330954;
 
-// The bytes of a report file, put together by hand.
-class LimitsFileBytes {
-public:
-    LimitsFileBytes() { m_buffer.open(QIODevice::WriteOnly | QIODevice::Append); }
-    LimitsFileBytes& dword(quint32 value) {
-        m_archive.WriteDword(value);
-        return *this;
-    }
-    LimitsFileBytes& dwords(int count, quint32 value) {
-        for (int i = 0; i < count; ++i)
-            dword(value);
-        return *this;
-    }
-    LimitsFileBytes& text(const QString& value = QString()) {
-        m_archive.WriteString(value);
-        return *this;
-    }
-    LimitsFileBytes& texts(int count) {
-        for (int i = 0; i < count; ++i)
-            text(QStringLiteral("L%1").arg(i));
-        return *this;
-    }
-    LimitsFileBytes& list(const QStringList& values) {
-        m_archive.WriteStringArray(values);
-        return *this;
-    }
-    LimitsFileBytes& date() {
-        m_archive.WriteDate(QDateTime(QDate(2024, 3, 3), QTime(0, 0)));
-        return *this;
-    }
-    LimitsFileBytes& count(quint64 value) {
-        m_archive.WriteCount(value);
-        return *this;
-    }
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-    QBuffer m_buffer{&m_bytes};
-    CArchive m_archive{&m_buffer, CArchive::store};
-};
-
 // A Talks Annual Review of the years, up to its row count.
-LimitsFileBytes& ReviewHead(LimitsFileBytes& file, quint32 lines, quint32 yearMax, quint32 yearMin) {
+ReportFileBytes& ReviewHead(ReportFileBytes& file, quint32 lines, quint32 yearMax, quint32 yearMin) {
     file.dword(130).dword(8).dword(lines).dword(1).dword(0).dword(0).dword(1).dword(0);
     return file.dword(yearMax).dword(yearMin).dword(0);
 }
 
 // A review row of talk 3 over that many years, each given once.
-void ReviewRow(LimitsFileBytes& file, int years) {
+void ReviewRow(ReportFileBytes& file, int years) {
     file.dword(1).dword(3).dword(quint32(years)).text(QStringLiteral("Three")).count(quint64(years));
     file.dwords(years, 1);
     QStringList names;
@@ -73,13 +32,13 @@ void ReviewRow(LimitsFileBytes& file, int years) {
 
 // A review of the years without rows.
 QByteArray ReviewWithoutRows(quint32 yearMax, quint32 yearMin) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     return ReviewHead(file, 0, yearMax, yearMin).dword(0).bytes();
 }
 
 // A review of 2023 and 2024 with one row of the years.
 QByteArray ReviewOfOneRow(quint32 lines, int years) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     ReviewHead(file, lines, 2024, 2023).dword(1);
     ReviewRow(file, years);
     return file.bytes();
@@ -87,7 +46,7 @@ QByteArray ReviewOfOneRow(quint32 lines, int years) {
 
 // Talks List with the number column only, one row of talk 3.
 QByteArray TalksList(quint32 lines) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130).dword(1).text(QStringLiteral("Talks List")).dword(lines).dword(1);
     file.dwords(3, 0).dword(1).dwords(10, 0);
     file.dword(1).dword(1).dword(3);
@@ -96,7 +55,7 @@ QByteArray TalksList(quint32 lines) {
 
 // Talks By Category of one category with one talk: three lines.
 QByteArray TalksByCategory(quint32 lines) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130)
         .dword(0)
         .text(QStringLiteral("Talks By Category"))
@@ -115,7 +74,7 @@ QByteArray TalksByCategory(quint32 lines) {
 }
 
 QByteArray Hospitality(quint32 lines) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130).dword(5).text(QStringLiteral("Hospitality List")).dword(lines).dword(1);
     file.dwords(6, 1).dword(1);
     file.dword(1).dword(1).date().text(QStringLiteral("Ann")).text(QStringLiteral("North")).text();
@@ -126,7 +85,7 @@ QByteArray AwayTalks(quint32 lines, int memos) {
     QStringList labels;
     for (int i = 0; i < memos; ++i)
         labels << QStringLiteral("Memo %1").arg(i);
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130).dword(2).text(QStringLiteral("Away Talks")).dword(lines).dword(1);
     file.dwords(6, 0).dword(0x02FF0000).dwords(6, 1).texts(8).list(labels);
     file.dword(1).dword(1).dword(3).text(QStringLiteral("Three")).text(QStringLiteral("East"));
@@ -136,7 +95,7 @@ QByteArray AwayTalks(quint32 lines, int memos) {
 
 // Home Talks of one entry without away talks.
 QByteArray HomeTalks(quint32 lines) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130).dword(4).text(QStringLiteral("Home Talks")).dword(lines).dword(1);
     file.dwords(11, 0).dword(0).dword(0).dword(0x02FF0000).dwords(6, 1).texts(12).dword(0).dword(0);
     file.dword(1).dword(1).date().texts(9).dword(0).dword(0);
@@ -145,7 +104,7 @@ QByteArray HomeTalks(quint32 lines) {
 
 // A Talks Summary of that many meeting dates and one row without talks: one line.
 QByteArray TalksSummary(quint32 lines, int dates) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130).dword(6).text(QStringLiteral("Talks Summary")).dword(lines).dword(1);
     file.dword(0).dword(0).dword(1).dword(2024).dword(0).dword(0x02FF0000).count(quint64(dates));
     file.dwords(dates, 20240303).texts(8);
@@ -155,7 +114,7 @@ QByteArray TalksSummary(quint32 lines, int dates) {
 
 // A Congregations List of the mode with one row.
 QByteArray Congregations(quint32 lines, quint32 mode) {
-    LimitsFileBytes file;
+    ReportFileBytes file;
     file.dword(130).dword(3).text(QStringLiteral("Congregations List")).dword(lines).dword(1);
     file.dword(1).dword(1).dword(0).dword(mode).dword(0).dword(12).dword(0).texts(16);
     if (mode != 0) file.list({QStringLiteral("North")});

@@ -1,3 +1,4 @@
+#include "ReportFileBytes.h"
 #include "ReportsFixture.h"
 
 #include "Archive.h"
@@ -13,49 +14,6 @@
 namespace {
 constexpr int ReportFileSave = 57603, ReportFileSaveAs = 57604;
 constexpr int ReportFileReadError = 330954, ReportFileWriteError = 330955;
-
-// The bytes of a report file, put together by hand.
-class ReportFileBytes {
-public:
-    ReportFileBytes& dword(quint32 value) {
-        archive().WriteDword(value);
-        return *this;
-    }
-    ReportFileBytes& text(const QString& value) {
-        archive().WriteString(value);
-        return *this;
-    }
-    // A string in the 8-bit form: a one-byte length and the bytes.
-    ReportFileBytes& narrowText(const QByteArray& value) {
-        archive().WriteByte(quint8(value.size()));
-        archive().WriteBytes(value);
-        return *this;
-    }
-    ReportFileBytes& date(const QDate& value) {
-        archive().WriteDate(QDateTime(value, QTime(0, 0)));
-        return *this;
-    }
-    // The setup of 1 to 31 March 2024 without Display All, after the line count.
-    ReportFileBytes& marchSetup() {
-        for (const quint32 part : {1u, 1u, 3u, 2024u, 31u, 3u, 2024u, 0u})
-            dword(part);
-        return *this;
-    }
-    QByteArray bytes() const { return m_bytes; }
-
-private:
-    CArchive& archive() {
-        if (!m_buffer) {
-            m_buffer = std::make_unique<QBuffer>(&m_bytes);
-            m_buffer->open(QIODevice::WriteOnly | QIODevice::Append);
-            m_archive = std::make_unique<CArchive>(m_buffer.get(), CArchive::store);
-        }
-        return *m_archive;
-    }
-    QByteArray m_bytes;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<CArchive> m_archive;
-};
 
 QByteArray ReportFileGolden() {
     return QByteArray::fromHex("82000000"

@@ -1,3 +1,4 @@
+#include "ReportFileBytes.h"
 #include "ReportsFixture.h"
 
 #include "Archive.h"
@@ -12,47 +13,13 @@
 namespace {
 constexpr int SummaryFileReadError = 330954;
 
-// Bytes put together by hand, as a report file holds them.
-class SummaryFileBytes {
-public:
-    SummaryFileBytes() { m_buffer.open(QIODevice::WriteOnly | QIODevice::Append); }
-    SummaryFileBytes& dword(quint32 value) {
-        m_archive.WriteDword(value);
-        return *this;
-    }
-    SummaryFileBytes& text(const QString& value) {
-        m_archive.WriteString(value);
-        return *this;
-    }
-    SummaryFileBytes& texts(const QStringList& values) {
-        m_archive.WriteStringArray(values);
-        return *this;
-    }
-    SummaryFileBytes& dwords(const QList<quint32>& values) {
-        m_archive.WriteCount(quint64(values.size()));
-        for (const quint32 value : values)
-            m_archive.WriteDword(value);
-        return *this;
-    }
-    SummaryFileBytes& date(const QDate& value) {
-        m_archive.WriteDate(QDateTime(value, QTime(0, 0)));
-        return *this;
-    }
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-    QBuffer m_buffer{&m_bytes};
-    CArchive m_archive{&m_buffer, CArchive::store};
-};
-
 // A Talks Summary of 2023 with its labels, up to the row count.
-void TalksFileSummaryStart(SummaryFileBytes& bytes, quint32 version, quint32 lines,
+void TalksFileSummaryStart(ReportFileBytes& bytes, quint32 version, quint32 lines,
                            bool tentativeFields = true) {
     bytes.dword(version).dword(6).text(QStringLiteral("Talks Summary")).dword(lines).dword(1);
     bytes.dword(1).dword(0).dword(1).dword(2023);
     if (tentativeFields) bytes.dword(1).dword(0x020000FF);
-    bytes.dwords({20230305, 20230312});
+    bytes.countedDwords({20230305, 20230312});
     for (const char* label : {"Title", "Date", "HS", "HN", "HC", "AS", "AN", "AC"})
         bytes.text(QLatin1String(label));
 }
@@ -125,7 +92,7 @@ TEST_F(TalksReportFilesTest, ASummaryIsWrittenFieldByField) {
     auto document = typedDocument(6, std::move(setup));
     ASSERT_TRUE(document->OnNewDocument());
 
-    SummaryFileBytes expected;
+    ReportFileBytes expected;
     TalksFileSummaryStart(expected, 130, 2);
     expected.dword(2);
     expected.dword(1)
@@ -134,10 +101,10 @@ TEST_F(TalksReportFilesTest, ASummaryIsWrittenFieldByField) {
         .text(QStringLiteral("Home"))
         .text(QStringLiteral("12"));
     expected.text(QStringLiteral("HC")).dword(1).dword(1);
-    expected.texts({QStringLiteral("Away")})
-        .texts({QStringLiteral("45")})
-        .texts({QStringLiteral("AC")})
-        .dwords({0});
+    expected.list({QStringLiteral("Away")})
+        .list({QStringLiteral("45")})
+        .list({QStringLiteral("AC")})
+        .countedDwords({0});
     expected.dword(1).date(QDate(2023, 3, 12)).dword(0).dword(0);
     const QByteArray bytes = store(*document);
     EXPECT_EQ(bytes.toHex(' '), expected.bytes().toHex(' '));
@@ -145,14 +112,14 @@ TEST_F(TalksReportFilesTest, ASummaryIsWrittenFieldByField) {
 }
 
 TEST_F(TalksReportFilesTest, ASummaryAtTheCurrentVersionReadsAndWritesBackByteForByte) {
-    SummaryFileBytes bytes;
+    ReportFileBytes bytes;
     TalksFileSummaryStart(bytes, 130, 3);
     bytes.dword(2);
     bytes.dword(1).date(QDate(2023, 3, 5)).dword(1).text(QStringLiteral("Home")).text(QString());
     bytes.text(QStringLiteral("HC")).dword(1).dword(1);
-    bytes.texts({QStringLiteral("A1"), QStringLiteral("A2")})
-        .texts({QStringLiteral("45"), QStringLiteral("9999")});
-    bytes.texts({QStringLiteral("C1"), QStringLiteral("C2")}).dwords({1, 0});
+    bytes.list({QStringLiteral("A1"), QStringLiteral("A2")})
+        .list({QStringLiteral("45"), QStringLiteral("9999")});
+    bytes.list({QStringLiteral("C1"), QStringLiteral("C2")}).countedDwords({1, 0});
     bytes.dword(1).date(QDate(2023, 3, 12)).dword(0).dword(0);
     auto document = open(bytes.bytes());
     ASSERT_NE(document, nullptr);
@@ -171,14 +138,14 @@ TEST_F(TalksReportFilesTest, ASummaryAtTheCurrentVersionReadsAndWritesBackByteFo
 }
 
 TEST_F(TalksReportFilesTest, ASummaryBeforeVersion106HasNoTentativeFields) {
-    SummaryFileBytes bytes;
+    ReportFileBytes bytes;
     TalksFileSummaryStart(bytes, 105, 2, false);
     bytes.dword(1);
     bytes.dword(1).date(QDate(2023, 3, 5)).dword(1).text(QStringLiteral("Home")).text(QStringLiteral("12"));
     bytes.text(QStringLiteral("HC")).dword(1);
-    bytes.texts({QStringLiteral("A1"), QStringLiteral("A2")})
-        .texts({QStringLiteral("45"), QStringLiteral("46")});
-    bytes.texts({QStringLiteral("C1"), QStringLiteral("C2")});
+    bytes.list({QStringLiteral("A1"), QStringLiteral("A2")})
+        .list({QStringLiteral("45"), QStringLiteral("46")});
+    bytes.list({QStringLiteral("C1"), QStringLiteral("C2")});
     auto document = open(bytes.bytes());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetVersion(), 105);
@@ -204,15 +171,15 @@ class TalksSummaryDamageTest : public TalksReportFilesTest,
                                public ::testing::WithParamInterface<TalksFileDamageCase> {};
 
 TEST_P(TalksSummaryDamageTest, GivesTheReadError) {
-    SummaryFileBytes bytes;
+    ReportFileBytes bytes;
     if (GetParam().noSetup) {
         bytes.dword(130).dword(6).text(QStringLiteral("Talks Summary")).dword(1).dword(0).dword(0);
     } else {
         TalksFileSummaryStart(bytes, 130, 2);
         bytes.dword(1).dword(1).date(QDate(2023, 3, 5)).dword(0).dword(1);
-        bytes.texts({QStringLiteral("A1"), QStringLiteral("A2")})
-            .texts({QStringLiteral("45"), QStringLiteral("46")});
-        bytes.texts(GetParam().congregations).dwords(GetParam().tentative);
+        bytes.list({QStringLiteral("A1"), QStringLiteral("A2")})
+            .list({QStringLiteral("45"), QStringLiteral("46")});
+        bytes.list(GetParam().congregations).countedDwords(GetParam().tentative);
     }
     EXPECT_EQ(open(bytes.bytes()), nullptr);
     EXPECT_EQ(messageIds(), QStringList{QString::number(SummaryFileReadError)});
@@ -247,11 +214,17 @@ TEST_F(TalksReportFilesTest, AReviewHasNoNameAndItsLastYearFirst) {
     EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("82000000"
                                                      "08000000"
                                                      "01000000")));
-    SummaryFileBytes expected;
+    ReportFileBytes expected;
     expected.dword(130).dword(8).dword(1).dword(1).dword(1).dword(0).dword(1).dword(1).dword(2023).dword(
         2022);
-    expected.dword(2).dword(1).dword(1).dword(1).dword(2).text(QStringLiteral("Theme 1")).dwords({0, 2});
-    expected.texts({QString(), QStringLiteral("Late")}).texts({QString(), QStringLiteral("South")});
+    expected.dword(2)
+        .dword(1)
+        .dword(1)
+        .dword(1)
+        .dword(2)
+        .text(QStringLiteral("Theme 1"))
+        .countedDwords({0, 2});
+    expected.list({QString(), QStringLiteral("Late")}).list({QString(), QStringLiteral("South")});
     expected.dword(1).date(QDate(2023, 9, 10));
     EXPECT_EQ(bytes.toHex(' '), expected.bytes().toHex(' '));
 
@@ -289,10 +262,10 @@ TEST_F(TalksReportFilesTest, AReviewWithAHomeTalkOnTheZeroDateReopens) {
 }
 
 TEST_F(TalksReportFilesTest, AReviewRowWithFewerCountsThanYearsGivesTheReadError) {
-    SummaryFileBytes bytes;
+    ReportFileBytes bytes;
     bytes.dword(130).dword(8).dword(1).dword(1).dword(0).dword(0).dword(1).dword(1).dword(2023).dword(2022);
-    bytes.dword(0).dword(1).dword(1).dword(2).text(QStringLiteral("Theme 1")).dwords({0});
-    bytes.texts({QString(), QString()}).texts({QString(), QString()});
+    bytes.dword(0).dword(1).dword(1).dword(2).text(QStringLiteral("Theme 1")).countedDwords({0});
+    bytes.list({QString(), QString()}).list({QString(), QString()});
     EXPECT_EQ(open(bytes.bytes()), nullptr);
     EXPECT_EQ(messageIds(), QStringList{QString::number(SummaryFileReadError)});
 }
