@@ -1,9 +1,10 @@
+#include "ArchiveDate.h"
 #include "DCWrapper.h"
-#include "DateFormatter.h"
 #include "FormatUtility.h"
 #include "LumevoApp.h"
 #include "MainWindowHost.h"
 #include "ScriptPageLayout.h"
+#include "ScriptParser.h"
 #include "Services.h"
 
 #include <QImage>
@@ -40,7 +41,11 @@ void CScriptPageLayout::FormatRunDate(QString& text, int source, bool shortForm,
             text = app ? app->LoadString(12610) : QString();
             return;
         }
-        date = CDateFormatter::ParseDateText(period, QLocale()).date();
+        // The period is held as a script date literal ("#yyyy mm dd#").
+        const CArchiveDate literal = CScriptParser::ParseDateLiteral(period);
+        QTime time;
+        if (literal.status != CArchiveDate::valid || !CArchiveDate::FromOleDate(literal.value, date, time))
+            date = QDate();
     } else {
         date = CServices::clock().today();
     }
