@@ -1,3 +1,4 @@
+#include "Archive.h"
 #include "ChildFrame.h"
 #include "CustomReportSetup.h"
 #include "DefaultDatabaseBuilder.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
@@ -205,4 +207,29 @@ TEST_F(ScriptViewWiringTest, ANewCustomReportMeasuresItsPictureAndTabStopsAgains
     EXPECT_NE(stops, QStringLiteral("0"));
     EXPECT_TRUE(CLumevoApp::GetClipboardText().endsWith(stops + QStringLiteral("\r\n")))
         << CLumevoApp::GetClipboardText().toStdString();
+}
+
+TEST_F(ScriptViewWiringTest, AScriptThatIncludesItselfPrintsOnceOnLoadAndRefresh) {
+    openDatabase();
+    const QString script = QStringLiteral("TEXT \"Once\"\r\nEOL\r\nINCLUDE \"Self\"\r\n");
+    const QDir folder(QDir(app().GetWorkingFolder()).filePath(QStringLiteral("Scripts")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    {
+        QFile file(folder.filePath(QStringLiteral("Self.CRS")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CArchive ar(&file, CArchive::store);
+        ar.WriteString(script);
+    }
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    CLumevoDoc document(app(), types);
+    document.SetReportType(CLumevoDoc::CustomReportType);
+    document.SetReportName(QStringLiteral("Self"));
+    CCustomReportSetup setup;
+    setup.ScriptText = script;
+    for (const char* run : {"load", "refresh"}) {
+        document.LoadCustomReport(&setup);
+        EXPECT_TRUE(document.OnCommand(57634));
+        EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Once\r\n")) << run;
+    }
+    EXPECT_TRUE(messages().requests().isEmpty());
 }

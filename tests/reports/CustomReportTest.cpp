@@ -323,7 +323,7 @@ TEST_F(CustomReportTest, TheLoaderHandsTheViewItsDataInOrderAndTheMapsOnlyOnce) 
                            QStringLiteral("SetReportData #2024 03 01# #2024 03 31#"),
                            QStringLiteral("SetLocalCongregation"), QStringLiteral("SetScriptText TEXT x"),
                            QStringLiteral("SetPageSetup"), QStringLiteral("SetFitToPage 0"),
-                           QStringLiteral("ParseScript"), QStringLiteral("SetReportTitle Mine"),
+                           QStringLiteral("SetReportTitle Mine"), QStringLiteral("ParseScript"),
                            QStringLiteral("RecalcPageLayout")}));
     m_factory.log.calls.clear();
     document->RefreshReport(false);

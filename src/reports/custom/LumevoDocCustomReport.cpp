@@ -60,8 +60,9 @@ void CLumevoDoc::LoadCustomReport(CReportSetup* reportSetup) {
     // The run measures pictures and tab stops against the page, so it needs the page first.
     view->SetPageSetup(paperSize, orientation, margins);
     view->SetFitToPage(false);
-    view->ParseScript();
+    // The run reads the title to keep the script from including itself.
     view->SetReportTitle(m_reportName);
+    view->ParseScript();
     view->RecalcPageLayout();
 }
 
