@@ -103,6 +103,7 @@ void CScriptPageLayout::OpenPage(CScriptRenderState& state) {
     StartPageLayout(state);
     page->StartState.ClearLine();
     page->StartState.AssignFrom(state);
+    page->StartTabPitch = TabPitch;
     Pages.push_back(std::move(page));
     // The start state keeps the content top: drawing adds the header itself.
     if (PrintHeader) state.Y += HeaderHeight;
@@ -137,6 +138,7 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
     StartPageLayout(RenderState);
     first->StartState.ClearLine();
     first->StartState.AssignFrom(RenderState);
+    first->StartTabPitch = TabPitch;
     CDisplayPage* firstPage = first.get();
     Pages.push_back(std::move(first));
 
