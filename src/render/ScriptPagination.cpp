@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRect>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,22 @@ std::unique_ptr<QImage> ScriptPaginationScratch(double pxPerMmX, double pxPerMmY
     image->setDotsPerMeterY(int(pxPerMmY * 1000 + 0.5));
     image->fill(Qt::white);
     return image;
+}
+
+// A line moved onto a new page starts there in the style it started in, not the one it ends in.
+void ScriptPaginationLineStyle(CScriptRenderState& pageStart, const CScriptRenderState& lineStart) {
+    const QRect bounds = pageStart.Bounds;
+    const int x = pageStart.X;
+    const double y = pageStart.Y;
+    const int bandTop = pageStart.BandTop;
+    const std::vector<double> lineTops = pageStart.LineTops;
+    pageStart.ClearLine();
+    pageStart.AssignFrom(lineStart);
+    pageStart.Bounds = bounds;
+    pageStart.X = x;
+    pageStart.Y = y;
+    pageStart.BandTop = bandTop;
+    pageStart.LineTops = lineTops;
 }
 
 } // namespace
@@ -161,12 +179,19 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
         app->GetRenderProgressWnd().SetProgress(1, 0);
     }
     QList<CScriptCommand*> pendingLine;
+    CScriptRenderState lineStart;
+    lineStart.Reset();
     const int count = ExecutedCommands ? int(ExecutedCommands->size()) : 0;
     for (int i = 0; i < count; ++i) {
         CScriptCommand* command = ExecutedCommands->at(i);
         if (command) {
+            if (pendingLine.isEmpty()) {
+                lineStart.ClearLine();
+                lineStart.AssignFrom(RenderState);
+            }
             if (!LayoutCommand(command)) {
                 OpenPage(RenderState);
+                ScriptPaginationLineStyle(Pages.back()->StartState, lineStart);
                 LayoutCommand(command);
             }
             RecordCommand(Pages.back().get(), pendingLine, command);
