@@ -15,6 +15,8 @@ public:
     CDisplayPage& operator=(const CDisplayPage&) = delete;
 
     CScriptRenderState StartState;
+    // The tab pitch in force at the top of the page (unscaled device pixels); 0: the default.
+    int StartTabPitch = 0;
     QList<CScriptCommand*> Commands;
 
     void AddCommand(CScriptCommand* command) { Commands.append(command); }

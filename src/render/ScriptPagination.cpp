@@ -1,13 +1,16 @@
+#include "ArchiveDate.h"
 #include "DCWrapper.h"
-#include "DateFormatter.h"
 #include "FormatUtility.h"
 #include "LumevoApp.h"
 #include "MainWindowHost.h"
 #include "ScriptPageLayout.h"
+#include "ScriptParser.h"
 #include "Services.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRect>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,22 @@ std::unique_ptr<QImage> ScriptPaginationScratch(double pxPerMmX, double pxPerMmY
     image->setDotsPerMeterY(int(pxPerMmY * 1000 + 0.5));
     image->fill(Qt::white);
     return image;
+}
+
+// A line moved onto a new page starts there in the style it started in, not the one it ends in.
+void ScriptPaginationLineStyle(CScriptRenderState& pageStart, const CScriptRenderState& lineStart) {
+    const QRect bounds = pageStart.Bounds;
+    const int x = pageStart.X;
+    const double y = pageStart.Y;
+    const int bandTop = pageStart.BandTop;
+    const std::vector<double> lineTops = pageStart.LineTops;
+    pageStart.ClearLine();
+    pageStart.AssignFrom(lineStart);
+    pageStart.Bounds = bounds;
+    pageStart.X = x;
+    pageStart.Y = y;
+    pageStart.BandTop = bandTop;
+    pageStart.LineTops = lineTops;
 }
 
 } // namespace
@@ -40,7 +59,11 @@ void CScriptPageLayout::FormatRunDate(QString& text, int source, bool shortForm,
             text = app ? app->LoadString(12610) : QString();
             return;
         }
-        date = CDateFormatter::ParseDateText(period, QLocale()).date();
+        // The period is held as a script date literal ("#yyyy mm dd#").
+        const CArchiveDate literal = CScriptParser::ParseDateLiteral(period);
+        QTime time;
+        if (literal.status != CArchiveDate::valid || !CArchiveDate::FromOleDate(literal.value, date, time))
+            date = QDate();
     } else {
         date = CServices::clock().today();
     }
@@ -98,6 +121,7 @@ void CScriptPageLayout::OpenPage(CScriptRenderState& state) {
     StartPageLayout(state);
     page->StartState.ClearLine();
     page->StartState.AssignFrom(state);
+    page->StartTabPitch = TabPitch;
     Pages.push_back(std::move(page));
     // The start state keeps the content top: drawing adds the header itself.
     if (PrintHeader) state.Y += HeaderHeight;
@@ -132,6 +156,7 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
     StartPageLayout(RenderState);
     first->StartState.ClearLine();
     first->StartState.AssignFrom(RenderState);
+    first->StartTabPitch = TabPitch;
     CDisplayPage* firstPage = first.get();
     Pages.push_back(std::move(first));
 
@@ -154,12 +179,19 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
         app->GetRenderProgressWnd().SetProgress(1, 0);
     }
     QList<CScriptCommand*> pendingLine;
+    CScriptRenderState lineStart;
+    lineStart.Reset();
     const int count = ExecutedCommands ? int(ExecutedCommands->size()) : 0;
     for (int i = 0; i < count; ++i) {
         CScriptCommand* command = ExecutedCommands->at(i);
         if (command) {
+            if (pendingLine.isEmpty()) {
+                lineStart.ClearLine();
+                lineStart.AssignFrom(RenderState);
+            }
             if (!LayoutCommand(command)) {
                 OpenPage(RenderState);
+                ScriptPaginationLineStyle(Pages.back()->StartState, lineStart);
                 LayoutCommand(command);
             }
             RecordCommand(Pages.back().get(), pendingLine, command);

@@ -1,4 +1,5 @@
 #include "DCWrapper.h"
+#include "DisplayPage.h"
 #include "ScriptEditorLines.h"
 #include "ScriptRenderCore.h"
 
@@ -42,10 +43,12 @@ void CScriptRenderCore::DrawPage(QPainter& painter, bool printing, bool rightToL
     const QPen dashed(QColor(0xE0, 0xE0, 0xE0), 1, Qt::DashLine);
     const QPen dotted(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine);
 
-    // The guides follow the unscaled pitch, whatever the view scale.
+    // The guides follow the unscaled pitch, whatever the view scale. A TAB SET on an
+    // earlier page still holds here.
+    const CDisplayPage* shown = GetPage(CurrentPage);
     const double scale = Scale;
     Scale = 1.0;
-    TabPitch = MmToPixelsX(5.0);
+    TabPitch = shown && shown->StartTabPitch > 0 ? shown->StartTabPitch : MmToPixelsX(5.0);
     NumTabStops = TabPitch > 0 ? ContentRect.Width() / TabPitch : 0;
     if (VariableValues) VariableValues->insert(QStringLiteral("NumTabStops"), QString::number(NumTabStops));
     Scale = scale;

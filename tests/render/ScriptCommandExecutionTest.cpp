@@ -1,9 +1,12 @@
+#include "FormatUtility.h"
 #include "ScriptParser.h"
 #include "ScriptRenderCore.h"
 #include "TestEnvironment.h"
 #include "TimeChanges.h"
 
+#include <QDate>
 #include <QImage>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +98,19 @@ TEST_P(CommandExecutionTable, PrintsTheExpectedTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandExecutionTable, ::testing::ValuesIn(kCommandExecutionCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CommandExecutionFixture, ADatedPeriodPrintsItsFirstAndLastDay) {
+    m_core.SetReportData(nullptr, nullptr, &m_regular, &m_changes, &m_overrides,
+                         QStringLiteral("#2026 12 17#"), QStringLiteral("#2026 12 31#"));
+    const QDate first(2026, 12, 17);
+    const QDate last(2026, 12, 31);
+    m_core.SetScriptText(QStringLiteral("SHORTDATE_STARTDATE\nSHORTDATE_ENDDATE\nLONGDATE_STARTDATE"));
+    m_core.ParseScript();
+    EXPECT_EQ(Texts(), QStringList({QLocale().toString(first, QLocale::ShortFormat),
+                                    QLocale().toString(last, QLocale::ShortFormat),
+                                    CFormatUtility::FormatDayMonthYear(first)})
+                           .join(u'|'));
+}
 
 TEST_F(CommandExecutionFixture, MissingFieldRecordsItsMessage) {
     CScriptCommand field;

@@ -104,6 +104,24 @@ TEST_F(ScriptPaginationTest, LineThatDoesNotFitMovesWhole) {
     EXPECT_EQ(m_layout.GetPage(1)->GetCommand(0)->GetType(), SCRIPT_TEXT);
 }
 
+TEST_F(ScriptPaginationTest, ALineMovedOnStartsTheNextPageInItsOwnFirstFont) {
+    Paginate();
+    const int perPage = LinesBetween(m_layout.ContentRect.top, m_layout.ContentRect.bottom);
+    ASSERT_GT(perPage, 0);
+    for (int i = 0; i < perPage; ++i)
+        Line(QStringLiteral("line %1").arg(i));
+    Add()->SetText(QStringLiteral("plain"), QStringLiteral("plain"), 0);
+    Add()->SetFont(QString(), 0, 4, 0, 4, QString());
+    Line(QStringLiteral("bold"));
+    Paginate();
+    ASSERT_EQ(m_layout.GetPageCount(), 2);
+    const CDisplayPage* second = m_layout.GetPage(1);
+    ASSERT_EQ(second->GetCommandCount(), 4);
+    EXPECT_EQ(second->GetCommand(0)->m_strText, QStringLiteral("plain"));
+    EXPECT_EQ(second->StartState.Font.lfWeight, 400);
+    EXPECT_EQ(m_layout.RenderState.Font.lfWeight, 700);
+}
+
 TEST_F(ScriptPaginationTest, HeaderAndFooterTakeTheirHeights) {
     Preferences(1, 1, 1);
     for (int i = 0; i < 120; ++i)

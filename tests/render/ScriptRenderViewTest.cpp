@@ -204,6 +204,32 @@ TEST_F(ScriptRenderViewTest, EditorModeDrawsDashedTabGuidesInsideTheDottedFrame)
     EXPECT_EQ(report.pixel(400, 40) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(ScriptRenderViewTest, ATabPitchSetOnTheFirstPageHoldsOnTheSecond) {
+    CScriptCommand* pitch = Add();
+    pitch->SetTab(false, 1, 1);
+    pitch->m_bTabMeasured = true;
+    pitch->m_dTabValue = 20;
+    pitch->m_strTabUnits = QStringLiteral("MILLIMETRES");
+    Line(QStringLiteral("First"));
+    Add()->SetEndPage();
+    Add()->SetTab(false, 1, 1);
+    Line(QStringLiteral("Tabbed"));
+    core().CurrentPage = 1;
+    const QImage page = DrawOnImage(false, false);
+    ASSERT_EQ(core().GetPageCount(), 2);
+    const int stop = core().ContentRect.left + core().MmToPixelsX(20.0);
+    EXPECT_EQ(core().TabPitch, core().MmToPixelsX(20.0));
+    int firstInk = -1;
+    for (int x = core().ContentRect.left; x < core().ContentRect.right && firstInk < 0; ++x)
+        for (int y = core().ContentRect.top; y < core().ContentRect.top + 40; ++y)
+            if (qGray(page.pixel(x, y)) < 100) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk, stop);
+    EXPECT_LT(firstInk, stop + 10);
+}
+
 TEST_F(ScriptRenderViewTest, RightToLeftLanguagePutsALeftAlignedWordInTheRightHalf) {
     Line(QStringLiteral("Word"));
     const auto inkColumns = [](const QImage& image) {

@@ -1,3 +1,4 @@
+#include "Archive.h"
 #include "ChildFrame.h"
 #include "CustomReportSetup.h"
 #include "DefaultDatabaseBuilder.h"
@@ -5,15 +6,17 @@
 #include "LumevoView.h"
 #include "ReportTypeDlg.h"
 #include "ReportTypes.h"
+#include "Screenshot.h"
 #include "ScriptParseViewWindow.h"
 #include "ScriptRenderView.h"
-#include "Screenshot.h"
 #include "ScriptViewFactory.h"
 #include "TestEnvironment.h"
 #include "VariablePromptsDlg.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -33,6 +36,16 @@ protected:
         SetScriptViewFactory(nullptr);
         AppTest::TearDown();
     }
+    void openDatabase() {
+        const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
+        QString error;
+        ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), path, 0, error)) << error.toStdString();
+        app().SetDatabasePath(path);
+        ASSERT_TRUE(app().OpenDatabase());
+    }
+    static CScriptRenderCore& core(CLumevoDoc& document) {
+        return dynamic_cast<CScriptParseView&>(*document.GetParseView()).GetRenderView()->Core();
+    }
     CScriptViewFactory m_factory;
 };
 
@@ -48,7 +61,8 @@ TEST_F(ScriptViewWiringTest, TheFactoryMakesTheViewAndTheDialogAndTheWizardLists
     CReportTypeDlg wizard(app(), types);
     auto* list = wizard.findChild<QListWidget*>(QStringLiteral("reportTypes"));
     ASSERT_NE(list, nullptr);
-    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        list->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     // A picture of the custom report's setup page, for people to look at.
     wizard.show();
@@ -169,5 +183,53 @@ TEST_F(ScriptViewWiringTest, ANewCustomReportRunsItsScriptIntoTheView) {
     EXPECT_EQ(parseView->GetRenderView()->Core().GetPageCount(), 1);
     EXPECT_TRUE(document.OnCommand(57634));
     EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Hello\r\n1\r\n2\r\n"));
+    EXPECT_TRUE(messages().requests().isEmpty());
+}
+
+TEST_F(ScriptViewWiringTest, ANewCustomReportMeasuresItsPictureAndTabStopsAgainstThePage) {
+    openDatabase();
+    const QString picture = QDir(tempDir()).filePath(QStringLiteral("small.png"));
+    QImage small(40, 20, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(picture));
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    CLumevoDoc document(app(), types);
+    document.SetReportType(CLumevoDoc::CustomReportType);
+    CCustomReportSetup setup;
+    setup.ScriptText =
+        QStringLiteral("IMAGE 100% \"%1\"\r\nEOL\r\nTEXT {$NumTabStops}\r\nEOL\r\n").arg(picture);
+    document.LoadCustomReport(&setup);
+    const QList<CScriptCommand*>& executed = core(document).ExecutedList();
+    ASSERT_FALSE(executed.isEmpty());
+    EXPECT_EQ(executed.front()->m_nSize, 100);
+    EXPECT_TRUE(document.OnCommand(57634));
+    const QString stops = QString::number(core(document).NumTabStops);
+    EXPECT_NE(stops, QStringLiteral("0"));
+    EXPECT_TRUE(CLumevoApp::GetClipboardText().endsWith(stops + QStringLiteral("\r\n")))
+        << CLumevoApp::GetClipboardText().toStdString();
+}
+
+TEST_F(ScriptViewWiringTest, AScriptThatIncludesItselfPrintsOnceOnLoadAndRefresh) {
+    openDatabase();
+    const QString script = QStringLiteral("TEXT \"Once\"\r\nEOL\r\nINCLUDE \"Self\"\r\n");
+    const QDir folder(QDir(app().GetWorkingFolder()).filePath(QStringLiteral("Scripts")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    {
+        QFile file(folder.filePath(QStringLiteral("Self.CRS")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CArchive ar(&file, CArchive::store);
+        ar.WriteString(script);
+    }
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    CLumevoDoc document(app(), types);
+    document.SetReportType(CLumevoDoc::CustomReportType);
+    document.SetReportName(QStringLiteral("Self"));
+    CCustomReportSetup setup;
+    setup.ScriptText = script;
+    for (const char* run : {"load", "refresh"}) {
+        document.LoadCustomReport(&setup);
+        EXPECT_TRUE(document.OnCommand(57634));
+        EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Once\r\n")) << run;
+    }
     EXPECT_TRUE(messages().requests().isEmpty());
 }

@@ -322,8 +322,8 @@ TEST_F(CustomReportTest, TheLoaderHandsTheViewItsDataInOrderAndTheMapsOnlyOnce) 
                            QStringLiteral("SetVariableChoices"),
                            QStringLiteral("SetReportData #2024 03 01# #2024 03 31#"),
                            QStringLiteral("SetLocalCongregation"), QStringLiteral("SetScriptText TEXT x"),
-                           QStringLiteral("ParseScript"), QStringLiteral("SetPageSetup"),
-                           QStringLiteral("SetFitToPage 0"), QStringLiteral("SetReportTitle Mine"),
+                           QStringLiteral("SetPageSetup"), QStringLiteral("SetFitToPage 0"),
+                           QStringLiteral("SetReportTitle Mine"), QStringLiteral("ParseScript"),
                            QStringLiteral("RecalcPageLayout")}));
     m_factory.log.calls.clear();
     document->RefreshReport(false);

@@ -57,10 +57,12 @@ void CLumevoDoc::LoadCustomReport(CReportSetup* reportSetup) {
                         setup->EndDateText);
     view->SetLocalCongregation(m_app.GetLocalCongregation());
     view->SetScriptText(setup->ScriptText);
-    view->ParseScript();
+    // The run measures pictures and tab stops against the page, so it needs the page first.
     view->SetPageSetup(paperSize, orientation, margins);
     view->SetFitToPage(false);
+    // The run reads the title to keep the script from including itself.
     view->SetReportTitle(m_reportName);
+    view->ParseScript();
     view->RecalcPageLayout();
 }
 
