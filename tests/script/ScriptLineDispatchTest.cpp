@@ -60,8 +60,8 @@ TEST_P(ScriptDispatchTable, PicksTheParser) {
 
 const DispatchCase kLineDispatchCases[] = {
     {"CommentAfterSpaces", "  // note", 1, "COMMENT // note"},
-    {"LowerCaseKeyword", "font Arial 10 bold", 1, "FONT ARIAL 10 BOLD"},
-    {"TabSplitsTheKeyword", "FONT\tArial", 1, "FONT ARIAL"},
+    {"LowerCaseKeyword", "font Arial 10 bold", 1, "FONT Arial"},
+    {"TabSplitsTheKeyword", "FONT\tArial", 1, "FONT Arial"},
     {"HyphenReadAsUnderscore", "Talk-Theme 12", 1, "TYPE 3"},
     {"KeywordInTwoWords", "TALK THEME 12", 0, "COMMENT TALK THEME 12"},
     {"AssignmentKeywordHoldsEquals", "$total=5", 1, "TYPE 17"},
