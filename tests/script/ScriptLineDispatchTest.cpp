@@ -192,6 +192,22 @@ TEST_F(ScriptIncludeTest, MissingScriptGivesTheEmptyLoopAndTheFileError) {
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
 }
 
+TEST_F(ScriptIncludeTest, LookupWithAnUnquotedStatementStaysBalancedAndSaysWhy) {
+    QStringList lines{"LOOP Speakers", "LOOKUP_FIELD \"[Name]\" \"$who\" SQL SELECT * FROM Speakers",
+                      "END_LOOP"};
+    EXPECT_EQ(
+        parse(lines),
+        (QStringList{"LOOP Speakers", "COMMENT LOOKUP_FIELD \"[Name]\" \"$who\" SQL SELECT * FROM Speakers",
+                     "END_LOOP"}));
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, 13049);
+    EXPECT_TRUE(messages().requests()[0].text.contains("SQL SELECT * FROM Speakers"));
+
+    // Quoted, it is the loop it always was.
+    QStringList quoted{"LOOKUP_FIELD \"[Name]\" \"$who\" SQL \"SELECT * FROM Speakers\""};
+    EXPECT_EQ(parse(quoted).size(), 3);
+}
+
 TEST_F(ScriptIncludeTest, NameOutsideTheScriptFolderIsNotRead) {
     save("Secret", "TEXT secret");
     QStringList lines{"INCLUDE \"../Scripts/Secret\""};
