@@ -113,6 +113,38 @@ TEST_F(ScriptLoopQueryTest, IfOpensOneRowOrNone) {
     EXPECT_EQ(copy->GetRecordset()->GetSQL(), "SELECT TOP 1 * FROM [Public Talk Titles]");
 }
 
+TEST_F(ScriptLoopQueryTest, ConditionsWithSymbolsAndBracketedNamesSelectTheirRows) {
+    const struct {
+        const char* arguments;
+        QStringList ids;
+    } cases[] = {
+        {"FROM Home Talks WHERE [Talk Number] IS 5", {"2"}},
+        {"FROM Home Talks WHERE Talk Number == 10", {"3"}},
+        {"FROM Home Talks WHERE [Speaker] != \"O'Brien\"", {"3"}},
+    };
+    for (const auto& c : cases) {
+        QStringList ids;
+        Query(QString::fromUtf8(c.arguments), &ids);
+        EXPECT_EQ(ids, c.ids) << c.arguments;
+    }
+    // A condition it cannot read stops the loop with a message instead of listing every row.
+    EXPECT_EQ(Query("FROM Home Talks WHERE Speaker = Baker"), "<none>");
+    EXPECT_EQ(MessageCount(13049), 1);
+}
+
+TEST_F(ScriptLoopQueryTest, IfWithSymbolsAndNotReadsAsWritten) {
+    core.VariableValues->insert("x", "2");
+    const auto notOne = Parse("IF", "NOT $x == 1");
+    EXPECT_TRUE(notOne->m_bNot);
+    quint8 elseState = 0;
+    Execute(notOne.get(), nullptr, &elseState);
+    EXPECT_EQ(elseState, 0);
+    core.VariableValues->insert("x", "1");
+    elseState = 0;
+    Execute(notOne.get(), nullptr, &elseState);
+    EXPECT_EQ(elseState, 1);
+}
+
 TEST_F(ScriptLoopQueryTest, QueryErrorShowsOncePerLoop) {
     const auto misspelt = Parse("LOOP", "FROM Home Talkz");
     for (int row = 0; row < 10; ++row)
