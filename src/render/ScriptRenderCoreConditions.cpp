@@ -3,6 +3,7 @@
 #include "LumevoApp.h"
 #include "ScriptParser.h"
 #include "ScriptRenderCore.h"
+#include "VocabularyTables.h"
 
 #include <QLoggingCategory>
 #include <cmath>
@@ -122,7 +123,23 @@ bool CScriptRenderCore::EvaluateCondition(const QString& condition, const QStrin
     QString left, op, right;
     int position = -1;
     if (CScriptParser::FindConditionOperator(text, &position) < 0 || position < 0) {
-        left = text;
+        // An operand the scan stops in (a point, as in 2.5) still has its operator after it.
+        position = -1;
+        for (const QLatin1String symbol : ConditionOperatorSymbols) {
+            const qsizetype at = text.indexOf(symbol);
+            if (at > 0 && (position < 0 || at < position)) position = int(at);
+        }
+    }
+    if (position < 0) {
+        // A lone operand is a variable or a field of the row; other text is a condition the
+        // script could not have meant, and says so.
+        const QString operand = CScriptParser::StripDelimiters(text, u'[', u']');
+        if (!operand.startsWith(u'$') && !(rowMap && rowMap->contains(operand))) {
+            QString ignored;
+            CScriptParser::ReportError(ignored, CScriptParser::CurrentCommand(), 12589, text);
+            return false;
+        }
+        left = operand;
         op = QStringLiteral("!=");
         right = QStringLiteral("0");
     } else {

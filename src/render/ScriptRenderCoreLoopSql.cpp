@@ -74,14 +74,14 @@ void LoopSqlCheckPeriodText(const QString& text) {
 QString LoopSqlDateColumn(const QString& table) {
     static const struct {
         const char* table;
-        const char* where;
-    } columns[] = {{"Home Talks", "WHERE [Last Given]"},
-                   {"Away Talks", "WHERE [Talk Date]"},
-                   {"Public Talk Titles", "WHERE [Last Heared]"},
-                   {"Congregations", "WHERE [Last Invited]"},
-                   {"Speaker Availability", "WHERE [date]"}};
+        const char* column;
+    } columns[] = {{"Home Talks", "[Last Given]"},
+                   {"Away Talks", "[Talk Date]"},
+                   {"Public Talk Titles", "[Last Heared]"},
+                   {"Congregations", "[Last Invited]"},
+                   {"Speaker Availability", "[date]"}};
     for (const auto& column : columns)
-        if (table == QLatin1String(column.table)) return QLatin1String(column.where);
+        if (table == QLatin1String(column.table)) return QLatin1String(column.column);
     return {};
 }
 
@@ -277,8 +277,9 @@ CScriptRenderCore::BuildLoopQuery(QString table, const QString& sortField, bool 
                 !dateColumn.isEmpty()) {
                 LoopSqlCheckPeriodText(PeriodStartText);
                 LoopSqlCheckPeriodText(PeriodEndText);
-                query += dateColumn + QStringLiteral(" BETWEEN ") + PeriodStartText +
-                         QStringLiteral(" AND ") + PeriodEndText;
+                // Each part in its own parentheses: an OR inside one never reaches past it.
+                query += QStringLiteral("WHERE (") + dateColumn + QStringLiteral(" BETWEEN ") +
+                         PeriodStartText + QStringLiteral(" AND ") + PeriodEndText + u')';
                 hasWhere = true;
             }
             if (!criteria.isEmpty()) {
@@ -293,7 +294,7 @@ CScriptRenderCore::BuildLoopQuery(QString table, const QString& sortField, bool 
                         if (!BuildWhereClause(&probe, criterion, condition, rowMap, failed))
                             throw CDBException(QStringLiteral("Query is too complex."),
                                                QStringLiteral("42000"));
-                        if (!condition.trimmed().isEmpty()) conditions.append(condition);
+                        if (!condition.trimmed().isEmpty()) conditions.append(u'(' + condition + u')');
                     }
                 }
                 probe.Close();

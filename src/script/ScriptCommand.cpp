@@ -252,7 +252,10 @@ quint8 CScriptCommand::GetLineSpacing() const {
 
 void CScriptCommand::GetTab(bool& absolute, quint8& position, quint8& alignment) const {
     absolute = m_dwTabFlags & 1;
-    position = m_strValueExpression.isEmpty() ? m_nCount : keepIn8Bits(EvaluateNumber(m_nCount));
+    // A stop before the first or past the last is the nearest one, never a wrapped number.
+    position = m_strValueExpression.isEmpty()
+                   ? m_nCount
+                   : quint8(std::clamp(std::trunc(EvaluateNumber(m_nCount)), 0.0, 255.0));
     alignment = quint8(m_dwTabFlags >> 29);
 }
 

@@ -250,6 +250,20 @@ void CScriptParser::ParseLookupField(std::vector<std::unique_ptr<CScriptCommand>
     auto loop = std::make_unique<CScriptCommand>();
     ParseLoop(loop.get(), QStringLiteral("LOOP"), arguments.mid(split), localCongregation, rangeStart,
               rangeEnd, variables);
+    if (loop->GetType() != SCRIPT_LOOP) {
+        // No loop to wrap the field in (an unquoted SQL statement): the line stays as written
+        // and says why, rather than leaving an END_LOOP without its LOOP.
+        const QString source = arguments.mid(split).trimmed();
+        CServices::message(
+            LoadMessage(13049).replace(QLatin1String("%s"), QStringLiteral("LOOKUP_FIELD needs its SQL "
+                                                                           "statement in double quotes: %1")
+                                                                .arg(source)),
+            MsgIcon::Error, MsgButtons::Ok, 13049);
+        auto comment = std::make_unique<CScriptCommand>();
+        comment->SetComment(QStringLiteral("LOOKUP_FIELD ") + arguments.trimmed());
+        expansion.push_back(std::move(comment));
+        return;
+    }
     auto field = std::make_unique<CScriptCommand>();
     ParseField(field.get(), fieldKeyword, arguments.left(split).trimmed(), localCongregation, variables);
     auto endLoop = std::make_unique<CScriptCommand>();

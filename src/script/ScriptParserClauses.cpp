@@ -116,7 +116,12 @@ int CScriptParser::ParseClause(QStringList& stored, QStringList& validated, QStr
         QStringList result, substituted;
         ParseCurrentReference(result, substituted, check, localCongregation, rangeStart, rangeEnd, variables,
                               true);
-        if (result.isEmpty()) return 0;
+        if (result.isEmpty()) {
+            // Kept as written: the run reports what it cannot read instead of leaving it out.
+            validatedText += token.strText.trimmed();
+            storedText += token.strText.trimmed();
+            continue;
+        }
         validatedText += result.constLast();
         QStringList written, writtenSubstituted;
         QString comparison = token.strText;
@@ -135,7 +140,20 @@ int CScriptParser::ParseCurrentReference(QStringList& result, QStringList& subst
                                          const QString& localCongregation, const QString& rangeStart,
                                          const QString& rangeEnd, const ScriptValueMap* variables,
                                          bool check) {
-    const QString upper = UpperSameLength(comparison);
+    // Operator words inside quotes or braces are part of a value.
+    QString upper = UpperSameLength(comparison);
+    bool quoted = false;
+    for (qsizetype i = 0, braces = 0; i < upper.size(); ++i) {
+        const QChar c = upper.at(i);
+        if (c == u'"' && braces == 0)
+            quoted = !quoted;
+        else if (c == u'{' && !quoted)
+            ++braces;
+        else if (c == u'}' && !quoted && braces > 0)
+            --braces;
+        else if (quoted || braces > 0)
+            upper[i] = u'¬';
+    }
     int op = -1;
     qsizetype at = -1;
     for (int i = 0; i < int(ConditionOperatorWords.size()); ++i) {
@@ -145,9 +163,17 @@ int CScriptParser::ParseCurrentReference(QStringList& result, QStringList& subst
             break;
         }
     }
-    if (op < 0) return 0;
-    const qsizetype wordLength = ConditionOperatorWords[op].size();
-    const QString left = StripDelimiters(comparison.left(at).trimmed(), u'"', u'"');
+    qsizetype wordLength = op >= 0 ? ConditionOperatorWords[op].size() : 0;
+    if (op < 0) {
+        // The symbol forms ("==", "!=", ...) the language writes as well.
+        int position = -1;
+        op = FindConditionOperator(comparison, &position);
+        if (op < 0 || position < 0) return 0;
+        at = position;
+        wordLength = 2;
+    }
+    const QString left =
+        StripDelimiters(StripDelimiters(comparison.left(at).trimmed(), u'"', u'"'), u'[', u']');
     QString right = comparison.mid(at + wordLength).trimmed();
     bool reference = false;
     if (right.left(8).compare(QLatin1String("CURRENT."), Qt::CaseInsensitive) == 0) {

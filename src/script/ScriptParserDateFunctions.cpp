@@ -264,16 +264,19 @@ void ScriptFunctions::FormatDate(QString& result, const ScriptArguments& argumen
         return;
     }
     const QString& argument = arguments[1];
+    // The keywords in any letter case: "shortdate" read as a custom format would only
+    // turn its "d" into the day.
+    const QString upper = argument.toUpper();
     QString keyword = QStringLiteral("#CUSTOMDATE"), format = argument;
-    if (argument == QLatin1String("SHORTDATE") || argument == QLatin1String("LONGDATE")) {
-        keyword = u'#' + argument;
+    if (upper == QLatin1String("SHORTDATE") || upper == QLatin1String("LONGDATE")) {
+        keyword = u'#' + upper;
         format.clear();
-    } else if (argument == QLatin1String("#SHORTDATE") || argument == QLatin1String("#LONGDATE")) {
-        keyword = argument;
+    } else if (upper == QLatin1String("#SHORTDATE") || upper == QLatin1String("#LONGDATE")) {
+        keyword = upper;
         format.clear();
     } else if (argument.endsWith(u']')) {
         for (const char* head : {"CUSTOMDATE[", "#CUSTOMDATE["}) {
-            if (argument.startsWith(QLatin1String(head))) {
+            if (upper.startsWith(QLatin1String(head))) {
                 const qsizetype from = qsizetype(strlen(head));
                 format = argument.mid(from, argument.size() - from - 1);
                 break;

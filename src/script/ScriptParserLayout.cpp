@@ -9,14 +9,14 @@ bool isLayoutBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
-// The items of a comma list, each trimmed and upper-cased.
+// The items of a comma list, each trimmed.
 QStringList layoutCommaItems(const QString& arguments) {
     QStringList items;
     qsizetype from = 0;
     while (from < arguments.size()) {
         const qsizetype comma = arguments.indexOf(u',', from);
         const qsizetype end = comma < 0 ? arguments.size() : comma;
-        items << arguments.mid(from, end - from).trimmed().toUpper();
+        items << arguments.mid(from, end - from).trimmed();
         from = comma < 0 ? arguments.size() : comma + 1;
     }
     return items;
@@ -26,6 +26,43 @@ QStringList layoutCommaItems(const QString& arguments) {
 bool isCanonicalNumber(const QString& item, int& value) {
     value = WideAtoi(item);
     return QString::number(value) == item;
+}
+
+bool isFontStyleWord(const QString& word) {
+    static const QStringList words = {QStringLiteral("BOLD"),   QStringLiteral("NOBOLD"),
+                                      QStringLiteral("ITALIC"), QStringLiteral("NOITALIC"),
+                                      QStringLiteral("ULINE"),  QStringLiteral("NOULINE")};
+    return words.contains(word.toUpper());
+}
+
+// The FONT items with blanks between them as well as commas: the words a face name ends
+// with that are a size (one at most) or a style become items of their own; the face name
+// keeps its letters and inner blanks as written.
+QStringList fontItems(const QString& arguments) {
+    QStringList items;
+    for (const QString& item : layoutCommaItems(arguments)) {
+        QStringList words = QString(item).replace(u'\t', u' ').split(u' ', Qt::SkipEmptyParts);
+        if (words.size() < 2) {
+            items << item;
+            continue;
+        }
+        QStringList tail;
+        bool sized = false;
+        int number = 0;
+        while (!words.isEmpty()) {
+            const QString& word = words.last();
+            if (isFontStyleWord(word)) {
+            } else if (!sized && isCanonicalNumber(word, number)) {
+                sized = true;
+            } else {
+                break;
+            }
+            tail.prepend(words.takeLast());
+        }
+        if (!words.isEmpty()) items << words.join(u' ');
+        items << tail;
+    }
+    return items;
 }
 
 // The text up to the first blank or tab.
@@ -48,7 +85,8 @@ void CScriptParser::ParseFont(CScriptCommand* command, const QString& arguments)
     int size = 0;
     quint8 style = 0;
     quint16 mask = 0;
-    for (const QString& item : layoutCommaItems(arguments)) {
+    for (const QString& written : fontItems(arguments)) {
+        const QString item = written.toUpper();
         int number = 0;
         if (item == QLatin1String("BOLD")) {
             style |= 4;
@@ -73,7 +111,7 @@ void CScriptParser::ParseFont(CScriptCommand* command, const QString& arguments)
             mask |= 32;
         } else {
             // A longer name is kept but not applied.
-            name = item;
+            name = written;
             if (name.size() < 32) mask |= 64;
         }
     }
@@ -227,6 +265,7 @@ void CScriptParser::ParseSeparator(CScriptCommand* command, const QString& argum
     quint8 thickness = 1;
     quint8 style = 16;
     for (QString item : layoutCommaItems(arguments)) {
+        item = item.toUpper();
         if (item.endsWith(u'%')) item.chop(1);
         int number = 0;
         if (isCanonicalNumber(item, number))

@@ -98,9 +98,12 @@ int CScriptParser::SubstituteVariables(QString& text, const QString& localCongre
         while (length < rest.size() && !kNameTerminators.contains(rest[length]))
             ++length;
         QString name = rest.left(length);
+        // The "=" that ends the name may close a "#=" or "=#" that starts inside it: the
+        // symbol is a comparison, not a date keyword.
+        const QString reach = rest.left(length + 1);
         for (const char* symbol : {"#=", "=#"}) {
-            const qsizetype at = name.indexOf(QLatin1String(symbol));
-            if (at >= 0) name.truncate(at);
+            const qsizetype at = reach.indexOf(QLatin1String(symbol));
+            if (at >= 0 && at < name.size()) name.truncate(at);
         }
         if (name.isEmpty()) {
             result += u'$';

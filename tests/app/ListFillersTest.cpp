@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"AwaySpeaker", true, {"old"}, {"Otto Outgoing"}, {"Otto Outgoing"}, "Otto Outgoing"},
         KindCase{"LocalAndAwaySpeaker", true, {}, kAllSpeakers, kAllSpeakers, "Len Local"},
         KindCase{"Congregation", true, {}, kCongregations, kCongregations, "O'Brien Hill"},
-        // Kinds compare exactly; others leave the targets alone.
-        KindCase{"localspeaker", true, {"keep"}, {"keep"}, {"stale"}, "keep"},
+        // Kinds compare without letter case; others leave the targets alone.
+        KindCase{"localspeaker", true, {"keep"}, kLocalSpeakers, kLocalSpeakers, "Len Local"},
         KindCase{"Elders", false, {}, {}, {"stale"}, "stale"}),
     [](const ::testing::TestParamInfo<KindCase>& p) {
         return std::string(p.param.kind) + (p.param.withList ? "List" : "Combo");

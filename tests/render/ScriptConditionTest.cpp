@@ -67,6 +67,20 @@ TEST(ScriptConditionClauseTest, EveryClauseMustHoldAndNoneNeverHolds) {
     EXPECT_FALSE(core.TestClause(QString(), {"1==1", "2<<1"}, nullptr, false, QString()));
 }
 
+TEST(ScriptConditionClauseTest, UnreadableConditionIsRecordedAgainstTheIf) {
+    CScriptRenderCore core;
+    CScriptCommand command;
+    CScriptRunScope scope(core.RunContext);
+    core.RunContext.m_pCurrentCommand = &command;
+    ScriptValueMap row{{"Speaker", "Smith"}};
+    EXPECT_FALSE(core.TestClause(QString(), {"Speaker = Smith"}, &row, false, QString()));
+    EXPECT_TRUE(core.TestClause(QString(), {"[Speaker]"}, &row, false, QString()));
+    const ScriptErrorMessages& errors = CScriptParser::GetCommandErrors(&command);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.begin()->first, "The query did not contain a field named 'Speaker = Smith'.");
+    CScriptParser::ForgetCommandErrors(&command);
+}
+
 TEST(ScriptConditionClauseTest, UnknownVariableIsRecordedAgainstTheIf) {
     CScriptRenderCore core;
     CScriptCommand command;

@@ -21,7 +21,7 @@ protected:
 TEST_F(ScriptLoopQueryTest, ReportPeriodTakesTheYearWithBothEndDays) {
     QStringList ids;
     EXPECT_EQ(Query("FROM Home Talks", &ids),
-              "SELECT * FROM [Home Talks]WHERE [Last Given] BETWEEN #2024 01 01# AND #2024 12 31#");
+              "SELECT * FROM [Home Talks]WHERE ([Last Given] BETWEEN #2024 01 01# AND #2024 12 31#)");
     EXPECT_EQ(ids, (QStringList{"2", "3", "4"}));
 
     EXPECT_EQ(Query("FROM Home Talks NODATERANGE", &ids), "SELECT * FROM [Home Talks]");
@@ -33,18 +33,35 @@ TEST_F(ScriptLoopQueryTest, ReportPeriodTakesTheYearWithBothEndDays) {
 TEST_F(ScriptLoopQueryTest, ConditionAfterTheRangeAndReverseOrder) {
     QStringList ids;
     EXPECT_EQ(Query("FROM Home Talks WHERE Speaker IS \"O'Brien\" REVERSE_SORTBY \"Last Given\"", &ids),
-              "SELECT * FROM [Home Talks]WHERE [Last Given] BETWEEN #2024 01 01# AND #2024 12 31# AND "
-              "[Speaker] = 'O''Brien' ORDER BY [Last Given] DESC");
+              "SELECT * FROM [Home Talks]WHERE ([Last Given] BETWEEN #2024 01 01# AND #2024 12 31#) AND "
+              "([Speaker] = 'O''Brien') ORDER BY [Last Given] DESC");
     EXPECT_EQ(ids, (QStringList{"4", "2"}));
     EXPECT_EQ(Query("FROM Home Talks NODATERANGE SORTBY Speaker", &ids),
               "SELECT * FROM [Home Talks] ORDER BY [Speaker]");
+}
+
+TEST_F(ScriptLoopQueryTest, OrStaysInsideTheReportPeriodAndCommasStillMeanAnd) {
+    const struct {
+        const char* arguments;
+        QStringList ids;
+    } cases[] = {
+        {"FROM Home Talks WHERE Speaker IS Baker OR Speaker IS Clark", {"3"}},
+        {"FROM Home Talks WHERE Speaker IS Baker OR Speaker IS Clark, Talk Number IS 7", {}},
+        {"FROM Home Talks NODATERANGE WHERE Speaker IS Adams OR Speaker IS Clark, Talk Number ISMORE 5",
+         {"5"}},
+    };
+    for (const auto& c : cases) {
+        QStringList ids;
+        Query(QString::fromUtf8(c.arguments), &ids);
+        EXPECT_EQ(ids, c.ids) << c.arguments;
+    }
 }
 
 TEST_F(ScriptLoopQueryTest, ContainsOnATextColumnQuotesTheValue) {
     core.SetDateRange(QString(), QString());
     QStringList names;
     EXPECT_EQ(Query("FROM Congregations WHERE N CONTAINS O'Brien", &names, "N"),
-              "SELECT * FROM [Congregations] WHERE [N] LIKE '%O''Brien%'");
+              "SELECT * FROM [Congregations] WHERE ([N] LIKE '%O''Brien%')");
     EXPECT_EQ(names, QStringList{"O'Brien Hall"});
 }
 
@@ -54,8 +71,8 @@ TEST_F(ScriptLoopQueryTest, GroupsStayGroupsAndParenthesesInValuesStayText) {
     EXPECT_EQ(
         Query("FROM Congregations WHERE (N IS Eastgate OR N STARTSWITH Hall) AND N CONTAINS \"(North)\"",
               &names, "N"),
-        "SELECT * FROM [Congregations] WHERE ([N] = 'Eastgate' OR [N] LIKE 'Hall%') AND [N] LIKE "
-        "'%(North)%'");
+        "SELECT * FROM [Congregations] WHERE (([N] = 'Eastgate' OR [N] LIKE 'Hall%') AND [N] LIKE "
+        "'%(North)%')");
     EXPECT_EQ(names, QStringList{"Hall (North)"});
 }
 
@@ -96,6 +113,38 @@ TEST_F(ScriptLoopQueryTest, IfOpensOneRowOrNone) {
     EXPECT_EQ(copy->GetRecordset()->GetSQL(), "SELECT TOP 1 * FROM [Public Talk Titles]");
 }
 
+TEST_F(ScriptLoopQueryTest, ConditionsWithSymbolsAndBracketedNamesSelectTheirRows) {
+    const struct {
+        const char* arguments;
+        QStringList ids;
+    } cases[] = {
+        {"FROM Home Talks WHERE [Talk Number] IS 5", {"2"}},
+        {"FROM Home Talks WHERE Talk Number == 10", {"3"}},
+        {"FROM Home Talks WHERE [Speaker] != \"O'Brien\"", {"3"}},
+    };
+    for (const auto& c : cases) {
+        QStringList ids;
+        Query(QString::fromUtf8(c.arguments), &ids);
+        EXPECT_EQ(ids, c.ids) << c.arguments;
+    }
+    // A condition it cannot read stops the loop with a message instead of listing every row.
+    EXPECT_EQ(Query("FROM Home Talks WHERE Speaker = Baker"), "<none>");
+    EXPECT_EQ(MessageCount(13049), 1);
+}
+
+TEST_F(ScriptLoopQueryTest, IfWithSymbolsAndNotReadsAsWritten) {
+    core.VariableValues->insert("x", "2");
+    const auto notOne = Parse("IF", "NOT $x == 1");
+    EXPECT_TRUE(notOne->m_bNot);
+    quint8 elseState = 0;
+    Execute(notOne.get(), nullptr, &elseState);
+    EXPECT_EQ(elseState, 0);
+    core.VariableValues->insert("x", "1");
+    elseState = 0;
+    Execute(notOne.get(), nullptr, &elseState);
+    EXPECT_EQ(elseState, 1);
+}
+
 TEST_F(ScriptLoopQueryTest, QueryErrorShowsOncePerLoop) {
     const auto misspelt = Parse("LOOP", "FROM Home Talkz");
     for (int row = 0; row < 10; ++row)
@@ -126,7 +175,7 @@ TEST_F(ScriptLoopQueryTest, RowValuesAndNamesNeverBecomeSql) {
     row["Talk"] = "5";
     QStringList ids;
     EXPECT_EQ(Query("FROM Home Talks NODATERANGE WHERE Talk Number IS CURRENT.Talk", &ids, "id", &row),
-              "SELECT * FROM [Home Talks] WHERE [Talk Number] = 5");
+              "SELECT * FROM [Home Talks] WHERE ([Talk Number] = 5)");
     EXPECT_EQ(ids, QStringList{"2"});
 
     // A criterion as a stored command may carry it, past the parser's check.
@@ -168,7 +217,7 @@ TEST_F(ScriptLoopQueryTest, LoopSqlTakesVariablesAndCurrentValues) {
 TEST_F(ScriptLoopQueryTest, CriterionComparesTwoDateColumns) {
     QStringList ids;
     EXPECT_EQ(Query("FROM Home Talks NODATERANGE WHERE Date Added ISMORE [Last Given]", &ids),
-              "SELECT * FROM [Home Talks] WHERE [Date Added] > [Last Given]");
+              "SELECT * FROM [Home Talks] WHERE ([Date Added] > [Last Given])");
     EXPECT_EQ(ids, QStringList{"2"});
 }
 

@@ -41,9 +41,12 @@ const ClauseCase kClauseCases[] = {
     {"CriteriaVariable", "Last Given ISMORE $Today", 1, "Last Given>>$Today", "Last Given>>0"},
     {"CurrentReference", "Congregation IS CURRENT.Congregation", 0, "Congregation==¬Congregation",
      "Congregation==¬Congregation"},
-    {"CurrentReferenceBadName", "Congregation IS CURRENT.Bad-Name", 0, nullptr, nullptr},
+    {"CurrentReferenceBadNameKeptForTheRun", "Congregation IS CURRENT.Bad-Name", 0,
+     "Congregation IS CURRENT.Bad-Name", "Congregation IS CURRENT.Bad-Name"},
     {"RowNumber", "$RowNumber ISMORE 3", 1, "$RowNumber>>3", "AValidFieldName>>3"},
-    {"SymbolNotWord", "Speaker == \"Smith\"", 0, nullptr, nullptr},
+    {"SymbolForWord", "Speaker == \"Smith\"", 0, "Speaker==Smith", "Speaker==Smith"},
+    {"NotWithSymbol", "NOT $x == 1", 1, "NOT $x==1", "NOT AValidFieldName==1"},
+    {"BracketedField", "[Talk Number] IS 5", 0, "Talk Number==5", "Talk Number==5"},
     {"Empty", "", 0, "", ""},
     {"IsNotAndNot", "Name ISNOT \"A\" AND NOT City IS \"B\"", 0, "Name!=A AND NOT City==B",
      "Name!=A AND NOT City==B"},
@@ -51,10 +54,13 @@ const ClauseCase kClauseCases[] = {
      "(A==1 OR B==2) AND C==3"},
     {"NotBeforeParenthesis", "NOT(A IS 1)", 0, "NOT (A==1)", "NOT (A==1)"},
     {"LowerCaseConnectives", "a IS 1 and b IS 2", 0, "a==1 AND b==2", "a==1 AND b==2"},
-    {"OperatorInsideLiteral", "Title CONTAINS \"what IS it\"", 0, nullptr, nullptr},
-    {"BracedCallSplitAtParenthesis", "Count IS {LEN($x)}", 0, nullptr, nullptr},
+    {"OperatorInsideLiteral", "Title CONTAINS \"what IS it\"", 0, "Title##what IS it", "Title##what IS it"},
+    {"BracedCall", "Count IS {LEN($x)}", 1, "Count=={LEN($x)}", "Count=={LEN($x)}"},
     {"BracedWithoutParenthesis", "Count IS {$x + 1}", 1, "Count=={$x + 1}", "Count=={AValidFieldName + 1}"},
-    {"UnknownPlaceholder", "??? IS 2", 0, "???" "==2", "AValidFieldName==2"},
+    {"UnknownPlaceholder", "??? IS 2", 0,
+     "???"
+     "==2",
+     "AValidFieldName==2"},
     {"StartsWith", "Name STARTSWITH \"Jo\"", 0, "Name#=Jo", "Name#=Jo"},
 };
 
@@ -130,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Splits, ScriptClauseSplitTable, ::testing::ValuesIn(kSp
 TEST(ScriptClausesTest, ParserSplitsAWordEndingInNot) {
     QStringList stored, validated;
     QString clause = "CANNOT X";
-    // "CAN" has no operator word: the clause is left out.
+    // "CAN" has no operator: the clause is kept as written, for the run to report.
     EXPECT_EQ(CScriptParser::ParseClause(stored, validated, clause, "", "", "", nullptr), 0);
-    EXPECT_TRUE(stored.isEmpty());
+    EXPECT_EQ(stored, QStringList{"CANNOT X"});
 }
 
 struct MaskCase {

@@ -62,7 +62,9 @@ const ScriptCommandValuesCase kScriptCommandValuesCases[] = {
     {"BlankFailingKeepsStored", SCRIPT_BLANK, 3, "$Nope", 3},
     {"BlankWithoutExpression", SCRIPT_BLANK, 4, "", 4},
     {"TabFromExpression", SCRIPT_TAB, 1, "2 * 3", 6},
-    {"TabHugeKeptIn8Bits", SCRIPT_TAB, 1, "1e300", 0},
+    {"TabHugeIsTheLastStop", SCRIPT_TAB, 1, "1e300", 255},
+    {"TabPastTheLastStop", SCRIPT_TAB, 1, "300", 255},
+    {"TabNegativeIsTheFirstStop", SCRIPT_TAB, 1, "-4", 0},
 };
 
 std::string ScriptCommandValuesCaseName(const ::testing::TestParamInfo<ScriptCommandValuesCase>& info) {

@@ -284,10 +284,13 @@ TEST_F(ScriptFunctionsFixture, ATimeIsFormattedAsAMeetingTime) {
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(ScriptFunctionsFixture, FormatDateKeywordsAreCaseSensitive) {
-    EXPECT_EQ(evaluate("FORMAT_DATE($d, SHORTDATE)"), evaluate("FORMAT_DATE($d, \"#SHORTDATE\")"));
-    // Not a keyword: a custom format, in which "d" is the day.
-    EXPECT_EQ(evaluate("FORMAT_DATE($d, shortdate)"), "short31ate");
+TEST_F(ScriptFunctionsFixture, FormatDateKeywordsInAnyLetterCase) {
+    const QString shortDate = evaluate("FORMAT_DATE($d, \"#SHORTDATE\")");
+    EXPECT_EQ(evaluate("FORMAT_DATE($d, SHORTDATE)"), shortDate);
+    for (const char* call : {"FORMAT_DATE($d, shortdate)", "FORMAT_DATE($d, \"#ShortDate\")"})
+        EXPECT_EQ(evaluate(call), shortDate) << call;
+    EXPECT_EQ(evaluate("FORMAT_DATE($d, longdate)"), "31 January 2024");
+    EXPECT_EQ(evaluate("FORMAT_DATE($d, \"customdate[%d %B]\")"), "31 January");
 }
 
 TEST_F(ScriptFunctionsFixture, ReplaceStopsAtTheValueLimit) {

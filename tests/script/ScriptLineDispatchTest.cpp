@@ -60,8 +60,8 @@ TEST_P(ScriptDispatchTable, PicksTheParser) {
 
 const DispatchCase kLineDispatchCases[] = {
     {"CommentAfterSpaces", "  // note", 1, "COMMENT // note"},
-    {"LowerCaseKeyword", "font Arial 10 bold", 1, "FONT ARIAL 10 BOLD"},
-    {"TabSplitsTheKeyword", "FONT\tArial", 1, "FONT ARIAL"},
+    {"LowerCaseKeyword", "font Arial 10 bold", 1, "FONT Arial"},
+    {"TabSplitsTheKeyword", "FONT\tArial", 1, "FONT Arial"},
     {"HyphenReadAsUnderscore", "Talk-Theme 12", 1, "TYPE 3"},
     {"KeywordInTwoWords", "TALK THEME 12", 0, "COMMENT TALK THEME 12"},
     {"AssignmentKeywordHoldsEquals", "$total=5", 1, "TYPE 17"},
@@ -190,6 +190,22 @@ TEST_F(ScriptIncludeTest, MissingScriptGivesTheEmptyLoopAndTheFileError) {
     EXPECT_EQ(command.m_nType, SCRIPT_FONT);
     ASSERT_EQ(messages().requests().size(), 1);
     EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
+}
+
+TEST_F(ScriptIncludeTest, LookupWithAnUnquotedStatementStaysBalancedAndSaysWhy) {
+    QStringList lines{"LOOP Speakers", "LOOKUP_FIELD \"[Name]\" \"$who\" SQL SELECT * FROM Speakers",
+                      "END_LOOP"};
+    EXPECT_EQ(
+        parse(lines),
+        (QStringList{"LOOP Speakers", "COMMENT LOOKUP_FIELD \"[Name]\" \"$who\" SQL SELECT * FROM Speakers",
+                     "END_LOOP"}));
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, 13049);
+    EXPECT_TRUE(messages().requests()[0].text.contains("SQL SELECT * FROM Speakers"));
+
+    // Quoted, it is the loop it always was.
+    QStringList quoted{"LOOKUP_FIELD \"[Name]\" \"$who\" SQL \"SELECT * FROM Speakers\""};
+    EXPECT_EQ(parse(quoted).size(), 3);
 }
 
 TEST_F(ScriptIncludeTest, NameOutsideTheScriptFolderIsNotRead) {

@@ -122,15 +122,18 @@ std::string LineParsersCaseName(const ::testing::TestParamInfo<LineParsersCase>&
 }
 
 const LineParsersCase kLineParsersFontCases[] = {
-    {"NameSizeAndBold", "FONT", "Arial, 12, BOLD", "FONT ARIAL|12|4|0|100|"},
+    {"NameSizeAndBold", "FONT", "Arial, 12, BOLD", "FONT Arial|12|4|0|100|"},
+    {"NameSizeAndStyleBetweenBlanks", "FONT", "Arial 10 bold", "FONT Arial|10|4|0|100|"},
+    {"NameWithBlanksThenSize", "FONT", "Times New Roman 12, italic", "FONT Times New Roman|12|1|0|97|"},
+    {"NameEndingInANumber", "FONT", "Wingdings 2 12", "FONT Wingdings 2|12|0|0|96|"},
     {"BoldSwitchedOff", "FONT", "NOBOLD", "FONT |0|0|0|4|"},
-    {"BlankBeforeComma", "FONT", "Arial ,12", "FONT ARIAL|12|0|0|96|"},
+    {"BlankBeforeComma", "FONT", "Arial ,12", "FONT Arial|12|0|0|96|"},
     {"DecimalIsAName", "FONT", "10.5", "FONT 10.5|0|0|0|64|"},
     {"LeadingZeroIsAName", "FONT", "010", "FONT 010|0|0|0|64|"},
     {"LaterItemsWin", "FONT", "italic, uline, noitalic", "FONT |0|2|0|3|"},
     {"SizeKeptIn8Bits", "FONT", "300", "FONT |44|0|0|32|"},
     {"LongNameStoredNotApplied", "FONT", "abcdefghijklmnopqrstuvwxyzabcdef",
-     "FONT ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF|0|0|0|0|"},
+     "FONT abcdefghijklmnopqrstuvwxyzabcdef|0|0|0|0|"},
     {"Nothing", "FONT", "", "FONT |0|0|0|0|"},
     {"AlignCenter", "ALIGN", "center", "FONT |0|0|2|16|"},
     {"AlignCentre", "ALIGN", "CENTRE", "FONT |0|0|2|16|"},

@@ -93,6 +93,14 @@ TEST_F(ScriptRequiresTest, ADynamicListTakesItsFirstEntry) {
     EXPECT_EQ(m_values.value("Congregation"), QStringLiteral("East"));
 }
 
+TEST_F(ScriptRequiresTest, ADynamicListNameInAnyLetterCase) {
+    openCongregations();
+    for (const char* name : {"congregation", "CONGREGATION"}) {
+        parse(QStringLiteral("\":dynamic:\" AS $%1").arg(QLatin1String(name)));
+        EXPECT_EQ(m_values.value(QLatin1String(name)), QStringLiteral("East")) << name;
+    }
+}
+
 TEST_F(ScriptRequiresTest, NothingWithoutEditorModeOrMaps) {
     CScriptCommand command;
     CScriptParser::ParseRequires(&command, "\"P\" AS $p", false, &m_prompts, &m_values, &m_choices);

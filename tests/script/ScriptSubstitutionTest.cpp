@@ -60,6 +60,8 @@ const ScriptSubstitutionCase kSubstitutionCases[] = {
     {"EmptyStringIsABlank", "$emptystring", " ", 1, false, false},
     {"SpeechMarks", "Say &speech hi &speech", "Say \" hi \"", 0, false, false},
     {"EqualsEndsTheName", "$a==x", "A==x", 1, false, false},
+    {"StartsWithSymbolEndsTheName", "$a#=x", "A#=x", 1, false, false},
+    {"EndsWithSymbolEndsTheName", "$a=#x", "A=#x", 1, false, false},
     {"LocalCongregation", "$LocalCong:", "Northside:", 1, false, false},
 };
 

@@ -50,13 +50,17 @@ void CLumevoApp::FillSpeakerList(QStringList* list, QComboBox* combo, bool local
 }
 
 QString CLumevoApp::FillListForSpeakerKind(QStringList* list, QComboBox* combo, const QString& kind) {
-    if (kind == QStringLiteral("Congregation"))
+    // The list names are known in any letter case, as the scripts write them.
+    const auto is = [&kind](const char* name) {
+        return kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Congregation"))
         FillCongregationList(list, combo);
-    else if (kind == QStringLiteral("AwaySpeaker"))
+    else if (is("AwaySpeaker"))
         FillSpeakerList(list, combo, false, true);
-    else if (kind == QStringLiteral("LocalSpeaker"))
+    else if (is("LocalSpeaker"))
         FillSpeakerList(list, combo, true, false);
-    else if (kind == QStringLiteral("LocalAndAwaySpeaker"))
+    else if (is("LocalAndAwaySpeaker"))
         FillSpeakerList(list, combo, true, true);
 
     if (list && !list->isEmpty()) return list->first();
