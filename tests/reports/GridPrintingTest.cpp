@@ -109,8 +109,8 @@ class GridPrinterFontTest : public GridPrintingTest,
 // The report font, a serif face the grid's cells do not use, prints the header and the
 // footer whenever either of them is printed.
 TEST_P(GridPrinterFontTest, HeaderAndFooterTakeTheReportFont) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
-        GTEST_SKIP() << "pdffonts is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        << "the test command installs poppler";
     CLogFont serif;
     serif.lfFaceName = QStringLiteral("DejaVu Serif");
     serif.lfHeight = -12;

@@ -717,9 +717,9 @@ QString ReportExportCalcCsv(const QString& file, const QString& inputFilter, con
 } // namespace
 
 TEST_F(ReportExportTest, CalcReadsBackTheTextAndDifCells) {
-    if (!OfficeReadBack::Available() ||
-        !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libsclo.so")))
-        GTEST_SKIP() << "LibreOffice Calc missing";
+    ASSERT_TRUE(OfficeReadBack::Available() &&
+                QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libsclo.so")))
+        << "the test command installs LibreOffice Calc and poppler";
     m_cells = {{QStringLiteral("Date"), QStringLiteral("Speaker")},
                {QStringLiteral("a\nb"), QStringLiteral("M\u00FCller & \"Co\"")}};
     CLumevoView& view = open(1);
@@ -735,9 +735,9 @@ TEST_F(ReportExportTest, CalcReadsBackTheTextAndDifCells) {
 }
 
 TEST_F(ReportExportTest, CalcReadsBackCyrillicNamesOfADif) {
-    if (!OfficeReadBack::Available() ||
-        !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libsclo.so")))
-        GTEST_SKIP() << "LibreOffice Calc missing";
+    ASSERT_TRUE(OfficeReadBack::Available() &&
+                QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libsclo.so")))
+        << "the test command installs LibreOffice Calc and poppler";
     m_cells = {{QStringLiteral("Speaker"), QStringLiteral("Congregation")},
                {QStringLiteral("\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"),
                 QStringLiteral("Caf\u00E9 North")}};
