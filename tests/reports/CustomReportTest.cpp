@@ -57,6 +57,14 @@ protected:
         processPosted();
         return page;
     }
+    // The wizard shown with the custom report chosen and its setup page open.
+    static CCRSSetupPage* openInWizard(CReportTypeDlg& sheet) {
+        sheet.show();
+        auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
+        types->setCurrentItem(types->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).value(0));
+        if (!sheet.SetActivePage(1)) return nullptr;
+        return dynamic_cast<CCRSSetupPage*>(sheet.GetPage(1));
+    }
     static QListWidget* scripts(CCRSSetupPage* page) {
         return page->findChild<QListWidget*>(QStringLiteral("scripts"));
     }
@@ -235,11 +243,7 @@ TEST_F(CustomReportTest, BackFromTheReportTypePageOkStillWaitsForTheValues) {
     writeIndex({QStringLiteral("Asks")});
     writeScript(QStringLiteral("Asks"), QStringLiteral("REQUIRES Who"));
     CReportTypeDlg sheet(app(), m_customTypes);
-    sheet.show();
-    auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
-    types->setCurrentItem(types->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).value(0));
-    ASSERT_TRUE(sheet.SetActivePage(1));
-    auto* page = dynamic_cast<CCRSSetupPage*>(sheet.GetPage(1));
+    CCRSSetupPage* page = openInWizard(sheet);
     ASSERT_NE(page, nullptr);
     scripts(page)->setCurrentRow(0);
     EXPECT_FALSE(sheet.OkButton()->isEnabled());
@@ -287,11 +291,7 @@ TEST_F(CustomReportTest, AScriptPutIntoTheFolderIsListedWhenThePageOpensAgain) {
     writeIndex({QStringLiteral("Plain")});
     writeScript(QStringLiteral("Plain"), QStringLiteral("TEXT hello"));
     CReportTypeDlg sheet(app(), m_customTypes);
-    sheet.show();
-    auto* types = sheet.TypePage()->findChild<QListWidget*>(QStringLiteral("reportTypes"));
-    types->setCurrentItem(types->findItems(QStringLiteral("(Custom Report)"), Qt::MatchExactly).value(0));
-    ASSERT_TRUE(sheet.SetActivePage(1));
-    auto* page = dynamic_cast<CCRSSetupPage*>(sheet.GetPage(1));
+    CCRSSetupPage* page = openInWizard(sheet);
     ASSERT_NE(page, nullptr);
     scripts(page)->setCurrentRow(0);
     writeScript(QStringLiteral("Copied"), QStringLiteral("TEXT copied"));
