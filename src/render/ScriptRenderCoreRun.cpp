@@ -487,6 +487,9 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
         if (rowNumber == 0) {
             // One empty pass and its END stand for the block.
             index = RunDriverMatchingEnd(commands, loopIndex);
+            if (valueLoop && VariableValues && !copy->m_strRowCountVariable.isEmpty())
+                VariableValues->insert(RunDriverStripDollar(copy->m_strRowCountVariable),
+                                       QStringLiteral("0"));
             CScriptCommand* pass = MakePassCopy(copy.get(), source, 0, lastExecuted, scanning);
             if (AppendExecuted(output, pass, scanning)) {
                 auto* end = new CScriptCommand(*copy);
@@ -494,11 +497,12 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 end->SetPreviousCommand(commands.at(index));
                 end->SetLinkedCommand(enclosingSource);
                 end->m_nTalkNumber = 0;
+                // The commands after the block start from the END's values: the count is among them.
+                ScriptValueMap values;
+                pass->GetVariableValues(values);
+                end->SetVariableValues(values);
                 AppendExecuted(output, end, scanning);
             }
-            if (valueLoop && VariableValues && !copy->m_strRowCountVariable.isEmpty())
-                VariableValues->insert(RunDriverStripDollar(copy->m_strRowCountVariable),
-                                       QStringLiteral("0"));
         } else {
             index = RunDriverMatchingEnd(commands, loopIndex);
         }

@@ -63,6 +63,7 @@ const CommandExecutionCase kCommandExecutionCases[] = {
     {"TextEvaluatesVariablesAndExpressions", "$x = 2 + 3\nTEXT {$x} and $x", "5 and 5"},
     {"StepAndRowCount", "LOOP AS $i FROM 1 TO 5 STEP 2 ROW_COUNT $n\nTEXT {$i}/{$n}\nEND_LOOP",
      "1/3|3/3|5/3"},
+    {"EmptyCountedLoopCountsNoRows", "LOOP AS $i FROM 3 TO 1 ROW_COUNT $n\nEND_LOOP\nTEXT {$n}", "0"},
     {"OptionLoopValues", "LOOP AS $c FROM \"red, green\"\nTEXT $c\nEND_LOOP", "red|green"},
     {"VariablesFlowInLayoutOrder", "LOOP AS $i FROM 1 TO 2\nEND_LOOP\nTEXT {$i}", "2"},
     {"TalkThemeWithoutTitles", "TALK_THEME 21", "<ERROR>"},

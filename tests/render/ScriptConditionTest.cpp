@@ -28,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptConditionCase{"NumbersInTextCompareAsNumbers", "Talk¬¬>>¬¬9", {{"Talk", "10"}}, true},
         ScriptConditionCase{"NumbersCountToTwoDecimals", "2.004==2.001", {}, true},
+        ScriptConditionCase{"MarkedNumbersCountToTwoDecimals", "2.004¬¬==¬¬2.001", {}, true},
         ScriptConditionCase{"YesIsTrue", "Flag¬¬==¬¬TRUE", {{"Flag", "Yes"}}, true},
         ScriptConditionCase{"YesIsNeverLessThanTrue", "Flag<<TRUE", {{"Flag", "Yes"}}, false},
         ScriptConditionCase{"TenIsAMultipleOfTwoAndAHalf", "10=*2.5", {}, true},

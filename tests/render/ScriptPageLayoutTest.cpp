@@ -198,6 +198,14 @@ TEST_F(ScriptPageLayoutTest, GroupAfterARightAlignedTabEndsAtTheStop) {
     EXPECT_EQ(Drawn(0).right() + 1, 50 + 10 * m_layout.TabPitch);
 }
 
+TEST_F(ScriptPageLayoutTest, GroupAfterACentreTabIsCentredOnTheStop) {
+    Tab(true, 10, 2);
+    Text(QStringLiteral("middle"));
+    Eol();
+    ASSERT_EQ(m_output->drawn.size(), 1u);
+    EXPECT_EQ(Drawn(0).left(), 50 + 10 * m_layout.TabPitch - Drawn(0).width() / 2);
+}
+
 TEST_F(ScriptPageLayoutTest, LineStepsFollowBlankEolAndSpacing) {
     const int height = LineHeight();
     const double top = m_layout.RenderState.Y;
@@ -299,6 +307,27 @@ TEST_F(ScriptPageLayoutTest, FullPageKeepsTheLineForTheNextPage) {
     EXPECT_EQ(m_layout.LayoutCommand(eol.get()), 1);
     ASSERT_EQ(m_output->drawn.size(), 1u);
     EXPECT_EQ(m_output->drawn[0].first, QStringLiteral("late"));
+}
+
+TEST_F(ScriptPageLayoutTest, LineEndingExactlyOnTheLimitStaysOnThePage) {
+    m_layout.RenderState.Y = 1000 - LineHeight();
+    Text(QStringLiteral("last"));
+    auto eol = std::make_unique<CScriptCommand>();
+    eol->SetEndOfLine();
+    EXPECT_EQ(m_layout.LayoutCommand(eol.get()), 1);
+    ASSERT_EQ(m_output->drawn.size(), 1u);
+    EXPECT_EQ(m_output->drawn[0].first, QStringLiteral("last"));
+}
+
+TEST_F(ScriptPageLayoutTest, ParagraphMovedToTheNextPageIsLaidOutOnce) {
+    m_layout.RenderState.Y = 990;
+    auto paragraph = ScriptPageLayoutTestText(QStringLiteral("moved"), 1);
+    EXPECT_EQ(m_layout.LayoutCommand(paragraph.get()), 0);
+    EXPECT_TRUE(m_output->drawn.empty());
+    m_layout.StartPageLayout(m_layout.RenderState);
+    EXPECT_EQ(m_layout.LayoutCommand(paragraph.get()), 1);
+    ASSERT_EQ(m_output->drawn.size(), 1u);
+    EXPECT_EQ(m_output->drawn[0].first, QStringLiteral("moved"));
 }
 
 namespace {

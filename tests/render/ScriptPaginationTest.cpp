@@ -122,6 +122,23 @@ TEST_F(ScriptPaginationTest, ALineMovedOnStartsTheNextPageInItsOwnFirstFont) {
     EXPECT_EQ(m_layout.RenderState.Font.lfWeight, 700);
 }
 
+TEST_F(ScriptPaginationTest, SeparatorStaysOnThePageWhenTheNextLineMovesOn) {
+    Paginate();
+    const int perPage = LinesBetween(m_layout.ContentRect.top, m_layout.ContentRect.bottom);
+    ASSERT_GT(perPage, 1);
+    for (int i = 0; i < perPage - 1; ++i)
+        Line(QStringLiteral("line %1").arg(i));
+    Add()->SetSeparator(100, 1);
+    Add()->SetLineSpacing(30);
+    Line(QStringLiteral("tall"));
+    Paginate();
+    ASSERT_EQ(m_layout.GetPageCount(), 2);
+    const CDisplayPage* first = m_layout.GetPage(0);
+    ASSERT_EQ(first->GetCommandCount(), 2 * (perPage - 1) + 1);
+    EXPECT_EQ(first->GetCommand(2 * (perPage - 1))->GetType(), SCRIPT_SEPARATOR);
+    ASSERT_EQ(m_layout.GetPage(1)->GetCommandCount(), 3);
+}
+
 TEST_F(ScriptPaginationTest, HeaderAndFooterTakeTheirHeights) {
     Preferences(1, 1, 1);
     for (int i = 0; i < 120; ++i)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -112,6 +113,32 @@ TEST_F(TextSnippetTest, PipeIsDrawnAsTheCrossAtOnce) {
     // The cross's diagonal is red.
     EXPECT_EQ(page.pixelColor(10, 25), QColor(Qt::red));
     EXPECT_EQ(page.pixelColor(9, 9), QColor(Qt::white));
+}
+
+TEST(TextSnippetAlignTest, CentredParagraphCentresItsShortLine) {
+    QImage page(600, 200, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3780);
+    page.setDotsPerMeterY(3780);
+    page.fill(Qt::white);
+    auto snippet = TextSnippetTestRun(QStringLiteral("A much wider first line of text\\nshort"), 12);
+    snippet->SetLayout(1, 2);
+    const CRenderMetrics metrics = TextSnippetTestMetrics(500);
+    {
+        QPainter painter(&page);
+        CDCWrapper output(&painter);
+        snippet->Draw(&output, metrics, 10, 10);
+    }
+    const QRect drawn = snippet->Rect;
+    int left = page.width();
+    int right = -1;
+    for (int y = drawn.center().y() + 1; y <= drawn.bottom(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2.0, drawn.left() + drawn.width() / 2.0, 3.0);
 }
 
 namespace {

@@ -20,6 +20,8 @@ TEST_F(CriteriaValuesTest, DatesAreCountedFromToday) {
               QStringLiteral("#2024 01 22#"));
     EXPECT_EQ(GetCriteriaValue(QStringLiteral("LastYear"), none, none, none, nullptr),
               QStringLiteral("#2023 01 15#"));
+    EXPECT_EQ(GetCriteriaValue(QStringLiteral("NextQuarter"), none, none, none, nullptr),
+              QStringLiteral("#2024 04 15#"));
     CArchiveDate date;
     EXPECT_EQ(GetCriteriaDateLiteral(2, &date, none, none), QStringLiteral("#2024 02 15#"));
     EXPECT_EQ(date, CArchiveDate::FromDateTime(QDateTime(QDate(2024, 2, 15), QTime(9, 30))));

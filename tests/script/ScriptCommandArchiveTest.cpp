@@ -240,6 +240,23 @@ TEST(ScriptCommandArchiveTest, LegacySchemaTwoReadsFromTheClausesOn) {
     EXPECT_EQ(loaded->m_dTabValue, 1.0);
 }
 
+TEST(ScriptCommandArchiveTest, LegacySchemaFiveKeepsItsVariableValues) {
+    CScriptCommand command;
+    command.SetText(QStringLiteral("hello"), QStringLiteral("param"), 0);
+    command.SetVariableValues({{QStringLiteral("Speaker"), QStringLiteral("Smith")}});
+    command.m_strFieldList = QStringLiteral("FieldListOnlyFromSix");
+    const QByteArray body = ScriptArchiveTestBody(command);
+    const QByteArray fieldList =
+        ScriptArchiveTestStore([](CArchive& ar) { ar.WriteString(QStringLiteral("FieldListOnlyFromSix")); });
+    const QByteArray version5 = body.left(body.indexOf(fieldList));
+    const auto loaded = ScriptArchiveTestLoad(version5, 5);
+    EXPECT_EQ(loaded->m_strText, QStringLiteral("hello"));
+    ScriptValueMap values;
+    loaded->GetVariableValues(values);
+    EXPECT_EQ(values, (ScriptValueMap{{QStringLiteral("Speaker"), QStringLiteral("Smith")}}));
+    EXPECT_TRUE(loaded->m_strFieldList.isEmpty());
+}
+
 TEST(ScriptCommandArchiveTest, AVersionAboveSixReadsAsSix) {
     CScriptCommand command;
     command.m_strTabUnits = QStringLiteral("MILLIMETRES");

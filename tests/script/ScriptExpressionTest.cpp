@@ -119,6 +119,7 @@ const ScriptExpressionCase kOperatorCases[] = {
     {"RepeatPastTheLimit", "x * 2000000", "<ERROR>",
      "Cannot use this operator ('*') on non-numeric quantities."},
     {"GroupValueIsNotReadAgain", "(\"1 +\") + 2", "1 +2", ""},
+    {"QuoteInAFunctionValue", "UPPER_CASE(\"It''s\") + x", "IT\"Sx", ""},
 };
 
 const ScriptExpressionCase kTermCases[] = {
@@ -129,6 +130,7 @@ const ScriptExpressionCase kTermCases[] = {
     {"DateMinusDays", "$d - 1", "\"2024-01-30 00:00:00\"", ""},
     {"DaysBetweenDates", "$e - $d", "30", ""},
     {"DatePlusFractionOfDays", "$d + 1.9", "2024-02-01 00:00:00", ""},
+    {"DatePlusText", "$d + abc", "#2024 01 31#abc", ""},
     {"UnquotedDateLiteral", "#2024 01 31# + 1", "<ERROR>",
      "Cannot use this operator ('01') on non-numeric quantities."},
     {"DateKeyword", "$d#CUSTOMDATE[%d %B]", "31 January", ""},

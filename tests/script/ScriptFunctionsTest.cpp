@@ -130,6 +130,7 @@ const ScriptFunctionCase kTextCases[] = {
     {"PrevSpacePastEnd", "PREV_SPACE(\"ab cd\", 99)", "2", ""},
     {"NearestSpaceNext", "NEAREST_SPACE(\"ab cd ef\", 4)", "5", ""},
     {"NearestSpacePrevious", "NEAREST_SPACE(\"ab cd ef\", 1)", "2", ""},
+    {"NearestSpaceTieTakesThePrevious", "NEAREST_SPACE(\"ab cde f\", 4)", "2", ""},
     {"NearestSpaceNoBlank", "NEAREST_SPACE(abcd, 1)", "-1", ""},
     {"ReplaceIgnoresCase", "REPLACE(A, x, banana)", "bxnxnx", ""},
     {"ReplaceWithCase", "REPLACE(A, x, banana, 0)", "banana", ""},
