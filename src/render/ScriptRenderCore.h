@@ -157,6 +157,8 @@ public:
     // Run limits, and the hooks of the window around the core.
     // The executed list never grows past this; there the run stops as for Escape.
     int MaxExecutedCommands = 1000000;
+    // Shown when a run stops at that cap, with the cap and the line where it stopped.
+    static constexpr int ReportCutMessage = 330971;
     // Pending events are dispatched before a command once this many ms have passed.
     int PumpIntervalMs = 10;
     // Told, through the event queue, to open the dialog that edits the command.
@@ -193,6 +195,8 @@ private:
     void RefreshVariablesPane();
 
     bool m_running = false;
+    // The command whose output first found the executed list full, for the run to name.
+    const CScriptCommand* m_capStop = nullptr;
     std::unique_ptr<QObject> m_runInput;
     std::unique_ptr<QObject> m_queue;
     QElapsedTimer m_pumpClock;

@@ -6,6 +6,7 @@
 #include "Script.h"
 #include "ScriptLineParser.h"
 #include "ScriptLines.h"
+#include "ScriptParser.h"
 #include "ScriptRenderCore.h"
 #include "ScriptRunInputFilter.h"
 #include "ScriptRunLog.h"
@@ -63,6 +64,24 @@ struct RunDriverRequest {
 std::vector<RunDriverRequest>& RunDriverDeferred() {
     static std::vector<RunDriverRequest> requests;
     return requests;
+}
+
+// The line of the script that holds source: lines and commands run parallel, except that
+// the commands an INCLUDE or LOOKUP_FIELD line expands into all belong to that line.
+int RunDriverLineOf(const QList<CScriptCommand*>& commands, const CScriptCommand* source) {
+    int line = 0;
+    int wrapped = 0;
+    for (const CScriptCommand* command : commands) {
+        if (wrapped == 0) ++line;
+        if (command && command->GetType() == SCRIPT_LOOP) {
+            if (wrapped > 0)
+                wrapped += command->IsBlockEnd() ? -1 : 1;
+            else if (!command->IsBlockEnd() && command->IsFromInclude())
+                wrapped = 1;
+        }
+        if (command == source) return line;
+    }
+    return 0;
 }
 
 bool RunDriverIsTableLoopPass(const CScriptCommand* command) {
@@ -129,6 +148,7 @@ bool CScriptRenderCore::AppendExecuted(QList<CScriptCommand*>& output, CScriptCo
                                        bool scanning) {
     // A scan's list is thrown away at once; only what stays counts against the cap.
     if (!scanning && m_executed.size() + output.size() >= MaxExecutedCommands) {
+        if (!m_capStop) m_capStop = command->GetPreviousCommand();
         delete command;
         AbortRun = true;
         return false;
@@ -248,6 +268,7 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
     std::optional<CScriptRunScope> scope;
     if (CScriptRunContext::Active() != &RunContext) scope.emplace(RunContext);
     AbortRun = false;
+    m_capStop = nullptr;
     const auto run = [&](CScriptCommand* lastExecuted, CScriptCommand* pass, int position) {
         QList<CScriptCommand*> output;
         int index = 0;
@@ -297,6 +318,14 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
             const int added = run(at > 0 ? m_executed.at(at - 1) : nullptr, pass, at);
             start += added;
         }
+    }
+    if (m_capStop) {
+        // A report cut at the cap must not pass for a whole one.
+        const int line = RunDriverLineOf(newCommands, m_capStop);
+        m_capStop = nullptr;
+        QString text = CScriptParser::LoadMessage(ReportCutMessage);
+        text = text.arg(QString::number(MaxExecutedCommands), QString::number(line));
+        CServices::message(text, MsgIcon::Warning, MsgButtons::Ok, ReportCutMessage);
     }
     if (own) EndRun();
 }

@@ -272,3 +272,20 @@ bool CScriptLineParser::BeginInclude(const QString& name) {
 void CScriptLineParser::EndInclude() {
     if (!m_arrIncluding.isEmpty()) m_arrIncluding.removeLast();
 }
+
+bool CScriptLineParser::TakeIncludedLines(qsizetype count) {
+    if (m_bIncludeLimitReached || count > MaxIncludedLines - m_nIncludedLines) {
+        m_bIncludeLimitReached = true;
+        return false;
+    }
+    m_nIncludedLines += count;
+    return true;
+}
+
+bool CScriptLineParser::IncludeLimitReached(bool* told) {
+    if (told) {
+        *told = m_bIncludeLimitReached && !m_bIncludeLimitTold;
+        if (m_bIncludeLimitReached) m_bIncludeLimitTold = true;
+    }
+    return m_bIncludeLimitReached;
+}

@@ -31,8 +31,15 @@ public:
     // nesting deeper than MaxIncludeDepth is refused.
     bool BeginInclude(const QString& name);
     void EndInclude();
+    // Counts the lines a script read by INCLUDE brings; false, and nothing counted, once
+    // they would take the whole include tree past MaxIncludedLines.
+    bool TakeIncludedLines(qsizetype count);
+    // Whether the include tree has reached its line limit; the first call that sees it
+    // answers true once more in told, so the user hears of it once per parse.
+    bool IncludeLimitReached(bool* told = nullptr);
 
     static constexpr int MaxIncludeDepth = 16;
+    static constexpr qsizetype MaxIncludedLines = 10000;
 
     QString m_strLocalCongregation;
     QString m_strPeriodStart;
@@ -47,4 +54,7 @@ public:
 
 private:
     QStringList m_arrIncluding;
+    qsizetype m_nIncludedLines = 0;
+    bool m_bIncludeLimitReached = false;
+    bool m_bIncludeLimitTold = false;
 };

@@ -290,4 +290,5 @@ public:
 
     static constexpr int BadDateMessage = 13029;
     static constexpr int BadDateText = 13031;
+    static constexpr int IncludeLimitMessage = 330970;
 };

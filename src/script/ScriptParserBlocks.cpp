@@ -198,7 +198,10 @@ void CScriptParser::ParseInclude(std::vector<std::unique_ptr<CScriptCommand>>& e
 
     // A script is not read into itself, nor into a script it is already part of.
     QString text;
-    if (lineParser && lineParser->GetTitleScriptName() != name && lineParser->BeginInclude(name)) {
+    // Scripts that include each other many times over multiply their lines: the whole
+    // tree may bring only so many, and past that no further script is read.
+    if (lineParser && lineParser->GetTitleScriptName() != name && !lineParser->IncludeLimitReached() &&
+        lineParser->BeginInclude(name)) {
         if (LoadScriptFile(name, text)) {
             QStringList lines;
             qsizetype from = 0;
@@ -212,7 +215,9 @@ void CScriptParser::ParseInclude(std::vector<std::unique_ptr<CScriptCommand>>& e
                 from = stop;
             }
             CScriptLineParser::CommandList included;
-            if (lineParser->ParseLines(included, lines)) {
+            if (!lineParser->TakeIncludedLines(lines.size())) {
+                // Past the limit the script is left out; the user is told once, below.
+            } else if (lineParser->ParseLines(included, lines)) {
                 for (auto& command : included)
                     expansion.push_back(std::move(command));
             } else {
@@ -222,6 +227,11 @@ void CScriptParser::ParseInclude(std::vector<std::unique_ptr<CScriptCommand>>& e
         }
         lineParser->EndInclude();
     }
+    bool tell = false;
+    if (lineParser && lineParser->IncludeLimitReached(&tell) && tell)
+        CServices::message(
+            LoadMessage(IncludeLimitMessage).arg(name, QString::number(CScriptLineParser::MaxIncludedLines)),
+            MsgIcon::Warning, MsgButtons::Ok, IncludeLimitMessage);
 
     auto endLoop = std::make_unique<CScriptCommand>();
     ParseLoop(endLoop.get(), QStringLiteral("END_LOOP"), QString(), cong, start, end, values);

@@ -236,6 +236,9 @@ TEST_F(ScriptRunDriverTest, HostileNestingStopsAtTheCap) {
     EXPECT_EQ(Executed().size(), 1000);
     EXPECT_TRUE(m_core.AbortRun);
     EXPECT_EQ(Paginated(), 1000);
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, CScriptRenderCore::ReportCutMessage);
+    messages().clear();
 
     QString deep;
     for (int i = 0; i < 300; ++i)
