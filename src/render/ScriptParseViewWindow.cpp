@@ -238,6 +238,6 @@ std::optional<bool> CScriptParseView::IsCommandEnabled(int id) const {
     }
 }
 
-void CScriptParseView::PrintTo(QPrinter& printer) {
-    m_renderView->PrintTo(printer);
+bool CScriptParseView::PrintTo(QPrinter& printer) {
+    return m_renderView->PrintTo(printer);
 }

@@ -67,7 +67,7 @@ public:
     void ParseScript() override;
     void RecalcPageLayout() override;
     void Serialize(CArchive& ar) override;
-    void PrintTo(QPrinter& printer) override;
+    bool PrintTo(QPrinter& printer) override;
 
     // ICommandTarget
     bool OnCommand(int id) override;

@@ -1,6 +1,7 @@
 #include "ScriptRenderView.h"
 
 #include "LumevoApp.h"
+#include "PrintFailure.h"
 #include "QtPrinterSystem.h"
 #include "ScriptViewPagerBar.h"
 #include "Services.h"
@@ -160,9 +161,12 @@ void CScriptRenderView::OnFilePrintPreview() {
     preview.exec();
 }
 
-void CScriptRenderView::PrintTo(QPrinter& printer) {
+bool CScriptRenderView::PrintTo(QPrinter& printer) {
     QPainter painter(&printer);
-    if (!painter.isActive()) return;
+    if (!painter.isActive()) {
+        if (CLumevoApp* app = AfxGetApp()) ShowPrintFailure(*app, printer);
+        return false;
+    }
     const int pages = OnBeginPrinting(printer);
     const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
@@ -174,6 +178,7 @@ void CScriptRenderView::PrintTo(QPrinter& printer) {
     }
     painter.end();
     OnEndPrinting();
+    return true;
 }
 
 int CScriptRenderView::OnBeginPrinting(QPrinter& printer) {

@@ -38,7 +38,8 @@ public:
     void OnFilePrint(bool direct);
     void OnFilePrintPreview();
     // Paginates on the printer, prints the pages of its range and lays the screen out again.
-    void PrintTo(QPrinter& printer);
+    // False, after saying why, when the printer would not take the job.
+    bool PrintTo(QPrinter& printer);
     // Database language 26 draws right to left.
     static bool IsRightToLeft();
 

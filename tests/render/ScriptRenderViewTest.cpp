@@ -150,6 +150,17 @@ TEST_F(ScriptRenderViewTest, PrintingThreePagesGivesThreePdfPagesAndShowsTheSame
         OfficeReadBack::PdfText(pdf(QStringLiteral("two.pdf"))).contains(QStringLiteral("Page text 3")));
 }
 
+TEST_F(ScriptRenderViewTest, APrintThatCannotStartSaysWhy) {
+    Pages(1);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(tempDir()).filePath(QStringLiteral("missing/report.pdf")));
+    EXPECT_FALSE(m_view->GetRenderView()->PrintTo(printer));
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests().first().stringId, 330960);
+    EXPECT_TRUE(messages().requests().first().text.contains(QStringLiteral("missing")));
+}
+
 TEST_F(ScriptRenderViewTest, LegalPaperWarnsAndPrintsAllTheSame) {
     CPrinterSetup setup;
     setup.pageSize = QPageSize(QPageSize::Legal);

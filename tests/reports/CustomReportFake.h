@@ -29,7 +29,10 @@ public:
         ++m_log.viewsAlive;
     }
     ~CustomReportFakeView() override { --m_log.viewsAlive; }
-    void PrintTo(QPrinter&) override { m_log.calls << QStringLiteral("PrintTo"); }
+    bool PrintTo(QPrinter&) override {
+        m_log.calls << QStringLiteral("PrintTo");
+        return true;
+    }
     QWidget* View() override {
         if (!m_widget) m_widget = std::make_unique<QWidget>();
         return m_widget.get();

@@ -5,6 +5,7 @@
 #include "LogFont.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
+#include "PrintFailure.h"
 #include "QtPrinterSystem.h"
 #include "ReportTypes.h"
 #include "ScriptParseView.h"
@@ -24,9 +25,6 @@
 namespace {
 constexpr int GridControlId = 9999;
 constexpr int PortraitWarning = 12049;
-constexpr int PrintFolderMissing = 330960;
-constexpr int PrintFileUnwritable = 330961;
-constexpr int PrintPrinterRefused = 330962;
 const QString ViewPreferences = QStringLiteral("Preferences");
 
 // The grid's two images: blank and a check mark, 12 pixels square.
@@ -61,19 +59,6 @@ protected:
 private:
     CLumevoView& m_view;
 };
-
-// Why the printer would not take the job: a file that cannot be made, or the printer itself.
-void ViewShowPrintFailure(CLumevoApp& app, const QPrinter& printer) {
-    int id = PrintPrinterRefused;
-    QString subject = printer.printerName();
-    if (!printer.outputFileName().isEmpty()) {
-        const QFileInfo file(printer.outputFileName());
-        const bool folderMissing = !file.absoluteDir().exists();
-        id = folderMissing ? PrintFolderMissing : PrintFileUnwritable;
-        subject = QDir::toNativeSeparators(folderMissing ? file.absolutePath() : file.absoluteFilePath());
-    }
-    CServices::message(app.FormatString(id, {subject}), MsgIcon::Error, MsgButtons::Ok, id);
-}
 
 QPrinter& ViewPrinterFromSetup(CLumevoApp& app, QPrinter& printer) {
     CPrinterSetup setup;
@@ -218,14 +203,13 @@ void CLumevoView::OnFilePrintPreview() {
 
 bool CLumevoView::PrintTo(QPrinter& printer) {
     if (IScriptReportView* script = m_document.GetParseView()) {
-        script->PrintTo(printer);
-        return true;
+        return script->PrintTo(printer);
     }
     // The grid shows the current rows before it is laid out on paper.
     OnUpdate();
     QPainter painter(&printer);
     if (!painter.isActive()) {
-        ViewShowPrintFailure(m_document.App(), printer);
+        ShowPrintFailure(m_document.App(), printer);
         return false;
     }
     const int pages = OnBeginPrinting(painter);

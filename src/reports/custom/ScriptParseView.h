@@ -35,7 +35,8 @@ public:
     // follows the archive's object schema and throws CArchiveException on bad input.
     virtual void Serialize(CArchive& ar) = 0;
     // Prints every page on the printer as it is set up, without a dialog.
-    virtual void PrintTo(QPrinter& printer) = 0;
+    // False, after saying why, when the printer would not take the job.
+    virtual bool PrintTo(QPrinter& printer) = 0;
 };
 
 // The dialog that asks for the values of the variables a script requires.
