@@ -46,16 +46,7 @@ protected:
 // A placeholder is never a talk given or heard: the lists of talks leave it out, and the
 // Hospitality List has nobody to host on a date without a home talk.
 TEST_P(PlaceholderTalksTest, IsNoTalkOfTheReport) {
-    auto document = std::make_unique<CLumevoDoc>(app(), m_types);
-    auto shared = std::make_shared<std::unique_ptr<CReportSetup>>(GetParam().setup());
-    const int type = GetParam().type;
-    document->SetReportChooser([type, shared]() -> std::optional<CLumevoDoc::ReportChoice> {
-        CLumevoDoc::ReportChoice choice;
-        choice.type = type;
-        choice.setup = std::move(*shared);
-        return choice;
-    });
-    document->SetStatisticsUpdater([] {});
+    auto document = typedDocument(GetParam().type, GetParam().setup());
     ASSERT_TRUE(document->OnNewDocument());
     CLumevoView view(*document);
     view.OnInitialUpdate();

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -34,18 +35,22 @@ protected:
         setup->DisplayAll = all;
         return setup;
     }
-    // A document whose wizard answers with the Hospitality List of that setup.
-    std::unique_ptr<CLumevoDoc> hospitalityDocument(std::unique_ptr<CHospitalitySetup> setup) {
+    // A document whose wizard answers with the report of that type and setup.
+    std::unique_ptr<CLumevoDoc> typedDocument(int type, std::unique_ptr<CReportSetup> setup) {
         auto document = std::make_unique<CLumevoDoc>(app(), m_types);
-        auto shared = std::make_shared<std::unique_ptr<CHospitalitySetup>>(std::move(setup));
-        document->SetReportChooser([shared]() -> std::optional<CLumevoDoc::ReportChoice> {
+        auto shared = std::make_shared<std::unique_ptr<CReportSetup>>(std::move(setup));
+        document->SetReportChooser([type, shared]() -> std::optional<CLumevoDoc::ReportChoice> {
             CLumevoDoc::ReportChoice choice;
-            choice.type = 5;
+            choice.type = type;
             choice.setup = std::move(*shared);
             return choice;
         });
         document->SetStatisticsUpdater([] {});
         return document;
+    }
+    // A document whose wizard answers with the Hospitality List of that setup.
+    std::unique_ptr<CLumevoDoc> hospitalityDocument(std::unique_ptr<CHospitalitySetup> setup) {
+        return typedDocument(5, std::move(setup));
     }
     QStringList messageIds() {
         QStringList ids;

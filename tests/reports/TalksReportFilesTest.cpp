@@ -27,18 +27,6 @@ void TalksFileSummaryStart(ReportFileBytes& bytes, quint32 version, quint32 line
 
 class TalksReportFilesTest : public ReportsTest {
 protected:
-    std::unique_ptr<CLumevoDoc> typedDocument(int type, std::unique_ptr<CReportSetup> setup) {
-        auto document = std::make_unique<CLumevoDoc>(app(), m_types);
-        auto shared = std::make_shared<std::unique_ptr<CReportSetup>>(std::move(setup));
-        document->SetReportChooser([type, shared]() -> std::optional<CLumevoDoc::ReportChoice> {
-            CLumevoDoc::ReportChoice choice;
-            choice.type = type;
-            choice.setup = std::move(*shared);
-            return choice;
-        });
-        document->SetStatisticsUpdater([] {});
-        return document;
-    }
     static QByteArray store(CLumevoDoc& document) {
         QByteArray bytes;
         QBuffer buffer(&bytes);

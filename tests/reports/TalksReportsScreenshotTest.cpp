@@ -16,18 +16,6 @@
 class TalksReportsScreenshotTest : public ReportsTest {
 protected:
     void shoot(QWidget& widget, const char* name) { SaveScreenshot(widget, QLatin1String(name)); }
-    std::unique_ptr<CLumevoDoc> typedDocument(int type, std::unique_ptr<CReportSetup> setup) {
-        auto document = std::make_unique<CLumevoDoc>(app(), m_types);
-        auto shared = std::make_shared<std::unique_ptr<CReportSetup>>(std::move(setup));
-        document->SetReportChooser([type, shared]() -> std::optional<CLumevoDoc::ReportChoice> {
-            CLumevoDoc::ReportChoice choice;
-            choice.type = type;
-            choice.setup = std::move(*shared);
-            return choice;
-        });
-        document->SetStatisticsUpdater([] {});
-        return document;
-    }
     void addTalk(const char* table, const QDate& date, int talk, const QString& name,
                  const QString& congregation, bool tentative) {
         const bool home = QLatin1String(table) == QLatin1String("Home Talks");
