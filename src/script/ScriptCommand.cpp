@@ -237,16 +237,17 @@ void CScriptCommand::GetCongMeetTime(QString& congregation, QString& date) const
 }
 
 namespace {
-// The integer part of a number modulo 256, as an 8-bit member keeps it.
-quint8 keepIn8Bits(double value) {
-    const double wrapped = std::fmod(std::trunc(value), 256.0);
-    return quint8(int(wrapped < 0 ? wrapped + 256 : wrapped));
+// The integer part of a number held to what an 8-bit member can keep: -1 blank lines are
+// none, never 255.
+quint8 heldTo8Bits(double value) {
+    if (std::isnan(value)) return 0;
+    return quint8(std::clamp(std::trunc(value), 0.0, 255.0));
 }
 } // namespace
 
 quint8 CScriptCommand::GetLineSpacing() const {
     quint8 tenths = m_nSize;
-    if (!m_strValueExpression.isEmpty()) tenths = keepIn8Bits(EvaluateNumber(m_nSize / 10.0) * 10 + 0.5);
+    if (!m_strValueExpression.isEmpty()) tenths = heldTo8Bits(EvaluateNumber(m_nSize / 10.0) * 10 + 0.5);
     return std::clamp<quint8>(tenths, 10, 20);
 }
 
@@ -255,12 +256,12 @@ void CScriptCommand::GetTab(bool& absolute, quint8& position, quint8& alignment)
     // A stop before the first or past the last is the nearest one, never a wrapped number.
     position = m_strValueExpression.isEmpty()
                    ? m_nCount
-                   : quint8(std::clamp(std::trunc(EvaluateNumber(m_nCount)), 0.0, 255.0));
+                   : heldTo8Bits(EvaluateNumber(m_nCount));
     alignment = quint8(m_dwTabFlags >> 29);
 }
 
 quint8 CScriptCommand::GetBlankCount() const {
-    return m_strValueExpression.isEmpty() ? m_nCount : keepIn8Bits(EvaluateNumber(m_nCount));
+    return m_strValueExpression.isEmpty() ? m_nCount : heldTo8Bits(EvaluateNumber(m_nCount));
 }
 
 double CScriptCommand::EvaluateNumber(double defaultValue) const {
