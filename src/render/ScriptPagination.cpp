@@ -192,6 +192,11 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
             if (!LayoutCommand(command)) {
                 OpenPage(RenderState);
                 ScriptPaginationLineStyle(Pages.back()->StartState, lineStart);
+                // The whole line is drawn on the new page, what of it was already laid out
+                // on the full one included: measure it there again from its start.
+                ScriptPaginationLineStyle(RenderState, lineStart);
+                for (CScriptCommand* pending : pendingLine)
+                    LayoutCommand(pending);
                 LayoutCommand(command);
             }
             RecordCommand(Pages.back().get(), pendingLine, command);

@@ -130,10 +130,55 @@ protected:
         return count;
     }
 
+    // Rows of the bottom margin, across the content width, with anything dark in them.
+    int InkRowsBelowContent(const QImage& image) {
+        const CPageRect content = core().ScaleRect(core().ContentRect);
+        const CPageRect paper = core().ScaleRect(core().PaperRect);
+        int rows = 0;
+        for (int y = content.bottom + 1; y < paper.bottom - 1 && y < image.height(); ++y)
+            for (int x = content.left; x < content.right; ++x)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    }
+    // The lines of plain text a page takes, found by laying out more than fit.
+    int LinesPerPage() {
+        for (int i = 0; i < 200; ++i)
+            Line(QStringLiteral("Line %1").arg(i));
+        DrawOnImage(false, false);
+        const int lines = core().GetPage(0)->GetCommandCount() / 2;
+        core().DeleteCommandList(core().ExecutedList());
+        return lines;
+    }
+
     std::unique_ptr<CScriptParseView> m_view;
 };
 
 } // namespace
+
+TEST_F(ScriptRenderViewTest, TextLeftOpenBeforeAParagraphOrSeparatorThatMovesOnIsDrawnWithinThePage) {
+    const int perPage = LinesPerPage();
+    ASSERT_GT(perPage, 10);
+    for (const bool separator : {false, true}) {
+        SCOPED_TRACE(separator ? "separator" : "paragraph");
+        for (int i = 0; i < perPage - 1; ++i)
+            Line(QStringLiteral("Line %1").arg(i));
+        Add()->SetText(QStringLiteral("Open"), QStringLiteral("Open"), 0);
+        if (separator)
+            Add()->SetSeparator(100, 1);
+        else
+            Add()->SetText(QStringLiteral("Paragraph"), QStringLiteral("Paragraph"), 1);
+        for (int i = 0; i < 2 * perPage; ++i)
+            Line(QStringLiteral("After %1").arg(i));
+        core().CurrentPage = 1;
+        const QImage second = DrawOnImage(false, false);
+        ASSERT_GE(core().GetPageCount(), 3);
+        EXPECT_EQ(InkRowsBelowContent(second), 0);
+        core().DeleteCommandList(core().ExecutedList());
+    }
+}
 
 TEST_F(ScriptRenderViewTest, PrintingThreePagesGivesThreePdfPagesAndShowsTheSamePageAgain) {
     Pages(3);
