@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QPaintDevice;
 
 // A rectangle with inclusive-exclusive edges kept as four values, as page geometry counts them.
@@ -101,6 +102,9 @@ public:
 
     // Screen pixels per millimetre: the 96-DPI logical resolution.
     static double ScreenPxPerMm();
+    // Where text for the screen is measured and drawn: an image at the layout's pixels
+    // per millimetre, so that the window's own resolution plays no part.
+    const QPaintDevice* ScreenReference();
 
     // Works out the page for the target; none means the screen. A paged device
     // (printer, PDF writer) counts as printing. clientSize: the window area.
@@ -147,4 +151,5 @@ protected:
 
     bool m_printing = false;
     const QPaintDevice* m_device = nullptr;
+    std::unique_ptr<QImage> m_screenReference;
 };

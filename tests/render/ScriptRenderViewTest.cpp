@@ -429,3 +429,20 @@ TEST_F(ScriptRenderViewTest, LinesInsertedThroughTheViewAreRunAndPaginated) {
     EXPECT_EQ(core().GetCopyText(), QStringLiteral("A\r\nB\r\n"));
     EXPECT_EQ(m_view->GetNumTabStops(), core().NumTabStops);
 }
+
+TEST_F(ScriptRenderViewTest, AScreenOfAnotherResolutionDrawsTheLinesTheScreenPageWasMeasuredFor) {
+    const int perPage = LinesPerPage();
+    for (int i = 0; i < 2 * perPage; ++i)
+        Line(QStringLiteral("Line %1").arg(i));
+    core().CalcPageGeometry(nullptr, QSize(900, 700));
+    ASSERT_GE(core().GetPageCount(), 2);
+    // 127 pixels an inch, as a window on a dense display reports.
+    QImage window(1512, 1512, QImage::Format_RGB32);
+    window.setDotsPerMeterX(5000);
+    window.setDotsPerMeterY(5000);
+    window.fill(Qt::white);
+    QPainter painter(&window);
+    core().DrawPage(painter, false, false);
+    painter.end();
+    EXPECT_EQ(InkRowsBelowContent(window), 0);
+}
