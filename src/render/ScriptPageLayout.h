@@ -117,6 +117,7 @@ public:
     int ScaleInt(int value) const;
     CPageRect ScaleRect(const CPageRect& rect) const;
     CRenderMetrics Metrics() const;
+    const CImageCache& ImageCache() const { return *m_images; }
     static bool IsWhite(quint32 colour) { return (colour & 0xFFFFFF) == 0xFFFFFF; }
 
     // 1 when the command fit on the page, 0 when the page is full.
@@ -152,4 +153,5 @@ protected:
     bool m_printing = false;
     const QPaintDevice* m_device = nullptr;
     std::unique_ptr<QImage> m_screenReference;
+    std::unique_ptr<CImageCache> m_images = std::make_unique<CImageCache>();
 };

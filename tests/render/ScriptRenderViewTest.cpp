@@ -446,3 +446,21 @@ TEST_F(ScriptRenderViewTest, AScreenOfAnotherResolutionDrawsTheLinesTheScreenPag
     painter.end();
     EXPECT_EQ(InkRowsBelowContent(window), 0);
 }
+
+TEST_F(ScriptRenderViewTest, APictureIsDecodedOnceForAllLayoutsAndPaints) {
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(file));
+    Line(QStringLiteral("Above"));
+    Add()->SetFont(QStringLiteral("$IMAGE"), 100, 0, 0, 96, file);
+    Line(QStringLiteral("Below"));
+    for (int paint = 0; paint < 2; ++paint) {
+        const QImage page = DrawOnImage(false, false);
+        int blue = 0;
+        for (int y = core().ContentRect.top; y < core().ContentRect.top + 100; ++y)
+            if (page.pixelColor(core().ContentRect.left + 10, y) == QColor(Qt::blue)) ++blue;
+        EXPECT_EQ(blue, 30) << paint;
+    }
+    EXPECT_EQ(core().ImageCache().DecodeCount(), 1);
+}
