@@ -28,7 +28,8 @@ int CDCWrapper::DrawText(const QString& text, QRect& rect, int format) {
 
     // One layout both measures and draws, so that what is measured is what is drawn.
     const bool wrap = (format & DT_WORDBREAK) != 0;
-    QTextLayout layout(lines, m_font, m_painter->device());
+    // Laid out for the device the font heights come from, wherever it is drawn.
+    QTextLayout layout(lines, m_font, GetReferenceDevice());
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     if (wrap && (format & DT_CENTER))

@@ -72,6 +72,7 @@ CRenderMetrics CScriptPageLayout::Metrics() const {
     metrics.Scale = Scale;
     metrics.ScreenRatioX = ScreenRatioX;
     metrics.ScreenRatioY = ScreenRatioY;
+    metrics.Images = m_images.get();
     return metrics;
 }
 

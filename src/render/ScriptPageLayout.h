@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QPaintDevice;
 
 // A rectangle with inclusive-exclusive edges kept as four values, as page geometry counts them.
@@ -101,6 +102,9 @@ public:
 
     // Screen pixels per millimetre: the 96-DPI logical resolution.
     static double ScreenPxPerMm();
+    // Where text for the screen is measured and drawn: an image at the layout's pixels
+    // per millimetre, so that the window's own resolution plays no part.
+    const QPaintDevice* ScreenReference();
 
     // Works out the page for the target; none means the screen. A paged device
     // (printer, PDF writer) counts as printing. clientSize: the window area.
@@ -113,6 +117,7 @@ public:
     int ScaleInt(int value) const;
     CPageRect ScaleRect(const CPageRect& rect) const;
     CRenderMetrics Metrics() const;
+    const CImageCache& ImageCache() const { return *m_images; }
     static bool IsWhite(quint32 colour) { return (colour & 0xFFFFFF) == 0xFFFFFF; }
 
     // 1 when the command fit on the page, 0 when the page is full.
@@ -147,4 +152,6 @@ protected:
 
     bool m_printing = false;
     const QPaintDevice* m_device = nullptr;
+    std::unique_ptr<QImage> m_screenReference;
+    std::unique_ptr<CImageCache> m_images = std::make_unique<CImageCache>();
 };

@@ -100,6 +100,15 @@ void CScriptPageLayout::RecalcPageLayout(QPaintDevice* device, QSize clientSize)
     CalcPageGeometry(device, clientSize);
 }
 
+const QPaintDevice* CScriptPageLayout::ScreenReference() {
+    const double x = PxPerMmX > 0 ? PxPerMmX : ScreenPxPerMm();
+    const double y = PxPerMmY > 0 ? PxPerMmY : ScreenPxPerMm();
+    if (!m_screenReference || m_screenReference->dotsPerMeterX() != int(x * 1000 + 0.5) ||
+        m_screenReference->dotsPerMeterY() != int(y * 1000 + 0.5))
+        m_screenReference = ScriptPaginationScratch(x, y);
+    return m_screenReference.get();
+}
+
 void CScriptPageLayout::DeleteAllPages() {
     Pages.clear();
 }
@@ -161,8 +170,9 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
     Pages.push_back(std::move(first));
 
     const std::unique_ptr<QImage> scratch = ScriptPaginationScratch(PxPerMmX, PxPerMmY);
-    // Font heights come from the target (the printer while printing).
-    const QPaintDevice* reference = target ? target : scratch.get();
+    // Font heights come from the target (the printer while printing); the screen's
+    // from the same stand-in its pages are drawn with.
+    const QPaintDevice* reference = target ? target : ScreenReference();
     std::unique_ptr<QPainter> painter = std::make_unique<QPainter>(scratch.get());
     auto output = std::make_unique<CDCWrapper>(painter.get(), reference);
     RenderState.Output = output.get();
@@ -192,6 +202,11 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
             if (!LayoutCommand(command)) {
                 OpenPage(RenderState);
                 ScriptPaginationLineStyle(Pages.back()->StartState, lineStart);
+                // The whole line is drawn on the new page, what of it was already laid out
+                // on the full one included: measure it there again from its start.
+                ScriptPaginationLineStyle(RenderState, lineStart);
+                for (CScriptCommand* pending : pendingLine)
+                    LayoutCommand(pending);
                 LayoutCommand(command);
             }
             RecordCommand(Pages.back().get(), pendingLine, command);

@@ -83,8 +83,11 @@ void CScriptRenderCore::DrawPage(QPainter& painter, bool printing, bool rightToL
     painter.setBrush(Qt::NoBrush);
 
     StartPageLayout(RenderState);
-    std::unique_ptr<CDCWrapper> output = rightToLeft ? std::make_unique<ScriptRenderMirroredOutput>(&painter)
-                                                     : std::make_unique<CDCWrapper>(&painter);
+    // The screen is drawn at the resolution its pages were measured at, not the window's.
+    const QPaintDevice* reference = printing ? nullptr : ScreenReference();
+    std::unique_ptr<CDCWrapper> output =
+        rightToLeft ? std::make_unique<ScriptRenderMirroredOutput>(&painter, reference)
+                    : std::make_unique<CDCWrapper>(&painter, reference);
     RenderState.Output = output.get();
     if (CDisplayPage* page = GetPage(CurrentPage)) {
         RenderState.ClearLine();

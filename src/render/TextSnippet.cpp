@@ -3,11 +3,14 @@
 #include "DCWrapper.h"
 #include "LumevoApp.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -19,7 +22,28 @@ QImage TextSnippetLoadImage(const QString& path) {
     return reader.read();
 }
 
+QImage TextSnippetImage(const CRenderMetrics& metrics, const QString& path) {
+    return metrics.Images ? metrics.Images->Get(path) : TextSnippetLoadImage(path);
+}
+
 } // namespace
+
+QImage CImageCache::Get(const QString& path) {
+    if (!CTextSnippet::ImageFileExists(path)) return QImage();
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    if (const Entry* kept = m_entries.object(path); kept && kept->modified == modified && kept->size == size)
+        return kept->image;
+    auto entry = std::make_unique<Entry>();
+    entry->modified = modified;
+    entry->size = size;
+    entry->image = TextSnippetLoadImage(path);
+    ++m_decodes;
+    const QImage image = entry->image;
+    m_entries.insert(path, entry.release(), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
+}
 
 int CRenderMetrics::LineWidth() const {
     return int(ContentRect.width() * Scale + 0.5);
@@ -58,8 +82,7 @@ bool CTextSnippet::ImageFileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-QRect CTextSnippet::MeasureImage(const CRenderMetrics& metrics, const QString& path, bool usePercent) {
-    const QImage image = TextSnippetLoadImage(path);
+QRect CTextSnippet::MeasureImage(const CRenderMetrics& metrics, const QImage& image, bool usePercent) {
     if (image.isNull()) return QRect(0, 0, NoLoadSize, NoLoadSize);
     int percent = usePercent && Font ? Font->lfHeight : 100;
     const auto size = [&](int p, int& w, int& h) {
@@ -80,7 +103,7 @@ QRect CTextSnippet::MeasureImage(const CRenderMetrics& metrics, const QString& p
 
 QRect CTextSnippet::Measure(CDCWrapper* output, const CRenderMetrics& metrics) {
     if (IsImage() && !Text.isEmpty()) {
-        Rect = MeasureImage(metrics, ResolveImagePath(ImageFile), true);
+        Rect = MeasureImage(metrics, TextSnippetImage(metrics, ResolveImagePath(ImageFile)), true);
         return Rect;
     }
     if (Text.isEmpty()) {
@@ -96,18 +119,12 @@ QRect CTextSnippet::Measure(CDCWrapper* output, const CRenderMetrics& metrics) {
 
 void CTextSnippet::Draw(CDCWrapper* output, const CRenderMetrics& metrics, int x, int y) {
     if (IsImage()) {
-        const QString path = ResolveImagePath(ImageFile);
-        QRect rect;
-        QImage image;
-        if (!ImageFileExists(path)) {
-            const QString cross = QDir(AfxGetApp()->GetProgramFolder()).filePath(QStringLiteral("cross.bmp"));
-            rect = MeasureImage(metrics, cross, false);
-            image = TextSnippetLoadImage(cross);
-        } else {
-            rect = MeasureImage(metrics, path, true);
-            image = TextSnippetLoadImage(path);
-        }
-        Rect = rect.translated(x, y);
+        QString path = ResolveImagePath(ImageFile);
+        const bool found = ImageFileExists(path);
+        if (!found) path = QDir(AfxGetApp()->GetProgramFolder()).filePath(QStringLiteral("cross.bmp"));
+        // One decode both sizes and draws the picture; the missing one's cross keeps its own size.
+        const QImage image = TextSnippetImage(metrics, path);
+        Rect = MeasureImage(metrics, image, found).translated(x, y);
         if (image.isNull() || !output || !output->GetDC()) return;
         output->GetDC()->drawImage(Rect, image);
         return;

@@ -1,12 +1,35 @@
 #pragma once
 #include "LogFont.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class CDCWrapper;
+
+// Decoded pictures by path, each kept while its file keeps its time and size: a report's
+// pictures are read once for all its layouts and paints, not on each.
+class CImageCache {
+public:
+    // The picture, null when the file cannot be read.
+    QImage Get(const QString& path);
+    // How many times a file was decoded.
+    int DecodeCount() const { return m_decodes; }
+
+private:
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    // Costs in KiB: at most 256 MiB of pictures are kept.
+    QCache<QString, Entry> m_entries{256 * 1024};
+    int m_decodes = 0;
+};
 
 // What the snippets need of the view: the content rectangle in device pixels,
 // the view scale, and the target's pixels per millimetre over the screen's.
@@ -15,6 +38,8 @@ struct CRenderMetrics {
     double Scale = 1.0;
     double ScreenRatioX = 1.0;
     double ScreenRatioY = 1.0;
+    // Not owned; none: each picture is decoded where it is used.
+    CImageCache* Images = nullptr;
 
     // The scaled content width every measure wraps in.
     int LineWidth() const;
@@ -67,7 +92,7 @@ public:
 private:
     void DrawTextRun(CDCWrapper* output, const CRenderMetrics& metrics, const QString& text, QRect& rect,
                      int format);
-    QRect MeasureImage(const CRenderMetrics& metrics, const QString& path, bool usePercent);
+    QRect MeasureImage(const CRenderMetrics& metrics, const QImage& image, bool usePercent);
 };
 
 // A tab mark: a position above 0 moves on that many stops, -n goes to stop n

@@ -130,10 +130,55 @@ protected:
         return count;
     }
 
+    // Rows of the bottom margin, across the content width, with anything dark in them.
+    int InkRowsBelowContent(const QImage& image) {
+        const CPageRect content = core().ScaleRect(core().ContentRect);
+        const CPageRect paper = core().ScaleRect(core().PaperRect);
+        int rows = 0;
+        for (int y = content.bottom + 1; y < paper.bottom - 1 && y < image.height(); ++y)
+            for (int x = content.left; x < content.right; ++x)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    }
+    // The lines of plain text a page takes, found by laying out more than fit.
+    int LinesPerPage() {
+        for (int i = 0; i < 200; ++i)
+            Line(QStringLiteral("Line %1").arg(i));
+        DrawOnImage(false, false);
+        const int lines = core().GetPage(0)->GetCommandCount() / 2;
+        core().DeleteCommandList(core().ExecutedList());
+        return lines;
+    }
+
     std::unique_ptr<CScriptParseView> m_view;
 };
 
 } // namespace
+
+TEST_F(ScriptRenderViewTest, TextLeftOpenBeforeAParagraphOrSeparatorThatMovesOnIsDrawnWithinThePage) {
+    const int perPage = LinesPerPage();
+    ASSERT_GT(perPage, 10);
+    for (const bool separator : {false, true}) {
+        SCOPED_TRACE(separator ? "separator" : "paragraph");
+        for (int i = 0; i < perPage - 1; ++i)
+            Line(QStringLiteral("Line %1").arg(i));
+        Add()->SetText(QStringLiteral("Open"), QStringLiteral("Open"), 0);
+        if (separator)
+            Add()->SetSeparator(100, 1);
+        else
+            Add()->SetText(QStringLiteral("Paragraph"), QStringLiteral("Paragraph"), 1);
+        for (int i = 0; i < 2 * perPage; ++i)
+            Line(QStringLiteral("After %1").arg(i));
+        core().CurrentPage = 1;
+        const QImage second = DrawOnImage(false, false);
+        ASSERT_GE(core().GetPageCount(), 3);
+        EXPECT_EQ(InkRowsBelowContent(second), 0);
+        core().DeleteCommandList(core().ExecutedList());
+    }
+}
 
 TEST_F(ScriptRenderViewTest, PrintingThreePagesGivesThreePdfPagesAndShowsTheSamePageAgain) {
     Pages(3);
@@ -383,4 +428,39 @@ TEST_F(ScriptRenderViewTest, LinesInsertedThroughTheViewAreRunAndPaginated) {
     EXPECT_EQ(core().GetPageCount(), 2);
     EXPECT_EQ(core().GetCopyText(), QStringLiteral("A\r\nB\r\n"));
     EXPECT_EQ(m_view->GetNumTabStops(), core().NumTabStops);
+}
+
+TEST_F(ScriptRenderViewTest, AScreenOfAnotherResolutionDrawsTheLinesTheScreenPageWasMeasuredFor) {
+    const int perPage = LinesPerPage();
+    for (int i = 0; i < 2 * perPage; ++i)
+        Line(QStringLiteral("Line %1").arg(i));
+    core().CalcPageGeometry(nullptr, QSize(900, 700));
+    ASSERT_GE(core().GetPageCount(), 2);
+    // 127 pixels an inch, as a window on a dense display reports.
+    QImage window(1512, 1512, QImage::Format_RGB32);
+    window.setDotsPerMeterX(5000);
+    window.setDotsPerMeterY(5000);
+    window.fill(Qt::white);
+    QPainter painter(&window);
+    core().DrawPage(painter, false, false);
+    painter.end();
+    EXPECT_EQ(InkRowsBelowContent(window), 0);
+}
+
+TEST_F(ScriptRenderViewTest, APictureIsDecodedOnceForAllLayoutsAndPaints) {
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(file));
+    Line(QStringLiteral("Above"));
+    Add()->SetFont(QStringLiteral("$IMAGE"), 100, 0, 0, 96, file);
+    Line(QStringLiteral("Below"));
+    for (int paint = 0; paint < 2; ++paint) {
+        const QImage page = DrawOnImage(false, false);
+        int blue = 0;
+        for (int y = core().ContentRect.top; y < core().ContentRect.top + 100; ++y)
+            if (page.pixelColor(core().ContentRect.left + 10, y) == QColor(Qt::blue)) ++blue;
+        EXPECT_EQ(blue, 30) << paint;
+    }
+    EXPECT_EQ(core().ImageCache().DecodeCount(), 1);
 }

@@ -1,9 +1,11 @@
 #include "Archive.h"
 #include "ChildFrame.h"
+#include "CustomReportExport.h"
 #include "CustomReportSetup.h"
 #include "DefaultDatabaseBuilder.h"
 #include "LumevoDoc.h"
 #include "LumevoView.h"
+#include "OfficeReadBack.h"
 #include "ReportTypeDlg.h"
 #include "ReportTypes.h"
 #include "Screenshot.h"
@@ -21,6 +23,8 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -232,4 +236,89 @@ TEST_F(ScriptViewWiringTest, AScriptThatIncludesItselfPrintsOnceOnLoadAndRefresh
         EXPECT_EQ(CLumevoApp::GetClipboardText(), QStringLiteral("Once\r\n")) << run;
     }
     EXPECT_TRUE(messages().requests().isEmpty());
+}
+
+// A report with a picture, a loop over a table, page breaks and a footer reads the same,
+// page by page, printed to PDF and exported to Word.
+TEST_F(ScriptViewWiringTest, ALoadedReportPrintsAndExportsTheSamePages) {
+    ASSERT_TRUE(OfficeReadBack::Available()) << "the test command installs LibreOffice and poppler";
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("PrintHeader"), 0);
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("PrintFooter"), 1);
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("DisplayWordDocs"), 0);
+    openDatabase();
+    for (int talk = 1; talk <= 36; ++talk)
+        app().GetDatabase()->ExecuteSQL(
+            QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme]) VALUES (?, ?)"),
+            {talk, QStringLiteral("Theme number %1").arg(talk)});
+    const QDir folder(tempDir());
+    const QString picture = folder.filePath(QStringLiteral("banner.png"));
+    QImage banner(120, 40, QImage::Format_RGB32);
+    banner.fill(Qt::darkGreen);
+    ASSERT_TRUE(banner.save(picture));
+
+    const CReportTypeTable types = CReportTypeTable::Standard();
+    CLumevoDoc document(app(), types);
+    document.SetReportType(CLumevoDoc::CustomReportType);
+    CCustomReportSetup setup;
+    setup.ScriptText =
+        QStringLiteral("IMAGE 100% \"%1\"\r\nEOL\r\nTEXT \"All the talks\"\r\nEOL\r\n"
+                       "LOOP FROM Public Talk Titles NODATERANGE\r\nFIELD Theme\r\nEOL\r\n"
+                       "END_LOOP\r\nENDPAGE\r\nTEXT \"Second page\"\r\nEOL\r\nSEPARATOR\r\n"
+                       "TEXT \"Still the second\"\r\nEOL\r\nENDPAGE\r\nTEXT \"Last page\"\r\nEOL\r\n")
+            .arg(picture);
+    document.LoadCustomReport(&setup);
+    ASSERT_TRUE(messages().requests().isEmpty());
+    auto* parseView = dynamic_cast<CScriptParseView*>(document.GetParseView());
+    ASSERT_NE(parseView, nullptr);
+    ASSERT_EQ(core(document).GetPageCount(), 3);
+
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(parseView->PrintTo(printer));
+    const QString exported = folder.filePath(QStringLiteral("exported.DOC"));
+    ExportCustomReportToWord(core(document), exported);
+    const QDir converted(folder.filePath(QStringLiteral("converted")));
+    ASSERT_TRUE(QDir().mkpath(converted.path()));
+    const QString word = OfficeReadBack::ConvertToPdf(exported, converted.path());
+    ASSERT_FALSE(word.isEmpty());
+
+    ASSERT_EQ(OfficeReadBack::PdfPages(printed), 3);
+    ASSERT_EQ(OfficeReadBack::PdfPages(word), 3);
+    // Each page's words, in order, without the layout's spacing, up to the footer's page
+    // number: the Word footer's date is a field, filled in when the document is read.
+    const auto words = [](const QString& pdf, int page) {
+        const QString text = OfficeReadBack::PdfPageText(pdf, page).simplified();
+        const QString number = QStringLiteral("Page %1 of 3").arg(page);
+        const qsizetype at = text.indexOf(number);
+        return at < 0 ? text : text.left(at + number.size());
+    };
+    for (int page = 1; page <= 3; ++page) {
+        const QString printedWords = words(printed, page);
+        EXPECT_TRUE(printedWords.endsWith(QStringLiteral("Page %1 of 3").arg(page)))
+            << printedWords.toStdString();
+        EXPECT_EQ(printedWords.toStdString(), words(word, page).toStdString()) << "page " << page;
+    }
+    // The picture stands on the first page of both, and on no other.
+    const auto pictures = [](const QString& pdf) {
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        list.waitForFinished(60000);
+        QList<int> pages;
+        const QStringList rows =
+            QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (const QString& row : rows.mid(2))
+            if (!row.trimmed().isEmpty())
+                pages.append(row.simplified().section(QLatin1Char(' '), 0, 0).toInt());
+        return pages;
+    };
+    EXPECT_EQ(pictures(printed), QList<int>{1});
+    EXPECT_EQ(pictures(word), QList<int>{1});
+    const QString first = words(printed, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Theme number 1 ")) &&
+                first.contains(QStringLiteral("Theme number 36")))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Page 1 of 3"))) << first.toStdString();
+    EXPECT_TRUE(words(printed, 3).contains(QStringLiteral("Last page")));
 }
