@@ -15,7 +15,9 @@ const QString kEscapedBreak = QStringLiteral("\\r\\n");
 
 enum class Kind { Other, Loop, If, LookupField, Paragraph, Comment, Text, VariableField };
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 Kind kindOf(const QString& trimmed) {
     if (trimmed.startsWith(QLatin1String("LOOP"))) return Kind::Loop;
@@ -151,13 +153,14 @@ QString wrapText(const QString& text, Kind kind, const QString& lineStart, const
         // Lines past the height cap are dropped anyway.
         if (i * row > MaxScriptItemHeight) break;
         QString kept, next;
-        if (wrapLine(lines.at(i), lineStart, kind == Kind::Comment, measurePrefix, measure, width, kept, next)) {
+        if (wrapLine(lines.at(i), lineStart, kind == Kind::Comment, measurePrefix, measure, width, kept,
+                     next)) {
             lines[i] = kept;
             lines.insert(i + 1, next);
         }
     }
-    const QString joint = kind == Kind::Text || kind == Kind::Paragraph ? QStringLiteral("\n") + kMark
-                                                                        : QStringLiteral("\n");
+    const QString joint =
+        kind == Kind::Text || kind == Kind::Paragraph ? QStringLiteral("\n") + kMark : QStringLiteral("\n");
     return lines.join(joint);
 }
 
@@ -242,7 +245,8 @@ QString breakConditions(const QString& text, const QString& indentation, QString
     return out;
 }
 
-QString layoutBlock(QString text, Kind kind, QString indentation, const IScriptTextMeasure& measure, int width) {
+QString layoutBlock(QString text, Kind kind, QString indentation, const IScriptTextMeasure& measure,
+                    int width) {
     text.replace(QLatin1String(")AND"), QLatin1String(") AND"));
     text.replace(QLatin1String("AND("), QLatin1String("AND ("));
     text.replace(QLatin1String(")OR"), QLatin1String(") OR"));
@@ -266,7 +270,8 @@ QString layoutBlock(QString text, Kind kind, QString indentation, const IScriptT
         if (kind == Kind::LookupField) {
             spaceKeyword(text, QStringLiteral("LOOKUP_FIELD"), true);
             indentation = indentation.isEmpty() ? QString(12, u' ') : indentation + QString(13, u' ');
-            breakBefore(text, text.contains(QLatin1String("SQL")) ? QStringLiteral("SQL") : QStringLiteral("FROM"),
+            breakBefore(text,
+                        text.contains(QLatin1String("SQL")) ? QStringLiteral("SQL") : QStringLiteral("FROM"),
                         indentation);
         } else {
             spaceKeyword(text, QStringLiteral("LOOP"), true);
@@ -317,7 +322,8 @@ QString capHeight(const QString& text, const IScriptTextMeasure& measure, int wi
     size_t count = std::max<size_t>(1, ends.size() - 1);
     while (count > 1 && !prefixFits(count))
         --count;
-    const size_t limit = ends.back() == text.size() ? ends.size() - 1 : ends.size(); // the whole text does not fit
+    const size_t limit =
+        ends.back() == text.size() ? ends.size() - 1 : ends.size(); // the whole text does not fit
     while (count < limit && prefixFits(count + 1))
         ++count;
     const qsizetype keep = ends[count - 1];
@@ -331,7 +337,8 @@ QString capHeight(const QString& text, const IScriptTextMeasure& measure, int wi
         if (isBlank(kept[i])) cuts.push_back(i);
     if (cuts.empty()) return kept;
     if (!fits(kept.left(cuts.back()))) return kept.left(cuts.back());
-    qsizetype low = -1, high = qsizetype(cuts.size()) - 1; // kept.left(cuts[high]) fits, the one at low does not
+    qsizetype low = -1,
+              high = qsizetype(cuts.size()) - 1; // kept.left(cuts[high]) fits, the one at low does not
     while (high - low > 1) {
         const qsizetype middle = low + (high - low) / 2;
         if (fits(kept.left(cuts[size_t(middle)])))
@@ -372,8 +379,9 @@ QString FormatCommandText(const QString& itemText, const IScriptTextMeasure& mea
         const auto* entry = std::find_if(std::begin(kinds), std::end(kinds),
                                          [kind](const auto& candidate) { return candidate.kind == kind; });
         QString text = itemText;
-        const QString continuation =
-            spaceKeyword(text, QString::fromLatin1(entry->keyword), false) ? QString::fromLatin1(entry->indent) : QString();
+        const QString continuation = spaceKeyword(text, QString::fromLatin1(entry->keyword), false)
+                                         ? QString::fromLatin1(entry->indent)
+                                         : QString();
         if (kind == Kind::Comment || kind == Kind::Paragraph)
             text = expandEscapedBreaks(text, indentation + continuation, kind == Kind::Paragraph);
         display = wrapText(text, kind, indentation + continuation, measure, availableWidth);

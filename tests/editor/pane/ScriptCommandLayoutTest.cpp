@@ -1,5 +1,5 @@
-#include "LayoutFixture.h"
 #include "ScriptCommandLayout.h"
+#include "LayoutFixture.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -29,18 +29,21 @@ TEST(ScriptCommandLayoutTest, LinesAreLaidOutClauseByClause) {
         QString display;
     };
     const std::vector<Case> cases{
-        {"conditions", "IF ($a IS 1 AND $b IS 2) OR $c IS 3", "IF ($a IS 1 \n»       AND $b IS 2) \n»   OR $c IS 3"},
+        {"conditions", "IF ($a IS 1 AND $b IS 2) OR $c IS 3",
+         "IF ($a IS 1 \n»       AND $b IS 2) \n»   OR $c IS 3"},
         {"clauses", "LOOP FROM \"Home Talks\" WHERE [Talk No] IS 5 SORTBY \"Date\"",
          "LOOP FROM \"Home Talks\" \n»    WHERE [Talk No] IS 5 \n»    SORTBY \"Date\""},
         {"sql", "LOOP SQL \"SELECT * FROM Congregations WHERE Name LIKE 'A%' ORDER BY Name\"",
          "LOOP SQL \"SELECT * \n»    FROM Congregations \n»    WHERE Name LIKE 'A%' \n»    ORDER BY Name\""},
         {"nested if", "\tIF ($a IS 1 AND $b IS 2) OR $c IS 3",
          "\tIF ($a IS 1 \n»\t       AND $b IS 2) \n»\t   OR $c IS 3"},
-        {"nested loop", "\tLOOP FROM \"Talks\" WHERE [No] IS 5", "\tLOOP FROM \"Talks\" \n»\t     WHERE [No] IS 5"},
+        {"nested loop", "\tLOOP FROM \"Talks\" WHERE [No] IS 5",
+         "\tLOOP FROM \"Talks\" \n»\t     WHERE [No] IS 5"},
         {"one clause break", "LOOP   FROM \"Talks\" SORTBY \"Date\" ROW_COUNT 5",
          "LOOP FROM \"Talks\" \n»    SORTBY \"Date\" ROW_COUNT 5"},
         {"joins", "LOOP SQL \"SELECT * FROM A INNER JOIN B ON A.x=B.x OUTER JOIN C ON B.y=C.y\"",
-         "LOOP SQL \"SELECT * \n»    FROM A \n»        INNER JOIN B ON A.x=B.x \n»        OUTER JOIN C ON B.y=C.y\""},
+         "LOOP SQL \"SELECT * \n»    FROM A \n»        INNER JOIN B ON A.x=B.x \n»        OUTER JOIN C ON "
+         "B.y=C.y\""},
         {"isnot", "IF $a ISNOT 1 AND $b IS 2", "IF $a ISNOT 1 \n»       AND $b IS 2"},
         {"parenthesis spacing", "IF FLOOR($a) IS 1", "IF FLOOR ($a) IS 1"},
         {"comment break", "// one\\r\\ntwo", "// one\n// two"},
@@ -54,7 +57,8 @@ TEST(ScriptCommandLayoutTest, LinesAreLaidOutClauseByClause) {
 }
 
 TEST(ScriptCommandLayoutTest, TextWrapsBetweenWordsToTheWidth) {
-    EXPECT_EQ(Laid("TEXT \"one two three four five six\"", 20), "TEXT \"one two three\n»     four five six\"");
+    EXPECT_EQ(Laid("TEXT \"one two three four five six\"", 20),
+              "TEXT \"one two three\n»     four five six\"");
     EXPECT_EQ(Laid("\t// aaaaaaaaaaaaaaaaaaaaaaaa b", 12), "\t// aaaaaaaaaaaaaaaaaaaaaaaa\n\t// b");
     EXPECT_EQ(Laid("TEXT \"" + QString(30, u'x') + "\"", 20), "TEXT \"" + QString(30, u'x') + "\"");
 }
