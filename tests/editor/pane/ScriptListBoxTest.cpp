@@ -199,3 +199,21 @@ TEST(ScriptListBoxTest, ToolTipShowsOnlyAnOverWideLine) {
     }
     QToolTip::hideText();
 }
+
+TEST(ScriptListBoxTest, LongLinesAreShownAsTheirDisplayLines) {
+    ListOfLines lines;
+    lines.Add("// Talks of the month", SCRIPT_COMMENT, "// Talks of the month");
+    lines.Add("LOOP FROM \"Home Talks\" WHERE [Talk No] IS 5 SORTBY \"Date\"", SCRIPT_EOL);
+    lines.Add("\tIF ($a IS 1 AND $b IS 2) OR LEFT($c, 1) IS \"3\"", SCRIPT_EOL);
+    lines.Add("\t\tTEXT \"A sentence long enough to need more than one display line in a list of this width, "
+              "so that it wraps between its words\"",
+              SCRIPT_EOL);
+    lines.Add("\tEND_IF", SCRIPT_EOL);
+    lines.Add("END_LOOP", SCRIPT_EOL);
+    QApplication::processEvents();
+    const int lineHeight = QFontMetrics(lines.list.GetListFont()).height();
+    EXPECT_EQ(lines.list.CountDisplayLines(lines.list.item(1)->text()), 3);
+    EXPECT_EQ(lines.list.visualItemRect(lines.list.item(2)).height(), 3 * (lineHeight + 2));
+    EXPECT_GT(lines.list.CountDisplayLines(lines.list.item(3)->text()), 1);
+    SaveScreenshot(lines.list, QStringLiteral("ScriptListDisplayLines.png"));
+}
