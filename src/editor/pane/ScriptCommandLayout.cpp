@@ -77,43 +77,45 @@ QString expandEscapedBreaks(const QString& text, const QString& lineStart, bool 
     return out;
 }
 
-QString withoutTrailingSpace(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace())
-        --end;
-    return text.left(end);
-}
-
 // Wraps one line of lineStart and words: the line keeps as many words as fit (at
 // least one behind the leading blanks) and gives the rest, joined by single spaces,
-// to a new line behind it. False when the line stays as it was.
+// to a new line behind it. False when the line stays as it was. Words are found and
+// measured from the start only as far as needed, so a long line costs little more
+// than the part that is shown.
 bool wrapLine(const QString& line, const QString& lineStart, bool comment, const QString& measurePrefix,
               const IScriptTextMeasure& measure, int width, QString& kept, QString& next) {
-    const QString current = withoutTrailingSpace(line);
-    if (measure.LineWidth(measurePrefix + current) <= width) return false;
+    qsizetype length = line.size();
+    while (length > 0 && line[length - 1].isSpace())
+        --length;
     std::vector<qsizetype> wordStarts, wordEnds;
-    qsizetype i = 0;
-    while (i < current.size()) {
-        while (i < current.size() && isBlank(current[i]))
-            ++i;
-        if (i >= current.size()) break;
-        wordStarts.push_back(i);
-        while (i < current.size() && !isBlank(current[i]))
-            ++i;
-        wordEnds.push_back(i);
-    }
-    const qsizetype words = qsizetype(wordEnds.size());
-    if (words < 2) return false;
-    auto fits = [&](qsizetype count) {
-        return measure.LineWidth(measurePrefix + current.left(wordEnds[size_t(count - 1)])) <= width;
+    qsizetype scanned = 0;
+    // Finds words up to the count asked for; false when the line has fewer.
+    auto haveWords = [&](qsizetype count) {
+        while (qsizetype(wordEnds.size()) < count) {
+            while (scanned < length && isBlank(line[scanned]))
+                ++scanned;
+            if (scanned >= length) return false;
+            wordStarts.push_back(scanned);
+            while (scanned < length && !isBlank(line[scanned]))
+                ++scanned;
+            wordEnds.push_back(scanned);
+        }
+        return true;
     };
-    // The most words that fit, searched from the start so that long lines are not measured whole.
+    // A line of one word is never broken.
+    if (!haveWords(2)) return false;
+    auto fits = [&](qsizetype count) {
+        return measure.LineWidth(measurePrefix + line.left(wordEnds[size_t(count - 1)])) <= width;
+    };
+    auto allWords = [&](qsizetype count) { return !haveWords(count + 1); };
+    // The most words that fit, found by doubling and then halving.
     qsizetype keep = 1;
     if (fits(1)) {
         qsizetype low = 1, high = 2;
-        while (high < words && fits(high)) {
+        while (fits(high)) {
+            if (allWords(high)) return false; // the whole line fits
             low = high;
-            high = std::min(words, high * 2);
+            high = haveWords(high * 2) ? high * 2 : qsizetype(wordEnds.size());
         }
         while (high - low > 1) {
             const qsizetype middle = low + (high - low) / 2;
@@ -132,14 +134,24 @@ bool wrapLine(const QString& line, const QString& lineStart, bool comment, const
             if (!isBlank(line[k])) return false;
         return true;
     };
+    haveWords(keep + 2);
     // A comment line keeps at least one word behind "// ".
-    if (comment && words - keep > 1 && movesAll(keep)) ++keep;
+    if (comment && qsizetype(wordEnds.size()) - keep > 1 && movesAll(keep)) ++keep;
     if (movesAll(keep)) return false;
-    kept = current.left(wordEnds[size_t(keep - 1)]);
+    kept = line.left(wordEnds[size_t(keep - 1)]);
     next = lineStart;
-    for (qsizetype w = keep; w < words; ++w) {
-        if (w > keep) next += u' ';
-        next += QStringView(current).mid(wordStarts[size_t(w)], wordEnds[size_t(w)] - wordStarts[size_t(w)]);
+    next.reserve(lineStart.size() + length - wordStarts[size_t(keep)]);
+    // The rest of the words, each blank run made one space.
+    qsizetype i = wordStarts[size_t(keep)];
+    while (i < length) {
+        qsizetype end = i;
+        while (end < length && !isBlank(line[end]))
+            ++end;
+        next += QStringView(line).mid(i, end - i);
+        while (end < length && isBlank(line[end]))
+            ++end;
+        if (end < length) next += u' ';
+        i = end;
     }
     return true;
 }

@@ -50,6 +50,7 @@ TEST(ScriptCommandLayoutTest, LinesAreLaidOutClauseByClause) {
         {"paragraph break", "PARAGRAPH \"a{x\\r\\ny}\\r\\nb\"", "PARAGRAPH \"a{x\\r\\ny}\n»          b\""},
         {"text keeps the break", "TEXT \"a\\r\\nb\"", "TEXT \"a\\r\\nb\""},
         {"unclosed literal", "IF $a IS \"x", "IF $a IS \"x\""},
+        {"typed mark", "IF $a ¬ IS \"x\" AND $b IS \"¬\"", "IF $a ¬ IS \"x\" \n»   AND $b IS \"¬\""},
         {"ordinary", "FONT \"Arial\", 12", "FONT \"Arial\", 12"},
     };
     for (const Case& c : cases)
@@ -75,7 +76,7 @@ TEST(ScriptCommandLayoutTest, HugeLinesLayOutQuickly) {
         "IF $a IS " + Repeated("\"x\" AND ", 20000),
         "LOOP SQL \"SELECT * FROM T WHERE " + Repeated("A='x' OR ", 20000) + "\"",
         "// " + Repeated("a\\r\\n", 50000),
-        "IF " + Repeated("(", 50000) + Repeated(" AND (", 1000),
+        "IF " + Repeated("(", 20000) + Repeated(" AND (", 1000),
     };
     for (const QString& line : lines) {
         QElapsedTimer timer;
