@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QSaveFile>
 
 QString GetScriptFilePath(const QString& name) {
     const QString folder = GetScriptFolder();
@@ -43,6 +44,31 @@ bool LoadScriptFile(const QString& name, QString& text) {
     return true;
 }
 
+bool SaveScriptFile(const QString& name, const QString& text) {
+    const QString path = GetScriptFilePath(name);
+    if (path.isEmpty()) return false;
+    const QString folder = GetScriptFolder();
+    if (!QDir(folder).exists()) QDir().mkdir(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        CServices::message(file.errorString().left(260), MsgIcon::Error);
+        return false;
+    }
+    try {
+        CArchive archive(&file, CArchive::store);
+        archive.WriteString(text);
+    } catch (const CArchiveException& e) {
+        file.cancelWriting();
+        CServices::message(e.GetErrorMessage(), MsgIcon::Error);
+        return false;
+    }
+    if (!file.commit()) {
+        CServices::message(file.errorString().left(260), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
 void FillScriptListBox(QListWidget* list) {
     if (!list) return;
     list->clear();
@@ -61,9 +87,34 @@ void FillScriptListBox(QListWidget* list) {
         if (!GetScriptFilePath(name).isEmpty()) list->addItem(name);
 }
 
+void WriteScriptIndex(const QStringList& names) {
+    QStringList plain;
+    for (const QString& name : names)
+        if (!GetScriptFilePath(name).isEmpty()) plain.append(name);
+    const QString path = GetScriptIndexPath();
+    if (path.isEmpty()) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    try {
+        CArchive archive(&file, CArchive::store);
+        archive.WriteStringArray(plain);
+    } catch (const CArchiveException&) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
 void RemoveScriptRegistryEntry(int index) {
     if (CLumevoApp* app = AfxGetApp())
         app->SetStringSetting(QStringLiteral("Scripts"),
                               QStringLiteral("Script%1").arg(index, 2, 10, QLatin1Char('0')),
                               QStringLiteral("***"));
+}
+
+QString StripEnclosingCharacters(const QString& text, QChar open, QChar close, bool allowEmpty) {
+    const qsizetype length = text.size();
+    if ((length > 2 || (length == 2 && allowEmpty)) && text.front() == open && text.back() == close)
+        return text.mid(1, length - 2);
+    return text;
 }
