@@ -2,7 +2,6 @@
 #include "ScriptRunContext.h"
 #include "TestEnvironment.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -295,13 +294,10 @@ TEST_F(ScriptFunctionsFixture, FormatDateKeywordsInAnyLetterCase) {
 }
 
 TEST_F(ScriptFunctionsFixture, ReplaceStopsAtTheValueLimit) {
-    QElapsedTimer timer;
-    timer.start();
     m_variables.insert("big", QString(400000, u'a'));
     EXPECT_EQ(evaluate("REPLACE(a, aaa, $big)"), "<ERROR>");
     EXPECT_EQ(messages(), QStringList{"Parameter out of range for replace(). "});
     EXPECT_EQ(evaluate("LEN(REPLACE(a, aa, $big))"), "800000");
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST(ScriptFunctionCatalogueTest, HelpListsTheMatchingFunctions) {

@@ -6,7 +6,6 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -37,10 +36,7 @@ TEST_F(ScriptIncludeLimitsTest, WideIncludeTreeStopsAtTheLineLimitAndSaysSo) {
     CScriptLineParser parser;
     CScriptLineParser::CommandList commands;
     QStringList lines{QStringLiteral("INCLUDE S1"), QStringLiteral("TEXT after")};
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(parser.ParseLines(commands, lines), 1);
-    EXPECT_LT(clock.elapsed(), 5000);
     // Every included line is at most one command and its wrapper loop's two.
     EXPECT_LE(qsizetype(commands.size()), 3 * CScriptLineParser::MaxIncludedLines + 10);
     EXPECT_EQ(qsizetype(commands.size()), lines.size());

@@ -1,7 +1,6 @@
 #include "ScriptCommandLayout.h"
 #include "LayoutFixture.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -70,7 +69,21 @@ TEST(ScriptCommandLayoutTest, LayoutHigherThanTheCapEndsInAnEllipsis) {
     EXPECT_TRUE(laid.endsWith(QStringLiteral(" \u2026"))) << laid.right(40).toStdString();
 }
 
-TEST(ScriptCommandLayoutTest, HugeLinesLayOutQuickly) {
+// Counts the characters the layout hands to the measure: its work grows with them.
+class CountingMeasure : public FixedLayoutMeasure {
+public:
+    mutable qint64 measured = 0;
+    int LineWidth(const QString& text) const override {
+        measured += text.size();
+        return FixedLayoutMeasure::LineWidth(text);
+    }
+    QSize BlockSize(const QString& text, int available) const override {
+        measured += text.size();
+        return FixedLayoutMeasure::BlockSize(text, available);
+    }
+};
+
+TEST(ScriptCommandLayoutTest, HugeLinesLayOutInBoundedWork) {
     const std::vector<QString> lines{
         "TEXT \"" + Repeated("word ", 40000) + "\"",
         "IF $a IS " + Repeated("\"x\" AND ", 20000),
@@ -79,10 +92,10 @@ TEST(ScriptCommandLayoutTest, HugeLinesLayOutQuickly) {
         "IF " + Repeated("(", 20000) + Repeated(" AND (", 1000),
     };
     for (const QString& line : lines) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString laid = Laid(line, 400);
-        EXPECT_LT(timer.elapsed(), 1000) << line.left(20).toStdString();
+        const CountingMeasure measure;
+        const QString laid = FormatCommandText(line, measure, 400);
+        // Without the stops at the height cap the nested IF alone measures over 3,000 times its length.
+        EXPECT_LE(measure.measured, 500 * line.size()) << line.left(20).toStdString();
         QString kept = laid;
         if (kept.endsWith(QStringLiteral(" \u2026"))) kept.chop(2);
         EXPECT_LE(FixedLayoutMeasure().BlockSize(kept, 400).height(), MaxScriptItemHeight);
