@@ -2,7 +2,6 @@
 #include "ScriptRunContext.h"
 #include "TestEnvironment.h"
 
-
 namespace {
 
 // A run with a current command, a row, talk titles and declared variables.
