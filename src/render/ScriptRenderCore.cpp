@@ -11,6 +11,12 @@ CScriptRenderCore::CScriptRenderCore()
     VariableValues = m_values.get();
     VariablePrompts = m_prompts.get();
     VariableChoices = m_choices.get();
+    // A long expression looks for Escape as the run does between commands.
+    RunContext.m_fnStopRequested = [this] {
+        if (!m_running) return false;
+        PumpEvents(false);
+        return AbortRun;
+    };
 }
 
 CScriptRenderCore::~CScriptRenderCore() {

@@ -238,4 +238,27 @@ TEST_F(ScriptExpressionFixture, HostileExpressionsEndQuickly) {
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
+// Each group is worked out once: 8,000 of them take a moment, not minutes.
+TEST_F(ScriptExpressionFixture, ManyGroupsTakeTimeInProportionToTheirNumber) {
+    const QString numbers = QString("(1) + ").repeated(8000) + "(1)";
+    const QString texts = QString("(\"ab\") + ABS(-1) + ").repeated(4000) + "($Name)";
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(evaluate(numbers), "8001");
+    EXPECT_EQ(evaluate(texts), QString("ab1").repeated(4000) + "Smith");
+    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// The run's stop request (Escape) ends a long expression between two groups.
+TEST_F(ScriptExpressionFixture, AStopRequestEndsALongExpression) {
+    int asked = 0;
+    m_run.m_fnStopRequested = [&asked] { return ++asked == 10; };
+    EXPECT_EQ(evaluate(QString("(1) + ").repeated(1000) + "(1)"), kError);
+    EXPECT_EQ(asked, 10);
+    EXPECT_TRUE(messages().isEmpty());
+    m_run.m_fnStopRequested = [] { return false; };
+    EXPECT_EQ(evaluate("(1) + (2)"), "3");
+}
+
 } // namespace
