@@ -34,7 +34,8 @@ public:
     std::array<int, MaxLoopDepth> m_arrLoopRowTotals{};
     std::array<ScriptValueMap, MaxLoopDepth> m_arrDepthRowMaps;
     // Asked now and then during long work inside one command (a large
-    // expression); true when the run is to stop. Unset, nothing stops it.
+    // expression); true when the run is asked meanwhile to stop. Unset,
+    // nothing stops it.
     std::function<bool()> m_fnStopRequested;
 };
 
