@@ -11,6 +11,14 @@ CScriptRenderCore::CScriptRenderCore()
     VariableValues = m_values.get();
     VariablePrompts = m_prompts.get();
     VariableChoices = m_choices.get();
+    // A long expression looks for Escape as the run does between commands; only
+    // a press that comes while it is worked out stops it, so the commands a
+    // stopped run still carries out keep their values.
+    RunContext.m_fnStopRequested = [this] {
+        if (!m_running || AbortRun) return false;
+        PumpEvents(false);
+        return AbortRun;
+    };
 }
 
 CScriptRenderCore::~CScriptRenderCore() {

@@ -108,6 +108,8 @@ public:
 
     // The command errors are recorded against: the active run's current command.
     static const CScriptCommand* CurrentCommand();
+    // True when the active run is asked to stop (Escape); long work then ends.
+    static bool RunStopRequested();
 
     // --- Expressions ----------------------------------------------------------
     // The value of an expression; "<ERROR>" after at most one recorded message.

@@ -54,6 +54,11 @@ bool isQuoted(const QString& text) {
 }
 } // namespace
 
+bool CScriptParser::RunStopRequested() {
+    const CScriptRunContext* run = CScriptRunContext::Active();
+    return run && run->m_fnStopRequested && run->m_fnStopRequested();
+}
+
 const CScriptCommand* CScriptParser::CurrentCommand() {
     const CScriptRunContext* run = CScriptRunContext::Active();
     return run ? run->m_pCurrentCommand : nullptr;
@@ -242,17 +247,24 @@ bool CScriptParser::EvaluateCallsAndGroups(QString& text, PlaceholderTable& tabl
                                            ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
                                            const QString& assignedVariable) {
     ProtectStringLiterals(text, table, u'"', u'"');
+    // One walk from left to right: each group's value goes to the output and
+    // the text after it is read on, never the whole text again.
+    QString out;
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype open = text.indexOf(u'(');
+        const qsizetype open = text.indexOf(u'(', from);
         if (open < 0) break;
+        if (RunStopRequested()) return false;
         qsizetype end = 0;
         QString inner;
         if (!ExtractBracketed(text, open, end, inner)) return false;
         NestingGuard level;
         if (!level.Deeper()) return false;
-        qsizetype start = open;
+        // The name of a call ends before the value of a group before it.
+        const QString before = text.mid(from, open - from);
+        qsizetype start = open - from;
         QString call, value;
-        if (GetFunctionNameAt(text, start, end, call)) {
+        if (GetFunctionNameAt(before + text.mid(open, end - open + 1), start, end - from, call)) {
             RestoreStringLiterals(call, table);
             value = EvaluateArguments(call, variables, rowValues, talkTitles, assignedVariable);
         } else {
@@ -266,9 +278,15 @@ bool CScriptParser::EvaluateCallsAndGroups(QString& text, PlaceholderTable& tabl
         content.replace(u'"', QLatin1String("''"));
         value = u'"' + content + u'"';
         ProtectStringLiterals(value, table, u'"', u'"');
-        text = text.left(start) + u' ' + value + u' ' + text.mid(end + 1);
-        text = SeparateTokens(text);
+        out += QStringView(before).left(start);
+        out += u' ';
+        out += value;
+        out += u' ';
+        from = end + 1;
     }
+    if (from == 0) return true;
+    out += QStringView(text).mid(from);
+    text = SeparateTokens(out);
     return true;
 }
 

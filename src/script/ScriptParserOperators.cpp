@@ -1,6 +1,7 @@
 #include "ScriptFunctionHandlers.h"
 #include "ScriptParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,14 @@ QString numberResult(double value, const QString& op) {
     return std::isfinite(value) ? CScriptParser::FormatNumber(value) : operatorError(op);
 }
 
+// The text read as a date. Reading one is dear (every user form is tried), so
+// a number or a text without a digit, which are never dates, is not read.
+bool readDate(const QString& text, bool isNumber, qint64& seconds) {
+    if (isNumber || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    return ScriptFunctions::ReadDateSeconds(text, seconds);
+}
+
 // The whole days of a number of days; false far beyond any date.
 bool wholeDays(double days, qint64& whole) {
     const double truncated = std::trunc(days);
@@ -37,12 +46,11 @@ bool wholeDays(double days, qint64& whole) {
 QString CScriptParser::ApplyOperator(const QString& left, const QString& op, const QString& right) {
     const bool leftNumber = IsNumeric(left), rightNumber = IsNumeric(right);
     const double lx = ToNumber(left), rx = ToNumber(right);
+    // Dates count only for "+" and "-", and only with the other operand's kind.
     qint64 leftDate = 0, rightDate = 0;
-    const bool leftIsDate = ScriptFunctions::ReadDateSeconds(left, leftDate);
-    const bool rightIsDate = ScriptFunctions::ReadDateSeconds(right, rightDate);
 
     if (op == QLatin1String("+")) {
-        if (leftIsDate && rightNumber) {
+        if (rightNumber && readDate(left, leftNumber, leftDate)) {
             qint64 days = 0;
             if (!wholeDays(rx, days)) return ScriptFunctions::FormatDateSeconds(kNoDate);
             return ScriptFunctions::FormatDateSeconds(leftDate + days * 86400);
@@ -65,6 +73,7 @@ QString CScriptParser::ApplyOperator(const QString& left, const QString& op, con
         return left.repeated(qsizetype(times));
     }
     if (op == QLatin1String("-")) {
+        const bool leftIsDate = readDate(left, leftNumber, leftDate);
         if (leftIsDate && rightNumber) {
             qint64 days = 0;
             const QString date = wholeDays(rx, days)
@@ -72,7 +81,7 @@ QString CScriptParser::ApplyOperator(const QString& left, const QString& op, con
                                      : ScriptFunctions::FormatDateSeconds(kNoDate);
             return Enclose(date, u'"');
         }
-        if (leftIsDate && rightIsDate)
+        if (leftIsDate && readDate(right, rightNumber, rightDate))
             return FormatNumber(double(ScriptFunctions::WholeDaysBetween(leftDate, rightDate)));
         return numberResult(lx - rx, op);
     }

@@ -1,6 +1,10 @@
 #include "CriteriaValues.h"
 #include "ScriptParser.h"
 
+#include <QStringView>
+#include <limits>
+#include <vector>
+
 namespace {
 const QString kNameTerminators = QStringLiteral(" \t\"')]}.,:;@!?<>=");
 
@@ -34,6 +38,20 @@ QString restore(const QString& text, const PlaceholderTable& table, int below, q
     }
     out += text.mid(from);
     return out;
+}
+
+// The position of each "{"'s closing "}", counting nesting; -1 for one left open.
+std::vector<qsizetype> bracePartners(const QString& text) {
+    std::vector<qsizetype> partner(size_t(text.size()), -1), open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'{') {
+            open.push_back(i);
+        } else if (text[i] == u'}' && !open.empty()) {
+            partner[size_t(open.back())] = i;
+            open.pop_back();
+        }
+    }
+    return partner;
 }
 
 QString sqlValueOfRow(const ScriptValueMap* rowValues, const QString& field) {
@@ -86,25 +104,36 @@ int CScriptParser::SubstituteVariables(QString& text, const QString& localCongre
                                        const QString& rangeStart, const QString& rangeEnd,
                                        const ScriptValueMap* variables, bool checkMode,
                                        bool keepEmptyString) {
+    // One walk along the text: each part is read once, never copied again as
+    // "what is left" after every reference.
+    const QString source = text;
+    const qsizetype n = source.size();
     QString result;
-    QString rest = text;
     int found = 0;
+    // The run of name characters last measured, [runStart, runEnd): a name
+    // starting inside it ends where it ends.
+    qsizetype runStart = 0, runEnd = -1;
+    // The first "]" at or after the last position asked for; -2 before the first ask.
+    qsizetype nextClose = -2;
+    qsizetype pos = 0;
     for (;;) {
-        const qsizetype dollar = rest.indexOf(u'$');
+        const qsizetype dollar = source.indexOf(u'$', pos);
         if (dollar < 0) break;
-        result += rest.left(dollar);
-        rest = rest.mid(dollar + 1);
-        qsizetype length = 0;
-        while (length < rest.size() && !kNameTerminators.contains(rest[length]))
-            ++length;
-        QString name = rest.left(length);
-        // The "=" that ends the name may close a "#=" or "=#" that starts inside it: the
-        // symbol is a comparison, not a date keyword.
-        const QString reach = rest.left(length + 1);
-        for (const char* symbol : {"#=", "=#"}) {
-            const qsizetype at = reach.indexOf(QLatin1String(symbol));
-            if (at >= 0 && at < name.size()) name.truncate(at);
+        result += QStringView(source).mid(pos, dollar - pos);
+        pos = dollar + 1;
+        if (pos < runStart || pos > runEnd) {
+            runStart = pos;
+            runEnd = pos;
+            while (runEnd < n && !kNameTerminators.contains(source[runEnd]))
+                ++runEnd;
         }
+        qsizetype length = runEnd - pos;
+        // The "=" that ends the name may close a "#=" that starts inside it: the
+        // symbol is a comparison, not a date keyword. ("=" never stands inside a name.)
+        if (length > 0 && source[pos + length - 1] == u'#' && pos + length < n &&
+            source[pos + length] == u'=')
+            --length;
+        const QStringView name(source.constData() + pos, length);
         if (name.isEmpty()) {
             result += u'$';
             continue;
@@ -124,23 +153,29 @@ int CScriptParser::SubstituteVariables(QString& text, const QString& localCongre
             keywordAt = i;
             break;
         }
+        qsizetype nameSize = name.size();
         qsizetype formatAt = -1;
         if (keywordAt >= 0) {
             const qsizetype bracket = name.indexOf(u'[', keywordAt);
             if (bracket >= 0) {
-                const qsizetype close = rest.indexOf(u']', name.size());
-                if (close >= 0) {
-                    name = rest.left(close + 1);
+                // A name holds no "]", so the one found for an earlier name still
+                // comes first unless it lies before this name's end.
+                const qsizetype from = pos + nameSize;
+                if (nextClose == -2 || (nextClose >= 0 && nextClose < from))
+                    nextClose = source.indexOf(u']', from);
+                if (nextClose >= 0) {
+                    nameSize = nextClose - pos + 1;
                     formatAt = bracket;
                 } else {
-                    name.truncate(bracket);
+                    nameSize = bracket;
                 }
             }
         }
-        const QString format = formatAt >= 0 ? name.mid(formatAt) : QString();
-        const qsizetype keywordEnd = formatAt >= 0 ? formatAt : name.size();
-        const QString keyword = keywordAt >= 0 ? name.mid(keywordAt, keywordEnd - keywordAt) : QString();
-        const QString plain = keywordAt >= 0 ? name.left(keywordAt) : name;
+        const QString full = source.mid(pos, nameSize);
+        const QString format = formatAt >= 0 ? full.mid(formatAt) : QString();
+        const qsizetype keywordEnd = formatAt >= 0 ? formatAt : full.size();
+        const QString keyword = keywordAt >= 0 ? full.mid(keywordAt, keywordEnd - keywordAt) : QString();
+        const QString plain = keywordAt >= 0 ? full.left(keywordAt) : full;
 
         const bool keepName =
             keepEmptyString && plain.compare(QLatin1String("EmptyString"), Qt::CaseInsensitive) == 0;
@@ -156,9 +191,9 @@ int CScriptParser::SubstituteVariables(QString& text, const QString& localCongre
         else
             value = FormatDateKeyword(first, keyword, format);
         result += value;
-        rest = rest.mid(name.size());
+        pos += nameSize;
     }
-    result += rest;
+    result += QStringView(source).mid(pos);
     result.replace(QLatin1String("&speech"), QLatin1String("\""));
     text = result;
     return found;
@@ -178,7 +213,9 @@ QString CScriptParser::QuoteSqlValue(const QString& value) {
 void CScriptParser::SubstituteCurrentFields(QString& text, const ScriptValueMap* rowValues) {
     static const QString current = QStringLiteral("CURRENT");
     // The search goes on after each inserted value: a value may itself hold "CURRENT".
-    for (qsizetype from = 0;;) {
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
         const qsizetype p = text.indexOf(current, from);
         if (p < 0) break;
         QString value = QStringLiteral("'*'");
@@ -201,30 +238,44 @@ void CScriptParser::SubstituteCurrentFields(QString& text, const ScriptValueMap*
             }
             value = sqlValueOfRow(rowValues, field);
         }
-        const QString sql = QuoteSqlValue(value);
-        text.replace(p, end - p, sql);
-        from = p + sql.size();
+        out += QStringView(text).mid(from, p - from);
+        out += QuoteSqlValue(value);
+        from = end;
     }
+    if (from == 0) return;
+    out += QStringView(text).mid(from);
+    text = out;
 }
 
 void CScriptParser::ExpandBracedExpressions(QString& text, ScriptValueMap* variables,
                                             ScriptValueMap* rowValues, const TalkThemeMap* talkTitles,
                                             bool noPadding) {
-    for (qsizetype from = 0;;) {
-        const qsizetype open = text.indexOf(u'{', from);
+    // Every brace's partner found in one pass; the values go to a new text, so
+    // nothing after a value is moved or read twice.
+    std::vector<qsizetype> partner;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype search = 0;;) {
+        const qsizetype open = text.indexOf(u'{', search);
         if (open < 0) break;
         if (open + 1 < text.size() && text[open + 1] == u'{') break;
-        qsizetype close = 0;
-        QString inner;
-        if (!ExtractBracketed(text, open, close, inner, QStringLiteral("{}"))) {
-            from = open + 1;
+        if (partner.empty()) partner = bracePartners(text);
+        const qsizetype close = partner[size_t(open)];
+        if (close < 0) {
+            search = open + 1;
             continue;
         }
-        QString value = EvaluateExpression(inner, variables, rowValues, talkTitles, QString());
+        QString value = EvaluateExpression(text.mid(open + 1, close - open - 1), variables, rowValues,
+                                           talkTitles, QString());
         if (!noPadding) value = u' ' + value + u' ';
-        text.replace(open, close - open + 1, value);
+        out += QStringView(text).mid(from, open - from);
+        out += value;
         // On after the value: a value is never expanded again.
-        from = open + value.size();
+        from = search = close + 1;
+    }
+    if (from > 0) {
+        out += QStringView(text).mid(from);
+        text = out;
     }
     text.replace(QLatin1String("{{"), QLatin1String("{"));
     text.replace(QLatin1String("}}"), QLatin1String("}"));

@@ -4,6 +4,7 @@
 #include "ScriptParser.h"
 
 #include <array>
+#include <functional>
 
 // What one script run shares with the language while it runs: the command
 // being executed, the scan flag, the variable maps, the criteria context and
@@ -32,6 +33,10 @@ public:
     // Rows of the loop running at each depth, and each depth's row map.
     std::array<int, MaxLoopDepth> m_arrLoopRowTotals{};
     std::array<ScriptValueMap, MaxLoopDepth> m_arrDepthRowMaps;
+    // Asked now and then during long work inside one command (a large
+    // expression); true when the run is asked meanwhile to stop. Unset,
+    // nothing stops it.
+    std::function<bool()> m_fnStopRequested;
 };
 
 // Makes a context the active one, and its error reporter, for its lifetime;

@@ -135,6 +135,14 @@ const ScriptExpressionCase kTermCases[] = {
      "Cannot use this operator ('01') on non-numeric quantities."},
     {"DateKeyword", "$d#CUSTOMDATE[%d %B]", "31 January", ""},
     {"DatePastTheLastYear", "$d + 3000000", "Invalid DateTime", ""},
+    {"NumberPlusDate", "1 + $d", "1#2024 01 31#", ""},
+    {"NumberMinusDate", "5 - $d", "5", ""},
+    {"DateMinusText", "$d - abc", "0", ""},
+    {"TextMinusDate", "abc - $d", "0", ""},
+    {"DateRepeated", "$d * 2", "#2024 01 31##2024 01 31#", ""},
+    {"StoredDateMinusDays", "\"2024-03-01 10:30:00\" - 1", "\"2024-02-29 10:30:00\"", ""},
+    {"DateMinusStoredDate", "$e - \"2024-01-01\"", "60", ""},
+    {"NumberTextMinusDate", "\"12\" - $d", "12", ""},
 };
 
 std::string ScriptExpressionCaseName(const ::testing::TestParamInfo<ScriptExpressionCase>& info) {
@@ -236,6 +244,29 @@ TEST_F(ScriptExpressionFixture, HostileExpressionsEndQuickly) {
     EXPECT_EQ(evaluate("$x + $x"), kError);
     EXPECT_EQ(messages(), QStringList{"Cannot use this operator ('+') on non-numeric quantities."});
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// Each group is worked out once: 8,000 of them take a moment, not minutes.
+TEST_F(ScriptExpressionFixture, ManyGroupsTakeTimeInProportionToTheirNumber) {
+    const QString numbers = QString("(1) + ").repeated(8000) + "(1)";
+    const QString texts = QString("(\"ab\") + LEFT(\"cd\", 1) + ").repeated(4000) + "($Name)";
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(evaluate(numbers), "8001");
+    EXPECT_EQ(evaluate(texts), QString("abc").repeated(4000) + "Smith");
+    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// The run's stop request (Escape) ends a long expression between two groups.
+TEST_F(ScriptExpressionFixture, AStopRequestEndsALongExpression) {
+    int asked = 0;
+    m_run.m_fnStopRequested = [&asked] { return ++asked == 10; };
+    EXPECT_EQ(evaluate(QString("(1) + ").repeated(1000) + "(1)"), kError);
+    EXPECT_EQ(asked, 10);
+    EXPECT_TRUE(messages().isEmpty());
+    m_run.m_fnStopRequested = [] { return false; };
+    EXPECT_EQ(evaluate("(1) + (2)"), "3");
 }
 
 } // namespace

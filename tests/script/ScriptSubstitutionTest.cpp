@@ -2,6 +2,8 @@
 #include "ScriptRunContext.h"
 #include "TestEnvironment.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 class ScriptSubstitutionTest : public TessaryTest {
@@ -151,6 +153,25 @@ TEST_F(ScriptSubstitutionTest, RestoringStopsAtTheValueLimit) {
     QString text = "¬STRING_TOKEN30¬";
     CScriptParser::RestoreStringLiterals(text, table);
     EXPECT_LE(text.size(), 2 * CScriptParser::MaxValueLength);
+}
+
+// A megabyte of references is read once along the line: seconds at most, not minutes.
+TEST_F(ScriptSubstitutionTest, LongLinesTakeTimeInProportionToTheirLength) {
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(substitute(QString("$a ").repeated(350000)).first, QString("A ").repeated(350000));
+    // A format left open ends the name at its "[", and the next name starts right after.
+    const QString open = QString("$a#[").repeated(250000);
+    EXPECT_EQ(substitute(open).first, QString("A[").repeated(250000));
+
+    QString braced = QString("{1}" + QString(47, u'x')).repeated(20000);
+    CScriptParser::ExpandBracedExpressions(braced, &m_variables, nullptr, nullptr, true);
+    EXPECT_EQ(braced, QString("1" + QString(47, u'x')).repeated(20000));
+    QString sql = QString("CURRENT.h" + QString(41, u' ')).repeated(20000);
+    const ScriptValueMap row{{"h", "5"}};
+    CScriptParser::SubstituteCurrentFields(sql, &row);
+    EXPECT_EQ(sql, QString("5" + QString(41, u' ')).repeated(20000));
+    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 } // namespace
