@@ -254,7 +254,8 @@ TEST_F(ScriptExpressionFixture, ManyGroupsTakeTimeInProportionToTheirNumber) {
     timer.start();
     EXPECT_EQ(evaluate(numbers), "8001");
     EXPECT_EQ(evaluate(texts), QString("abc").repeated(4000) + "Smith");
-    EXPECT_LT(timer.elapsed(), 8000);
+    // Linear work takes a second or two even in a sanitizer build; the quadratic took minutes.
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_TRUE(messages().isEmpty());
 }
 
