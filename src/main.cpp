@@ -3,6 +3,7 @@
 #include "CursorTrackingProgressWnd.h"
 #include "FrameBackupService.h"
 #include "FrameCongregationDialogs.h"
+#include "FramePreferenceDialogs.h"
 #include "FrameScheduleDialogs.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
     CFrameServices services;
     services.backup = &backup;
     services.updates = &updates;
+    CFramePreferenceDialogs preferences(app);
+    services.preferences = &preferences;
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;

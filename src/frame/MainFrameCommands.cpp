@@ -413,10 +413,17 @@ void CMainFrame::OnMaintainDatabases() {
 void CMainFrame::OnPreferences() {
     int mode = 0;
     QString file;
-    if (!m_services.preferences->RunPreferences(this, m_app.LoadString(kPreferencesCaption), mode, file))
+    switch (m_services.preferences->RunPreferences(this, m_app.LoadString(kPreferencesCaption), mode, file)) {
+    case PreferencesResult::Cancelled:
         return;
-    SetBackground(false, mode, file);
-    RefreshReports();
+    case PreferencesResult::Restart:
+        RestartApplication();
+        return;
+    case PreferencesResult::Accepted:
+        SetBackground(false, mode, file);
+        RefreshReports();
+        return;
+    }
 }
 
 void CMainFrame::OnToggleTalkRequestList() {

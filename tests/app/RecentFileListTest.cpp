@@ -41,6 +41,7 @@ TEST_F(RecentFileListTest, SaveAllModifiedAsksOnlyWhileAskingIsOn) {
             return false;
         }
         void RefreshReports() override {}
+        void UpdateAllViews() override {}
         void OnFileNew() override {}
         void OnFileOpen() override {}
         bool OpenDocumentFile(const QString&) override { return false; }

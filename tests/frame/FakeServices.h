@@ -31,6 +31,7 @@ public:
         return saveAnswer;
     }
     void RefreshReports() override { m_log << QStringLiteral("refresh"); }
+    void UpdateAllViews() override { m_log << QStringLiteral("updateAllViews"); }
     void OnFileNew() override { m_log << QStringLiteral("new"); }
     void OnFileOpen() override { m_log << QStringLiteral("open"); }
     bool OpenDocumentFile(const QString& path) override {
@@ -237,14 +238,16 @@ private:
 class FakePreferences : public IPreferenceDialogs {
 public:
     explicit FakePreferences(QStringList& log) : m_log(log) {}
-    bool RunPreferences(QWidget*, const QString& caption, int& mode, QString& file) override {
+    PreferencesResult RunPreferences(QWidget*, const QString& caption, int& mode, QString& file) override {
         m_log << QStringLiteral("preferences:") + caption;
         mode = backgroundMode;
         file = customBackground;
-        return accepted;
+        if (restart) return PreferencesResult::Restart;
+        return accepted ? PreferencesResult::Accepted : PreferencesResult::Cancelled;
     }
     void RunSendToOutlook(QWidget*) override { m_log << QStringLiteral("outlook"); }
     bool accepted = true;
+    bool restart = false;
     int backgroundMode = 0;
     QString customBackground;
 

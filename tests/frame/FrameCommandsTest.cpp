@@ -86,6 +86,19 @@ TEST_F(FrameCommandsTest, PreferencesApplyTheBackgroundAndRefresh) {
     EXPECT_EQ(frame().Background().Mode(), 0);
 }
 
+TEST_F(FrameCommandsTest, PreferencesThatChangedTheDataFolderRestartInsteadOfRepainting) {
+    makeFullFrame();
+    log.clear();
+    m_preferences.restart = true;
+    m_preferences.backgroundMode = 0;
+    frame().OnCommand(ID_OPTIONS_PREFERENCES);
+    processPosted();
+    EXPECT_EQ(log, QStringList{QStringLiteral("preferences:Preferences")});
+    EXPECT_EQ(frame().Background().Mode(), 1);
+    ASSERT_EQ(launcher().launches().size(), 1);
+    EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("AppRestarter")));
+}
+
 TEST_F(FrameCommandsTest, OutlookOlderThan2016IsRefused) {
     makeFullFrame();
     log.clear();

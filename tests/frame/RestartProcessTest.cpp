@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "LumevoApp.h"
+#include "OptionsSheet.h"
 #include "ProcessState.h"
 #include "SingleInstance.h"
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <csignal>
 #include <functional>
@@ -133,4 +136,35 @@ TEST_F(RestartProcessTest, WrongArgumentsStartNothing) {
         ASSERT_TRUE(restarter.waitForFinished(10000));
         EXPECT_EQ(restarter.exitCode(), 2) << arguments.join(u' ').toStdString();
     }
+}
+
+TEST_F(RestartProcessTest, ADataFolderChosenInThePreferencesIsUsedByTheRestartedCopy) {
+    QProcess& old = start(QStringLiteral(TESSARY_EXECUTABLE), {});
+    QByteArray output;
+    ASSERT_TRUE(WaitForOutput(old, output, "main window shown", 20000)) << output.constData();
+    const QString folder = QDir(tempDir()).filePath(QStringLiteral("new data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The sheet of this process writes the settings store that the program reads.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir());
+    {
+        CLumevoApp app;
+        COptionsSheet sheet(app, QStringLiteral("Preferences"));
+        sheet.show();
+        fileDialogs().pushAnswer(folder);
+        sheet.findChild<QPushButton*>(QStringLiteral("selectWorkingFolder"))->click();
+        EXPECT_TRUE(sheet.IsRestartRequested());
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QDir(settingsDir()).filePath(QStringLiteral("user")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Tessary.mdb"))));
+
+    QProcess& restarter =
+        start(QStringLiteral(TESSARY_RESTARTER),
+              {QStringLiteral("0"), QString::number(old.processId()), QStringLiteral(TESSARY_EXECUTABLE)});
+    ASSERT_TRUE(WaitFor([&] { return old.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return restarter.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(restarter.exitCode(), 0) << restarter.readAll().constData();
+    // The new copy sets up its database in the new folder.
+    EXPECT_TRUE(WaitFor(
+        [&] { return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Tessary.mdb"))); }, 20000));
 }

@@ -15,6 +15,8 @@ public:
     virtual bool SaveAllModified() = 0;
     // Reloads every open report from the database and redraws it.
     virtual void RefreshReports() = 0;
+    // Redraws every view of every open report from what it holds (after a font change).
+    virtual void UpdateAllViews() = 0;
     // File New and File Open of the report documents.
     virtual void OnFileNew() = 0;
     virtual void OnFileOpen() = 0;

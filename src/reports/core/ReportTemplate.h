@@ -25,7 +25,7 @@ public:
     // What brings the statistics up to date in a refresh; the application's unless set.
     void SetStatisticsUpdater(std::function<void()> updater) { m_updateStatistics = std::move(updater); }
     // Redraws every view of every open report.
-    void UpdateAllViews();
+    void UpdateAllViews() override;
 
     // IReportDocuments
     int GetDocumentCount() const override { return int(m_documents.size()); }

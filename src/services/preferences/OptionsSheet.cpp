@@ -1,0 +1,25 @@
+#include "OptionsSheet.h"
+
+#include "OptionsGeneralPage.h"
+
+#include <QPushButton>
+
+COptionsSheet::COptionsSheet(CLumevoApp& app, const QString& caption, QWidget* parent, int selectPage)
+    : CMFCPropertySheet(caption, parent, selectPage), m_general(new COptionsGeneralPage(app)) {
+    setObjectName(QStringLiteral("OptionsSheet"));
+    AddPage(m_general);
+    ApplyButton()->hide();
+    // The pages not yet stored store nothing: the sheet just ends.
+    m_general->SetRestartHandler([this] {
+        m_restartRequested = true;
+        QDialog::done(QDialog::Rejected);
+    });
+}
+
+int COptionsSheet::GetBackgroundMode() const {
+    return m_general->GetBackgroundMode();
+}
+
+QString COptionsSheet::GetCustomBackground() const {
+    return m_general->GetCustomBackground();
+}
