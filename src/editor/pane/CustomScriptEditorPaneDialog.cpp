@@ -112,7 +112,7 @@ CCustomScriptEditorPaneDialog::CCustomScriptEditorPaneDialog(QWidget* parent)
         buttons->addWidget(b);
     buttons->addStretch();
     scriptsLayout->addLayout(buttons);
-    m_scripts->setMaximumHeight(140);
+    m_scripts->setMaximumHeight(110);
 
     auto* datesGroup = new QGroupBox(QStringLiteral("Date Range"), this);
     auto* datesLayout = new QGridLayout(datesGroup);
