@@ -1,3 +1,4 @@
+#include "BackupService.h"
 #include "CommandIds.h"
 #include "CustomScriptEditorPane.h"
 #include "CustomScriptEditorPaneDialog.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,6 +45,25 @@ public:
     bool IsShown() const override { return false; }
     bool IsAvailable() const override { return false; }
     void SetEventHandler(std::function<void(int)>) override {}
+};
+
+// Counts the restores the frame's Ctrl+R asks for.
+class CountingBackup : public IBackupService {
+public:
+    void BackupDatabase(bool) override {}
+    void OnReminderTimer(ITrayIcon&) override {}
+    void OnTrayNotify(int, ITrayIcon&) override {}
+    void OnBackupDatabase(QWidget*) override {}
+    bool OnRestoreDatabase(QWidget*) override {
+        ++restores;
+        return false;
+    }
+    void OnCompactDatabase(QWidget*) override {}
+    void OnConvertToAccdb(QWidget*) override {}
+    void OnConvertToMdb(QWidget*) override {}
+    void OnTransferToAnotherPc(QWidget*) override {}
+    bool OnTransferFromAnotherPc(QWidget*) override { return false; }
+    int restores = 0;
 };
 } // namespace
 
@@ -65,6 +86,7 @@ protected:
         m_services.reports = reports.get();
         app().SetReportDocuments(std::move(reports));
         m_services.scripts = &m_windows;
+        m_services.backup = &m_backup;
         m_frame = std::make_unique<CMainFrame>(app(), m_services, std::make_unique<QuietTray>());
         ASSERT_TRUE(m_frame->Create());
         m_frame->resize(1200, 800);
@@ -111,6 +133,7 @@ protected:
     }
 
     CFrameScriptEditorWindows m_windows;
+    CountingBackup m_backup;
     CFrameServices m_services;
     std::unique_ptr<CMainFrame> m_frame;
 };
@@ -209,4 +232,77 @@ TEST_F(FrameScriptEditorTest, ACountedLoopWrittenSavedAndOpenedAgainRunsOnThePag
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("TEXT \"$i\"\r\n"));
     EXPECT_TRUE(pageLines().isEmpty()) << pageLines().join('|').toStdString();
     EXPECT_TRUE(dialog.IsScriptModified());
+}
+
+TEST_F(FrameScriptEditorTest, ThePanesKeysComeBeforeTheFramesAndEnterIsSwallowed) {
+    ASSERT_TRUE(SaveScriptFile(QStringLiteral("Keys"), QStringLiteral("EOL\r\n")));
+    WriteScriptIndex({QStringLiteral("Keys")});
+    CCustomScriptEditorPaneDialog& dialog = openEditor();
+    // The frame's shortcuts work in its active window only.
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    auto* scripts = dialog.findChild<QListWidget*>(QStringLiteral("scriptList"));
+    scripts->setCurrentRow(0);
+    scripts->setFocus();
+    messages().pushAnswer(IDNO);
+    QTest::keyClick(scripts, Qt::Key_Delete);
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, 12267);
+    messages().clear();
+
+    answerName(QStringLiteral("Typed"));
+    dialog.NewScript();
+    CScriptListBox& list = *dialog.GetScriptListBox();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(dialog.InsertScriptText(QStringLiteral("TEXT \"one\"\r\nEOL\r\n"), nullptr, true));
+    dialog.SelectLines({0});
+    int activated = 0;
+    QObject::connect(&list, &QListWidget::itemActivated, [&activated] { ++activated; });
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(activated, 0);
+    QTest::keyClick(&list, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("TEXT \"one\"\r\n"));
+    QTest::keyClick(&list, Qt::Key_V, Qt::ControlModifier);
+    dialog.SelectLines({0, 1});
+    QTest::keyClick(&list, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i)
+        shown << list.item(i)->text();
+    EXPECT_EQ(shown, (QStringList{"// TEXT \"one\"", "// EOL", ""}));
+    // Ctrl+R is the frame's Restore Database too: here it is Quick restore.
+    ASSERT_TRUE(m_frame->StateOf(ID_FILE_RESTOREDATABASE).enabled);
+    QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(m_backup.restores, 0);
+    EXPECT_EQ(dialog.GetScriptText(), QString());
+    // Shift+R renames nothing while a script is open.
+    QTest::keyClick(&list, Qt::Key_R, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(messages().requests().isEmpty());
+}
+
+TEST_F(FrameScriptEditorTest, ImportReadsEightBitRussianTextAndNamesAFileThatCannotBeOpened) {
+    app().SetDatabaseLanguage(9);
+    const QString path = QDir(tempDir()).filePath(QStringLiteral("russian.txt"));
+    // The reader gives the empty line after the last break too.
+    writeAll(path, QByteArray("// \xCF\xF0\xE8\xE2\xE5\xF2\r\nEOL\r\n"));
+    CCustomScriptEditorPaneDialog& dialog = openEditor();
+    answerName(QStringLiteral("Imported"));
+    dialog.NewScript();
+    fileDialogs().pushAnswer(path);
+    dialog.ImportText();
+    ASSERT_EQ(fileDialogs().requests().size(), 1);
+    EXPECT_EQ(fileDialogs().requests()[0].caption, QStringLiteral("Select Import File"));
+    EXPECT_EQ(dialog.GetScriptText(),
+              QStringLiteral("// \u041F\u0440\u0438\u0432\u0435\u0442\r\nEOL\r\n\r\n"));
+    EXPECT_TRUE(dialog.IsScriptModified());
+
+    const QString missing = QDir(tempDir()).filePath(QStringLiteral("missing.txt"));
+    fileDialogs().pushAnswer(missing);
+    dialog.ImportText();
+    ASSERT_EQ(messages().requests().size(), 1);
+    EXPECT_EQ(messages().requests()[0].stringId, 321007);
+    EXPECT_TRUE(messages().requests()[0].text.contains(missing));
+    EXPECT_EQ(dialog.GetScriptText(),
+              QStringLiteral("// \u041F\u0440\u0438\u0432\u0435\u0442\r\nEOL\r\n\r\n"));
 }
