@@ -382,7 +382,8 @@ void CCustomScriptEditorPaneDialog::NewScript() {
 }
 
 void CCustomScriptEditorPaneDialog::CopyScript() {
-    if (m_open || m_scripts->currentRow() < 0 || !CheckDateRange()) return;
+    // Without the view the copy's lines could not be parsed, and it would be saved empty.
+    if (m_open || m_scripts->currentRow() < 0 || !m_view || !CheckDateRange()) return;
     QString copyName;
     if (!AskName(CopyNamePromptId, CopyCaptionId, nullptr, copyName)) return;
     if (ScriptNameExists(copyName) || !IsUsableName(copyName)) {
