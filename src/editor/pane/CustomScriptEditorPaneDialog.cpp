@@ -113,6 +113,8 @@ CCustomScriptEditorPaneDialog::CCustomScriptEditorPaneDialog(QWidget* parent)
     buttons->addStretch();
     scriptsLayout->addLayout(buttons);
     m_scripts->setMaximumHeight(110);
+    // The lines are what the pane is for: they keep room for a few of them.
+    m_lines->setMinimumHeight(80);
 
     auto* datesGroup = new QGroupBox(QStringLiteral("Date Range"), this);
     auto* datesLayout = new QGridLayout(datesGroup);
