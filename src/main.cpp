@@ -5,6 +5,7 @@
 #include "FrameCongregationDialogs.h"
 #include "FramePreferenceDialogs.h"
 #include "FrameScheduleDialogs.h"
+#include "FrameScriptEditorWindows.h"
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
 #include "FrameUpdateService.h"
@@ -55,6 +56,8 @@ int main(int argc, char* argv[]) {
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;
     services.schedule = &scheduleDialogs;
+    CFrameScriptEditorWindows scriptEditorWindows;
+    services.scripts = &scriptEditorWindows;
     // The report template, kept by the application object, also makes the frame's report windows.
     auto reportTemplate = std::make_unique<CReportTemplate>(app);
     services.reports = reportTemplate.get();

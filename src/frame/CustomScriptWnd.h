@@ -1,4 +1,5 @@
 #pragma once
+#include "ScriptEditorWindows.h"
 #include "TalkThemes.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ public:
 // The custom script editor's document window: it shows the script being edited
 // as laid-out pages in a parse view, beside the editor pane and the
 // required-variables pane that the frame docks. It has no document.
-class CMyCustomScriptWnd : public QMdiSubWindow {
+class CMyCustomScriptWnd : public QMdiSubWindow, public IScriptWindow {
     Q_OBJECT
 
 public:
@@ -40,7 +41,7 @@ public:
     IScriptParseView* GetParseView() const { return m_pParseView; }
     // Shows the script open in the editor pane, for the period and under the name given.
     void DisplayScript(CDatabase* database, const QString& startDate, const QString& endDate,
-                       const QString& scriptName);
+                       const QString& scriptName) override;
     void RecalcViewLayout();
 
 protected:

@@ -87,7 +87,7 @@ void CMainFrame::OpenScriptEditor() {
     window->SetEditorPane(m_pScriptEditorPane);
     window->SetVariablesPane(m_pRequiredVariablesPane);
     window->DisplayScript(m_app.GetDatabase(), QString(), QString(), QString());
-    if (m_pScriptEditorPane) m_pScriptEditorPane->SetParseView(window->GetParseView());
+    if (m_pScriptEditorPane) m_pScriptEditorPane->SetParseView(window->GetParseView(), window);
     UpdateCommandStates();
 }
 

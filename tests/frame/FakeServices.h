@@ -74,7 +74,7 @@ public:
     bool IsScaleView() const override { return scale; }
     void ToggleScaleView() override { scale = !scale; }
     QWidget* GetScriptListBox() override { return m_list; }
-    void SetParseView(IScriptParseView* view) override { parseView = view; }
+    void SetParseView(IScriptParseView* view, IScriptWindow*) override { parseView = view; }
     void PrintScript() override { ++printed; }
 
     QString text = QStringLiteral("TEXT \"Hello\"\r\nEOL\r\n");

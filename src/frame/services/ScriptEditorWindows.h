@@ -9,6 +9,7 @@ class CDatabase;
 class QDockWidget;
 class QWidget;
 class IScriptParseView;
+class IScriptWindow;
 
 using TalkThemeMap = QHash<quint16, std::optional<QString>>;
 
@@ -26,9 +27,19 @@ public:
     virtual void ToggleScaleView() = 0;
     // The list of script lines, which gets the focus after an insertion.
     virtual QWidget* GetScriptListBox() = 0;
-    // The script window's view; the pane parses inserted lines with it.
-    virtual void SetParseView(IScriptParseView* view) = 0;
+    // The script window and its view; the pane parses inserted lines with the view and
+    // has the window show the script it opens.
+    virtual void SetParseView(IScriptParseView* view, IScriptWindow* window) = 0;
     virtual void PrintScript() = 0;
+};
+
+// The script window as the editor pane reaches it.
+class IScriptWindow {
+public:
+    virtual ~IScriptWindow() = default;
+    // Shows the script open in the editor pane, for the period and under the name given.
+    virtual void DisplayScript(CDatabase* database, const QString& startDate, const QString& endDate,
+                               const QString& scriptName) = 0;
 };
 
 // The view of the script window that shows the script being edited as pages.
