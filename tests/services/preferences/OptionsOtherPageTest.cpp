@@ -8,6 +8,7 @@
 #include "MFCPropertyGridEditProperty.h"
 #include "OtherSettings.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -173,7 +174,7 @@ TEST_F(OtherPagesTest, LabelsAreStoredTrimmedWithTheirDefaults) {
         {3, 3, "", "Misc #2"},
         {3, 2, "Sound : ", "Sound"},
         {0, 5, "Home\r\nvisits", "Home visits"},
-        {1, 1, "a\nb:", "a b"},
+        {1, 1, "Cell:\n", "Cell"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.group) + "/" + std::to_string(c.key));
@@ -192,6 +193,17 @@ TEST_F(OtherPagesTest, LabelsAreStoredTrimmedWithTheirDefaults) {
     QStringList memos;
     GetMemoLabels(QStringLiteral("CoordMem"), memos, true);
     EXPECT_EQ(memos.value(0), QStringLiteral("Phone:"));
+
+    // Pasted into the editor.
+    COptionsOtherPage& page = showOther();
+    auto* edit = qobject_cast<QLineEdit*>(page.Grid()->EditItem(page.MemoLabelProperty(1, 4)));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("Mobile\nphone"));
+    edit->paste();
+    leaveForGeneral();
+    EXPECT_EQ(app().GetDefaultLabel(QStringLiteral("CoordMem"), QStringLiteral("Memo5")),
+              QStringLiteral("Mobile phone"));
 }
 
 TEST_F(OtherPagesTest, LabelsGoToTheSectionsOfTheDatabaseLanguage) {
