@@ -1,6 +1,8 @@
 #include "OptionsSheet.h"
 
 #include "OptionsGeneralPage.h"
+#include "OptionsOtherPage.h"
+#include "OptionsSummaryPage.h"
 
 #include <QPushButton>
 
@@ -8,6 +10,8 @@ COptionsSheet::COptionsSheet(CLumevoApp& app, const QString& caption, QWidget* p
     : CMFCPropertySheet(caption, parent, selectPage), m_general(new COptionsGeneralPage(app)) {
     setObjectName(QStringLiteral("OptionsSheet"));
     AddPage(m_general);
+    AddPage(new COptionsSummaryPage(app));
+    AddPage(new COptionsOtherPage(app));
     ApplyButton()->hide();
     // The pages not yet stored store nothing: the sheet just ends.
     m_general->SetRestartHandler([this] {

@@ -26,8 +26,13 @@ public:
                           const QModelIndex& index) const override {
         const CMFCPropertyGridProperty* property = propertyAt(index);
         if (index.column() != 1 || !property || property->IsGroup() || !property->IsEnabled()) return nullptr;
-        m_editor = property->CreateInPlaceEdit(parent);
-        return m_editor;
+        QWidget* editor = property->CreateInPlaceEdit(parent);
+        m_editor = editor;
+        auto* self = const_cast<CPropertyValueDelegate*>(this);
+        property->WatchEditor(editor, [self, editor] {
+            if (self->m_editor == editor) self->Finish();
+        });
+        return editor;
     }
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
         if (editor == m_editor) m_editor = nullptr;
@@ -112,6 +117,15 @@ void CMFCPropertyGridCtrl::ExpandAll(bool expand) {
         m_tree->expandAll();
     else
         m_tree->collapseAll();
+}
+
+void CMFCPropertyGridCtrl::SetLeftColumnWidth(int width) {
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    m_tree->header()->resizeSection(0, width);
+}
+
+int CMFCPropertyGridCtrl::GetLeftColumnWidth() const {
+    return m_tree->header()->sectionSize(0);
 }
 
 void CMFCPropertyGridCtrl::EnableDescriptionArea(bool enable) {

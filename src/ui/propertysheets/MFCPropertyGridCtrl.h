@@ -23,6 +23,9 @@ public:
     int GetPropertyCount() const { return int(m_properties.size()); }
     CMFCPropertyGridProperty* GetProperty(int index) const;
     void ExpandAll(bool expand = true);
+    // The width of the names column; until set, it fits the names.
+    void SetLeftColumnWidth(int width);
+    int GetLeftColumnWidth() const;
     void EnableDescriptionArea(bool enable = true);
     void SetDescriptionRows(int rows);
 

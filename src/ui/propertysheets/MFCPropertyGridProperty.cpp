@@ -56,6 +56,12 @@ QVariant CMFCPropertyGridProperty::ValueFromEditor(const QWidget* editor) const 
     return m_value;
 }
 
+void CMFCPropertyGridProperty::WatchEditor(QWidget*, const std::function<void()>&) const {}
+
+QString CMFCPropertyGridProperty::FormatProperty() const {
+    return m_value.toString();
+}
+
 void CMFCPropertyGridProperty::attach(CMFCPropertyGridCtrl* grid, QTreeWidgetItem* item) {
     m_grid = grid;
     m_item = item;
@@ -74,7 +80,10 @@ void CMFCPropertyGridProperty::attach(CMFCPropertyGridCtrl* grid, QTreeWidgetIte
 void CMFCPropertyGridProperty::refresh() {
     if (!m_item) return;
     m_item->setText(0, m_strName);
-    if (!m_bGroup) m_item->setText(1, m_value.toString());
+    if (!m_bGroup) {
+        m_item->setText(1, FormatProperty());
+        m_item->setIcon(1, FormatIcon());
+    }
     Qt::ItemFlags flags = Qt::ItemIsSelectable;
     if (m_bEnabled) flags |= Qt::ItemIsEnabled;
     if (m_bEnabled && !m_bGroup) flags |= Qt::ItemIsEditable;

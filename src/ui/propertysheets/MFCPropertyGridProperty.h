@@ -1,6 +1,8 @@
 #pragma once
+#include <QIcon>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,11 @@ public:
     virtual QWidget* CreateInPlaceEdit(QWidget* parent) const;
     virtual void SetEditorValue(QWidget* editor) const;
     virtual QVariant ValueFromEditor(const QWidget* editor) const;
+    // Editors that take a choice in one step call commit once it is made.
+    virtual void WatchEditor(QWidget* editor, const std::function<void()>& commit) const;
+    // The value as the grid shows it.
+    virtual QString FormatProperty() const;
+    virtual QIcon FormatIcon() const { return {}; }
 
 private:
     friend class CMFCPropertyGridCtrl;
