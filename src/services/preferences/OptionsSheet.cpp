@@ -1,5 +1,6 @@
 #include "OptionsSheet.h"
 
+#include "OptionsBackupPage.h"
 #include "OptionsGeneralPage.h"
 
 #include <QPushButton>
@@ -8,6 +9,7 @@ COptionsSheet::COptionsSheet(CLumevoApp& app, const QString& caption, QWidget* p
     : CMFCPropertySheet(caption, parent, selectPage), m_general(new COptionsGeneralPage(app)) {
     setObjectName(QStringLiteral("OptionsSheet"));
     AddPage(m_general);
+    AddPage(new COptionsBackupPage(app));
     ApplyButton()->hide();
     // The pages not yet stored store nothing: the sheet just ends.
     m_general->SetRestartHandler([this] {
