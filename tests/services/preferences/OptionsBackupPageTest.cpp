@@ -194,6 +194,20 @@ TEST_F(OptionsBackupPageTest, AnUntestedLoginAsksAndNoStoresNothing) {
     EXPECT_TRUE(applyButton()->isEnabled());
 }
 
+TEST_F(OptionsBackupPageTest, ALocalDestinationAppliesWithoutAskingAboutTheLogin) {
+    storeFtpSettings(QStringLiteral("old"));
+    makePage();
+    type("BackupAtShutdownHostname", QStringLiteral("elsewhere"));
+    control<QAbstractButton>("destinationLocal")->click();
+    EXPECT_FALSE(testButton()->isEnabled());
+    EXPECT_TRUE(control<QWidget>("selectLocalFolder")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("BackupAtShutdownHostname")->isEnabled());
+    applyButton()->click();
+    EXPECT_TRUE(messages().requests().isEmpty());
+    EXPECT_EQ(app().GetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownTo"), -1), 0);
+    EXPECT_EQ(storedHost(), QStringLiteral("elsewhere"));
+}
+
 TEST_F(OptionsBackupPageTest, AWrongPasswordShowsTheClientsText) {
     startServer();
     storeFtpSettings(QStringLiteral("wrong"));
