@@ -163,12 +163,13 @@ void CMainFrame::RegisterHandlers() {
     for (const int id : {ID_OPTIONS_DATABASE_PASSWORD_NEW, ID_OPTIONS_DATABASE_PASSWORD_EDIT,
                          ID_OPTIONS_DATABASE_PASSWORD_REMOVE})
         h[id] = [this, id] { CPasswordCommands::Run(m_app, id, this); };
-    // The database's files. Purge Database has no handler until its dialog is there, and stays disabled.
+    // The database's files.
     h[ID_FILE_BACKUPDATABASE] = [this] { m_services.backup->OnBackupDatabase(this); };
     h[ID_FILE_RESTOREDATABASE] = [this] {
         if (m_services.backup->OnRestoreDatabase(this)) RefreshReports();
     };
     h[ID_FILE_COMPACTDATABASE] = [this] { m_services.backup->OnCompactDatabase(this); };
+    h[ID_FILE_PURGEDATABASE] = [this] { m_services.backup->OnPurgeDatabase(this); };
     h[ID_FILE_CONVERT_TO_ACCDB] = [this] { m_services.backup->OnConvertToAccdb(this); };
     h[ID_FILE_CONVERT_TO_MDB] = [this] { m_services.backup->OnConvertToMdb(this); };
     h[ID_FILE_TRANSFER_TO_PC] = [this] { m_services.backup->OnTransferToAnotherPc(this); };

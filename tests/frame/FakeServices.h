@@ -175,6 +175,7 @@ public:
         return restored;
     }
     void OnCompactDatabase(QWidget* parent) override { record("compact", parent); }
+    void OnPurgeDatabase(QWidget* parent) override { record("purge", parent); }
     void OnConvertToAccdb(QWidget* parent) override { record("toAccdb", parent); }
     void OnConvertToMdb(QWidget* parent) override { record("toMdb", parent); }
     void OnTransferToAnotherPc(QWidget* parent) override { record("transferTo", parent); }

@@ -8,6 +8,7 @@
 #include "FrameUpdateService.h"
 #include "HTTPDownloadDlg.h"
 #include "HttpTestServer.h"
+#include "PurgeDatabaseDlg.h"
 #include "Recordset.h"
 #include "RestoreMDBDlg.h"
 #include "RibbonBar.h"
@@ -26,9 +27,9 @@ using namespace Cmd;
 
 namespace {
 const QString kPreferences = QStringLiteral("Preferences");
-const QList<int> kBackupCommands = {ID_FILE_BACKUPDATABASE,  ID_FILE_RESTOREDATABASE,
-                                    ID_FILE_COMPACTDATABASE, ID_FILE_CONVERT_TO_ACCDB,
-                                    ID_FILE_TRANSFER_TO_PC,  ID_FILE_TRANSFER_FROM_PC};
+const QList<int> kBackupCommands = {
+    ID_FILE_BACKUPDATABASE,   ID_FILE_RESTOREDATABASE, ID_FILE_COMPACTDATABASE, ID_FILE_PURGEDATABASE,
+    ID_FILE_CONVERT_TO_ACCDB, ID_FILE_TRANSFER_TO_PC,  ID_FILE_TRANSFER_FROM_PC};
 const QList<int> kUpdateCommands = {ID_HELP_CHECKFORUPDATES, ID_HELP_USE_LOCAL_HELP};
 
 // Calls the action while a modal dialog of that type is up, until it returns true;
@@ -47,7 +48,7 @@ template <class Dialog> void WhenModal(QObject* owner, const std::function<bool(
 
 using ServiceCommandsTest = FullFrameTest;
 
-TEST_F(ServiceCommandsTest, EachServiceEnablesItsCommandsAndPurgeWaitsForItsDialog) {
+TEST_F(ServiceCommandsTest, EachServiceEnablesItsCommands) {
     const struct {
         const char* name;
         bool backup;
@@ -69,7 +70,6 @@ TEST_F(ServiceCommandsTest, EachServiceEnablesItsCommandsAndPurgeWaitsForItsDial
             EXPECT_EQ(frame().StateOf(id).enabled, c.updates) << id;
             EXPECT_EQ(frame().Actions().Action(id)->isEnabled(), c.updates) << id;
         }
-        EXPECT_FALSE(frame().StateOf(ID_FILE_PURGEDATABASE).enabled);
         m_frame.reset();
     }
 }
@@ -83,6 +83,7 @@ TEST_F(ServiceCommandsTest, EachCommandReachesItsServiceWithTheFrameAsParent) {
         {ID_FILE_BACKUPDATABASE, false, {"backupCommand"}},
         {ID_FILE_RESTOREDATABASE, false, {"restore", "refresh", "reloadList"}},
         {ID_FILE_COMPACTDATABASE, false, {"compact"}},
+        {ID_FILE_PURGEDATABASE, false, {"purge"}},
         {ID_FILE_CONVERT_TO_ACCDB, false, {"toAccdb"}},
         {ID_FILE_CONVERT_TO_MDB, true, {"toMdb"}},
         {ID_FILE_TRANSFER_TO_PC, false, {"transferTo"}},
@@ -212,6 +213,20 @@ TEST_F(RealServicesFrameTest, CompactAndConvertKeepTheDataOpen) {
     }
 }
 
+TEST_F(RealServicesFrameTest, PurgeDatabaseOpensItsDialogOverTheFrame) {
+    makeFullFrame().show();
+    ASSERT_TRUE(frame().StateOf(ID_FILE_PURGEDATABASE).enabled);
+    QWidget* owner = nullptr;
+    WhenModal<CPurgeDatabaseDlg>(&frame(), [&owner](CPurgeDatabaseDlg& dialog) {
+        owner = dialog.parentWidget();
+        dialog.reject();
+        return true;
+    });
+    frame().OnCommand(ID_FILE_PURGEDATABASE);
+    EXPECT_EQ(owner, &frame());
+    EXPECT_EQ(rows("SELECT [Name] FROM [Marker]"), QStringList{QStringLiteral("kept")});
+}
+
 TEST_F(RealServicesFrameTest, TheRemindersBalloonBacksUpWithoutTheQuestion) {
     const QString folder = makeFolder(QStringLiteral("backups"));
     app().SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownWhat"), 2);
@@ -295,7 +310,7 @@ TEST_F(RealServicesFrameTest, TheRestoreDialogListsTheBackupsAndRestoresTheChose
     db().ExecuteSQL(QStringLiteral("DELETE FROM [Marker]"));
     makeFullFrame().resize(1100, 700);
     frame().show();
-    // The DATABASE category with its commands there; Purge waits for its dialog.
+    // The DATABASE category with its commands there.
     frame().Ribbon()->SetActiveCategory(frame().Ribbon()->Categories()[1]);
     processPosted();
     SaveScreenshot(frame(), QStringLiteral("main-frame-database-commands.png"));

@@ -21,6 +21,7 @@ public:
     // True when the restored database is open; the reports then show it.
     virtual bool OnRestoreDatabase(QWidget* parent) = 0;
     virtual void OnCompactDatabase(QWidget* parent) = 0;
+    virtual void OnPurgeDatabase(QWidget* parent) = 0;
     virtual void OnConvertToAccdb(QWidget* parent) = 0;
     virtual void OnConvertToMdb(QWidget* parent) = 0;
     virtual void OnTransferToAnotherPc(QWidget* parent) = 0;

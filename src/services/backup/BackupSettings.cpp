@@ -33,7 +33,12 @@ void CBackupSettings::ReadSettings() {
     if (!stored.isEmpty()) m_app.GetToolsLibrary().EncryptDecryptText(m_password, stored, false);
 }
 
-void CBackupSettings::WriteSettings() {
+bool CBackupSettings::WriteSettings() {
+    // Enciphered first: without a key nothing is stored, rather than a new host
+    // with an empty password.
+    QString sealed;
+    m_app.GetToolsLibrary().EncryptDecryptText(sealed, m_password, true);
+    if (sealed.isEmpty()) return false;
     m_app.SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownWhat"), m_what);
     m_app.SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownMode"), m_mode);
     m_app.SetNumberSetting(kPreferences, QStringLiteral("BackupAtShutdownTo"), m_destination);
@@ -42,9 +47,8 @@ void CBackupSettings::WriteSettings() {
     m_app.SetStringSetting(kPreferences, QStringLiteral("BackupAtShutdownRemotePath"), m_remotePath);
     m_app.SetStringSetting(kPreferences, QStringLiteral("BackupAtShutdownHostname"), m_host);
     m_app.SetStringSetting(kPreferences, QStringLiteral("BackupAtShutdownUsername"), m_user);
-    QString sealed;
-    m_app.GetToolsLibrary().EncryptDecryptText(sealed, m_password, true);
     m_app.SetStringSetting(kPreferences, QStringLiteral("BackupAtShutdownPassword"), sealed);
+    return true;
 }
 
 void CBackupSettings::GetFtpLogin(QString& host, QString& user, QString& password) const {

@@ -14,7 +14,8 @@ public:
     explicit CBackupSettings(CLumevoApp& app);
 
     void ReadSettings();
-    void WriteSettings();
+    // False, with nothing written, when the password cannot be enciphered.
+    bool WriteSettings();
 
     int GetBackupMode() const { return m_mode; }               // 0 automatically, 1 ask first
     int GetBackupDestination() const { return m_destination; } // 0 local folder, 1 FTP server

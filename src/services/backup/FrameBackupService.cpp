@@ -3,6 +3,7 @@
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
 #include "ProgressCallbacks.h"
+#include "PurgeDatabaseDlg.h"
 #include "TransferArchive.h"
 
 #include <QWidget>
@@ -29,6 +30,11 @@ bool CFrameBackupService::OnRestoreDatabase(QWidget* parent) {
 
 void CFrameBackupService::OnCompactDatabase(QWidget* parent) {
     CDatabaseRestore(m_app, parent).OnCompactDatabase();
+}
+
+void CFrameBackupService::OnPurgeDatabase(QWidget* parent) {
+    CPurgeDatabaseDlg dialog(m_app, parent);
+    dialog.exec();
 }
 
 void CFrameBackupService::OnConvertToAccdb(QWidget* parent) {

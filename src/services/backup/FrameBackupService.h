@@ -16,6 +16,7 @@ public:
     void OnBackupDatabase(QWidget* parent) override;
     bool OnRestoreDatabase(QWidget* parent) override;
     void OnCompactDatabase(QWidget* parent) override;
+    void OnPurgeDatabase(QWidget* parent) override;
     void OnConvertToAccdb(QWidget* parent) override;
     void OnConvertToMdb(QWidget* parent) override;
     void OnTransferToAnotherPc(QWidget* parent) override;

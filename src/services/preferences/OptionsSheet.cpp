@@ -1,5 +1,6 @@
 #include "OptionsSheet.h"
 
+#include "OptionsBackupPage.h"
 #include "OptionsGeneralPage.h"
 #include "OptionsOtherPage.h"
 #include "OptionsSummaryPage.h"
@@ -11,6 +12,7 @@ COptionsSheet::COptionsSheet(CLumevoApp& app, const QString& caption, QWidget* p
     setObjectName(QStringLiteral("OptionsSheet"));
     AddPage(m_general);
     AddPage(new COptionsSummaryPage(app));
+    AddPage(new COptionsBackupPage(app));
     AddPage(new COptionsOtherPage(app));
     ApplyButton()->hide();
     // The pages not yet stored store nothing: the sheet just ends.
