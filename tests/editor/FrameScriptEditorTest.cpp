@@ -59,6 +59,7 @@ public:
         return false;
     }
     void OnCompactDatabase(QWidget*) override {}
+    void OnPurgeDatabase(QWidget*) override {}
     void OnConvertToAccdb(QWidget*) override {}
     void OnConvertToMdb(QWidget*) override {}
     void OnTransferToAnotherPc(QWidget*) override {}

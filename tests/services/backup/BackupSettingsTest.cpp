@@ -1,9 +1,8 @@
 #include "BackupSettings.h"
+#include "PreferencesSection.h"
 #include "TestEnvironment.h"
 
 namespace {
-
-const QString kPreferences = QStringLiteral("Preferences");
 
 using BackupSettingsTest = AppTest;
 

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FtpClient.h"
 #include "FtpTestServer.h"
+#include "PreferencesSection.h"
 #include "TestEnvironment.h"
 #include "TrayIcon.h"
 
@@ -10,8 +11,6 @@
 #include <QFile>
 
 namespace {
-
-const QString kPreferences = QStringLiteral("Preferences");
 
 class FakeTray : public ITrayIcon {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 #include "TestEnvironment.h"
+#include "WhenModal.h"
 
 #include "DefaultDatabaseBuilder.h"
 #include "OptionsGeneralPage.h"
@@ -30,18 +31,6 @@ public:
     int refreshes = 0;
     int viewUpdates = 0;
 };
-
-// Calls the action while a modal dialog of that type is up, until it returns true.
-template <class Dialog> void WhenModal(QObject* owner, const std::function<bool(Dialog&)>& action) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            dialog && action(*dialog))
-            timer->deleteLater();
-    });
-    timer->start();
-}
 
 // The preferences sheet, shown but not modal, over a default database.
 class GeneralPageTest : public AppTest {

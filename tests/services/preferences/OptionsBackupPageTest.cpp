@@ -3,8 +3,10 @@
 #include "FtpClient.h"
 #include "FtpTestServer.h"
 #include "OptionsSheet.h"
+#include "PreferencesSection.h"
 #include "Screenshot.h"
 #include "TestEnvironment.h"
+#include "WhenModal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,20 +23,6 @@
 #include <memory>
 
 namespace {
-
-const QString kPreferences = QStringLiteral("Preferences");
-
-// Calls the action while a modal dialog of that type is up, until it returns true.
-template <class Dialog> void WhenModal(QObject* owner, const std::function<bool(Dialog&)>& action) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            dialog && action(*dialog))
-            timer->deleteLater();
-    });
-    timer->start();
-}
 
 class OptionsBackupPageTest : public AppTest {
 protected:

@@ -1,4 +1,5 @@
 #include "GeneralPageFixture.h"
+#include "PreferencesSection.h"
 #include "Screenshot.h"
 
 #include "FormatUtility.h"
@@ -14,16 +15,14 @@
 #include <QTest>
 #include <sqlite3.h>
 
-namespace {
-const QString kPreferencesKey = QStringLiteral("Preferences");
-} // namespace
+namespace {} // namespace
 
 TEST_F(GeneralPageTest, EachDutyBoxWritesOnlyItsOwnValue) {
     const QStringList& names = CGeneralSettings::DutyValueNames();
     for (int ticked = 0; ticked < names.size(); ++ticked) {
         SCOPED_TRACE(names[ticked].toStdString());
         for (const QString& name : names)
-            app().SetNumberSetting(kPreferencesKey, name, 0);
+            app().SetNumberSetting(kPreferences, name, 0);
         openSheet();
         box(names[ticked])->setChecked(true);
         m_sheet->accept();
@@ -50,7 +49,7 @@ TEST_F(GeneralPageTest, CustomDutyCaptionsFollowTheLabelsAtEachActivation) {
 }
 
 TEST_F(GeneralPageTest, TheDateFormatListAndEditFollowEachOther) {
-    app().SetNumberSetting(kPreferencesKey, QStringLiteral("CustomDateFormat"), 1);
+    app().SetNumberSetting(kPreferences, QStringLiteral("CustomDateFormat"), 1);
     openSheet();
     auto* list = control<QComboBox>(QStringLiteral("dateFormatList"));
     auto* edit = control<QLineEdit>(QStringLiteral("CustomDateFormatString"));
@@ -129,8 +128,8 @@ TEST(GeneralPageEnablingTest, EachControlFollowsItsRule) {
 }
 
 TEST_F(GeneralPageTest, ThePageAppliesTheRulesAndGreyedCompactingOptionsKeepTheirValues) {
-    app().SetNumberSetting(kPreferencesKey, QStringLiteral("DisableCompact"), 1);
-    app().SetNumberSetting(kPreferencesKey, QStringLiteral("CompactTimeDelay"), 1);
+    app().SetNumberSetting(kPreferences, QStringLiteral("DisableCompact"), 1);
+    app().SetNumberSetting(kPreferences, QStringLiteral("CompactTimeDelay"), 1);
     openSheet();
     // This build's engine stands in for Access 15, so the boxes are live here; the
     // rule table above covers a machine without it. Greyed, they still keep their values.
@@ -157,9 +156,9 @@ TEST_F(GeneralPageTest, ThePageAppliesTheRulesAndGreyedCompactingOptionsKeepThei
 }
 
 TEST_F(GeneralPageTest, TheHiddenChoicesKeepTheirValues) {
-    app().SetNumberSetting(kPreferencesKey, QStringLiteral("AccessBitMode"), 0);
-    app().SetNumberSetting(kPreferencesKey, QStringLiteral("BackgroundMode"), 3);
-    app().SetStringSetting(kPreferencesKey, QStringLiteral("CustomBackground"),
+    app().SetNumberSetting(kPreferences, QStringLiteral("AccessBitMode"), 0);
+    app().SetNumberSetting(kPreferences, QStringLiteral("BackgroundMode"), 3);
+    app().SetStringSetting(kPreferences, QStringLiteral("CustomBackground"),
                            QStringLiteral("/pictures/hall.bmp"));
     openSheet();
     EXPECT_TRUE(page().findChild<QWidget*>(QStringLiteral("backgroundGroup"))->isHidden());
@@ -289,7 +288,7 @@ TEST_F(GeneralPageFolderTest, AChosenFolderIsSavedWithTheOtherSettingsAndEndsThe
     const QString other = newFolder(QStringLiteral("elsewhere"));
     for (const QString& folder : {other, current}) {
         SCOPED_TRACE(folder.toStdString());
-        app().SetNumberSetting(kPreferencesKey, QStringLiteral("DisplayWordDocs"), 1);
+        app().SetNumberSetting(kPreferences, QStringLiteral("DisplayWordDocs"), 1);
         openSheet();
         box(QStringLiteral("DisplayWordDocs"))->setChecked(false);
         const qsizetype messagesBefore = messages().requests().size();
@@ -324,7 +323,7 @@ TEST_F(GeneralPageFolderTest, AFolderThatTakesNoFilesIsRefusedAndNothingIsSaved)
     const QString folder = newFolder(QStringLiteral("locked"));
     UnwritableFolder locked(folder);
     if (!locked.Holds()) GTEST_SKIP() << "this machine lets the folder be written";
-    app().SetNumberSetting(kPreferencesKey, QStringLiteral("DisplayWordDocs"), 1);
+    app().SetNumberSetting(kPreferences, QStringLiteral("DisplayWordDocs"), 1);
     openSheet();
     box(QStringLiteral("DisplayWordDocs"))->setChecked(false);
     const QString before = textPreference(QStringLiteral("WorkingFolder"));

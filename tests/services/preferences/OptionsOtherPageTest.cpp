@@ -1,4 +1,5 @@
 #include "OtherPagesFixture.h"
+#include "PreferencesSection.h"
 #include "Screenshot.h"
 
 #include "IniFile.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 using P = COptionsOtherPage;
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "OtherPagesFixture.h"
+#include "PreferencesSection.h"
 #include "Screenshot.h"
 
 #include "GridCtrl.h"
@@ -6,7 +7,6 @@
 #include <QTest>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 
 QList<int> defaultOrder() {
     QList<int> order;
