@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <functional>
+#include <vector>
 
 namespace {
 const QString Loop = QStringLiteral("LOOP AS $i FROM 1 TO 2");
@@ -140,7 +141,9 @@ TEST_F(PaneTest, LineEditingOperations) {
             selected.removeAll(lines().count() - 1);
             QList<int> expected = c.selectedAfter;
             expected.removeAll(lines().count() - 1);
-            EXPECT_EQ(selected, expected);
+            // As vectors: Qt's compare of two empty lists hands memcmp a null pointer.
+            EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()),
+                      std::vector<int>(expected.begin(), expected.end()));
         }
         EXPECT_EQ(ids(messages()), c.messages);
         // Every line but the spacer keeps the command made of its text.
