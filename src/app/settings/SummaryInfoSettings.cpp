@@ -30,6 +30,13 @@ bool CSummaryInfoSettings::IsValid() const {
 }
 
 CSummaryInfoSettings CSummaryInfoSettings::Read(const CLumevoApp& app) {
+    // The list reader swaps a list of another length for its default on its own; the other
+    // list would then be kept and the two no longer belong together.
+    const QString orderText = app.GetStringSetting(Section, QStringLiteral("SummeryInfoOrder"), DefaultOrder);
+    const QString visibleText =
+        app.GetStringSetting(Section, QStringLiteral("SummeryInfoVisible"), DefaultVisible);
+    if (orderText.size() != DefaultOrder.size() || visibleText.size() != DefaultVisible.size())
+        return Defaults();
     CSummaryInfoSettings settings;
     app.GetNumberListSetting(Section, QStringLiteral("SummeryInfoOrder"), settings.order, DefaultOrder);
     app.GetNumberListSetting(Section, QStringLiteral("SummeryInfoVisible"), settings.visible, DefaultVisible);

@@ -99,9 +99,10 @@ TEST_F(SummaryPageTest, MovesPastTheEndsOrWithTwoRowsSelectedDoNothing) {
 }
 
 TEST_F(SummaryPageTest, BrokenStoredListsResetBoth) {
-    // Each as long as the default text, so that only the check of the numbers refuses it.
+    // A number out of range, one repeated, and a list of 18 (shorter than the default text).
     const char* const orders[] = {"100 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
-                                  "1 0 0 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18"};
+                                  "1 0 0 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
+                                  "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"};
     for (const char* order : orders) {
         SCOPED_TRACE(order);
         app().SetStringSetting(kPreferences, QStringLiteral("SummeryInfoOrder"), QString::fromLatin1(order));
