@@ -159,6 +159,8 @@ public:
     int MaxExecutedCommands = 1000000;
     // Shown when a run stops at that cap, with the cap and the line where it stopped.
     static constexpr int ReportCutMessage = 330971;
+    // Shown when the run finds no more memory, with the line where it stopped.
+    static constexpr int OutOfMemoryMessage = 330972;
     // Pending events are dispatched before a command once this many ms have passed.
     int PumpIntervalMs = 10;
     // Told, through the event queue, to open the dialog that edits the command.
@@ -182,6 +184,8 @@ private:
     void PumpEvents(bool force);
     bool StopRequested();
     bool AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning);
+    // Moves the loop to its next row; false, told once per loop, when reading it fails.
+    bool NextLoopRow(CRecordset* records, const CScriptCommand* source);
     CScriptCommand* MakePassCopy(const CScriptCommand* executed, CScriptCommand* source, int rowNumber,
                                  const CScriptCommand* lastExecuted, bool scanning) const;
     void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent);

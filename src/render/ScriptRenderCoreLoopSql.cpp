@@ -311,8 +311,11 @@ CScriptRenderCore::BuildLoopQuery(QString table, const QString& sortField, bool 
                 if (!ascending) query += QStringLiteral(" DESC");
             }
         }
-        // Every query of a script reads through the read-only connection.
-        recordset->Open(CRecordset::snapshot, query, CRecordset::useScriptConnection);
+        // Every query of a script reads through the read-only connection. The rows a
+        // loop runs are read as it goes: a result of any size never has to fit in memory.
+        recordset->Open(mode == 0 ? CRecordset::forwardOnly : CRecordset::snapshot, query,
+                        quint32(CRecordset::useScriptConnection) |
+                            (mode == 0 ? quint32(CRecordset::streamRows) : 0u));
         return recordset;
     } catch (const CDBException& e) {
         if (!RunContext.m_mapLoopErrors.count(source)) {

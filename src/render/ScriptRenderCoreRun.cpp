@@ -1,6 +1,7 @@
 // The run driver: script text to lines, lines to commands, commands to the
 // executed list, and that list kept, deleted and stored.
 #include "Archive.h"
+#include "DBException.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Script.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <new>
 
 Q_LOGGING_CATEGORY(lcScriptRun, "tessary.script.run", QtWarningMsg)
 
@@ -269,12 +271,23 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
     if (CScriptRunContext::Active() != &RunContext) scope.emplace(RunContext);
     AbortRun = false;
     m_capStop = nullptr;
+    const CScriptCommand* outOfMemory = nullptr;
     const auto run = [&](CScriptCommand* lastExecuted, CScriptCommand* pass, int position) {
         QList<CScriptCommand*> output;
         int index = 0;
         ScriptValueMap* rowMap = pass ? pass->GetVariableSnapshot() : nullptr;
-        RunScript(output, newCommands, index, rowMap, TalkTitles, nullptr,
-                  pass ? pass->GetPreviousCommand() : nullptr, lastExecuted, false, 0, 0);
+        try {
+            RunScript(output, newCommands, index, rowMap, TalkTitles, nullptr,
+                      pass ? pass->GetPreviousCommand() : nullptr, lastExecuted, false, 0, 0);
+        } catch (const std::bad_alloc&) {
+            // What this pass made goes, to give its memory back; the run stops with a message.
+            qDeleteAll(output);
+            output.clear();
+            if (!outOfMemory)
+                outOfMemory = RunContext.m_pCurrentCommand ? RunContext.m_pCurrentCommand : before;
+            RunContext.m_bScanning = false;
+            AbortRun = true;
+        }
         for (int i = 0; i < output.size(); ++i)
             m_executed.insert(position + i, output.at(i));
         return int(output.size());
@@ -319,6 +332,12 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
             start += added;
         }
     }
+    if (outOfMemory) {
+        m_capStop = nullptr;
+        const QString text = CScriptParser::LoadMessage(OutOfMemoryMessage)
+                                 .arg(QString::number(RunDriverLineOf(newCommands, outOfMemory)));
+        CServices::message(text, MsgIcon::Error, MsgButtons::Ok, OutOfMemoryMessage);
+    }
     if (m_capStop) {
         // A report cut at the cap must not pass for a whole one.
         const int line = RunDriverLineOf(newCommands, m_capStop);
@@ -328,6 +347,21 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
         CServices::message(text, MsgIcon::Warning, MsgButtons::Ok, ReportCutMessage);
     }
     if (own) EndRun();
+}
+
+bool CScriptRenderCore::NextLoopRow(CRecordset* records, const CScriptCommand* source) {
+    try {
+        records->MoveNext();
+        return true;
+    } catch (const CDBException& e) {
+        // A statement that fails part way ends its loop with the rows read so far.
+        if (!RunContext.m_mapLoopErrors.count(source)) {
+            CServices::message(CScriptParser::LoadMessage(13049).replace(QLatin1String("%s"), e.m_strError),
+                               MsgIcon::Error, MsgButtons::Ok, 13049);
+            RunContext.m_mapLoopErrors[source] = true;
+        }
+        return false;
+    }
 }
 
 CScriptCommand* CScriptRenderCore::MakePassCopy(const CScriptCommand* executed, CScriptCommand* source,
@@ -428,13 +462,10 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
         if (records) {
             if (!scanning) {
                 ++phase;
-                int rows = 0;
-                while (!records->IsEOF()) {
-                    records->MoveNext();
-                    ++rows;
-                }
-                LoopRowTotal(level, rows);
-                if (rows) records->MoveFirst();
+                // A streamed loop's rows are not known ahead; its progress stays at the start.
+                LoopRowTotal(level, records->IsStreaming()
+                                        ? 0
+                                        : int(std::min<qint64>(records->GetRecordCount(), INT_MAX)));
                 if (app) app->GetRenderProgressWnd().SetProgress(level, 0);
             }
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
@@ -456,7 +487,7 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 index = loopIndex + 1;
                 RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles,
                           pass, source, lastExecuted, scanning, depth + 1, elseState);
-                records->MoveNext();
+                if (!NextLoopRow(records, source)) break;
                 if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
             }
         } else {
