@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -197,6 +198,12 @@ private:
     void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy,
                            bool scanning);
     void RefreshVariablesPane();
+    // A loop's table checked against the catalogue (throws CDBException when unknown), its
+    // first row for the field types of conditions, and its sort column; learnt once per run.
+    QString CheckedLoopTable(const QString& table);
+    CRecordset* LoopProbe(const QString& table, std::shared_ptr<CRecordset>& held);
+    QString LoopSortColumn(const QString& table, const QString& sortField);
+    int ConditionFieldType(const QString& table, const QString& field, bool rawSql, const QString& sqlText);
 
     bool m_running = false;
     // The command whose output first found the executed list full, for the run to name.
@@ -204,6 +211,14 @@ private:
     std::unique_ptr<QObject> m_runInput;
     std::unique_ptr<QObject> m_queue;
     QElapsedTimer m_pumpClock;
+    // What a run learns of the database once; dropped as each run starts and ends.
+    struct RunSchemaCache {
+        QSet<QString> tables;
+        QHash<QString, std::shared_ptr<CRecordset>> probes;
+        QHash<QString, QString> sortColumns;
+        QHash<QString, int> fieldTypes;
+    };
+    RunSchemaCache m_schema;
 
     QList<CScriptCommand*> m_executed;
     // Owners of VariableValues, VariablePrompts and VariableChoices.

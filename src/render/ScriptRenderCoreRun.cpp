@@ -110,6 +110,7 @@ void CScriptRenderCore::RunWhenIdle(std::function<void()> request) {
 
 void CScriptRenderCore::BeginRun() {
     m_running = true;
+    m_schema = RunSchemaCache();
     ++RunDriverActiveRuns;
     m_pumpClock.invalidate();
     if (QCoreApplication::instance()) m_runInput = std::make_unique<CScriptRunInputFilter>(*this);
@@ -118,6 +119,7 @@ void CScriptRenderCore::BeginRun() {
 void CScriptRenderCore::EndRun() {
     m_runInput.reset();
     m_running = false;
+    m_schema = RunSchemaCache();
     if (--RunDriverActiveRuns > 0 || RunDriverDeferred().empty()) return;
     // Posted, so each starts from the event loop and never inside this run's callers;
     // a request of a view that has gone goes with it.
@@ -288,8 +290,9 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
             RunContext.m_bScanning = false;
             AbortRun = true;
         }
-        for (int i = 0; i < output.size(); ++i)
-            m_executed.insert(position + i, output.at(i));
+        // One move of the list's tail, however many commands the pass made.
+        m_executed.insert(position, output.size(), nullptr);
+        std::copy(output.cbegin(), output.cend(), m_executed.begin() + position);
         return int(output.size());
     };
 
@@ -588,10 +591,13 @@ void CScriptRenderCore::DeleteCommandList(QList<CScriptCommand*>& commands) {
     QList<CScriptCommand*> doomed;
     doomed.swap(commands);
     const qsizetype count = doomed.size();
+    int shown = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        if (executed) PumpEvents(true);
+        // As often as the run itself pumps, not before every command.
+        if (executed) PumpEvents(false);
         delete doomed.at(i);
-        if (app) app->GetPageProgressWnd().SetProgress(0, int((i + 1) * 100 / count));
+        const int percent = int((i + 1) * 100 / count);
+        if (app && percent != shown) app->GetPageProgressWnd().SetProgress(0, shown = percent);
     }
     if (app) app->GetPageProgressWnd().DestroyWindow();
 }
@@ -631,7 +637,7 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
         for (auto it = range.first; it != range.second; ++it) {
             CScriptCommand*& slot = m_executed[it->second];
             if (!slot) continue;
-            PumpEvents(true);
+            PumpEvents(false);
             delete slot;
             slot = nullptr;
             ++deleted;

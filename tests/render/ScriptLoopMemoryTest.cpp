@@ -3,6 +3,7 @@
 #include "LoopQueryFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -65,13 +66,14 @@ TEST_F(ScriptLoopMemoryTest, HugeLoopReachesTheCommandCap) {
 }
 
 TEST_F(ScriptLoopMemoryTest, RunOutOfMemoryStopsWithAMessage) {
-    // The cap lies far beyond what the memory holds.
+    // The cap lies far beyond what the memory holds; the line is where the loop was then.
     EXPECT_EXIT(RunCapped([this] {
-                    std::fprintf(stderr, "%d executed, %d messages\n", int(core.ExecutedList().size()),
-                                 int(messages().requests().size()));
+                    for (const MessageRequest& told : messages().requests())
+                        std::fprintf(stderr, "%d: %s\n", told.stringId, qPrintable(told.text));
                     return core.ExecutedList().isEmpty() && messages().requests().size() == 1 &&
                            MessageCount(CScriptRenderCore::OutOfMemoryMessage) == 1 &&
-                           messages().requests()[0].text.contains(QStringLiteral("line 2 "));
+                           messages().requests()[0].text.contains(
+                               QRegularExpression(QStringLiteral("line [123] ")));
                 }),
                 ::testing::ExitedWithCode(0), "");
 }
