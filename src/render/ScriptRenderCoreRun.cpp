@@ -441,8 +441,13 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             QList<CScriptCommand*> scratch;
             CScriptCommand* scanLast = lastExecuted;
             index = loopIndex + 1;
-            RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true,
-                      depth + 1, elseState);
+            try {
+                RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true,
+                          depth + 1, elseState);
+            } catch (...) {
+                qDeleteAll(scratch); // out of memory: the scan's commands must not stay behind
+                throw;
+            }
             qDeleteAll(scratch);
             // The scan left its own last command and flag published.
             RunContext.m_pCurrentCommand = source;
