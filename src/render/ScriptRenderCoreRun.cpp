@@ -22,6 +22,8 @@
 #include <climits>
 #include <map>
 #include <new>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcScriptRun, "tessary.script.run", QtWarningMsg)
 
@@ -477,6 +479,28 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 if (app) app->GetRenderProgressWnd().SetProgress(level, 0);
             }
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
+            // A table loop's rows: one map the body reads, its values replaced row by row,
+            // and each pass keeps its row as a list against the loop's shared names.
+            std::shared_ptr<QStringList> rowNames;
+            std::vector<short> rowColumns; // -1 for the row number
+            ScriptValueMap rowValues;
+            if (!isIf) {
+                rowNames = std::make_shared<QStringList>();
+                CODBCFieldInfo info;
+                for (short i = 0; i < records->GetODBCFieldCount(); ++i) {
+                    records->GetODBCFieldInfo(i, info);
+                    rowNames->append(info.m_strName);
+                }
+                rowNames->append({QStringLiteral("RowNumber"), QStringLiteral("$RowNumber")});
+                std::sort(rowNames->begin(), rowNames->end());
+                rowNames->erase(std::unique(rowNames->begin(), rowNames->end()), rowNames->end());
+                for (const QString& name : std::as_const(*rowNames)) {
+                    const bool number =
+                        name == QLatin1String("RowNumber") || name == QLatin1String("$RowNumber");
+                    rowColumns.push_back(number ? short(-1) : short(records->GetFieldIndexByName(name)));
+                    rowValues.insert(rowValues.cend(), name, QString());
+                }
+            }
             while (!records->IsEOF()) {
                 if (StopRequested()) break;
                 if (app) app->ReleaseRecordsetCache(records);
@@ -486,15 +510,29 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 if (isIf) {
                     pass->SetVariableSnapshot(outerRows);
                 } else {
-                    if (app) app->ReadRowIntoMap(records, pass->GetVariableSnapshot(), copy->m_bSqlLoop != 0);
                     const QString number = QString::number(rowNumber);
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"), number);
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"), number);
+                    ScriptLoopRow row{rowNames, {}};
+                    row.values.reserve(rowNames->size());
+                    if (rowValues.size() != rowNames->size()) {
+                        // The body added a name: the map goes back to the loop's names.
+                        rowValues.clear();
+                        for (const QString& name : std::as_const(*rowNames))
+                            rowValues.insert(rowValues.cend(), name, QString());
+                    }
+                    auto slot = rowValues.begin(); // detaches when a pass shares the map
+                    for (qsizetype i = 0; i < rowNames->size(); ++i, ++slot) {
+                        if (rowColumns[size_t(i)] < 0)
+                            slot.value() = number;
+                        else
+                            records->GetFieldValue(rowColumns[size_t(i)], slot.value());
+                        row.values.append(slot.value());
+                    }
+                    pass->SetLoopRow(std::move(row));
                 }
                 if (!scanning) lastExecuted = pass;
                 index = loopIndex + 1;
-                RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles,
-                          pass, source, lastExecuted, scanning, depth + 1, elseState);
+                RunScript(output, commands, index, isIf ? outerRows : &rowValues, talkTitles, pass, source,
+                          lastExecuted, scanning, depth + 1, elseState);
                 if (!NextLoopRow(records, source)) break;
                 if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
             }
