@@ -1,5 +1,6 @@
 // A report script whose table LOOP prints one field per row, parsed and run without
-// layout, against the raw sqlite3 query of the same rows.
+// layout, against the raw sqlite3 query of the same rows; over 10,000 rows and over
+// 100,000 (another table of the same columns), so the growth with the rows shows.
 #include "BenchFolders.h"
 #include "BenchTalks.h"
 #include "Database.h"
@@ -15,9 +16,10 @@
 
 namespace {
 
-constexpr int kRows = 10000;
-const char* const kScript = "LOOP FROM Home Talks NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n";
-const char* const kQuery = "SELECT * FROM \"Home Talks\"";
+// The table of each size.
+const char* tableOf(int rows) {
+    return rows == 10000 ? "Home Talks" : "Away Talks";
+}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -31,18 +33,24 @@ struct Fixture {
         app->SetDatabasePath(path);
         if (!app->OpenDatabase()) qFatal("The benchmark database does not open.");
         CDatabase& db = *app->GetDatabase();
-        db.ExecuteSQL(
-            QStringLiteral("CREATE TABLE [Home Talks] ([id] Autoincrement, [Last Given] TIMESTAMP, "
-                           "[Talk Number] INTEGER, [Speaker] VARCHAR(50), [Congregation] VARCHAR(50), "
-                           "[Chairman] VARCHAR(50), [Tentative] BIT)"));
-        db.BeginTrans();
-        for (int i = 0; i < kRows; ++i)
+        for (const int rows : {10000, 100000}) {
+            const QString table = QString::fromLatin1(tableOf(rows));
             db.ExecuteSQL(
-                QStringLiteral("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], "
-                               "[Congregation], [Chairman], [Tentative]) VALUES (?, ?, ?, ?, ?, ?)"),
-                {QDate(2000, 1, 1).addDays(i % 9000), i % 200 + 1, QStringLiteral("Speaker %1").arg(i),
-                 QStringLiteral("Congregation %1").arg(i % 90), QStringLiteral("Brother Chair"), i % 3 == 0});
-        db.CommitTrans();
+                QStringLiteral("CREATE TABLE [%1] ([id] Autoincrement, [Last Given] TIMESTAMP, "
+                               "[Talk Number] INTEGER, [Speaker] VARCHAR(50), [Congregation] VARCHAR(50), "
+                               "[Chairman] VARCHAR(50), [Tentative] BIT)")
+                    .arg(table));
+            db.BeginTrans();
+            for (int i = 0; i < rows; ++i)
+                db.ExecuteSQL(
+                    QStringLiteral("INSERT INTO [%1] ([Last Given], [Talk Number], [Speaker], "
+                                   "[Congregation], [Chairman], [Tentative]) VALUES (?, ?, ?, ?, ?, ?)")
+                        .arg(table),
+                    {QDate(2000, 1, 1).addDays(i % 9000), i % 200 + 1, QStringLiteral("Speaker %1").arg(i),
+                     QStringLiteral("Congregation %1").arg(i % 90), QStringLiteral("Brother Chair"),
+                     i % 3 == 0});
+            db.CommitTrans();
+        }
     }
 };
 
@@ -52,10 +60,12 @@ Fixture& fixture() {
 }
 
 void BM_ScriptLoop(benchmark::State& state) {
+    const int rows = int(state.range(0));
     CScriptRenderCore core;
     core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
                        QString());
-    core.SetScriptText(QString::fromLatin1(kScript));
+    core.SetScriptText(QStringLiteral("LOOP FROM %1 NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n")
+                           .arg(QString::fromLatin1(tableOf(rows))));
     qsizetype executed = 0;
     for (auto _ : state) {
         core.ParseScript();
@@ -66,18 +76,24 @@ void BM_ScriptLoop(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(QStringLiteral("%1 executed").arg(executed).toStdString());
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", FastestRepetition);
+BENCHMARK(BM_ScriptLoop)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", FastestRepetition);
 
 // The loop's own query alone, every field of every row read as text, as the run reads them.
 void BM_LoopQueryOnly(benchmark::State& state) {
+    const int rows = int(state.range(0));
     CScriptRenderCore core;
     core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
                        QString());
     for (auto _ : state) {
-        std::unique_ptr<CRecordset> records = core.BuildLoopQuery(
-            QStringLiteral("Home Talks"), QString(), true, true, {}, nullptr, 0, false, QString(), nullptr);
+        std::unique_ptr<CRecordset> records =
+            core.BuildLoopQuery(QString::fromLatin1(tableOf(rows)), QString(), true, true, {}, nullptr, 0,
+                                false, QString(), nullptr);
         QString value;
         for (; records && !records->IsEOF(); records->MoveNext())
             for (short c = 0; c < records->GetODBCFieldCount(); ++c) {
@@ -85,17 +101,27 @@ void BM_LoopQueryOnly(benchmark::State& state) {
                 benchmark::DoNotOptimize(value);
             }
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_LoopQueryOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", FastestRepetition);
+BENCHMARK(BM_LoopQueryOnly)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", FastestRepetition);
 
 void BM_RawQuery(benchmark::State& state) {
+    const int rows = int(state.range(0));
     sqlite3* db = fixture().app->GetDatabase()->GetHandle();
+    const std::string query = std::string("SELECT * FROM \"") + tableOf(rows) + '"';
     for (auto _ : state)
-        ReadRawQueries(db, std::array{kQuery});
-    state.SetItemsProcessed(state.iterations() * kRows);
+        ReadRawQueries(db, std::array{query.c_str()});
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", FastestRepetition);
+BENCHMARK(BM_RawQuery)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", FastestRepetition);
 
 } // namespace
 

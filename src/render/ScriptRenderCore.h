@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -159,6 +160,8 @@ public:
     int MaxExecutedCommands = 1000000;
     // Shown when a run stops at that cap, with the cap and the line where it stopped.
     static constexpr int ReportCutMessage = 330971;
+    // Shown when the run finds no more memory, with the line where it stopped.
+    static constexpr int OutOfMemoryMessage = 330972;
     // Pending events are dispatched before a command once this many ms have passed.
     int PumpIntervalMs = 10;
     // Told, through the event queue, to open the dialog that edits the command.
@@ -182,6 +185,8 @@ private:
     void PumpEvents(bool force);
     bool StopRequested();
     bool AppendExecuted(QList<CScriptCommand*>& output, CScriptCommand* command, bool scanning);
+    // Moves the loop to its next row; false, told once per loop, when reading it fails.
+    bool NextLoopRow(CRecordset* records, const CScriptCommand* source);
     CScriptCommand* MakePassCopy(const CScriptCommand* executed, CScriptCommand* source, int rowNumber,
                                  const CScriptCommand* lastExecuted, bool scanning) const;
     void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent);
@@ -193,6 +198,12 @@ private:
     void ExecuteAssignment(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy,
                            bool scanning);
     void RefreshVariablesPane();
+    // A loop's table checked against the catalogue (throws CDBException when unknown), its
+    // first row for the field types of conditions, and its sort column; learnt once per run.
+    QString CheckedLoopTable(const QString& table);
+    CRecordset* LoopProbe(const QString& table, std::shared_ptr<CRecordset>& held);
+    QString LoopSortColumn(const QString& table, const QString& sortField);
+    int ConditionFieldType(const QString& table, const QString& field, bool rawSql, const QString& sqlText);
 
     bool m_running = false;
     // The command whose output first found the executed list full, for the run to name.
@@ -200,6 +211,14 @@ private:
     std::unique_ptr<QObject> m_runInput;
     std::unique_ptr<QObject> m_queue;
     QElapsedTimer m_pumpClock;
+    // What a run learns of the database once; dropped as each run starts and ends.
+    struct RunSchemaCache {
+        QSet<QString> tables;
+        QHash<QString, std::shared_ptr<CRecordset>> probes;
+        QHash<QString, QString> sortColumns;
+        QHash<QString, int> fieldTypes;
+    };
+    RunSchemaCache m_schema;
 
     QList<CScriptCommand*> m_executed;
     // Owners of VariableValues, VariablePrompts and VariableChoices.

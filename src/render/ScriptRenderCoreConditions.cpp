@@ -109,6 +109,20 @@ bool CScriptRenderCore::EvaluateClauseText(const QString& table, QString& clause
     return !parts.empty() && parts.front().strText == kConditionTrue;
 }
 
+int CScriptRenderCore::ConditionFieldType(const QString& table, const QString& field, bool rawSql,
+                                          const QString& sqlText) {
+    CLumevoApp* app = AfxGetApp();
+    if (!app) return 0;
+    // Each learnt costs a query (a raw loop's whole statement): once per run, not per row.
+    const QString key = table + u'\n' + field + u'\n' + (rawSql ? sqlText : QString());
+    if (m_running)
+        if (const auto known = m_schema.fieldTypes.constFind(key); known != m_schema.fieldTypes.cend())
+            return known.value();
+    const int type = app->GetFieldSqlType(Database, table, field, rawSql, sqlText);
+    if (m_running) m_schema.fieldTypes.insert(key, type);
+    return type;
+}
+
 bool CScriptRenderCore::EvaluateCondition(const QString& condition, const QString& table,
                                           ScriptValueMap* rowMap, bool rawSql, const QString& sqlText) {
     QString text = condition.trimmed();
@@ -169,10 +183,7 @@ bool CScriptRenderCore::EvaluateCondition(const QString& condition, const QStrin
     if (!operandValue(left, leftValue)) return false;
     if (!operandValue(right, rightValue)) return negate;
 
-    int type = 0;
-    if (!table.isEmpty())
-        if (CLumevoApp* app = AfxGetApp())
-            type = app->GetFieldSqlType(Database, table, left, rawSql, sqlText);
+    const int type = table.isEmpty() ? 0 : ConditionFieldType(table, left, rawSql, sqlText);
 
     double leftDays = 0, rightDays = 0;
     const bool leftDate = ConditionReadDate(leftValue, leftDays);

@@ -8,6 +8,7 @@
 #include "SqlFunctionRegistry.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -137,6 +138,34 @@ int LoopSqlGroupIndex(const QString& part, qsizetype groups) {
 
 } // namespace
 
+QString CScriptRenderCore::CheckedLoopTable(const QString& table) {
+    if (m_running && m_schema.tables.contains(table)) return table;
+    LoopSqlTable(Database, table);
+    if (m_running) m_schema.tables.insert(table);
+    return table;
+}
+
+CRecordset* CScriptRenderCore::LoopProbe(const QString& table, std::shared_ptr<CRecordset>& held) {
+    if (m_running)
+        if (const auto known = m_schema.probes.constFind(table); known != m_schema.probes.cend())
+            return known.value().get();
+    held = std::make_shared<CRecordset>(Database);
+    held->Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(table),
+               CRecordset::useScriptConnection);
+    if (m_running) m_schema.probes.insert(table, held);
+    return held.get();
+}
+
+QString CScriptRenderCore::LoopSortColumn(const QString& table, const QString& sortField) {
+    const QString key = table + u'\n' + sortField;
+    if (m_running)
+        if (const auto known = m_schema.sortColumns.constFind(key); known != m_schema.sortColumns.cend())
+            return known.value();
+    const QString column = Database->FindColumn(table, sortField);
+    if (m_running) m_schema.sortColumns.insert(key, column);
+    return column;
+}
+
 QString CScriptRenderCore::GetLoopSqlOperator(int op) {
     static const char* const operators[] = {"=", "<>", "<", "<=", ">", ">=", "="};
     return op >= 0 && op < 7 ? QLatin1String(operators[op]) : QStringLiteral("LIKE");
@@ -263,13 +292,13 @@ CScriptRenderCore::BuildLoopQuery(QString table, const QString& sortField, bool 
     try {
         QString query;
         if (mode == 1 || mode == 2) {
-            query = QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(LoopSqlTable(Database, table));
+            query = QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(CheckedLoopTable(table));
         } else if (mode == 3) {
-            query = LoopSqlEmptyQuery(LoopSqlTable(Database, table));
+            query = LoopSqlEmptyQuery(CheckedLoopTable(table));
         } else if (rawSql) {
             query = sqlText;
         } else {
-            const QString name = LoopSqlTable(Database, table);
+            const QString name = CheckedLoopTable(table);
             query = QStringLiteral("SELECT * FROM [%1]").arg(name);
             const QString dateColumn = LoopSqlDateColumn(table);
             bool hasWhere = false;
@@ -283,27 +312,25 @@ CScriptRenderCore::BuildLoopQuery(QString table, const QString& sortField, bool 
                 hasWhere = true;
             }
             if (!criteria.isEmpty()) {
-                CRecordset probe(Database);
-                probe.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(name),
-                           CRecordset::useScriptConnection);
+                std::shared_ptr<CRecordset> held;
+                CRecordset* probe = LoopProbe(name, held);
                 QStringList conditions;
-                if (probe.GetODBCFieldCount() > 0) {
+                if (probe->GetODBCFieldCount() > 0) {
                     for (const QString& criterion : criteria) {
                         QString condition;
                         bool failed = false;
-                        if (!BuildWhereClause(&probe, criterion, condition, rowMap, failed))
+                        if (!BuildWhereClause(probe, criterion, condition, rowMap, failed))
                             throw CDBException(QStringLiteral("Query is too complex."),
                                                QStringLiteral("42000"));
                         if (!condition.trimmed().isEmpty()) conditions.append(u'(' + condition + u')');
                     }
                 }
-                probe.Close();
                 if (!conditions.isEmpty())
                     query += (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
                              conditions.join(QStringLiteral(" AND "));
             }
             if (!sortField.isEmpty()) {
-                const QString column = Database->FindColumn(name, sortField);
+                const QString column = LoopSortColumn(name, sortField);
                 if (column.isEmpty() || column.contains(u']'))
                     throw CDBException(QStringLiteral("no such column: %1").arg(sortField),
                                        QStringLiteral("42S22"));
@@ -311,8 +338,11 @@ CScriptRenderCore::BuildLoopQuery(QString table, const QString& sortField, bool 
                 if (!ascending) query += QStringLiteral(" DESC");
             }
         }
-        // Every query of a script reads through the read-only connection.
-        recordset->Open(CRecordset::snapshot, query, CRecordset::useScriptConnection);
+        // Every query of a script reads through the read-only connection. The rows a
+        // loop runs are read as it goes: a result of any size never has to fit in memory.
+        recordset->Open(mode == 0 ? CRecordset::forwardOnly : CRecordset::snapshot, query,
+                        quint32(CRecordset::useScriptConnection) |
+                            (mode == 0 ? quint32(CRecordset::streamRows) : 0u));
         return recordset;
     } catch (const CDBException& e) {
         if (!RunContext.m_mapLoopErrors.count(source)) {

@@ -1,4 +1,5 @@
 // A LOOP or IF gets its rows: a record set over its table, its statement, or one row or none.
+#include "DBException.h"
 #include "Recordset.h"
 #include "RequiredVariablesPane.h"
 #include "ScriptParser.h"
@@ -72,8 +73,14 @@ bool CScriptRenderCore::RunLoop(CScriptCommand* source, CScriptCommand* copy, Sc
     if (recordset && !source->m_strRowCountVariable.isEmpty()) {
         QString name = source->m_strRowCountVariable;
         if (name.startsWith(u'$')) name.remove(0, 1);
-        // A snapshot knows its rows at once, and stays on its first row.
-        if (VariableValues) VariableValues->insert(name, QString::number(recordset->GetRecordCount()));
+        // Counted apart from the rows the loop reads; no loop runs more passes than the cap.
+        qint64 rows = 0;
+        try {
+            rows = recordset->CountRows(qint64(MaxExecutedCommands) + 1);
+        } catch (const CDBException&) {
+            // The loop's own reading meets the same fault and tells of it.
+        }
+        if (VariableValues) VariableValues->insert(name, QString::number(rows));
         if (VariablesPane)
             VariablesPane->AddVariable(VariablePrompts, VariableValues, VariableChoices, nullptr);
     }

@@ -1,6 +1,7 @@
 // The run driver: script text to lines, lines to commands, commands to the
 // executed list, and that list kept, deleted and stored.
 #include "Archive.h"
+#include "DBException.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Script.h"
@@ -20,6 +21,9 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <new>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcScriptRun, "tessary.script.run", QtWarningMsg)
 
@@ -108,6 +112,7 @@ void CScriptRenderCore::RunWhenIdle(std::function<void()> request) {
 
 void CScriptRenderCore::BeginRun() {
     m_running = true;
+    m_schema = RunSchemaCache();
     ++RunDriverActiveRuns;
     m_pumpClock.invalidate();
     if (QCoreApplication::instance()) m_runInput = std::make_unique<CScriptRunInputFilter>(*this);
@@ -116,6 +121,7 @@ void CScriptRenderCore::BeginRun() {
 void CScriptRenderCore::EndRun() {
     m_runInput.reset();
     m_running = false;
+    m_schema = RunSchemaCache();
     if (--RunDriverActiveRuns > 0 || RunDriverDeferred().empty()) return;
     // Posted, so each starts from the event loop and never inside this run's callers;
     // a request of a view that has gone goes with it.
@@ -269,14 +275,26 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
     if (CScriptRunContext::Active() != &RunContext) scope.emplace(RunContext);
     AbortRun = false;
     m_capStop = nullptr;
+    const CScriptCommand* outOfMemory = nullptr;
     const auto run = [&](CScriptCommand* lastExecuted, CScriptCommand* pass, int position) {
         QList<CScriptCommand*> output;
         int index = 0;
         ScriptValueMap* rowMap = pass ? pass->GetVariableSnapshot() : nullptr;
-        RunScript(output, newCommands, index, rowMap, TalkTitles, nullptr,
-                  pass ? pass->GetPreviousCommand() : nullptr, lastExecuted, false, 0, 0);
-        for (int i = 0; i < output.size(); ++i)
-            m_executed.insert(position + i, output.at(i));
+        try {
+            RunScript(output, newCommands, index, rowMap, TalkTitles, nullptr,
+                      pass ? pass->GetPreviousCommand() : nullptr, lastExecuted, false, 0, 0);
+        } catch (const std::bad_alloc&) {
+            // What this pass made goes, to give its memory back; the run stops with a message.
+            qDeleteAll(output);
+            output.clear();
+            if (!outOfMemory)
+                outOfMemory = RunContext.m_pCurrentCommand ? RunContext.m_pCurrentCommand : before;
+            RunContext.m_bScanning = false;
+            AbortRun = true;
+        }
+        // One move of the list's tail, however many commands the pass made.
+        m_executed.insert(position, output.size(), nullptr);
+        std::copy(output.cbegin(), output.cend(), m_executed.begin() + position);
         return int(output.size());
     };
 
@@ -319,6 +337,12 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
             start += added;
         }
     }
+    if (outOfMemory) {
+        m_capStop = nullptr;
+        const QString text = CScriptParser::LoadMessage(OutOfMemoryMessage)
+                                 .arg(QString::number(RunDriverLineOf(newCommands, outOfMemory)));
+        CServices::message(text, MsgIcon::Error, MsgButtons::Ok, OutOfMemoryMessage);
+    }
     if (m_capStop) {
         // A report cut at the cap must not pass for a whole one.
         const int line = RunDriverLineOf(newCommands, m_capStop);
@@ -328,6 +352,21 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
         CServices::message(text, MsgIcon::Warning, MsgButtons::Ok, ReportCutMessage);
     }
     if (own) EndRun();
+}
+
+bool CScriptRenderCore::NextLoopRow(CRecordset* records, const CScriptCommand* source) {
+    try {
+        records->MoveNext();
+        return true;
+    } catch (const CDBException& e) {
+        // A statement that fails part way ends its loop with the rows read so far.
+        if (!RunContext.m_mapLoopErrors.count(source)) {
+            CServices::message(CScriptParser::LoadMessage(13049).replace(QLatin1String("%s"), e.m_strError),
+                               MsgIcon::Error, MsgButtons::Ok, 13049);
+            RunContext.m_mapLoopErrors[source] = true;
+        }
+        return false;
+    }
 }
 
 CScriptCommand* CScriptRenderCore::MakePassCopy(const CScriptCommand* executed, CScriptCommand* source,
@@ -404,8 +443,13 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             QList<CScriptCommand*> scratch;
             CScriptCommand* scanLast = lastExecuted;
             index = loopIndex + 1;
-            RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true,
-                      depth + 1, elseState);
+            try {
+                RunScript(scratch, commands, index, rowMap, talkTitles, copy.get(), source, scanLast, true,
+                          depth + 1, elseState);
+            } catch (...) {
+                qDeleteAll(scratch); // out of memory: the scan's commands must not stay behind
+                throw;
+            }
             qDeleteAll(scratch);
             // The scan left its own last command and flag published.
             RunContext.m_pCurrentCommand = source;
@@ -428,16 +472,35 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
         if (records) {
             if (!scanning) {
                 ++phase;
-                int rows = 0;
-                while (!records->IsEOF()) {
-                    records->MoveNext();
-                    ++rows;
-                }
-                LoopRowTotal(level, rows);
-                if (rows) records->MoveFirst();
+                // A streamed loop's rows are not known ahead; its progress stays at the start.
+                LoopRowTotal(level, records->IsStreaming()
+                                        ? 0
+                                        : int(std::min<qint64>(records->GetRecordCount(), INT_MAX)));
                 if (app) app->GetRenderProgressWnd().SetProgress(level, 0);
             }
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
+            // A table loop's rows: one map the body reads, its values replaced row by row,
+            // and each pass keeps its row as a list against the loop's shared names.
+            std::shared_ptr<QStringList> rowNames;
+            std::vector<short> rowColumns; // -1 for the row number
+            ScriptValueMap rowValues;
+            if (!isIf) {
+                rowNames = std::make_shared<QStringList>();
+                CODBCFieldInfo info;
+                for (short i = 0; i < records->GetODBCFieldCount(); ++i) {
+                    records->GetODBCFieldInfo(i, info);
+                    rowNames->append(info.m_strName);
+                }
+                rowNames->append({QStringLiteral("RowNumber"), QStringLiteral("$RowNumber")});
+                std::sort(rowNames->begin(), rowNames->end());
+                rowNames->erase(std::unique(rowNames->begin(), rowNames->end()), rowNames->end());
+                for (const QString& name : std::as_const(*rowNames)) {
+                    const bool number =
+                        name == QLatin1String("RowNumber") || name == QLatin1String("$RowNumber");
+                    rowColumns.push_back(number ? short(-1) : short(records->GetFieldIndexByName(name)));
+                    rowValues.insert(rowValues.cend(), name, QString());
+                }
+            }
             while (!records->IsEOF()) {
                 if (StopRequested()) break;
                 if (app) app->ReleaseRecordsetCache(records);
@@ -447,16 +510,30 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 if (isIf) {
                     pass->SetVariableSnapshot(outerRows);
                 } else {
-                    if (app) app->ReadRowIntoMap(records, pass->GetVariableSnapshot(), copy->m_bSqlLoop != 0);
                     const QString number = QString::number(rowNumber);
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("RowNumber"), number);
-                    pass->GetVariableSnapshot()->insert(QStringLiteral("$RowNumber"), number);
+                    ScriptLoopRow row{rowNames, {}};
+                    row.values.reserve(rowNames->size());
+                    if (rowValues.size() != rowNames->size()) {
+                        // The body added a name: the map goes back to the loop's names.
+                        rowValues.clear();
+                        for (const QString& name : std::as_const(*rowNames))
+                            rowValues.insert(rowValues.cend(), name, QString());
+                    }
+                    auto slot = rowValues.begin(); // detaches when a pass shares the map
+                    for (qsizetype i = 0; i < rowNames->size(); ++i, ++slot) {
+                        if (rowColumns[size_t(i)] < 0)
+                            slot.value() = number;
+                        else
+                            records->GetFieldValue(rowColumns[size_t(i)], slot.value());
+                        row.values.append(slot.value());
+                    }
+                    pass->SetLoopRow(std::move(row));
                 }
                 if (!scanning) lastExecuted = pass;
                 index = loopIndex + 1;
-                RunScript(output, commands, index, isIf ? outerRows : pass->GetVariableSnapshot(), talkTitles,
-                          pass, source, lastExecuted, scanning, depth + 1, elseState);
-                records->MoveNext();
+                RunScript(output, commands, index, isIf ? outerRows : &rowValues, talkTitles, pass, source,
+                          lastExecuted, scanning, depth + 1, elseState);
+                if (!NextLoopRow(records, source)) break;
                 if (!scanning) ReportLoopProgress(level, rowNumber, phase, lastPercent);
             }
         } else {
@@ -557,10 +634,13 @@ void CScriptRenderCore::DeleteCommandList(QList<CScriptCommand*>& commands) {
     QList<CScriptCommand*> doomed;
     doomed.swap(commands);
     const qsizetype count = doomed.size();
+    int shown = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        if (executed) PumpEvents(true);
+        // As often as the run itself pumps, not before every command.
+        if (executed) PumpEvents(false);
         delete doomed.at(i);
-        if (app) app->GetPageProgressWnd().SetProgress(0, int((i + 1) * 100 / count));
+        const int percent = int((i + 1) * 100 / count);
+        if (app && percent != shown) app->GetPageProgressWnd().SetProgress(0, shown = percent);
     }
     if (app) app->GetPageProgressWnd().DestroyWindow();
 }
@@ -600,7 +680,7 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
         for (auto it = range.first; it != range.second; ++it) {
             CScriptCommand*& slot = m_executed[it->second];
             if (!slot) continue;
-            PumpEvents(true);
+            PumpEvents(false);
             delete slot;
             slot = nullptr;
             ++deleted;

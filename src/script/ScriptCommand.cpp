@@ -464,5 +464,24 @@ void CScriptCommand::DeleteRecordset() {
 }
 
 void CScriptCommand::SetVariableSnapshot(const ScriptValueMap* values) {
-    if (values) m_mapVariableSnapshot = *values;
+    if (!values) return;
+    m_loopRow = {};
+    m_mapVariableSnapshot = *values;
+}
+
+void CScriptCommand::SetLoopRow(ScriptLoopRow row) {
+    m_mapVariableSnapshot.clear();
+    m_loopRow = std::move(row);
+}
+
+ScriptValueMap* CScriptCommand::GetVariableSnapshot() {
+    if (m_loopRow.names) {
+        m_mapVariableSnapshot.clear();
+        const QStringList& names = *m_loopRow.names;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            m_mapVariableSnapshot.insert(m_mapVariableSnapshot.cend(), names.at(i),
+                                         m_loopRow.values.value(i));
+        m_loopRow = {};
+    }
+    return &m_mapVariableSnapshot;
 }

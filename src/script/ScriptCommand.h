@@ -38,6 +38,13 @@ enum ScriptCommandType : int {
 
 using ScriptValueMap = QMap<QString, QString>;
 
+// A table loop's row as its pass keeps it: the loop's field names in map order, shared by
+// all its passes, and this row's values in that order.
+struct ScriptLoopRow {
+    std::shared_ptr<const QStringList> names;
+    QStringList values;
+};
+
 // One script line turned into data: its type and the members that type uses.
 // A LOOP or IF owns the child block that holds its lines up to its END.
 class CScriptCommand {
@@ -132,9 +139,12 @@ public:
     void DeleteRecordset();
     bool HasExpressions() const { return m_bHasExpressions; }
     void SetHasExpressions(bool has) { m_bHasExpressions = has; }
-    ScriptValueMap* GetVariableSnapshot() { return &m_mapVariableSnapshot; }
+    // The row map is made from a loop row the first time it is asked for.
+    ScriptValueMap* GetVariableSnapshot();
     // A null map changes nothing; else the snapshot becomes a copy of it.
     void SetVariableSnapshot(const ScriptValueMap* values);
+    // The snapshot becomes that row, kept as it is until a map is asked for.
+    void SetLoopRow(ScriptLoopRow row);
     void SetVariableValues(const ScriptValueMap& values) { m_mapVariableValues = values; }
     void GetVariableValues(ScriptValueMap& values) const { values = m_mapVariableValues; }
 
@@ -171,6 +181,7 @@ public:
     quint8 m_bNot = 0;
     CScriptCommand* m_pPreviousCommand = nullptr;
     ScriptValueMap m_mapVariableSnapshot;
+    ScriptLoopRow m_loopRow;
     std::unique_ptr<CRecordset> m_pRecordset;
     CScriptCommand* m_pLinkedCommand = nullptr;
     QString m_strParameter;

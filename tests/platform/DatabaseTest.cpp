@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <sqlite3.h>
 #include <vector>
@@ -759,6 +760,57 @@ TEST_F(DatabaseTest, FunctionErrorsFailTheStatement) {
     for (const char* sql :
          {"SELECT CInt(40000)", "SELECT Year('soon')", "SELECT Mid('abc', 0)", "SELECT Val(NULL)"})
         EXPECT_THROW(rows(QString::fromUtf8(sql)), CDBException) << sql;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, StreamedRowsReadAsASnapshotDoesAndOnlyForward) {
+    createAndOpen();
+    exec({"CREATE TABLE [S] ([id] Autoincrement, [t] VARCHAR(20), [d] TIMESTAMP, [b] BIT)",
+          "INSERT INTO [S] ([t], [d], [b]) VALUES ('one', #2024 01 02#, -1)",
+          "INSERT INTO [S] ([t], [d], [b]) VALUES (NULL, NULL, 0)",
+          "INSERT INTO [S] ([t], [d], [b]) VALUES ('three', #2024 03 04#, -1)"});
+    const QString sql = QStringLiteral("SELECT [t], [d], [b], [id] * 2 FROM [S] ORDER BY [id]");
+    CRecordset streamed(&db);
+    streamed.Open(CRecordset::forwardOnly, sql, CRecordset::streamRows);
+    EXPECT_TRUE(streamed.IsStreaming());
+    EXPECT_EQ(streamed.CountRows(100), 3);
+    EXPECT_EQ(streamed.CountRows(2), 2);
+    QStringList out;
+    for (; !streamed.IsEOF(); streamed.MoveNext()) {
+        QStringList fields;
+        for (short i = 0; i < streamed.GetODBCFieldCount(); ++i)
+            fields << streamed.GetFieldValue(i);
+        out << fields.join(QLatin1Char(','));
+        EXPECT_EQ(streamed.GetRecordCount(), out.size());
+        if (out.size() == 1) {
+            EXPECT_NO_THROW(streamed.MoveFirst());
+        }
+        if (out.size() == 2) {
+            EXPECT_EQ(
+                caught([&] { streamed.MovePrev(); }).m_strStateNativeOrigin.contains(QStringLiteral("HY106")),
+                true);
+            EXPECT_EQ(caught([&] {
+                          streamed.MoveFirst();
+                      }).m_strStateNativeOrigin.contains(QStringLiteral("HY106")),
+                      true);
+        }
+    }
+    EXPECT_EQ(out.join(QLatin1Char(';')), rows(sql));
+    EXPECT_EQ(caught([&] { streamed.MoveNext(); }).m_strStateNativeOrigin.contains(QStringLiteral("HY109")),
+              true);
+
+    // A row that fails part way ends the rows with the engine's error.
+    exec({"CREATE TABLE [J] ([id] Autoincrement, [n] INTEGER)", "INSERT INTO [J] ([n]) VALUES (-1)"});
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [J] ([n]) VALUES (?)"), {std::numeric_limits<qint64>::min()});
+    CRecordset failing(&db);
+    failing.Open(CRecordset::forwardOnly, QStringLiteral("SELECT Abs([n]) FROM [J] ORDER BY [id]"),
+                 CRecordset::streamRows);
+    EXPECT_EQ(failing.GetFieldValue(short(0)), "1");
+    EXPECT_THROW(failing.MoveNext(), CDBException);
+    EXPECT_TRUE(failing.IsEOF());
 }
 
 } // namespace

@@ -67,3 +67,30 @@ TEST_F(ScriptLoopRunTest, MisspeltTableInAnOuterLoopShowsItsErrorOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptLoopRunTest, LinesInsertedLaterReadTheRowOfTheirPass) {
+    core.SetScriptText(
+        "LOOP FROM Brothers SORTBY BrotherName\r\nIF BrotherID ISMORE 1\r\nTEXT x\r\nEND_IF\r\n"
+        "TEXT y\r\nEND_LOOP");
+    core.ParseScript();
+    CScriptCommand* inIf = nullptr;
+    CScriptCommand* inLoop = nullptr;
+    for (CScriptCommand* command : core.ExecutedList())
+        if (command->GetType() == SCRIPT_TEXT)
+            (command->m_strText == "x" ? inIf : inLoop) = command->GetPreviousCommand();
+    ASSERT_TRUE(inIf && inLoop);
+
+    QStringList lines{"FIELD BrotherName"};
+    CScriptCommand* first = nullptr;
+    ASSERT_EQ(core.InsertScriptLines(lines, inIf, &first, false), 0);
+    lines = QStringList{"FIELD RowNumber"};
+    ASSERT_EQ(core.InsertScriptLines(lines, inLoop, &first, false), 0);
+    QStringList texts;
+    for (const CScriptCommand* command : core.ExecutedList())
+        if (command->GetType() == SCRIPT_TEXT) texts << command->m_strText;
+    EXPECT_EQ(texts.join(u' '), "1 y Eli x 2 y Fred x 3 y");
+}
+
+} // namespace

@@ -113,6 +113,7 @@ QString recordedTableName(const QString& sql, bool wholeTable, bool readOnly) {
 CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
 
 CRecordset::~CRecordset() {
+    if (m_stream) sqlite3_finalize(m_stream);
     if (s_destroyed) s_destroyed(m_nSerial);
 }
 
@@ -148,61 +149,126 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
         }
     }
 
-    int rc;
     const size_t columns = size_t(columnCount);
     m_rowStride = (columns * (sizeof(quint64) + sizeof(CellType)) + 7) & ~size_t(7);
-    try {
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            quint64* slots = reinterpret_cast<quint64*>(m_rows.append(m_rowStride));
-            CellType* types = reinterpret_cast<CellType*>(slots + columns);
-            for (int c = 0; c < columnCount; ++c) {
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_INTEGER:
-                    types[c] = CellType::Integer;
-                    slots[c] = quint64(sqlite3_column_int64(s, c));
-                    break;
-                case SQLITE_FLOAT: {
-                    const double d = sqlite3_column_double(s, c);
-                    types[c] = CellType::Float;
-                    memcpy(&slots[c], &d, sizeof d);
-                    break;
-                }
-                case SQLITE_TEXT: {
-                    const unsigned char* text = sqlite3_column_text(s, c);
-                    types[c] = CellType::Text;
-                    slots[c] = storeBytes(text, sqlite3_column_bytes(s, c));
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const void* blob = sqlite3_column_blob(s, c);
-                    types[c] = CellType::Blob;
-                    slots[c] = storeBytes(blob, sqlite3_column_bytes(s, c));
-                    break;
-                }
-                default:
-                    types[c] = CellType::Null;
-                    slots[c] = 0;
-                }
-            }
-            ++m_nRows;
+    m_strStatement = statement;
+    m_nOptions = options;
+    m_parameters = parameters;
+    if (options & streamRows) {
+        m_bStreaming = true;
+        m_stream = stmt.release();
+        try {
+            if (stepStream()) m_nRows = 1;
+        } catch (...) {
+            Close();
+            throw;
         }
-    } catch (...) {
-        Close(); // too large to keep: nothing half-read stays
-        throw;
+    } else {
+        int rc;
+        try {
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                readRow(s);
+                ++m_nRows;
+            }
+        } catch (...) {
+            Close(); // too large to keep: nothing half-read stays
+            throw;
+        }
+        if (rc != SQLITE_DONE) {
+            const CDBException e =
+                CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+            Close();
+            throw e;
+        }
     }
-    if (rc != SQLITE_DONE) {
-        const CDBException e =
-            CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
-        Close();
-        throw e;
-    }
+    assignColumnKinds();
 
-    // Columns without a declared type (expressions) take the type of their values.
+    m_strSQL = sql;
+    m_strTableName = recordedTableName(sql, wholeTable, (options & readOnly) != 0);
+    m_nCurrent = 0;
+    m_bOpen = true;
+    locateRow();
+    return true;
+}
+
+void CRecordset::readRow(sqlite3_stmt* s) {
+    const int columnCount = int(m_columns.size());
+    quint64* slots = reinterpret_cast<quint64*>(m_rows.append(m_rowStride));
+    CellType* types = reinterpret_cast<CellType*>(slots + columnCount);
     for (int c = 0; c < columnCount; ++c) {
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+            types[c] = CellType::Integer;
+            slots[c] = quint64(sqlite3_column_int64(s, c));
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(s, c);
+            types[c] = CellType::Float;
+            memcpy(&slots[c], &d, sizeof d);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            types[c] = CellType::Text;
+            slots[c] = storeBytes(text, sqlite3_column_bytes(s, c));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_column_blob(s, c);
+            types[c] = CellType::Blob;
+            slots[c] = storeBytes(blob, sqlite3_column_bytes(s, c));
+            break;
+        }
+        default:
+            types[c] = CellType::Null;
+            slots[c] = 0;
+        }
+    }
+}
+
+bool CRecordset::stepStream() {
+    if (!m_stream) return false;
+    // Only the new row is kept: the buffers are refilled from their start.
+    m_rows.size = 0;
+    m_bytes.size = 0;
+    const int rc = sqlite3_step(m_stream);
+    if (rc == SQLITE_ROW) {
+        readRow(m_stream);
+        return true;
+    }
+    sqlite3* db = sqlite3_db_handle(m_stream);
+    const CDBException e =
+        CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    // Ended: the read lock goes at once, not when the record set is closed.
+    sqlite3_finalize(m_stream);
+    m_stream = nullptr;
+    if (rc != SQLITE_DONE) throw e;
+    return false;
+}
+
+qint64 CRecordset::CountRows(qint64 limit) const {
+    if (!m_bStreaming) return std::min(m_nRows, limit);
+    if (!m_pDatabase || !m_bOpen) return 0;
+    std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(
+        m_pDatabase->PrepareQuery(m_strStatement, (m_nOptions & useScriptConnection) != 0, m_parameters));
+    qint64 rows = 0;
+    int rc = SQLITE_ROW;
+    while (rows < limit && (rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        ++rows;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3* db = sqlite3_db_handle(stmt.get());
+        throw CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    }
+    return rows;
+}
+
+void CRecordset::assignColumnKinds() {
+    // Columns without a declared type (expressions) take the type of their values.
+    for (int c = 0; c < int(m_columns.size()); ++c) {
         Column& column = m_columns[size_t(c)];
         if (!column.typed) {
             column.sqlType = SqlType::WVarChar;
-            for (qint64 r = 0; r < m_nRows; ++r) {
+            for (qint64 r = m_nFirstKept; r < m_nRows; ++r) {
                 const CellType t = typeAt(r, c);
                 if (t == CellType::Null) continue;
                 column.sqlType = t == CellType::Integer ? SqlType::Integer
@@ -238,17 +304,16 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
             column.kind = Kind::Text;
         }
     }
-
-    m_strSQL = sql;
-    m_strTableName = recordedTableName(sql, wholeTable, (options & readOnly) != 0);
-    m_nCurrent = 0;
-    m_bOpen = true;
-    locateRow();
-    return true;
 }
 
 void CRecordset::Close() {
     m_bOpen = false;
+    if (m_stream) sqlite3_finalize(m_stream);
+    m_stream = nullptr;
+    m_bStreaming = false;
+    m_nFirstKept = 0;
+    m_strStatement.clear();
+    m_parameters.clear();
     m_columns.clear();
     m_rows.release();
     m_bytes.release();
@@ -338,11 +403,36 @@ void CRecordset::MoveNext() {
     if (!m_bOpen || IsEOF())
         throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
                            QStringLiteral("HY109"));
+    if (m_bStreaming) {
+        m_rowSlots = nullptr;
+        m_rowTypes = nullptr;
+        bool more = false;
+        try {
+            more = stepStream();
+        } catch (...) {
+            m_nCurrent = m_nRows; // a failed read ends the rows
+            throw;
+        }
+        m_nCurrent = m_nRows;
+        if (more) {
+            m_nFirstKept = m_nCurrent;
+            ++m_nRows;
+        }
+        locateRow();
+        return;
+    }
     ++m_nCurrent;
     locateRow();
 }
 
+namespace {
+CDBException forwardOnlyError() {
+    return CDBException(QStringLiteral("The record set only moves forward."), QStringLiteral("HY106"));
+}
+} // namespace
+
 void CRecordset::MovePrev() {
+    if (m_bStreaming) throw forwardOnlyError();
     if (!m_bOpen || IsBOF())
         throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
                            QStringLiteral("HY109"));
@@ -351,16 +441,19 @@ void CRecordset::MovePrev() {
 }
 
 void CRecordset::MoveFirst() {
+    if (m_bStreaming && m_nCurrent != 0) throw forwardOnlyError();
     if (m_nRows > 0) m_nCurrent = 0;
     locateRow();
 }
 
 void CRecordset::MoveLast() {
+    if (m_bStreaming) throw forwardOnlyError();
     if (m_nRows > 0) m_nCurrent = m_nRows - 1;
     locateRow();
 }
 
 void CRecordset::Move(qint64 rows) {
+    if (m_bStreaming) throw forwardOnlyError();
     if (!m_bOpen || m_nRows == 0)
         throw CDBException(QStringLiteral("Attempt to scroll past end or before beginning of data."),
                            QStringLiteral("HY109"));

@@ -17,9 +17,11 @@ struct CODBCFieldInfo {
     short m_nNullability = 1;
 };
 
-// The rows of one query on a CDatabase. Every open takes a snapshot: the rows
+// The rows of one query on a CDatabase. An open takes a snapshot: the rows
 // are read at once and kept, so the record set scrolls both ways, counts its
-// rows at once and never holds the database busy. Values read as text follow
+// rows at once and never holds the database busy. Opened with streamRows it
+// keeps only the current row instead and reads the next one on MoveNext: it
+// only moves forward, and counts the rows read so far. Values read as text follow
 // ODBC's conversions: dates "yyyy-mm-dd hh:mm:ss", yes/no "1"/"0", integers
 // as digits, NULL as "". Field names match exactly (case-sensitive); with
 // duplicate names the first column of that name counts.
@@ -33,6 +35,9 @@ public:
         executeDirect = 0x2000,
         // SQL a report script supplies: runs on the database's read-only connection.
         useScriptConnection = 0x10000,
+        // Rows read one at a time as the record set moves on: memory stays flat
+        // however many rows the statement yields.
+        streamRows = 0x20000,
     };
 
     explicit CRecordset(CDatabase* database = nullptr);
@@ -54,13 +59,19 @@ public:
     bool IsBOF() const { return m_nRows == 0 || m_nCurrent < 0; }
     bool IsEOF() const { return m_nRows == 0 || m_nCurrent >= m_nRows; }
     // Moving past either end throws, as ODBC's fetch does; on an empty record
-    // set MoveFirst and MoveLast do nothing.
+    // set MoveFirst and MoveLast do nothing. A streamed record set throws for
+    // any move but MoveNext (and MoveFirst while on its first row); its
+    // MoveNext throws CDBException when the statement fails part way.
     void MoveNext();
     void MovePrev();
     void MoveFirst();
     void MoveLast();
     void Move(qint64 rows);
     qint64 GetRecordCount() const { return m_nRows; }
+    bool IsStreaming() const { return m_bStreaming; }
+    // The statement's rows, counted by running it again without reading their
+    // values; no more than limit are counted.
+    qint64 CountRows(qint64 limit) const;
     qint64 GetAbsolutePosition() const { return m_nCurrent; }
 
     short GetODBCFieldCount() const { return short(m_columns.size()); }
@@ -128,7 +139,12 @@ private:
     // The snapshot is two buffers: fixed-size rows (a slot per column, then a
     // type byte per column) and the bytes of texts and blobs, which a slot
     // gives as offset (low half) and length (high half).
-    const char* rowAt(qint64 row) const { return m_rows.data + size_t(row) * m_rowStride; }
+    const char* rowAt(qint64 row) const { return m_rows.data + size_t(row - m_nFirstKept) * m_rowStride; }
+    // Appends the statement's current row to the buffers.
+    void readRow(sqlite3_stmt* statement);
+    // Steps a streamed statement to its next row; false at its end.
+    bool stepStream();
+    void assignColumnKinds();
     // Points m_rowSlots/m_rowTypes at the current row, or at nothing.
     void locateRow();
     CellType typeAt(qint64 row, int column) const;
@@ -158,4 +174,11 @@ private:
     mutable int m_nNameHint = 0; // where the next name lookup starts
     qint64 m_nRows = 0;
     qint64 m_nCurrent = 0;
+    // A streamed record set's statement (null once it has ended) and the row its buffer holds.
+    bool m_bStreaming = false;
+    sqlite3_stmt* m_stream = nullptr;
+    qint64 m_nFirstKept = 0;
+    QString m_strStatement;
+    quint32 m_nOptions = 0;
+    QVariantList m_parameters;
 };
