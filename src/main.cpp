@@ -8,6 +8,7 @@
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
 #include "FrameUpdateService.h"
+#include "GoogleCalendarBridge.h"
 #include "LocalTimeZone.h"
 #include "LumevoApp.h"
 #include "MainFrame.h"
@@ -54,6 +55,9 @@ int main(int argc, char* argv[]) {
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;
+    // Asks the application for its folders at each run: the data folder is settled during start-up.
+    CGoogleCalendarBridge calendarBridge;
+    scheduleDialogs.SetCalendarBridge(&calendarBridge);
     services.schedule = &scheduleDialogs;
     // The report template, kept by the application object, also makes the frame's report windows.
     auto reportTemplate = std::make_unique<CReportTemplate>(app);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <map>
@@ -119,7 +120,8 @@ bool CGoogleCalendarBridge::GetTempIniFileName(QString& path) {
             path = candidate;
             return true;
         }
-        if (file.error() != QFileDevice::OpenError || !dir.exists()) return false;
+        // Only a clash with an existing name tries the next number.
+        if (!QFileInfo::exists(candidate)) return false;
     }
     return false;
 }
