@@ -9,6 +9,7 @@
 #include "FrameServices.h"
 #include "FrameStartupUi.h"
 #include "FrameUpdateService.h"
+#include "GoogleCalendarBridge.h"
 #include "LocalTimeZone.h"
 #include "LumevoApp.h"
 #include "MainFrame.h"
@@ -55,6 +56,9 @@ int main(int argc, char* argv[]) {
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;
+    // Asks the application for its folders at each run: the data folder is settled during start-up.
+    CGoogleCalendarBridge calendarBridge;
+    scheduleDialogs.SetCalendarBridge(&calendarBridge);
     services.schedule = &scheduleDialogs;
     CFrameScriptEditorWindows scriptEditorWindows;
     services.scripts = &scriptEditorWindows;

@@ -339,6 +339,9 @@ public:
     bool SaveAllModified();
     void SetAskBeforeSave(bool ask) { m_bAskBeforeSave = ask; }
     bool IsAskBeforeSave() const { return m_bAskBeforeSave; }
+    // Set while the program waits for an outside program it started.
+    void SetExternalProgramRunning(bool running) { m_bExternalProgramRunning = running; }
+    bool IsExternalProgramRunning() const { return m_bExternalProgramRunning; }
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
 
     // --- Start-up, shut-down, splash, look and status bar -------------------
@@ -476,6 +479,7 @@ private:
     const IScriptEditorSource* m_scriptEditor = nullptr; // not owned
     std::unique_ptr<IReportDocuments> m_reportDocuments;
     bool m_bAskBeforeSave = true;
+    bool m_bExternalProgramRunning = false;
     CRecentFileList m_recentFiles{*m_settings};
 };
 
