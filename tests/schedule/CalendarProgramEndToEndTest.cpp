@@ -10,7 +10,7 @@
 #include <QFile>
 
 namespace {
-const QString kCalendarFinished =
+const QString kUpdateFinished =
     QStringLiteral("Finished adding your home / away talks to your Google calendar!");
 } // namespace
 
@@ -84,7 +84,7 @@ TEST_F(CalendarProgramEndToEndTest, UpdatesPutOneEventPerTalkAndDeleteEntryRemov
     openFromToday();
     m_window.progress.clear();
     child("updateGoogleCalendar")->click();
-    EXPECT_EQ(shown(), QStringList{kCalendarFinished});
+    EXPECT_EQ(shown(), QStringList{kUpdateFinished});
     EXPECT_TRUE(m_window.progress.contains(100));
     const QStringList all = {QStringLiteral("2024-03-17T10:30:00 away"),
                              QStringLiteral("2024-03-17T10:30:00 home"),
@@ -97,7 +97,7 @@ TEST_F(CalendarProgramEndToEndTest, UpdatesPutOneEventPerTalkAndDeleteEntryRemov
 
     // Again from the same day: the events are replaced, not doubled.
     child("updateGoogleCalendar")->click();
-    EXPECT_EQ(shown(), QStringList{kCalendarFinished});
+    EXPECT_EQ(shown(), QStringList{kUpdateFinished});
     EXPECT_EQ(starts(events()), all);
 
     selectDay(QDate(2024, 3, 17));

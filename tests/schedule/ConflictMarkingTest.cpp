@@ -6,14 +6,14 @@
 namespace {
 using R = CAssignmentRows;
 
-struct ConflictCase {
+struct MarkingCase {
     const char* name;
     AssignmentTestDate date;
     // "row,column" of every marked cell, rows and columns as the grid counts them.
     QStringList expected;
     std::vector<int> withoutBrothers = {};
 
-    void PrintTo(const ConflictCase& test, std::ostream* out) { *out << test.name; }
+    void PrintTo(const MarkingCase& test, std::ostream* out) { *out << test.name; }
 };
 
 AssignmentTestDate ConflictDate(const std::vector<std::pair<int, QString>>& duties,
@@ -34,10 +34,10 @@ QStringList ConflictMarksOf(const CAssignmentRows& rows) {
     return marks;
 }
 
-class ConflictMarkingTableTest : public ::testing::TestWithParam<ConflictCase> {};
+class ConflictMarkingTableTest : public ::testing::TestWithParam<MarkingCase> {};
 
 TEST_P(ConflictMarkingTableTest, MarksTheCells) {
-    const ConflictCase& test = GetParam();
+    const MarkingCase& test = GetParam();
     // A date before keeps the row numbers honest: the tested date starts at row 2.
     CAssignmentRows rows = BuildAssignmentRows({ConflictDate({{R::Chairman, "Z"}}), test.date});
     CConflictMarking::BrothersByDuty brothers;
@@ -51,29 +51,29 @@ TEST_P(ConflictMarkingTableTest, MarksTheCells) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConflictMarkingTableTest,
     ::testing::Values(
-        ConflictCase{
+        MarkingCase{
             "ChairmanIsReader", ConflictDate({{R::Chairman, "X"}, {R::Reader, "X"}}), {"2,4", "2,5"}},
-        ConflictCase{
+        MarkingCase{
             "ChairmanGivesTheSecondAwayTalk", ConflictDate({{R::Chairman, "X"}}, {"P", "X"}), {"2,4", "3,2"}},
-        ConflictCase{"OneBrotherInTwoAwayTalks", ConflictDate({}, {"X", "X"}), {"2,2", "3,2"}},
-        ConflictCase{"NamesDifferingInCaseOnly",
+        MarkingCase{"OneBrotherInTwoAwayTalks", ConflictDate({}, {"X", "X"}), {"2,2", "3,2"}},
+        MarkingCase{"NamesDifferingInCaseOnly",
                      ConflictDate({{R::Chairman, "john"}, {R::Reader, "John"}}),
                      {"2,4", "2,5"}},
-        ConflictCase{"NoneIsNeverMarked", ConflictDate({}, {}, QStringLiteral("(None)")), {}},
-        ConflictCase{"CustomDutyIsChairman",
+        MarkingCase{"NoneIsNeverMarked", ConflictDate({}, {}, QStringLiteral("(None)")), {}},
+        MarkingCase{"CustomDutyIsChairman",
                      ConflictDate({{R::Chairman, "X"}, {R::Miscellaneous, "X"}}),
                      {"2,4", "2,8"}},
-        ConflictCase{
+        MarkingCase{
             "HomeSpeakerGivesAnAwayTalk", ConflictDate({}, {"X"}, QStringLiteral("X")), {"2,1", "2,2"}},
-        ConflictCase{"AwaySpeakerIsCoHost", ConflictDate({{R::CoHost, "X"}}, {"P", "X"}), {"2,10", "3,2"}},
-        ConflictCase{"InterpreterWithoutBrothersTakesNoPart",
+        MarkingCase{"AwaySpeakerIsCoHost", ConflictDate({{R::CoHost, "X"}}, {"P", "X"}), {"2,10", "3,2"}},
+        MarkingCase{"InterpreterWithoutBrothersTakesNoPart",
                      ConflictDate({{R::Interpreter, "X"}, {R::Chairman, "X"}}),
                      {},
                      {R::Interpreter}},
-        ConflictCase{"InterpreterWithBrothersTakesPart",
+        MarkingCase{"InterpreterWithBrothersTakesPart",
                      ConflictDate({{R::Interpreter, "X"}, {R::Chairman, "X"}}),
                      {"2,3", "2,4"}}),
-    [](const ::testing::TestParamInfo<ConflictCase>& each) { return std::string(each.param.name); });
+    [](const ::testing::TestParamInfo<MarkingCase>& each) { return std::string(each.param.name); });
 
 TEST(ConflictMarkingTest, ARunForgetsTheMarksOfTheLastOne) {
     CAssignmentRows rows = BuildAssignmentRows({ConflictDate({{R::Chairman, "X"}, {R::Reader, "X"}})});
