@@ -240,15 +240,15 @@ TEST_F(CommandInventoryTest, AnInsertCommandRunsWithTheEditorOnceItHasItsHandler
     CFrameServices services;
     services.reports = &reports;
     services.scripts = &scripts;
-    makeFrame(services);
     QList<int> ids;
     for (const CCommandInfo& command : CCommandTable::Commands())
         if (command.need == CommandNeed::ScriptCommands) ids << command.id;
     ASSERT_GT(ids.size(), 1);
+    makeFrame(services);
     EXPECT_FALSE(frame().StateOf(ids.first()).enabled); // no dialog yet
     QList<int> ran;
     frame().SetCommandHandler(ids.first(), [&ran, &ids] { ran << ids.first(); });
-    ASSERT_TRUE(frame().StateOf(ids.first()).enabled);
+    EXPECT_TRUE(frame().StateOf(ids.first()).enabled);
     EXPECT_FALSE(frame().StateOf(ids.last()).enabled);
     frame().Actions().Action(ids.first())->trigger();
     frame().Actions().Action(ids.last())->trigger();

@@ -8,8 +8,10 @@
 #include "ScriptInsertProtocol.h"
 #include "SliderCtrlLinkedEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -175,4 +177,18 @@ TEST_F(SmallCommandDialogsTest, ReEditedSpacingAndCommentLinesComeBackUnchanged)
         EXPECT_EQ(lineTexts().at(c.line), QString::fromLatin1(c.result));
     }
     EXPECT_EQ(lineTexts().size(), 4);
+}
+
+TEST_F(SmallCommandDialogsTest, HelpAndF1OpenEachDialogsTopic) {
+    CControlPanelBlankLinesDlg blank;
+    CControlPanelCommentDlg comment;
+    CControlPanelLineSpacingDlg spacing;
+    child<QPushButton>(blank, "help").click();
+    child<QPushButton>(comment, "help").click();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&spacing, &f1);
+    ASSERT_EQ(launcher().launches().size(), 3);
+    EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("zvq-blank-lines.html")));
+    EXPECT_TRUE(launcher().launches()[1].target.endsWith(QStringLiteral("zvq-insert-comment.html")));
+    EXPECT_TRUE(launcher().launches()[2].target.endsWith(QStringLiteral("zvq-line-spacing.html")));
 }
