@@ -79,6 +79,10 @@ CExpressionEditorDlg::CExpressionEditorDlg(QWidget* parent)
     m_shortDate->setChecked(true);
     m_help->setAlignment(Qt::AlignCenter);
     m_help->setWordWrap(true);
+    // Room for the longest texts they get, which come after the layout is made.
+    m_help->setMinimumHeight(2 * m_help->fontMetrics().height());
+    m_sample->setMinimumWidth(
+        m_sample->fontMetrics().horizontalAdvance(QStringLiteral("Sample: Wednesday, 30 September 2099")));
     m_expression->installEventFilter(this);
 
     auto* expressionBox = new QGroupBox(QStringLiteral("Expression to insert"), this);
@@ -101,7 +105,7 @@ CExpressionEditorDlg::CExpressionEditorDlg(QWidget* parent)
     formatLayout->addWidget(m_customDate, 3, 1);
     formatLayout->addWidget(m_customFormat, 3, 2);
     formatLayout->addWidget(m_presets, 4, 2);
-    formatLayout->addWidget(m_sample, 5, 2);
+    formatLayout->addWidget(m_sample, 5, 1, 1, 2, Qt::AlignRight);
     formatLayout->addWidget(m_apply, 6, 2, Qt::AlignRight);
     formatLayout->addWidget(
         hint("(select the desired format and click Apply to change the format at the cursor position)", this),
@@ -144,6 +148,9 @@ CExpressionEditorDlg::CExpressionEditorDlg(QWidget* parent)
 }
 
 void CExpressionEditorDlg::OnInitDialog() {
+    // The help line and the sample start empty; the caret's word fills them.
+    m_help->clear();
+    m_sample->clear();
     ScriptComboEntries entries;
     CLumevoApp* app = AfxGetApp();
     FillVariableCombo([app] { return app ? app->GetCurrentScriptText() : QString(); },
