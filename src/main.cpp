@@ -23,6 +23,8 @@
 #include "UiFileDialog.h"
 
 #include <QApplication>
+#include <functional>
+#include <utility>
 
 int main(int argc, char* argv[]) {
     PinLocalTimeZone();
@@ -80,6 +82,10 @@ int main(int argc, char* argv[]) {
     });
     int result = 0;
     if (startup.InitInstance()) {
+        if (CMainFrame* frame = ui.Frame())
+            scriptEditorWindows.RegisterInsertCommands([frame](int id, std::function<void()> handler) {
+                frame->SetCommandHandler(id, std::move(handler));
+            });
         if (!frameClosed) result = QApplication::exec();
     } else {
         result = startup.ExitCode();

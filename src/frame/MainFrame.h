@@ -103,8 +103,6 @@ public:
     // --- Script editor -----------------------------------------------------------------
     QString GetEditorScriptText() const override;
     void GetEditorVariableNames(QStringList& names) const override;
-    void SetUpdateMode(bool update) { m_bUpdateMode = update; }
-    bool IsUpdateMode() const { return m_bUpdateMode; }
     // Opens the custom script editor: its ribbon context, the two panes and the script window.
     void OpenScriptEditor();
     CMyCustomScriptWnd* ScriptWindow() const { return m_pCustomScriptWnd; }
@@ -192,7 +190,6 @@ private:
     QPointer<QWidget> m_pScriptListBox;
     std::optional<QStringList> m_recentShown;
     bool m_recentEnabled = false;
-    bool m_bUpdateMode = false;
     bool m_bRestarting = false;
     bool m_bRestarterStarted = false;
     std::function<void()> m_closed;

@@ -290,6 +290,8 @@ bool CMainFrame::IsAvailable(CommandNeed need) const {
     case CommandNeed::Preferences:
         return m_services.preferences;
     case CommandNeed::ScriptEditor:
+    case CommandNeed::ScriptCommands:
+        // An insert command without its dialog has no handler, which keeps it disabled.
         return m_services.scripts && m_services.reports;
     case CommandNeed::TipOfTheDay:
         return bool(m_services.showTipOfTheDay);

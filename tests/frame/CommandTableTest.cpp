@@ -233,19 +233,25 @@ TEST_F(CommandInventoryTest, EachCommandReachesItsHandlerOrWaitsForANamedPart) {
     }
 }
 
-TEST_F(CommandInventoryTest, ALaterPartIsThereOnceItHasAHandlerForEachCommand) {
-    makeFrame();
+TEST_F(CommandInventoryTest, AnInsertCommandRunsWithTheEditorOnceItHasItsHandler) {
+    QStringList log;
+    FakeReportWindows reports(log);
+    FakeScriptWindows scripts(log);
+    CFrameServices services;
+    services.reports = &reports;
+    services.scripts = &scripts;
     QList<int> ids;
     for (const CCommandInfo& command : CCommandTable::Commands())
         if (command.need == CommandNeed::ScriptCommands) ids << command.id;
     ASSERT_GT(ids.size(), 1);
+    makeFrame(services);
+    EXPECT_FALSE(frame().StateOf(ids.first()).enabled); // no dialog yet
     QList<int> ran;
-    for (const int id : ids) {
-        EXPECT_FALSE(frame().StateOf(ids.first()).enabled); // some are still missing
-        frame().SetCommandHandler(id, [&ran, id] { ran << id; });
-    }
-    ASSERT_TRUE(frame().StateOf(ids.first()).enabled);
+    frame().SetCommandHandler(ids.first(), [&ran, &ids] { ran << ids.first(); });
+    EXPECT_TRUE(frame().StateOf(ids.first()).enabled);
+    EXPECT_FALSE(frame().StateOf(ids.last()).enabled);
     frame().Actions().Action(ids.first())->trigger();
     frame().Actions().Action(ids.last())->trigger();
-    EXPECT_EQ(ran, (QList<int>{ids.first(), ids.last()}));
+    EXPECT_EQ(ran, (QList<int>{ids.first()}));
+    m_frame.reset(); // before the services it uses
 }

@@ -7,6 +7,7 @@
 #include "ScriptListBox.h"
 #include "ScriptParseViewWindow.h"
 #include "ScriptRenderCore.h"
+#include "ScriptRenderState.h"
 #include "ScriptRenderView.h"
 #include "Services.h"
 
@@ -38,6 +39,25 @@ QList<int> CCustomScriptEditorPaneDialog::SelectedLines() const {
         lines.append(index.row());
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+QString CCustomScriptEditorPaneDialog::GetIndentAtSelection() const {
+    QStringList texts;
+    for (int line = 0; line < m_lines->count(); ++line)
+        texts.append(m_lines->item(line)->text());
+    return ScriptLineRules::IndentAbove(texts, m_lines->currentRow());
+}
+
+bool CCustomScriptEditorPaneDialog::GetStateAtSelection(CScriptRenderState& state, QString& loopTable,
+                                                        QString& indent, bool atLine, bool& sqlLoop,
+                                                        QString& sql) const {
+    const QList<int> selected = SelectedLines();
+    if (!m_view || selected.isEmpty()) return false;
+    quint8 sqlFlag = 0;
+    m_view->GetStateAtLine(atLine ? selected.first() : selected.first() - 1, state, loopTable, indent,
+                           sqlFlag, sql);
+    sqlLoop = sqlFlag != 0;
+    return true;
 }
 
 void CCustomScriptEditorPaneDialog::SelectLines(const QList<int>& lines) {

@@ -11,6 +11,7 @@
 class CScriptCommand;
 class CScriptListBox;
 class CScriptParseView;
+struct CScriptRenderState;
 class IScriptWindow;
 class QCheckBox;
 class QDateEdit;
@@ -52,6 +53,13 @@ public:
     // One index that starts a block becomes the indexes of the whole block.
     void ExtendSelectionToBlock(QList<int>& indexes) const;
     QList<int> SelectedLines() const;
+    // The tabs a line inserted at the caret line gets: those of the nearest non-blank
+    // line above, one more after a LOOP or IF.
+    QString GetIndentAtSelection() const;
+    // The script's state before the first selected line, or after it with atLine; false,
+    // with the outputs untouched, without a parse view or a selection.
+    bool GetStateAtSelection(CScriptRenderState& state, QString& loopTable, QString& indent, bool atLine,
+                             bool& sqlLoop, QString& sql) const;
     void SelectLines(const QList<int>& lines);
     CScriptCommand* LineCommand(int line) const;
     void PrintScript();

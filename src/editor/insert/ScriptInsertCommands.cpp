@@ -1,0 +1,139 @@
+#include "ScriptInsertCommands.h"
+
+#include "ControlPanelBlankLinesDlg.h"
+#include "ControlPanelCommentDlg.h"
+#include "ControlPanelLineSpacingDlg.h"
+#include "CustomScriptEditorPane.h"
+#include "CustomScriptEditorPaneDialog.h"
+#include "LumevoApp.h"
+#include "ScriptCommand.h"
+#include "ScriptInsertProtocol.h"
+#include "ScriptListBox.h"
+#include "ScriptParseViewWindow.h"
+#include "ScriptRenderState.h"
+#include "Services.h"
+
+namespace {
+constexpr int NotEditableId = 12608;
+}
+
+CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWidget* parent)
+    : m_pane(pane), m_parent(parent) {}
+
+const QList<int>& CScriptInsertCommands::CommandIds() {
+    using namespace ScriptInsertCommand;
+    static const QList<int> ids{EndOfLine, EndOfPage, ScriptSpacer, BlankLines, InsertComment, LineSpacing};
+    return ids;
+}
+
+void CScriptInsertCommands::RunCommand(int id) {
+    using namespace ScriptInsertCommand;
+    switch (id) {
+    case EndOfLine:
+        InsertScriptCommand(QStringLiteral("EOL\r\n"), false);
+        break;
+    case EndOfPage:
+        InsertScriptCommand(QStringLiteral("ENDPAGE\r\n"), false);
+        break;
+    case ScriptSpacer:
+        InsertScriptCommand(QStringLiteral("\r\n"), false);
+        break;
+    case BlankLines:
+        OnBlankLines();
+        break;
+    case LineSpacing:
+        OnLineSpacing();
+        break;
+    case InsertComment:
+        OnInsertComment();
+        break;
+    default:
+        // A command whose dialog the editor does not have changes nothing.
+        break;
+    }
+    m_bUpdateMode = false;
+}
+
+void CScriptInsertCommands::RunDialog(CControlPanelBaseDlg& dialog, bool insertEmpty, bool notify) {
+    if (dialog.DoModal() == IDOK) {
+        QString text;
+        dialog.GetScriptCommand(text);
+        if (insertEmpty || !text.isEmpty()) InsertScriptCommand(text, notify);
+    }
+    m_bUpdateMode = false;
+}
+
+CScriptCommand* CScriptInsertCommands::EditedOfType(int type) const {
+    return m_pEditCommand && m_pEditCommand->GetType() == type ? m_pEditCommand : nullptr;
+}
+
+void CScriptInsertCommands::OnBlankLines() {
+    CControlPanelBlankLinesDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_BLANK))
+        dialog.InitFromScriptCommand(edited->GetBlankCount(), edited->m_strValueExpression);
+    if (m_view) dialog.SetMaximum(m_view->GetNumTabStops());
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnLineSpacing() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, m_bUpdateMode, sqlLoop, sql);
+    CControlPanelLineSpacingDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_LINESPACING))
+        dialog.InitFromScriptCommand(int(state.LineSpacing) - 10, edited->m_strValueExpression);
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertComment() {
+    CControlPanelCommentDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_COMMENT)) {
+        QString text;
+        edited->GetBodyText(text);
+        dialog.InitFromScriptCommand(text);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::InsertScriptCommand(const QString& text, bool notify) {
+    if (!m_pane || !m_pane->GetScriptListBox()) return;
+    CCustomScriptEditorPaneDialog& editor = *m_pane->Dialog();
+    m_strInsertIndent = editor.GetIndentAtSelection();
+    const QString indented = ScriptInsertProtocol::IndentCommandText(text, m_strInsertIndent);
+    if (m_bUpdateMode) {
+        editor.ReplaceSelectedLines(indented, notify);
+        // Further texts of the same command go in after the replaced line.
+        m_bUpdateMode = false;
+    } else {
+        editor.InsertScriptText(indented, nullptr, true);
+    }
+    if (notify && m_view) m_view->OnVarValuesChanged(0, 0);
+    m_pane->GetScriptListBox()->setFocus();
+    m_bCommandInserted = true;
+}
+
+void CScriptInsertCommands::OnEditScriptCommand(CScriptCommand* command) {
+    if (!command || !m_pane) return;
+    // The line may have been parsed anew since the request was queued: only a command
+    // the editor still shows is edited.
+    const CCustomScriptEditorPaneDialog& editor = *m_pane->Dialog();
+    const QList<int> selected = editor.SelectedLines();
+    if (selected.size() != 1 || editor.LineCommand(selected.first()) != command) return;
+
+    m_bUpdateMode = true;
+    const ScriptInsertProtocol::EditDispatch dispatch = ScriptInsertProtocol::EditCommandFor(*command);
+    if (dispatch.commandId == 0) {
+        CLumevoApp* app = AfxGetApp();
+        CServices::message(app ? app->LoadString(NotEditableId) : QString(), MsgIcon::Information,
+                           MsgButtons::Ok, NotEditableId);
+        m_bUpdateMode = false;
+    } else {
+        if (dispatch.editedCommand) m_pEditCommand = command;
+        RunCommand(dispatch.commandId);
+    }
+    m_pEditCommand = nullptr;
+}

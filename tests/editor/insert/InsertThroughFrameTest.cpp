@@ -1,0 +1,177 @@
+#include "BackupService.h"
+#include "CommandIds.h"
+#include "ControlPanelBlankLinesDlg.h"
+#include "CustomScriptEditorPane.h"
+#include "CustomScriptEditorPaneDialog.h"
+#include "CustomScriptWnd.h"
+#include "DefaultDatabaseBuilder.h"
+#include "EditDlg.h"
+#include "FrameScriptEditorWindows.h"
+#include "FrameServices.h"
+#include "MainFrame.h"
+#include "PrinterSettingsFile.h"
+#include "ReportTemplate.h"
+#include "ScriptListBox.h"
+#include "ScriptParseViewWindow.h"
+#include "ScriptRenderCore.h"
+#include "ScriptRenderView.h"
+#include "TestEnvironment.h"
+#include "TrayIcon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Cmd;
+
+namespace {
+class SilentTray : public ITrayIcon {
+public:
+    void ShowBalloon(const QString&, const QString&, const QString&) override {}
+    void Remove() override {}
+    bool IsShown() const override { return false; }
+    bool IsAvailable() const override { return false; }
+    void SetEventHandler(std::function<void(int)>) override {}
+};
+
+class NoBackup : public IBackupService {
+public:
+    void BackupDatabase(bool) override {}
+    void OnReminderTimer(ITrayIcon&) override {}
+    void OnTrayNotify(int, ITrayIcon&) override {}
+    void OnBackupDatabase(QWidget*) override {}
+    bool OnRestoreDatabase(QWidget*) override { return false; }
+    void OnCompactDatabase(QWidget*) override {}
+    void OnPurgeDatabase(QWidget*) override {}
+    void OnConvertToAccdb(QWidget*) override {}
+    void OnConvertToMdb(QWidget*) override {}
+    void OnTransferToAnotherPc(QWidget*) override {}
+    bool OnTransferFromAnotherPc(QWidget*) override { return false; }
+};
+} // namespace
+
+// The frame, the editor pane, the parse view and the dialogs, wired as the program wires them.
+class InsertThroughFrameTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        for (const char* entry : {"PrintHeader", "PrintFooter"})
+            app().SetNumberSetting(QStringLiteral("Preferences"), QString::fromLatin1(entry), 0);
+        CPrinterSetup setup;
+        setup.pageSize = QPageSize(QPageSize::A4);
+        app().SetPrinterSetup(setup);
+        const QString path = QDir(tempDir()).filePath(QStringLiteral("Tessary.mdb"));
+        QString error;
+        ASSERT_TRUE(CDefaultDatabaseBuilder::Build(app(), path, 0, error)) << error.toStdString();
+        app().SetDatabasePath(path);
+        ASSERT_TRUE(app().OpenDatabase());
+        auto reports = std::make_unique<CReportTemplate>(app());
+        m_services.reports = reports.get();
+        app().SetReportDocuments(std::move(reports));
+        m_services.scripts = &m_windows;
+        m_services.backup = &m_backup;
+        m_frame = std::make_unique<CMainFrame>(app(), m_services, std::make_unique<SilentTray>());
+        ASSERT_TRUE(m_frame->Create());
+        m_windows.RegisterInsertCommands([this](int id, std::function<void()> handler) {
+            m_frame->SetCommandHandler(id, std::move(handler));
+        });
+        m_frame->resize(1200, 800);
+        m_frame->show();
+    }
+    void TearDown() override {
+        m_frame.reset();
+        settle();
+        app().SetReportDocuments(nullptr);
+        app().CloseDatabase();
+        AppTest::TearDown();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    CCustomScriptEditorPaneDialog& openEditor() {
+        m_frame->OnCommand(ID_BUTTON_STARTUP_MANAGE_REPORTS);
+        settle();
+        return *dynamic_cast<CCustomScriptEditorPane*>(m_frame->ScriptEditorPane())->Dialog();
+    }
+    void newScript(CCustomScriptEditorPaneDialog& editor) {
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<CEditDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>(QStringLiteral("value"))->setText(QStringLiteral("Spaced"));
+            dialog->accept();
+        });
+        editor.NewScript();
+        ASSERT_TRUE(editor.IsScriptOpen());
+    }
+    // Answers the next blank lines dialog with the count, once it shows (a run of the
+    // script may pump events before it does).
+    static void answerBlankLines(const QString& count, int tries = 200) {
+        QTimer::singleShot(5, [count, tries] {
+            auto* dialog = qobject_cast<CControlPanelBlankLinesDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ASSERT_GT(tries, 0) << "no blank lines dialog";
+                answerBlankLines(count, tries - 1);
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("count"))->setText(count);
+            dialog->accept();
+        });
+    }
+    QString pageText() {
+        auto* view = dynamic_cast<CScriptParseView*>(m_frame->ScriptWindow()->GetParseView());
+        return view->GetRenderView()->Core().GetCopyText();
+    }
+    QStringList lines(CCustomScriptEditorPaneDialog& editor) {
+        QStringList texts;
+        for (int i = 0; i < editor.GetScriptListBox()->count(); ++i)
+            texts << editor.GetScriptListBox()->item(i)->text();
+        return texts;
+    }
+
+    CFrameScriptEditorWindows m_windows;
+    NoBackup m_backup;
+    CFrameServices m_services;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(InsertThroughFrameTest, TheInsertCommandsWithADialogAreOnWhileAScriptIsOpen) {
+    const int ready[] = {ID_BUTTON_SCRIPT_INSERT_EOL,     ID_BUTTON_SCRIPT_END_OF_PAGE,
+                         ID_BUTTON_SCRIPT_SPACER,         ID_BUTTON_SCRIPT_BLANK_LINES,
+                         ID_BUTTON_SCRIPT_INSERT_COMMENT, ID_BUTTON_SCRIPT_LINE_SPACING};
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    for (const int id : ready)
+        EXPECT_FALSE(m_frame->StateOf(id).enabled) << id;
+    newScript(editor);
+    m_frame->UpdateCommandStates();
+    for (const int id : ready)
+        EXPECT_TRUE(m_frame->StateOf(id).enabled) << id;
+    EXPECT_FALSE(m_frame->StateOf(ID_BUTTON_SCRIPT_DATABASE_LOOP).enabled);
+}
+
+TEST_F(InsertThroughFrameTest, BlankLinesInsertedAndReEditedChangeThePage) {
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    ASSERT_TRUE(
+        editor.InsertScriptText(QStringLiteral("TEXT \"A\"\r\nEOL\r\nTEXT \"B\"\r\nEOL\r\n"), nullptr, true));
+    const QString without = pageText();
+    editor.SelectLines({2});
+    answerBlankLines(QStringLiteral("2"));
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_BLANK_LINES);
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_EOL);
+    EXPECT_EQ(lines(editor), (QStringList{"TEXT \"A\"", "EOL", "BLANK *2", "EOL", "TEXT \"B\"", "EOL", ""}));
+    EXPECT_EQ(without, QStringLiteral("A\r\nB\r\n"));
+    EXPECT_EQ(pageText(), QStringLiteral("A\r\n\r\n\r\n\r\n\r\nB\r\n"));
+
+    editor.SelectLines({2});
+    answerBlankLines(QStringLiteral("3"));
+    editor.EditLine();
+    settle();
+    EXPECT_EQ(lines(editor), (QStringList{"TEXT \"A\"", "EOL", "BLANK *3", "EOL", "TEXT \"B\"", "EOL", ""}));
+    EXPECT_EQ(pageText(), QStringLiteral("A\r\n\r\n\r\n\r\n\r\n\r\nB\r\n"));
+}
