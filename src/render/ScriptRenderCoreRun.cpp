@@ -663,7 +663,8 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
         for (const CScriptCommand* child : block)
             children.insert(child);
     }
-    // The copies are deleted below while events are dispatched.
+    // No events are dispatched while the copies go: the caller holds pointers into the
+    // script that a waiting refresh would free. Deleting is quick; only the bar is shown.
     DeleteAllPages();
     CLumevoApp* app = AfxGetApp();
     if (app) {
@@ -680,7 +681,6 @@ void CScriptRenderCore::DeleteCommands(const QList<CScriptCommand*>& commands) {
         for (auto it = range.first; it != range.second; ++it) {
             CScriptCommand*& slot = m_executed[it->second];
             if (!slot) continue;
-            PumpEvents(false);
             delete slot;
             slot = nullptr;
             ++deleted;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +163,27 @@ TEST_F(ScriptRunDriverTest, InsertedLinesRunOncePerPassAndDeleteAgain) {
     m_core.DeleteCommands({first});
     EXPECT_EQ(Shape(), QStringLiteral("P1 E P2 E P3 E"));
     EXPECT_EQ(m_core.GetParsedScript()->GetAt(0)->GetChildScriptPtr()->GetCount(), 1);
+}
+
+// The caller holds the parsed commands it deletes: an event waiting in the queue (a refresh
+// that parses the script again) must not run in the middle and free them first.
+TEST_F(ScriptRunDriverTest, DeletingCommandsRunsNoWaitingEvent) {
+    m_core.PumpIntervalMs = 0;
+    Run("LOOP AS $i FROM 1 TO 3\nTEXT {$i}\nEND_LOOP\nTEXT end");
+    QObject receiver;
+    bool reparsed = false;
+    QMetaObject::invokeMethod(
+        &receiver,
+        [&] {
+            reparsed = true;
+            m_core.ParseScript();
+        },
+        Qt::QueuedConnection);
+    m_core.DeleteCommands({m_core.GetParsedScript()->GetAt(0), m_core.GetParsedScript()->GetAt(1)});
+    EXPECT_FALSE(reparsed);
+    EXPECT_EQ(m_core.GetParsedScript()->GetCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reparsed);
 }
 
 TEST_F(ScriptRunDriverTest, EscapeStopsTheLoopsButNotTheCommandsOutsideThem) {
