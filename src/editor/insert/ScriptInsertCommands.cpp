@@ -2,7 +2,12 @@
 
 #include "ControlPanelBlankLinesDlg.h"
 #include "ControlPanelCommentDlg.h"
+#include "ControlPanelCongMeetTimeDlg.h"
+#include "ControlPanelDateDlg.h"
+#include "ControlPanelFontDlg.h"
 #include "ControlPanelLineSpacingDlg.h"
+#include "ControlPanelTabDlg.h"
+#include "ControlPanelTextDlg.h"
 #include "CustomScriptEditorPane.h"
 #include "CustomScriptEditorPaneDialog.h"
 #include "LumevoApp.h"
@@ -22,7 +27,9 @@ CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWid
 
 const QList<int>& CScriptInsertCommands::CommandIds() {
     using namespace ScriptInsertCommand;
-    static const QList<int> ids{EndOfLine, EndOfPage, ScriptSpacer, BlankLines, InsertComment, LineSpacing};
+    static const QList<int> ids{EndOfLine, EndOfPage, ScriptSpacer, BlankLines, InsertComment, LineSpacing,
+                                // The font, text, date, meeting time and tab dialogs.
+                                ChangeFont, InsertText, InsertDate, MeetTime, InsertTab};
     return ids;
 }
 
@@ -46,6 +53,21 @@ void CScriptInsertCommands::RunCommand(int id) {
         break;
     case InsertComment:
         OnInsertComment();
+        break;
+    case InsertTab:
+        OnInsertTab();
+        break;
+    case InsertText:
+        OnInsertText();
+        break;
+    case InsertDate:
+        OnInsertDate();
+        break;
+    case MeetTime:
+        OnMeetTime();
+        break;
+    case ChangeFont:
+        OnChangeFont();
         break;
     default:
         // A command whose dialog the editor does not have changes nothing.
@@ -97,6 +119,101 @@ void CScriptInsertCommands::OnInsertComment() {
         dialog.InitFromScriptCommand(text);
     }
     RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertTab() {
+    CControlPanelTabDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_TAB)) {
+        bool absolute = false;
+        quint8 position = 1;
+        quint8 alignment = 1;
+        edited->GetTab(absolute, position, alignment);
+        dialog.InitFromScriptCommand(absolute, position, alignment, edited->m_strValueExpression,
+                                     edited->m_bTabMeasured, edited->m_strTabUnits, edited->m_dTabValue);
+    }
+    if (m_view) dialog.SetMaximum(m_view->GetNumTabStops());
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertText() {
+    CControlPanelTextDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_TEXT)) {
+        QString text;
+        QString written;
+        int paragraph = 0;
+        edited->GetText(text, written, paragraph);
+        // The text as written, its variables and expressions not yet replaced by values.
+        dialog.InitFromScriptCommand(written, paragraph != 0);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertDate() {
+    CControlPanelDateDlg dialog(m_parent);
+    if (m_pane) dialog.SetDateRangeAvailable(m_pane->Dialog()->HasDateRange());
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_DATE)) {
+        quint8 kind = 0;
+        quint8 source = 0;
+        QString format;
+        edited->GetDate(kind, source, format);
+        dialog.InitFromScriptCommand(kind, source, format);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnMeetTime() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    CControlPanelCongMeetTimeDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetSqlLoop(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_CONG_MEET_TIME)) {
+        QString congregation;
+        QString date;
+        edited->GetCongMeetTime(congregation, date);
+        dialog.InitFromScriptCommand(congregation, date);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnChangeFont() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    // A re-edited line shows the attributes it produces.
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, m_bUpdateMode, sqlLoop, sql);
+    CControlPanelFontDlg dialog(m_parent);
+    dialog.SetCurrentFont(state.Font, state.FontSize, state.Alignment, state.TextColour, state.BannerColour,
+                          state.HighlightColour);
+    dialog.SetUpdateMode(m_bUpdateMode);
+    if (dialog.DoModal() == IDOK) {
+        m_bCommandInserted = false;
+        CScriptRenderState before;
+        before.Reset();
+        if (m_pane) m_pane->Dialog()->GetStateAtSelection(before, table, indent, false, sqlLoop, sql);
+        QString texts[5];
+        dialog.GetFontCommand(texts[0], before.Font, before.FontSize);
+        dialog.GetColourCommand(texts[1], before.TextColour);
+        dialog.GetBannerCommand(texts[2], before.BannerColour);
+        dialog.GetHighlightCommand(texts[3], before.HighlightColour);
+        dialog.GetAlignCommand(texts[4], before.Alignment);
+        // A builder answers its bare keyword when nothing differs.
+        const char* const bare[] = {"FONT ", "COLOUR ", "BANNER ", "HIGHLIGHT ", "ALIGN "};
+        for (int i = 0; i < 5; ++i)
+            if (texts[i] != QLatin1String(bare[i])) InsertScriptCommand(texts[i], false);
+        // A re-edited line that no longer changes anything becomes an empty comment.
+        if (m_bUpdateMode && !m_bCommandInserted) InsertScriptCommand(QStringLiteral("// \r\n"), false);
+    }
+    m_bUpdateMode = false;
 }
 
 void CScriptInsertCommands::InsertScriptCommand(const QString& text, bool notify) {

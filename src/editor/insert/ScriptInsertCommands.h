@@ -49,6 +49,11 @@ private:
     void OnBlankLines();
     void OnLineSpacing();
     void OnInsertComment();
+    void OnInsertTab();
+    void OnInsertText();
+    void OnInsertDate();
+    void OnMeetTime();
+    void OnChangeFont();
 
     QPointer<CCustomScriptEditorPane> m_pane;
     QPointer<QWidget> m_parent;

@@ -1,6 +1,8 @@
 #include "BackupService.h"
 #include "CommandIds.h"
 #include "ControlPanelBlankLinesDlg.h"
+#include "ControlPanelFontDlg.h"
+#include "ControlPanelTextDlg.h"
 #include "CustomScriptEditorPane.h"
 #include "CustomScriptEditorPaneDialog.h"
 #include "CustomScriptWnd.h"
@@ -14,11 +16,14 @@
 #include "ScriptListBox.h"
 #include "ScriptParseViewWindow.h"
 #include "ScriptRenderCore.h"
+#include "ScriptRenderState.h"
 #include "ScriptRenderView.h"
 #include "TestEnvironment.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPageSize>
@@ -123,6 +128,18 @@ protected:
             dialog->accept();
         });
     }
+    // Hands the next modal dialog of the type to act once it shows.
+    template <class Dialog> static void answerDialog(std::function<void(Dialog&)> act, int tries = 200) {
+        QTimer::singleShot(5, [act, tries] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ASSERT_GT(tries, 0) << "no dialog";
+                answerDialog<Dialog>(act, tries - 1);
+                return;
+            }
+            act(*dialog);
+        });
+    }
     QString pageText() {
         auto* view = dynamic_cast<CScriptParseView*>(m_frame->ScriptWindow()->GetParseView());
         return view->GetRenderView()->Core().GetCopyText();
@@ -174,4 +191,52 @@ TEST_F(InsertThroughFrameTest, BlankLinesInsertedAndReEditedChangeThePage) {
     settle();
     EXPECT_EQ(lines(editor), (QStringList{"TEXT \"A\"", "EOL", "BLANK *3", "EOL", "TEXT \"B\"", "EOL", ""}));
     EXPECT_EQ(pageText(), QStringLiteral("A\r\n\r\n\r\n\r\n\r\n\r\nB\r\n"));
+}
+
+TEST_F(InsertThroughFrameTest, FontAndTextInsertedAndReEditedChangeThePage) {
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    answerDialog<CControlPanelFontDlg>([](CControlPanelFontDlg& dialog) {
+        auto* fonts = dialog.findChild<QComboBox*>(QStringLiteral("fonts"));
+        // The family stands in the list as on a machine that has it.
+        if (fonts->findText(QStringLiteral("Arial")) < 0) fonts->addItem(QStringLiteral("Arial"), 0x22);
+        fonts->setCurrentIndex(fonts->findText(QStringLiteral("Arial")));
+        Q_EMIT fonts->activated(fonts->currentIndex());
+        auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("sizes"));
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("14")));
+        Q_EMIT sizes->activated(sizes->currentIndex());
+        dialog.findChild<QCheckBox*>(QStringLiteral("bold"))->setChecked(true);
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_CHANGE_FONT);
+    answerDialog<CControlPanelTextDlg>([](CControlPanelTextDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("lineText"))->setText(QStringLiteral("Hello"));
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_TEXT);
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_EOL);
+    settle();
+    EXPECT_EQ(lines(editor), (QStringList{"FONT Arial, 14, BOLD", "TEXT \"Hello\"", "EOL", ""}));
+    auto* view = dynamic_cast<CScriptParseView*>(m_frame->ScriptWindow()->GetParseView());
+    CScriptRenderState state;
+    QString table;
+    QString indent;
+    quint8 sqlLoop = 0;
+    QString sql;
+    view->GetStateAtLine(1, state, table, indent, sqlLoop, sql);
+    EXPECT_EQ(state.Font.lfFaceName, QStringLiteral("Arial"));
+    EXPECT_EQ(state.FontSize, 14);
+    EXPECT_EQ(state.Font.lfWeight, 700);
+    EXPECT_TRUE(pageText().contains(QStringLiteral("Hello")));
+
+    editor.SelectLines({1});
+    answerDialog<CControlPanelTextDlg>([](CControlPanelTextDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("lineText"))->setText(QStringLiteral("Bye"));
+        dialog.accept();
+    });
+    editor.EditLine();
+    settle();
+    EXPECT_EQ(lines(editor), (QStringList{"FONT Arial, 14, BOLD", "TEXT \"Bye\"", "EOL", ""}));
+    EXPECT_TRUE(pageText().contains(QStringLiteral("Bye")));
+    EXPECT_FALSE(pageText().contains(QStringLiteral("Hello")));
 }
