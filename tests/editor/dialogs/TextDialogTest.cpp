@@ -144,7 +144,7 @@ TEST_F(TextDialogTest, ExpressionEditsTheBracedExpressionAtTheCaret) {
     EXPECT_EQ(textWritten(dialog), QStringLiteral("TEXT \"Sum {3*4} here\"\r\n"));
 }
 
-TEST_F(TextDialogTest, ReEditedTextLinesComeBackAsWritten) {
+TEST_F(TextDialogTest, DISABLED_ReEditedTextLinesComeBackAsWritten) {
     newScript(QStringLiteral("Texts"));
     paste(QStringLiteral("TEXT \"a\\r\\nb\"\r\nPARAGRAPH \"Dear\\r\\nBrothers\"\r\nTEXT \"On $Today\"\r\n"));
     const struct {

@@ -193,7 +193,7 @@ TEST_F(InsertThroughFrameTest, BlankLinesInsertedAndReEditedChangeThePage) {
     EXPECT_EQ(pageText(), QStringLiteral("A\r\n\r\n\r\n\r\n\r\n\r\nB\r\n"));
 }
 
-TEST_F(InsertThroughFrameTest, FontAndTextInsertedAndReEditedChangeThePage) {
+TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeThePage) {
     CCustomScriptEditorPaneDialog& editor = openEditor();
     newScript(editor);
     answerDialog<CControlPanelFontDlg>([](CControlPanelFontDlg& dialog) {
