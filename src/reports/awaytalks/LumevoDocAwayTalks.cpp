@@ -5,10 +5,10 @@
 #include "AwayTalksSettings.h"
 #include "AwayTalksSetup.h"
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 #include "TalkThemes.h"
 #include "TextNumbers.h"
@@ -98,7 +98,7 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         while (!recordset.IsEOF()) {
             auto row = std::make_unique<CAwayTalkReportRecord>();
-            row->Date = ReadDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
+            row->Date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
             row->TalkNumber = WideAtoi(recordset.GetFieldValue(QStringLiteral("Talk Number")));
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
             const QString tentative = recordset.GetFieldValue(QStringLiteral("Tentative"));

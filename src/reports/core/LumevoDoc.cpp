@@ -1,9 +1,9 @@
 #include "LumevoDoc.h"
 
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "ReportTypes.h"
 #include "ReportView.h"
 #include "ScriptParseView.h"
@@ -109,7 +109,7 @@ bool CLumevoDoc::GetLastGivenAfter(QDateTime& date, bool byTalkNumber, int talkN
         CRecordset recordset(m_app.GetDatabase());
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         if (!recordset.IsEOF()) {
-            const QDateTime given = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
+            const QDateTime given = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
             if (given.isValid() && date.isValid() && given > date) {
                 date = given;
                 found = true;
