@@ -1,6 +1,7 @@
 #include "LumevoDoc.h"
 
 #include "DBException.h"
+#include "DatabaseTransaction.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "ReportDateText.h"
@@ -9,6 +10,8 @@
 #include "ScriptParseView.h"
 #include "Services.h"
 #include "WaitCursor.h"
+
+#include <optional>
 
 namespace {
 // The commands of a report window.
@@ -84,7 +87,22 @@ void CLumevoDoc::LoadReportData(int reportType, CReportSetup* setup, bool update
         else
             m_app.UpdateStatistics(2, 2);
     }
-    if (const CReportTypeInfo* info = m_types.Find(reportType); info && info->load) info->load(*this, setup);
+    if (const CReportTypeInfo* info = m_types.Find(reportType); info && info->load) {
+        // The standard loaders only read: one read transaction spares the file lock per statement.
+        std::optional<CDatabaseTransaction> reading;
+        CDatabase* database = m_app.GetDatabase();
+        try {
+            if (reportType != CustomReportType && database && database->IsOpen()) reading.emplace(*database);
+        } catch (const CDBException&) {
+            // Then each statement runs on its own, as it would without.
+        }
+        info->load(*this, setup);
+        try {
+            if (reading) reading->Commit();
+        } catch (const CDBException&) {
+            // Nothing was written: the rollback on leaving ends it all the same.
+        }
+    }
     SetModifiedFlag();
 }
 
