@@ -1,6 +1,7 @@
 // The statements a report runs to load and show its rows do not grow with the rows.
 #include "CongregationsListFixture.h"
 
+#include "AwayTalksSetup.h"
 #include "LumevoView.h"
 #include "ScheduleSetup.h"
 #include "StatementCount.h"
@@ -27,6 +28,13 @@ const StatementsCase StatementsCases[] = {
      [] {
          auto setup = std::make_unique<CScheduleSetup>();
          setup->DisplayAll = setup->IncludeAwayTalks = 1;
+         return std::unique_ptr<CReportSetup>(std::move(setup));
+     }},
+    {"AwayTalksWithMemos", 2,
+     [] {
+         auto setup = std::make_unique<CAwayTalksSetup>();
+         setup->DisplayAll = true;
+         setup->MemoOrder = {5, 6};
          return std::unique_ptr<CReportSetup>(std::move(setup));
      }},
     {"AnnualReview", 8,
