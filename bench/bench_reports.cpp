@@ -32,6 +32,7 @@ const QDate kToday(2024, 6, 1);
 constexpr int kCongregations = 60;
 constexpr int kSpeakers = 5;
 constexpr int kOfferedTalks = 15;
+constexpr int kTalks = 194;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -57,6 +58,17 @@ struct Fixture {
                 QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time]) VALUES (?, ?)"),
                 {QStringLiteral("Congregation %1").arg(i),
                  i % 2 ? QStringLiteral("7:30 PM") : QStringLiteral("10 AM")});
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [Public Talk Titles]"));
+        for (int c = 0; c < 8; ++c)
+            db.ExecuteSQL(QStringLiteral("INSERT INTO [Public Talk Categories] ([Category], [Description]) "
+                                         "VALUES (?, ?)"),
+                          {QStringLiteral("B%1").arg(c), QStringLiteral("Bench category %1").arg(c)});
+        for (int talk = 1; talk <= kTalks; ++talk)
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [Public Talk Titles] ([Talk Number], [Theme], [Category], "
+                               "[Last Heared]) VALUES (?, ?, ?, ?)"),
+                {talk, QStringLiteral("Theme of talk %1").arg(talk), QStringLiteral("B%1").arg(talk % 8),
+                 kToday.addDays(-3 * talk)});
         for (int i = 0; i < kCongregations; ++i)
             for (int s = 0; s < kSpeakers; ++s) {
                 const QString speaker = QStringLiteral("Speaker %1").arg(i * kSpeakers + s);

@@ -32,8 +32,8 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
     if (!setup || !database) return;
     const int yearCount = setup->YearCount();
     try {
-        // Every home talk of the years at once, latest first; the first of a talk and year
-        // is its last given.
+        // Every home talk at once, latest first, kept by talk and year of the review; the
+        // first of a talk and year is its last given.
         struct Given {
             QDateTime lastGiven;
             QString speaker;
@@ -44,11 +44,9 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
         {
             CRecordset given(database);
             given.Open(CRecordset::snapshot,
-                       QStringLiteral("SELECT [Talk Number], [Last Given], Speaker, Congregation, "
-                                      "Year([Last Given]) FROM [Home Talks] WHERE Year([Last Given]) >= %1 "
-                                      "AND Year([Last Given]) <= %2 ORDER BY [Last Given] DESC")
-                           .arg(setup->YearMin)
-                           .arg(setup->YearMin + yearCount - 1),
+                       QStringLiteral(
+                           "SELECT [Talk Number], [Last Given], Speaker, Congregation, Year([Last Given]) "
+                           "FROM [Home Talks] ORDER BY [Last Given] DESC"),
                        CRecordset::readOnly);
             for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
                 bool number = false, inYear = false;
