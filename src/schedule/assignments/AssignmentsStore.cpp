@@ -28,11 +28,12 @@ QHash<QString, QStringList> ReadAwayBrothers(CDatabase& database, const QDate& f
     QHash<QString, QStringList> brothers;
     if (!first.isValid()) return brothers;
     CRecordset away(&database);
-    away.Open(CRecordset::snapshot,
-              QStringLiteral("SELECT [Talk Date], Brother FROM [Away Talks] WHERE [Talk Date] BETWEEN %1 AND %2 "
-                             "ORDER BY Brother")
-                  .arg(CLumevoApp::FormatSqlDate(first), CLumevoApp::FormatSqlDate(last)),
-              CRecordset::readOnly);
+    away.Open(
+        CRecordset::snapshot,
+        QStringLiteral("SELECT [Talk Date], Brother FROM [Away Talks] WHERE [Talk Date] BETWEEN %1 AND %2 "
+                       "ORDER BY Brother")
+            .arg(CLumevoApp::FormatSqlDate(first), CLumevoApp::FormatSqlDate(last)),
+        CRecordset::readOnly);
     for (; !away.IsEOF(); away.MoveNext())
         brothers[away.GetFieldValue(short(0))] << away.GetFieldValue(short(1));
     return brothers;

@@ -274,8 +274,9 @@ void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, CCalendarRequestText& re
                  CRecordset::readOnly);
         if (row.IsEOF()) return;
         const TalkDetails details = ReadTalkDetails(row);
-        const QString dateAndTime = EventDateAndTime(pEntry->Date, pEntry->HasOverrideTime,
-                                                     pEntry->OverrideTime, app->GetLocalCongregation(), request);
+        const QString dateAndTime =
+            EventDateAndTime(pEntry->Date, pEntry->HasOverrideTime, pEntry->OverrideTime,
+                             app->GetLocalCongregation(), request);
         CIniFile& file = request.Ini();
         const QString talk = NextTalkSection(count, file);
         Put(talk, "TalkNumber", QString::number(pEntry->TalkNumber), file);
@@ -324,8 +325,9 @@ void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, CCalendarRequestText& 
             readColumns.insert(QString::number(phoneIndex), details.congregationPhone);
         QString location = GetAwayEventLocation(&row, readColumns);
         if (location.isEmpty()) location = pAwayTalk->Congregation;
-        const QString dateAndTime = EventDateAndTime(pAwayTalk->Date, pAwayTalk->HasOverrideTime,
-                                                     pAwayTalk->OverrideTime, pAwayTalk->Congregation, request);
+        const QString dateAndTime =
+            EventDateAndTime(pAwayTalk->Date, pAwayTalk->HasOverrideTime, pAwayTalk->OverrideTime,
+                             pAwayTalk->Congregation, request);
         CIniFile& file = request.Ini();
         const QString talk = NextTalkSection(count, file);
         Put(talk, "TalkNumber", QString::number(pAwayTalk->TalkNumber), file);
