@@ -22,6 +22,7 @@
 #include "UiFileDialog.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     PinLocalTimeZone();
@@ -76,6 +77,9 @@ int main(int argc, char* argv[]) {
     });
     int result = 0;
     if (startup.InitInstance()) {
+        // A measured start ends once its window is up and the events of showing it are handled.
+        if (qEnvironmentVariableIntValue("TESSARY_QUIT_WHEN_SHOWN") == 1)
+            QTimer::singleShot(0, &application, &QCoreApplication::quit);
         if (!frameClosed) result = QApplication::exec();
     } else {
         result = startup.ExitCode();
