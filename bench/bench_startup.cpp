@@ -3,7 +3,8 @@
 // same way: a first start on an empty data folder, a start on the default
 // database and one on a database of 200 years of weekly talks.
 //
-//   bench_startup [starts]      (30 unless given; QT_QPA_PLATFORM is set to offscreen)
+//   bench_startup [starts [program]]   (30 starts of the built program unless given;
+//                                       QT_QPA_PLATFORM is set to offscreen)
 #include "BenchTalks.h"
 #include "Database.h"
 
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     qputenv("TESSARY_QUIT_WHEN_SHOWN", "1");
     QCoreApplication application(argc, argv);
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QByteArray program = TESSARY_EXECUTABLE;
+    // Another build of the program beside this one, for a before-and-after comparison.
+    const QByteArray program = argc > 2 ? QByteArray(argv[2]) : QByteArray(TESSARY_EXECUTABLE);
 
     QTemporaryDir scratch;
     std::vector<Scenario> scenarios = {{"bare window", scratch.filePath(QStringLiteral("bare"))},
