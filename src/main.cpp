@@ -23,6 +23,7 @@
 #include "UiFileDialog.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <utility>
 
@@ -86,6 +87,9 @@ int main(int argc, char* argv[]) {
             scriptEditorWindows.RegisterInsertCommands([frame](int id, std::function<void()> handler) {
                 frame->SetCommandHandler(id, std::move(handler));
             });
+        // A measured start ends once its window is up and the events of showing it are handled.
+        if (qEnvironmentVariableIntValue("TESSARY_QUIT_WHEN_SHOWN") == 1)
+            QTimer::singleShot(0, &application, &QCoreApplication::quit);
         if (!frameClosed) result = QApplication::exec();
     } else {
         result = startup.ExitCode();
