@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -48,6 +49,26 @@ QComboBox* ReminderList(const char* objectName) {
         combo->addItem(QString::fromLatin1(text));
     return combo;
 }
+
+// The caption of a check box whose text is too long for one line: it wraps,
+// and a click on it clicks the box.
+class CWrappingCheckCaption : public QLabel {
+public:
+    CWrappingCheckCaption(const QString& text, QCheckBox* box) : QLabel(text), m_box(box) {
+        setWordWrap(true);
+        setBuddy(box);
+        box->setAccessibleName(text);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && m_box->isEnabled()) m_box->click();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox* m_box;
+};
 
 QCheckBox* Check(const char* objectName, const char* text) {
     auto* box = new QCheckBox(QString::fromUtf8(text));
@@ -165,15 +186,22 @@ void COptionsGoogleCalendarPage::buildControls() {
     mappingsLayout->addRow(QStringLiteral("Congregation Phone:"), m_congregationPhone);
 
     m_private = Check("privateCheck", "Set sensitivity to private");
-    m_includeMemo = Check("includeMemoCheck",
-                          "Use congregation memo details for the \"Where\" entry on the Google calendar "
-                          "(for home and away talk events)");
+    m_includeMemo = Check("includeMemoCheck", "");
+    auto* includeMemoCaption = new CWrappingCheckCaption(
+        QStringLiteral(
+            "Use congregation memo details for the \"Where\" entry on the Google calendar (for home "
+            "and away talk events)"),
+        m_includeMemo);
+    includeMemoCaption->setObjectName(QStringLiteral("includeMemoCaption"));
     m_customize = new QPushButton(QStringLiteral("Customize memo information"));
     m_customize->setObjectName(QStringLiteral("customizeMemoButton"));
     auto* other = new QGroupBox(QStringLiteral("Other ..."));
     auto* otherLayout = new QVBoxLayout(other);
     otherLayout->addWidget(m_private);
-    otherLayout->addWidget(m_includeMemo);
+    auto* includeMemoRow = new QHBoxLayout;
+    includeMemoRow->addWidget(m_includeMemo, 0, Qt::AlignTop);
+    includeMemoRow->addWidget(includeMemoCaption, 1);
+    otherLayout->addLayout(includeMemoRow);
     auto* customizeRow = new QHBoxLayout;
     customizeRow->addStretch(1);
     customizeRow->addWidget(m_customize);

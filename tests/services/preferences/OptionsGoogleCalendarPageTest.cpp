@@ -7,6 +7,7 @@
 #include "Screenshot.h"
 #include "ToolsLibrary.h"
 
+#include <QLabel>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest/QTest>
@@ -134,7 +135,8 @@ TEST_F(CalendarPageTest, CustomizingTicksByItemNumberAndOnlyTheFirstFive) {
     showCalendar();
     auto* customize = on<QPushButton>("customizeMemoButton");
     EXPECT_FALSE(customize->isEnabled());
-    on<QCheckBox>("includeMemoCheck")->click();
+    QTest::mouseClick(on<QLabel>("includeMemoCaption"), Qt::LeftButton);
+    EXPECT_TRUE(on<QCheckBox>("includeMemoCheck")->isChecked());
     EXPECT_TRUE(customize->isEnabled());
     applyChanges()->setEnabled(false);
 
