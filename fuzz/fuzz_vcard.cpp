@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto cards = ReadVCards(bytes);
     if (!cards) return 0;
     QByteArray joined;
-    for (const CVCard& card : *cards) joined += card.raw;
+    for (const CVCard& card : *cards)
+        joined += card.raw;
     const auto again = ReadVCards(joined);
     if (!again || again->size() != cards->size()) std::abort();
     for (qsizetype i = 0; i < again->size(); ++i)

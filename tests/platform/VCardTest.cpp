@@ -24,7 +24,7 @@ TEST(VCardTest, CardsKeepTheirBytesAndBadFilesAreRefused) {
     EXPECT_EQ(cards->first().raw, card + "\r\n");
     EXPECT_EQ(cards->first().ListValue(QStringLiteral("CATEGORIES")),
               (QStringList{QStringLiteral("x,y"), QStringLiteral("ZVQContact")}));
-    for (const QByteArray bad : {QByteArray("BEGIN:VCARD\r\nFN:A\r\n"), QByteArray("FN:A\r\n"),
+    for (const QByteArray& bad : {QByteArray("BEGIN:VCARD\r\nFN:A\r\n"), QByteArray("FN:A\r\n"),
                                  QByteArray("BEGIN:VCARD\r\nBEGIN:VCARD\r\nEND:VCARD\r\nEND:VCARD\r\n"),
                                  QByteArray("BEGIN:VCARD\r\nno colon\r\nEND:VCARD\r\n"),
                                  QByteArray("BEGIN:VCARD\r\nFN:\xff\r\nEND:VCARD\r\n")})

@@ -106,7 +106,8 @@ std::optional<QList<CVCard>> ReadVCards(const QByteArray& bytes) {
         const bool continuation = !logicalRaw.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'));
         if (!continuation && !finishLine()) return std::nullopt;
         QByteArray content = line;
-        while (content.endsWith('\n') || content.endsWith('\r')) content.chop(1);
+        while (content.endsWith('\n') || content.endsWith('\r'))
+            content.chop(1);
         if (continuation) content.remove(0, 1);
         logical += QString::fromUtf8(content);
         logicalRaw += line;

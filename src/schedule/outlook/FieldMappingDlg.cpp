@@ -18,7 +18,8 @@
 namespace {
 const QString Section = QStringLiteral("ZVImporter");
 constexpr int NotesChoice = 6;
-constexpr std::array<int, 11> ReminderTable = {60, 360, 720, 1440, 2880, 4320, 5760, 7200, 8640, 10080, 20160};
+constexpr std::array<int, 11> ReminderTable = {60,   360,  720,  1440,  2880, 4320,
+                                               5760, 7200, 8640, 10080, 20160};
 const char* const ReminderTexts[] = {"1 Hour", "6 Hours", "12 Hours", "1 Day",  "2 Days", "3 Days",
                                      "4 Days", "5 Days",  "6 Days",   "1 Week", "2 Weeks"};
 
@@ -103,7 +104,8 @@ void CFieldMappingDlg::OnInitDialog() {
     FillPhoneList(m_congList, QStringLiteral("CongMem"));
     for (QComboBox* list : {m_homeList, m_awayList}) {
         list->clear();
-        for (const char* text : ReminderTexts) list->addItem(QString::fromLatin1(text));
+        for (const char* text : ReminderTexts)
+            list->addItem(QString::fromLatin1(text));
     }
 
     m_nSpeakerPhone = m_app.GetNumberSetting(Section, QStringLiteral("SpeakerPhone"), 0);
@@ -162,7 +164,8 @@ void CFieldMappingDlg::accept() {
     done(IDOK);
 }
 
-void CFieldMappingDlg::GetPhoneColumns(int& speakerColumn, int& coordinatorColumn, int& congregationColumn) const {
+void CFieldMappingDlg::GetPhoneColumns(int& speakerColumn, int& coordinatorColumn,
+                                       int& congregationColumn) const {
     speakerColumn = Column(m_nSpeakerPhone, 7, 15);
     coordinatorColumn = Column(m_nCoordPhone, 21, 21);
     congregationColumn = Column(m_nCongPhone, 9, 10);

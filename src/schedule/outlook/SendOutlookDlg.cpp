@@ -44,22 +44,23 @@ constexpr short ChairmanColumn = 10;
 constexpr short ReaderColumn = 27;
 constexpr short HospitalityColumn = 28;
 
-const char* const FieldTexts[] = {"<Do not send>",  "Business Phone", "Home Phone", "Mobile Phone",
-                                  "Street",         "City",           "State / County",
-                                  "Post Code / Zip Code", "Email",    "Notes"};
+const char* const FieldTexts[] = {"<Do not send>", "Business Phone", "Home Phone",     "Mobile Phone",
+                                  "Street",        "City",           "State / County", "Post Code / Zip Code",
+                                  "Email",         "Notes"};
 const char* const CodeNames[] = {"SpeakerMemo1", "SpeakerMemo2", "SpeakerMemo3", "SpeakerMemo4",
                                  "SpeakerMemo5", "SpeakerNotes", "CoordMemo1",   "CoordMemo2",
                                  "CoordMemo3",   "CoordMemo4",   "CoordMemo5",   "CoordNotes"};
 
 // The columns both talk queries share, from the theme on.
 QString SharedColumns() {
-    return QStringLiteral(
-        "[Public Talk Titles].Theme, [Congregation Speakers].Notes, Congregations.Coordinator, Congregations.Notes");
+    return QStringLiteral("[Public Talk Titles].Theme, [Congregation Speakers].Notes, "
+                          "Congregations.Coordinator, Congregations.Notes");
 }
 
 QString MemoColumns() {
     return QStringLiteral(
-        "Congregations.memo1, Congregations.memo2, Congregations.memo3, Congregations.memo4, Congregations.memo5, "
+        "Congregations.memo1, Congregations.memo2, Congregations.memo3, Congregations.memo4, "
+        "Congregations.memo5, "
         "[Congregation Speakers].memo1, [Congregation Speakers].memo2, [Congregation Speakers].memo3, "
         "[Congregation Speakers].memo4, [Congregation Speakers].memo5, Congregations.CoordinatorNotes, "
         "Congregations.CoordinatorMemo1, Congregations.CoordinatorMemo2, Congregations.CoordinatorMemo3, "
@@ -72,21 +73,24 @@ QString Value(const CRecordset& rows, int column) {
 
 QString TrimRight(const QString& text) {
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace()) --end;
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
     return text.left(end);
 }
 
 QComboBox* FieldList(int index) {
     auto* list = new QComboBox;
     list->setObjectName(QStringLiteral("fieldList%1").arg(index));
-    for (const char* text : FieldTexts) list->addItem(QString::fromLatin1(text));
+    for (const char* text : FieldTexts)
+        list->addItem(QString::fromLatin1(text));
     return list;
 }
 } // namespace
 
 CSendOutlookDlg::CSendOutlookDlg(CLumevoApp& app, QWidget* parent, ComponentFactory factory)
     : CDialogBase(parent, QStringLiteral("zvq-send-to-microsoft-outlook.html")), m_app(app),
-      m_factory(std::move(factory)), m_includeCoordinators(new QCheckBox(QStringLiteral("Include Coordinators"))),
+      m_factory(std::move(factory)),
+      m_includeCoordinators(new QCheckBox(QStringLiteral("Include Coordinators"))),
       m_localCongregation(new QLabel), m_progressText(new QLabel), m_progress(new QProgressBar) {
     setObjectName(QStringLiteral("SendOutlookDlg"));
     setWindowTitle(QStringLiteral("Send to Microsoft Outlook"));
@@ -109,12 +113,12 @@ CSendOutlookDlg::CSendOutlookDlg(CLumevoApp& app, QWidget* parent, ComponentFact
 
     auto* contacts = new QGroupBox(QStringLiteral("Send Speakers/Coordinators into Contacts ..."));
     auto* contactsLayout = new QVBoxLayout(contacts);
-    auto* contactsNote = new QLabel(
-        QStringLiteral("Click 'Send' to send Speaker/Coordinator information into your Outlook Contacts. Existing "
-                       "'ZVQContact' entries will be purged before sending the new data."));
+    auto* contactsNote = new QLabel(QStringLiteral(
+        "Click 'Send' to send Speaker/Coordinator information into your Outlook Contacts. Existing "
+        "'ZVQContact' entries will be purged before sending the new data."));
     contactsNote->setWordWrap(true);
-    auto* mappingNote = new QLabel(QStringLiteral(
-        "Use the droplists below to determine how the notes and memo fields are sent for each type of contact."));
+    auto* mappingNote = new QLabel(QStringLiteral("Use the droplists below to determine how the notes and "
+                                                  "memo fields are sent for each type of contact."));
     mappingNote->setWordWrap(true);
     contactsLayout->addWidget(contactsNote);
     contactsLayout->addWidget(mappingNote);
@@ -134,15 +138,18 @@ CSendOutlookDlg::CSendOutlookDlg(CLumevoApp& app, QWidget* parent, ComponentFact
     contactsLayout->addLayout(grid);
     auto* contactButtons = new QHBoxLayout;
     contactButtons->addStretch();
-    contactButtons->addWidget(button(QStringLiteral("Clear All"), "clearContacts", &CSendOutlookDlg::OnClearContacts));
-    contactButtons->addWidget(button(QStringLiteral("Send"), "sendContacts", &CSendOutlookDlg::OnSendContacts));
+    contactButtons->addWidget(
+        button(QStringLiteral("Clear All"), "clearContacts", &CSendOutlookDlg::OnClearContacts));
+    contactButtons->addWidget(
+        button(QStringLiteral("Send"), "sendContacts", &CSendOutlookDlg::OnSendContacts));
     contactsLayout->addLayout(contactButtons);
     connect(m_includeCoordinators, &QCheckBox::clicked, this, [this] { OnIncludeCoordinators(); });
 
     auto* calendar = new QGroupBox(QStringLiteral("Send Talks into Calendar ..."));
     auto* calendarLayout = new QVBoxLayout(calendar);
     auto* calendarNote = new QLabel(QStringLiteral(
-        "Click 'Send' to send public talk assignments into your Outlook calendar.  Only dates from today onward "
+        "Click 'Send' to send public talk assignments into your Outlook calendar.  Only dates from today "
+        "onward "
         "will be sent.  All 'Public Talk' category appointments from today onward will be purged prior to "
         "sending the new schedule."));
     calendarNote->setWordWrap(true);
@@ -151,7 +158,8 @@ CSendOutlookDlg::CSendOutlookDlg(CLumevoApp& app, QWidget* parent, ComponentFact
     auto* calendarButtons = new QHBoxLayout;
     calendarButtons->addWidget(button(QStringLiteral("Options"), "options", &CSendOutlookDlg::OnOptions));
     calendarButtons->addStretch();
-    calendarButtons->addWidget(button(QStringLiteral("Clear All"), "clearTalks", &CSendOutlookDlg::OnClearTalks));
+    calendarButtons->addWidget(
+        button(QStringLiteral("Clear All"), "clearTalks", &CSendOutlookDlg::OnClearTalks));
     calendarButtons->addWidget(button(QStringLiteral("Send"), "sendTalks", &CSendOutlookDlg::OnSendTalks));
     calendarLayout->addLayout(calendarButtons);
 
@@ -195,14 +203,15 @@ bool CSendOutlookDlg::CreateComponent() {
         m_outlook->SetPurgeTalksText(QStringLiteral("Purging talks (%d%%)"));
         m_outlook->SetPurgeContactsText(QStringLiteral("Purging contacts (%d%%)"));
         if (m_outlook->GetOutlookVersion() < NeededVersion) {
-            CServices::message(QStringLiteral("You must have Microsoft Outlook XP / 2002 or higher installed in order "
-                                              "to use this feature."),
-                               MsgIcon::Error);
+            CServices::message(
+                QStringLiteral("You must have Microsoft Outlook XP / 2002 or higher installed in order "
+                               "to use this feature."),
+                MsgIcon::Error);
             return false;
         }
     } catch (const COutlookException& e) {
-        CServices::message(m_app.LoadString(NoOutlookId) + QStringLiteral("\n\n") + e.Message(), MsgIcon::Error,
-                           MsgButtons::Ok, NoOutlookId);
+        CServices::message(m_app.LoadString(NoOutlookId) + QStringLiteral("\n\n") + e.Message(),
+                           MsgIcon::Error, MsgButtons::Ok, NoOutlookId);
         return false;
     }
     return true;
@@ -246,7 +255,8 @@ void CSendOutlookDlg::LoadSettings() {
 }
 
 void CSendOutlookDlg::SaveSettings() {
-    for (int i = 0; i < 12; ++i) m_app.SetNumberSetting(Section, QString::fromLatin1(CodeNames[i]), m_codes[size_t(i)]);
+    for (int i = 0; i < 12; ++i)
+        m_app.SetNumberSetting(Section, QString::fromLatin1(CodeNames[i]), m_codes[size_t(i)]);
     m_app.SetNumberSetting(Section, QStringLiteral("SpeakerPhoneIndex2"), m_nSpeakerPhone);
     m_app.SetNumberSetting(Section, QStringLiteral("CoordPhoneIndex2"), m_nCoordPhone);
     m_app.SetNumberSetting(Section, QStringLiteral("CongPhoneIndex2"), m_nCongPhone);
@@ -254,14 +264,15 @@ void CSendOutlookDlg::SaveSettings() {
 }
 
 void CSendOutlookDlg::TakeValues() {
-    for (int i = 0; i < 12; ++i) m_codes[size_t(i)] = std::max(0, m_lists[size_t(i)]->currentIndex());
+    for (int i = 0; i < 12; ++i)
+        m_codes[size_t(i)] = std::max(0, m_lists[size_t(i)]->currentIndex());
     m_nIncludeCoordinators = m_includeCoordinators->isChecked() ? 1 : 0;
 }
 
 void CSendOutlookDlg::ShowValues() {
     for (int i = 0; i < 12; ++i)
-        m_lists[size_t(i)]->setCurrentIndex(m_codes[size_t(i)] < m_lists[size_t(i)]->count() ? m_codes[size_t(i)]
-                                                                                             : 0);
+        m_lists[size_t(i)]->setCurrentIndex(
+            m_codes[size_t(i)] < m_lists[size_t(i)]->count() ? m_codes[size_t(i)] : 0);
     m_includeCoordinators->setChecked(m_nIncludeCoordinators != 0);
     for (int i = FieldsPerPerson; i < 12; ++i) {
         m_lists[size_t(i)]->setEnabled(m_nIncludeCoordinators != 0);
@@ -299,8 +310,8 @@ void CSendOutlookDlg::RunGuarded(const std::function<void()>& operation) {
         operation();
     } catch (const COutlookException& e) {
         ResetProgress();
-        CServices::message(m_app.LoadString(NoOutlookId) + QStringLiteral("\n\n") + e.Message(), MsgIcon::Error,
-                           MsgButtons::Ok, NoOutlookId);
+        CServices::message(m_app.LoadString(NoOutlookId) + QStringLiteral("\n\n") + e.Message(),
+                           MsgIcon::Error, MsgButtons::Ok, NoOutlookId);
     } catch (const CDBException& e) {
         ResetProgress();
         CServices::message(e.m_strError, MsgIcon::Error);
@@ -310,7 +321,8 @@ void CSendOutlookDlg::RunGuarded(const std::function<void()>& operation) {
 int CSendOutlookDlg::CountRecords(const QString& table) {
     try {
         CRecordset rows(m_app.GetDatabase());
-        rows.Open(CRecordset::snapshot, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), CRecordset::readOnly);
+        rows.Open(CRecordset::snapshot, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table),
+                  CRecordset::readOnly);
         return rows.IsEOF() ? 0 : rows.GetFieldValue(short(0)).toInt();
     } catch (const CDBException&) {
         return 0;
@@ -349,7 +361,8 @@ void CSendOutlookDlg::OnSendContacts() {
         int shown = 0;
         const QList<int> codes(m_codes.begin(), m_codes.begin() + FieldsPerPerson);
         CRecordset speakers(m_app.GetDatabase());
-        speakers.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Congregation Speakers] ORDER BY [Speaker]"),
+        speakers.Open(CRecordset::snapshot,
+                      QStringLiteral("SELECT * FROM [Congregation Speakers] ORDER BY [Speaker]"),
                       CRecordset::readOnly);
         for (; !speakers.IsEOF(); speakers.MoveNext()) {
             StepProgress(format, ++count, total, shown);
@@ -362,13 +375,16 @@ void CSendOutlookDlg::OnSendContacts() {
             values << notes;
             QStringList talks;
             CRecordset talkRows(m_app.GetDatabase());
-            talkRows.Open(CRecordset::snapshot,
-                          QStringLiteral("SELECT [talkno] FROM [Congregation Speaker Talks] WHERE [speaker]='%1' AND "
-                                         "[congregation]='%2' ORDER BY [talkno]")
-                              .arg(CLumevoApp::MakeSqlText(speaker), CLumevoApp::MakeSqlText(congregation)),
-                          CRecordset::readOnly);
-            for (; !talkRows.IsEOF(); talkRows.MoveNext()) talks << talkRows.GetFieldValue(short(0));
-            m_outlook->AddContact(speaker, congregation, notes, talks.join(QLatin1Char(',')), values, codes, false);
+            talkRows.Open(
+                CRecordset::snapshot,
+                QStringLiteral("SELECT [talkno] FROM [Congregation Speaker Talks] WHERE [speaker]='%1' AND "
+                               "[congregation]='%2' ORDER BY [talkno]")
+                    .arg(CLumevoApp::MakeSqlText(speaker), CLumevoApp::MakeSqlText(congregation)),
+                CRecordset::readOnly);
+            for (; !talkRows.IsEOF(); talkRows.MoveNext())
+                talks << talkRows.GetFieldValue(short(0));
+            m_outlook->AddContact(speaker, congregation, notes, talks.join(QLatin1Char(',')), values, codes,
+                                  false);
         }
         if (m_nIncludeCoordinators) SendCoordinatorContacts(count, total, shown);
         CServices::message(QStringLiteral("Imported %1 item(s).").arg(total), MsgIcon::Information);
@@ -390,8 +406,8 @@ void CSendOutlookDlg::SendCoordinatorContacts(int& count, int total, int& shown)
             values << rows.GetFieldValue(QStringLiteral("CoordinatorMemo%1").arg(memo));
         values << notes;
         m_outlook->AddContact(rows.GetFieldValue(QStringLiteral("Coordinator")),
-                              rows.GetFieldValue(QStringLiteral("Congregations")), notes, QString(), values, codes,
-                              true);
+                              rows.GetFieldValue(QStringLiteral("Congregations")), notes, QString(), values,
+                              codes, true);
     }
 }
 
@@ -431,7 +447,8 @@ QString CSendOutlookDlg::BodyStart(const CRecordset& rows) const {
     if (rows.GetFieldValue(CongregationColumn) != m_strLocalCongregation) {
         body += QStringLiteral("PTC: %1").arg(rows.GetFieldValue(CoordinatorColumn));
         if (m_nCoordPhone) body += QLatin1Char(' ') + Value(rows, m_nCoordPhone);
-        if (m_nCongPhone) body += QLatin1Char(' ') + QStringLiteral("Cong Ph: %1").arg(Value(rows, m_nCongPhone));
+        if (m_nCongPhone)
+            body += QLatin1Char(' ') + QStringLiteral("Cong Ph: %1").arg(Value(rows, m_nCongPhone));
         body += QStringLiteral("\r\n");
     }
     return body;
@@ -442,15 +459,16 @@ int CSendOutlookDlg::SendAwayTalks(const CMeetingTimeCache& times) {
     const QString format = QStringLiteral("Importing away talks (%1%)");
     SetProgressText(format, 0);
     const QString sql =
-        QStringLiteral("SELECT [Away Talks].[Talk Date], [Away Talks].[Talk Number], [Away Talks].Congregation, "
-                       "[Away Talks].Brother, [Away Talks].Brother AS Interpreter, [Away Talks].Brother AS "
-                       "Miscellaneous, %1, Congregations.Time, %2 "
-                       "FROM [Away Talks], [Public Talk Titles], [Congregation Speakers], Congregations "
-                       "WHERE [Away Talks].[Talk Number] = [Public Talk Titles].[Talk Number] "
-                       "AND [Away Talks].[Talk Date] >= %3 AND [Away Talks].Brother = [Congregation Speakers].Speaker "
-                       "AND [Congregation Speakers].Congregation = '%4' "
-                       "AND [Away Talks].Congregation = Congregations.Congregations "
-                       "ORDER BY [Away Talks].[Talk Date]")
+        QStringLiteral(
+            "SELECT [Away Talks].[Talk Date], [Away Talks].[Talk Number], [Away Talks].Congregation, "
+            "[Away Talks].Brother, [Away Talks].Brother AS Interpreter, [Away Talks].Brother AS "
+            "Miscellaneous, %1, Congregations.Time, %2 "
+            "FROM [Away Talks], [Public Talk Titles], [Congregation Speakers], Congregations "
+            "WHERE [Away Talks].[Talk Number] = [Public Talk Titles].[Talk Number] "
+            "AND [Away Talks].[Talk Date] >= %3 AND [Away Talks].Brother = [Congregation Speakers].Speaker "
+            "AND [Congregation Speakers].Congregation = '%4' "
+            "AND [Away Talks].Congregation = Congregations.Congregations "
+            "ORDER BY [Away Talks].[Talk Date]")
             .arg(SharedColumns(), MemoColumns(), CLumevoApp::FormatSqlDate(CServices::clock().today()),
                  CLumevoApp::MakeSqlText(m_strLocalCongregation));
     CRecordset rows(m_app.GetDatabase());
@@ -473,22 +491,24 @@ int CSendOutlookDlg::SendAwayTalks(const CMeetingTimeCache& times) {
 }
 
 int CSendOutlookDlg::SendHomeTalks(const CMeetingTimeCache& times) {
-    const int total = CountRecords(
-        QStringLiteral("[Home Talks] WHERE [Home Talks].[Last Given] > NOW AND [Home Talks].[Speaker] <> ''"));
+    const int total = CountRecords(QStringLiteral(
+        "[Home Talks] WHERE [Home Talks].[Last Given] > NOW AND [Home Talks].[Speaker] <> ''"));
     const QString format = QStringLiteral("Importing home talks (%1%)");
     SetProgressText(format, 0);
     const QString sql =
-        QStringLiteral("SELECT [Home Talks].[Last Given], [Home Talks].[Talk Number], [Home Talks].Congregation, "
-                       "[Home Talks].Speaker, [Home Talks].Interpreter, [Home Talks].Miscellaneous, %1, "
-                       "[Home Talks].Chairman, %2, [Home Talks].Reader, [Home Talks].Hospitality "
-                       "FROM [Home Talks], [Public Talk Titles], [Congregation Speakers], Congregations "
-                       "WHERE [Home Talks].[Talk Number] = [Public Talk Titles].[Talk Number] "
-                       "AND [Home Talks].[Last Given] >= %3 AND [Home Talks].Speaker = [Congregation Speakers].Speaker "
-                       "AND [Home Talks].Congregation = [Congregation Speakers].Congregation "
-                       "AND [Home Talks].Congregation = Congregations.Congregations "
-                       "ORDER BY [Home Talks].[Last Given]")
+        QStringLiteral(
+            "SELECT [Home Talks].[Last Given], [Home Talks].[Talk Number], [Home Talks].Congregation, "
+            "[Home Talks].Speaker, [Home Talks].Interpreter, [Home Talks].Miscellaneous, %1, "
+            "[Home Talks].Chairman, %2, [Home Talks].Reader, [Home Talks].Hospitality "
+            "FROM [Home Talks], [Public Talk Titles], [Congregation Speakers], Congregations "
+            "WHERE [Home Talks].[Talk Number] = [Public Talk Titles].[Talk Number] "
+            "AND [Home Talks].[Last Given] >= %3 AND [Home Talks].Speaker = [Congregation Speakers].Speaker "
+            "AND [Home Talks].Congregation = [Congregation Speakers].Congregation "
+            "AND [Home Talks].Congregation = Congregations.Congregations "
+            "ORDER BY [Home Talks].[Last Given]")
             .arg(SharedColumns(), MemoColumns(), CLumevoApp::FormatSqlDate(CServices::clock().today()));
-    const QString misc = GetOtherLabel(QStringLiteral("CustomBrotherAssignmentAbbreviated"), MiscAbbreviationId, false);
+    const QString misc =
+        GetOtherLabel(QStringLiteral("CustomBrotherAssignmentAbbreviated"), MiscAbbreviationId, false);
     CRecordset rows(m_app.GetDatabase());
     rows.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
     int count = 0;

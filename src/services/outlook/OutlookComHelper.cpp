@@ -19,13 +19,25 @@ constexpr double ComponentVersion = 16.0;
 constexpr int FieldCount = 6;
 
 // Where a value goes, by its field code.
-enum FieldCode { NotSent = 0, BusinessPhone, HomePhone, MobilePhone, Street, City, State, PostCode, Email, Notes };
+enum FieldCode {
+    NotSent = 0,
+    BusinessPhone,
+    HomePhone,
+    MobilePhone,
+    Street,
+    City,
+    State,
+    PostCode,
+    Email,
+    Notes
+};
 
 QByteArray ReadWhole(const QString& path) {
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw COutlookException(QStringLiteral("The file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
+        throw COutlookException(
+            QStringLiteral("The file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
     return file.readAll();
 }
 
@@ -60,7 +72,8 @@ QList<CVCard> ReadContacts(const QString& path) {
 
 QByteArray JoinCards(const QList<CVCard>& cards) {
     QByteArray out;
-    for (const CVCard& card : cards) out += card.raw;
+    for (const CVCard& card : cards)
+        out += card.raw;
     return out;
 }
 
@@ -82,7 +95,8 @@ QList<std::pair<QString, QByteArray>> LogicalLines(const QByteArray& bytes) {
         QByteArray raw = bytes.mid(start, end - start);
         start = end;
         QByteArray content = raw;
-        while (content.endsWith('\n') || content.endsWith('\r')) content.chop(1);
+        while (content.endsWith('\n') || content.endsWith('\r'))
+            content.chop(1);
         if (!lines.isEmpty() && (raw.startsWith(' ') || raw.startsWith('\t'))) {
             lines.last().first += QString::fromUtf8(content.mid(1));
             lines.last().second += raw;
@@ -139,14 +153,16 @@ CCalendarBlocks ReadCalendar(const QString& path) {
 
 QByteArray JoinCalendar(const CCalendarBlocks& blocks) {
     QByteArray out = blocks.head;
-    for (const QByteArray& component : blocks.components) out += component;
+    for (const QByteArray& component : blocks.components)
+        out += component;
     return out + blocks.tail;
 }
 
 // Our own appointment: an event of the talk category. Its start, when it has one.
 std::optional<QDateTime> OwnAppointmentStart(const QByteArray& component) {
     const auto lines = LogicalLines(component);
-    if (lines.isEmpty() || lines.first().first.trimmed().compare(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
+    if (lines.isEmpty() ||
+        lines.first().first.trimmed().compare(QLatin1String("BEGIN:VEVENT"), Qt::CaseInsensitive))
         return std::nullopt;
     int depth = 0;
     bool own = false;
@@ -213,8 +229,8 @@ long COutlookComHelper::PurgeContacts() {
 }
 
 bool COutlookComHelper::AddContact(const QString& name, const QString& congregation, const QString& notes,
-                                   const QString& talks, const QStringList& values, const QList<int>& fieldCodes,
-                                   bool coordinator) {
+                                   const QString& talks, const QStringList& values,
+                                   const QList<int>& fieldCodes, bool coordinator) {
     if (!IsReady()) return false;
     const QList<CVCard> cards = ReadContacts(ContactsPath());
 
@@ -268,8 +284,10 @@ bool COutlookComHelper::AddContact(const QString& name, const QString& congregat
                                        EscapeVCardText(number));
     if (!address.join(QString()).isEmpty()) {
         QStringList escaped;
-        for (const QString& part : address) escaped << EscapeVCardText(part);
-        AppendFoldedLine(card, QStringLiteral("ADR;TYPE=WORK:;;") + escaped.join(QLatin1Char(';')) + QLatin1Char(';'));
+        for (const QString& part : address)
+            escaped << EscapeVCardText(part);
+        AppendFoldedLine(card, QStringLiteral("ADR;TYPE=WORK:;;") + escaped.join(QLatin1Char(';')) +
+                                   QLatin1Char(';'));
     }
     for (const QString& email : emails)
         AppendFoldedLine(card, QStringLiteral("EMAIL;TYPE=INTERNET:") + EscapeVCardText(email));
@@ -323,7 +341,8 @@ void COutlookComHelper::AddAppointment(const QString& subject, const QString& lo
     AppendFoldedLine(event, QStringLiteral("SUMMARY:") + EscapeVCardText(subject));
     if (!location.isEmpty()) AppendFoldedLine(event, QStringLiteral("LOCATION:") + EscapeVCardText(location));
     if (!body.isEmpty()) AppendFoldedLine(event, QStringLiteral("DESCRIPTION:") + EscapeVCardText(body));
-    AppendFoldedLine(event, QStringLiteral("CLASS:") + (isPrivate ? QStringLiteral("PRIVATE") : QStringLiteral("PUBLIC")));
+    AppendFoldedLine(event, QStringLiteral("CLASS:") +
+                                (isPrivate ? QStringLiteral("PRIVATE") : QStringLiteral("PUBLIC")));
     AppendFoldedLine(event, QStringLiteral("CATEGORIES:") + EscapeVCardText(TalkCategory()));
     if (reminder) {
         AppendFoldedLine(event, QStringLiteral("BEGIN:VALARM"));

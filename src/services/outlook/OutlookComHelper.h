@@ -35,7 +35,8 @@ public:
     // all: every appointment of ours; otherwise those from today on.
     virtual long PurgeAppointments(bool all) = 0;
     virtual void AddAppointment(const QString& subject, const QString& location, const QString& body,
-                                const QDateTime& start, bool reminder, int reminderMinutes, bool isPrivate) = 0;
+                                const QDateTime& start, bool reminder, int reminderMinutes,
+                                bool isPrivate) = 0;
     virtual void SetPurgeTalksText(const QString& text) = 0;
     virtual void SetPurgeContactsText(const QString& text) = 0;
 };
@@ -57,8 +58,9 @@ public:
     bool IsReady() override;
     double GetOutlookVersion() override;
     long PurgeContacts() override;
-    bool AddContact(const QString& name, const QString& congregation, const QString& notes, const QString& talks,
-                    const QStringList& values, const QList<int>& fieldCodes, bool coordinator) override;
+    bool AddContact(const QString& name, const QString& congregation, const QString& notes,
+                    const QString& talks, const QStringList& values, const QList<int>& fieldCodes,
+                    bool coordinator) override;
     void Close() override;
     long PurgeAppointments(bool all) override;
     void AddAppointment(const QString& subject, const QString& location, const QString& body,

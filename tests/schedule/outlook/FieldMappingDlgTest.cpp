@@ -21,8 +21,9 @@ struct PhoneCase {
 
 TEST_F(FieldMappingDlgTest, ChoicesBecomeColumnsOfTheTalkQueries) {
     const PhoneCase cases[] = {
-        {"speakerPhone", 6, 7, 0, 0},      {"coordinatorPhone", 2, 0, 23, 0}, {"congregationPhone", 5, 0, 0, 15},
-        {"speakerPhone", 1, 16, 0, 0},     {"coordinatorPhone", 6, 0, 21, 0}, {"congregationPhone", 6, 0, 0, 9},
+        {"speakerPhone", 6, 7, 0, 0},       {"coordinatorPhone", 2, 0, 23, 0},
+        {"congregationPhone", 5, 0, 0, 15}, {"speakerPhone", 1, 16, 0, 0},
+        {"coordinatorPhone", 6, 0, 21, 0},  {"congregationPhone", 6, 0, 0, 9},
         {"congregationPhone", 0, 0, 0, 0},
     };
     for (const PhoneCase& c : cases) {
@@ -36,7 +37,8 @@ TEST_F(FieldMappingDlgTest, ChoicesBecomeColumnsOfTheTalkQueries) {
         EXPECT_EQ(speaker, c.speaker);
         EXPECT_EQ(coordinator, c.coordinator);
         EXPECT_EQ(congregation, c.congregation);
-        for (const char* name : {"SpeakerPhone", "CoordPhone", "CongPhone"}) store(name, 0);
+        for (const char* name : {"SpeakerPhone", "CoordPhone", "CongPhone"})
+            store(name, 0);
     }
 }
 
@@ -44,7 +46,8 @@ TEST_F(FieldMappingDlgTest, AStoredNotesChoiceShowsTheNotesLabel) {
     store("CongPhone", 6);
     CFieldMappingDlg dialog(app());
     dialog.show();
-    EXPECT_EQ(combo(dialog, "congregationPhone")->currentText(), GetNotesLabel(QStringLiteral("CongMem"), false));
+    EXPECT_EQ(combo(dialog, "congregationPhone")->currentText(),
+              GetNotesLabel(QStringLiteral("CongMem"), false));
     EXPECT_EQ(combo(dialog, "congregationPhone")->itemText(0), QStringLiteral("<Do not send>"));
     EXPECT_EQ(combo(dialog, "homeReminderList")->currentText(), QStringLiteral("1 Day"));
     int speaker = 0, coordinator = 0, congregation = 0;
@@ -74,28 +77,30 @@ TEST_F(FieldMappingDlgTest, OptionsTakenOverOnOkOnly) {
     QList<int> before;
     QList<int> afterCancel;
     QList<int> afterOk;
-    runDialog([&](CSendOutlookDlg& dialog) {
-        before = dialog.OptionValues();
-        dialog.runOptions = [](CFieldMappingDlg& options) {
-            options.show();
-            options.findChild<QComboBox*>(QStringLiteral("speakerPhone"))->setCurrentIndex(6);
-            options.findChild<QCheckBox*>(QStringLiteral("privateSensitivity"))->click();
-            options.reject();
-            return options.result();
-        };
-        dialog.OnOptions();
-        afterCancel = dialog.OptionValues();
-        dialog.runOptions = [](CFieldMappingDlg& options) {
-            options.show();
-            options.findChild<QComboBox*>(QStringLiteral("speakerPhone"))->setCurrentIndex(6);
-            options.findChild<QComboBox*>(QStringLiteral("awayReminderList"))->setCurrentIndex(0);
-            options.findChild<QCheckBox*>(QStringLiteral("privateSensitivity"))->click();
-            options.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-            return options.result();
-        };
-        dialog.OnOptions();
-        afterOk = dialog.OptionValues();
-    }, true);
+    runDialog(
+        [&](CSendOutlookDlg& dialog) {
+            before = dialog.OptionValues();
+            dialog.runOptions = [](CFieldMappingDlg& options) {
+                options.show();
+                options.findChild<QComboBox*>(QStringLiteral("speakerPhone"))->setCurrentIndex(6);
+                options.findChild<QCheckBox*>(QStringLiteral("privateSensitivity"))->click();
+                options.reject();
+                return options.result();
+            };
+            dialog.OnOptions();
+            afterCancel = dialog.OptionValues();
+            dialog.runOptions = [](CFieldMappingDlg& options) {
+                options.show();
+                options.findChild<QComboBox*>(QStringLiteral("speakerPhone"))->setCurrentIndex(6);
+                options.findChild<QComboBox*>(QStringLiteral("awayReminderList"))->setCurrentIndex(0);
+                options.findChild<QCheckBox*>(QStringLiteral("privateSensitivity"))->click();
+                options.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+                return options.result();
+            };
+            dialog.OnOptions();
+            afterOk = dialog.OptionValues();
+        },
+        true);
     EXPECT_EQ(before, (QList<int>{0, 0, 0, 3, 3, 1, 1, 0}));
     EXPECT_EQ(afterCancel, before);
     EXPECT_EQ(afterOk, (QList<int>{7, 0, 0, 3, 0, 1, 1, 1}));
@@ -110,8 +115,8 @@ TEST_F(FieldMappingDlgTest, CancelWritesNothing) {
     combo(dialog, "coordinatorPhone")->setCurrentIndex(3);
     dialog.findChild<QCheckBox*>(QStringLiteral("awayReminder"))->click();
     dialog.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
-    for (const char* name : {"SpeakerPhone", "CoordPhone", "CongPhone", "ReminderHomeMins", "ReminderAwayMins",
-                             "SetHomeReminder", "SetAwayReminder", "PrivateSensitivity"})
+    for (const char* name : {"SpeakerPhone", "CoordPhone", "CongPhone", "ReminderHomeMins",
+                             "ReminderAwayMins", "SetHomeReminder", "SetAwayReminder", "PrivateSensitivity"})
         EXPECT_EQ(setting(name), -99) << name;
 }
 } // namespace

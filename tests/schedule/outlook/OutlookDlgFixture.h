@@ -37,8 +37,9 @@ public:
         contacts.clear();
         return count;
     }
-    bool AddContact(const QString& name, const QString& congregation, const QString& notes, const QString& talks,
-                    const QStringList& values, const QList<int>& fieldCodes, bool coordinator) override {
+    bool AddContact(const QString& name, const QString& congregation, const QString& notes,
+                    const QString& talks, const QStringList& values, const QList<int>& fieldCodes,
+                    bool coordinator) override {
         contacts.append({name, congregation, notes, talks, values, fieldCodes, coordinator});
         if (onAdd) onAdd();
         return true;
@@ -71,8 +72,9 @@ public:
     bool IsReady() override { return m_target.IsReady(); }
     double GetOutlookVersion() override { return m_target.GetOutlookVersion(); }
     long PurgeContacts() override { return m_target.PurgeContacts(); }
-    bool AddContact(const QString& name, const QString& congregation, const QString& notes, const QString& talks,
-                    const QStringList& values, const QList<int>& fieldCodes, bool coordinator) override {
+    bool AddContact(const QString& name, const QString& congregation, const QString& notes,
+                    const QString& talks, const QStringList& values, const QList<int>& fieldCodes,
+                    bool coordinator) override {
         return m_target.AddContact(name, congregation, notes, talks, values, fieldCodes, coordinator);
     }
     void Close() override { m_target.Close(); }

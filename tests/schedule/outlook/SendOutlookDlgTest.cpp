@@ -15,7 +15,8 @@ class SendOutlookDlgTest : public SendOutlookTest {
 protected:
     void addCongregationRow(const QString& name, const QString& coordinator, const QString& time) {
         addCongregation(name);
-        exec(QStringLiteral("UPDATE [Congregations] SET [Coordinator] = ?, [Time] = ? WHERE [Congregations] = ?"),
+        exec(QStringLiteral(
+                 "UPDATE [Congregations] SET [Coordinator] = ?, [Time] = ? WHERE [Congregations] = ?"),
              {coordinator, time, name});
     }
 };
@@ -34,9 +35,10 @@ TEST_F(SendOutlookDlgTest, OpeningWithoutAFittingComponentAborts) {
     messages().clear();
     m_outlook.version = 15.0;
     EXPECT_EQ(runDialog([](CSendOutlookDlg&) {}), IDABORT);
-    EXPECT_EQ(MessageTexts(messages()),
-              QStringList{QStringLiteral(
-                  "You must have Microsoft Outlook XP / 2002 or higher installed in order to use this feature.")});
+    EXPECT_EQ(
+        MessageTexts(messages()),
+        QStringList{QStringLiteral(
+            "You must have Microsoft Outlook XP / 2002 or higher installed in order to use this feature.")});
 }
 
 TEST_F(SendOutlookDlgTest, IncludeCoordinatorsIsUntickedAtEveryOpening) {
@@ -78,7 +80,8 @@ TEST_F(SendOutlookDlgTest, ContactsCarryTheirCodesValuesAndTalks) {
     addCongregationRow(QStringLiteral("South"), QString(), QStringLiteral("10 AM"));
     addSpeaker(QStringLiteral("North"), QStringLiteral("John Smith"));
     exec(QStringLiteral("UPDATE [Congregation Speakers] SET memo1 = 'a', memo3 = '555-3', Notes = 'n'"));
-    for (int talk : {12, 5, 101}) addSpeakerTalk(QStringLiteral("North"), QStringLiteral("John Smith"), talk);
+    for (int talk : {12, 5, 101})
+        addSpeakerTalk(QStringLiteral("North"), QStringLiteral("John Smith"), talk);
     runDialog([](CSendOutlookDlg& dialog) {
         list(dialog, 2)->setCurrentIndex(3);
         dialog.findChild<QCheckBox*>(QStringLiteral("includeCoordinators"))->click();
@@ -89,8 +92,8 @@ TEST_F(SendOutlookDlgTest, ContactsCarryTheirCodesValuesAndTalks) {
     const auto& john = m_outlook.contacts[0];
     EXPECT_EQ(john.name, QStringLiteral("John Smith"));
     EXPECT_EQ(john.codes, (QList<int>{0, 0, 3, 0, 0, 0}));
-    EXPECT_EQ(john.values, (QStringList{QStringLiteral("a"), QString(), QStringLiteral("555-3"), QString(), QString(),
-                                        QStringLiteral("n")}));
+    EXPECT_EQ(john.values, (QStringList{QStringLiteral("a"), QString(), QStringLiteral("555-3"), QString(),
+                                        QString(), QStringLiteral("n")}));
     EXPECT_EQ(john.talks, QStringLiteral("5,12,101"));
     EXPECT_FALSE(john.coordinator);
     EXPECT_EQ(m_outlook.contacts[1].name, QStringLiteral("Bob Coord"));
@@ -103,7 +106,8 @@ TEST_F(SendOutlookDlgTest, ContactsCarryTheirCodesValuesAndTalks) {
 
 TEST_F(SendOutlookDlgTest, FortySpeakersShowTheProgressInFives) {
     addCongregation(QStringLiteral("North"));
-    for (int i = 0; i < 40; ++i) addSpeaker(QStringLiteral("North"), QStringLiteral("Speaker %1").arg(i, 2, 10, QLatin1Char('0')));
+    for (int i = 0; i < 40; ++i)
+        addSpeaker(QStringLiteral("North"), QStringLiteral("Speaker %1").arg(i, 2, 10, QLatin1Char('0')));
     QStringList shown;
     runDialog([&](CSendOutlookDlg& dialog) {
         auto* text = dialog.findChild<QLabel*>(QStringLiteral("progressText"));
@@ -115,7 +119,8 @@ TEST_F(SendOutlookDlgTest, FortySpeakersShowTheProgressInFives) {
         EXPECT_EQ(dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"))->value(), 0);
     });
     QStringList expected;
-    for (int percent = 0; percent <= 100; percent += 5) expected << QStringLiteral("Importing contacts %1%").arg(percent);
+    for (int percent = 0; percent <= 100; percent += 5)
+        expected << QStringLiteral("Importing contacts %1%").arg(percent);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(MessageTexts(messages()), QStringList{QStringLiteral("Imported 40 item(s).")});
 }

@@ -1,5 +1,5 @@
-#include "ICalendar.h"
 #include "OutlookComHelper.h"
+#include "ICalendar.h"
 #include "TestEnvironment.h"
 #include "UnwritableFolder.h"
 #include "VCard.h"
@@ -56,10 +56,12 @@ print(json.dumps({'items': items}))
 
 // Readable and writable by its owner, by nobody else.
 bool OwnerOnly(const QString& path) {
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
-    return !(permissions & others) && (permissions & QFileDevice::ReadOwner) && (permissions & QFileDevice::WriteOwner);
+    return !(permissions & others) && (permissions & QFileDevice::ReadOwner) &&
+           (permissions & QFileDevice::WriteOwner);
 }
 
 const QStringList NoValues = {QString(), QString(), QString(), QString(), QString(), QString()};
@@ -112,8 +114,9 @@ TEST_F(OutlookLayerTest, ContactsReadBackWithVobject) {
     EXPECT_EQ(john[QStringLiteral("family")].toString(), QStringLiteral("Smith"));
     EXPECT_EQ(john[QStringLiteral("given")].toString(), QStringLiteral("John"));
     EXPECT_EQ(john[QStringLiteral("org")].toString(), QStringLiteral("North; East"));
-    EXPECT_EQ(QJsonDocument(john[QStringLiteral("tel")].toArray()).toJson(QJsonDocument::Compact),
-              QByteArray(R"([["555-1",["VOICE","WORK"]],["555-2",["HOME","VOICE"]],["555-3",["CELL","VOICE"]]])"));
+    EXPECT_EQ(
+        QJsonDocument(john[QStringLiteral("tel")].toArray()).toJson(QJsonDocument::Compact),
+        QByteArray(R"([["555-1",["VOICE","WORK"]],["555-2",["HOME","VOICE"]],["555-3",["CELL","VOICE"]]])"));
     EXPECT_EQ(john[QStringLiteral("city")].toString(), QStringLiteral("Springfield"));
     EXPECT_EQ(john[QStringLiteral("email")].toArray().first().toString(), QStringLiteral("js@example.org"));
     EXPECT_EQ(john[QStringLiteral("note")].toString(), QStringLiteral("Talks: 5,12,101\n") + tricky);
@@ -132,18 +135,20 @@ TEST_F(OutlookLayerTest, NoDatabaseTextAddsACardOrAProperty) {
     const auto cards = ReadVCards(readAll(outlook.ContactsPath()));
     ASSERT_TRUE(cards);
     ASSERT_EQ(cards->size(), 1);
-    EXPECT_EQ(cards->first().ListValue(QStringLiteral("CATEGORIES")), QStringList{QStringLiteral("ZVQContact")});
+    EXPECT_EQ(cards->first().ListValue(QStringLiteral("CATEGORIES")),
+              QStringList{QStringLiteral("ZVQContact")});
     const auto calendar = ReadICalendar(readAll(outlook.CalendarPath()));
     ASSERT_TRUE(calendar);
     ASSERT_EQ(calendar->events.size(), 1);
-    EXPECT_EQ(calendar->events.first().summary, QString(injected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(calendar->events.first().summary,
+              QString(injected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 TEST_F(OutlookLayerTest, AppointmentsReadBackWithICalendar) {
     COutlookComHelper outlook(m_folder);
     outlook.AddAppointment(QStringLiteral("Away Talk #23 - John Smith"), QStringLiteral("West"),
-                           QStringLiteral("Theme\r\nPTC: Bob\r\n"), QDateTime(QDate(2026, 4, 5), QTime(10, 30)), true,
-                           1440, true);
+                           QStringLiteral("Theme\r\nPTC: Bob\r\n"),
+                           QDateTime(QDate(2026, 4, 5), QTime(10, 30)), true, 1440, true);
     outlook.AddAppointment(QStringLiteral("Local Talk #5 - Al"), QStringLiteral("Home"), QString(),
                            QDateTime(QDate(2026, 4, 12), QTime(18, 0)), false, 60, false);
     const QJsonArray items = PythonReadBack(ICalendarScript, outlook.CalendarPath()).toArray();
@@ -194,10 +199,11 @@ TEST_F(OutlookLayerTest, ADamagedFileStaysByteForByte) {
     writeAll(outlook.ContactsPath(), damagedCards);
     writeAll(outlook.CalendarPath(), damagedCalendar);
     EXPECT_THROW(outlook.PurgeContacts(), COutlookException);
-    EXPECT_THROW(outlook.AddContact(QStringLiteral("A"), {}, {}, {}, NoValues, NoCodes, false), COutlookException);
+    EXPECT_THROW(outlook.AddContact(QStringLiteral("A"), {}, {}, {}, NoValues, NoCodes, false),
+                 COutlookException);
     EXPECT_THROW(outlook.PurgeAppointments(true), COutlookException);
-    EXPECT_THROW(outlook.AddAppointment(QStringLiteral("T"), {}, {}, QDateTime(QDate(2026, 4, 1), QTime(9, 0)),
-                                        false, 0, false),
+    EXPECT_THROW(outlook.AddAppointment(QStringLiteral("T"), {}, {},
+                                        QDateTime(QDate(2026, 4, 1), QTime(9, 0)), false, 0, false),
                  COutlookException);
     EXPECT_EQ(readAll(outlook.ContactsPath()), damagedCards);
     EXPECT_EQ(readAll(outlook.CalendarPath()), damagedCalendar);
