@@ -16,6 +16,7 @@
 #include "ReportTemplate.h"
 #include "ScriptTableListBuilder.h"
 #include "ScriptViewFactory.h"
+#include "SendOutlookDlg.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
@@ -56,6 +57,10 @@ int main(int argc, char* argv[]) {
     services.updates = &updates;
     CFramePreferenceDialogs preferences(app);
     services.preferences = &preferences;
+    preferences.SetSendToOutlook([&app](QWidget* parent) {
+        CSendOutlookDlg dialog(app, parent);
+        dialog.DoModal();
+    });
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;
