@@ -25,9 +25,13 @@ TEST(VCardTest, CardsKeepTheirBytesAndBadFilesAreRefused) {
     EXPECT_EQ(cards->first().ListValue(QStringLiteral("CATEGORIES")),
               (QStringList{QStringLiteral("x,y"), QStringLiteral("ZVQContact")}));
     for (const QByteArray& bad : {QByteArray("BEGIN:VCARD\r\nFN:A\r\n"), QByteArray("FN:A\r\n"),
-                                 QByteArray("BEGIN:VCARD\r\nBEGIN:VCARD\r\nEND:VCARD\r\nEND:VCARD\r\n"),
-                                 QByteArray("BEGIN:VCARD\r\nno colon\r\nEND:VCARD\r\n"),
-                                 QByteArray("BEGIN:VCARD\r\nFN:\xff\r\nEND:VCARD\r\n")})
+                                  QByteArray("BEGIN:VCARD\r\nBEGIN:VCARD\r\nEND:VCARD\r\nEND:VCARD\r\n"),
+                                  QByteArray("BEGIN:VCARD\r\nno colon\r\nEND:VCARD\r\n"),
+                                  QByteArray("BEGIN:VCARD\r\nFN:\xff\r\nEND:VCARD\r\n"),
+                                  // A byte order mark is one only at the start of the file.
+                                  QByteArray("\n\xEF\xBB\xBF"
+                                             "BEGIN:VCARD\r\nEND:VCARD\r\n"),
+                                  QByteArray("BEGIN:VCARD\r\nEND:VCARD\r\xCF")})
         EXPECT_FALSE(ReadVCards(bad)) << bad.constData();
     EXPECT_EQ(EscapeVCardText(QStringLiteral("a;b,c\\d\r\ne")), QStringLiteral("a\\;b\\,c\\\\d\\ne"));
 }

@@ -29,6 +29,14 @@ QStringList SplitUnescaped(const QString& value, QChar separator) {
     return parts;
 }
 
+// A line's text as written: a byte order mark inside the file stays a character, so a
+// card read back from its own bytes reads the same.
+QString DecodeLine(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
 bool IsBlank(const QByteArray& line) {
     return line.trimmed().isEmpty();
 }
@@ -41,7 +49,8 @@ QStringList CVCard::ListValue(const QString& name) const {
 }
 
 std::optional<QList<CVCard>> ReadVCards(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not text still to come.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
     const QString text = decoder.decode(body);
@@ -109,7 +118,7 @@ std::optional<QList<CVCard>> ReadVCards(const QByteArray& bytes) {
         while (content.endsWith('\n') || content.endsWith('\r'))
             content.chop(1);
         if (continuation) content.remove(0, 1);
-        logical += QString::fromUtf8(content);
+        logical += DecodeLine(content);
         logicalRaw += line;
         if (!continuation && IsBlank(line) && !open) {
             logical.clear();
