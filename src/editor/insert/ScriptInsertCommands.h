@@ -49,6 +49,11 @@ private:
     void OnBlankLines();
     void OnLineSpacing();
     void OnInsertComment();
+    void OnRequestUser();
+    void OnOptionCounterLoop();
+    void OnScriptInclude();
+    void OnInsertSeparator();
+    void OnSetNewValue();
 
     QPointer<CCustomScriptEditorPane> m_pane;
     QPointer<QWidget> m_parent;
