@@ -92,7 +92,7 @@ TEST_F(OutlookLayerTest, ReadyOnlyWhereItsFilesCanBeWritten) {
     EXPECT_FALSE(missing.IsReady());
     EXPECT_EQ(missing.GetOutlookVersion(), 0.0);
     UnwritableFolder locked(m_folder);
-    if (!locked.Holds()) GTEST_SKIP() << "this machine writes the folder all the same";
+    ASSERT_TRUE(locked.Holds()) << "the folder cannot be made unwritable here";
     EXPECT_FALSE(outlook.IsReady());
     EXPECT_FALSE(outlook.AddContact(QStringLiteral("A"), {}, {}, {}, NoValues, NoCodes, false));
 }
