@@ -420,9 +420,10 @@ TEST_F(FlowCommandDialogsTest, SeparatorWritesItsChoicesAndDrawsItsRows) {
         EXPECT_TRUE(refusing.isVisible());
         ASSERT_FALSE(messages().requests().isEmpty());
         EXPECT_EQ(messages().requests().back().stringId, r.stringId);
-        if (r.stringId == 61714)
+        if (r.stringId == 61714) {
             EXPECT_EQ(messages().requests().back().text,
                       QStringLiteral("Enter an integer between 1 and 100."));
+        }
         EXPECT_EQ(refusing.focusWidget(), &width);
         refusing.reject();
     }
