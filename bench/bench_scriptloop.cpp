@@ -1,6 +1,7 @@
-// A report script whose table LOOP prints one field per row, parsed and run without
-// layout, against the raw sqlite3 query of the same rows; over 10,000 rows and over
-// 100,000 (another table of the same columns), so the growth with the rows shows.
+// A report script whose table LOOP prints one field per row, run (and its commands freed)
+// with and without the layout into pages, against the raw sqlite3 query of the same rows;
+// over 10,000 rows and over 100,000 (another table of the same columns), so the growth with
+// the rows shows. The tables are as wide as [Home Talks].
 #include "BenchFolders.h"
 #include "BenchTalks.h"
 #include "Database.h"
@@ -8,8 +9,12 @@
 #include "Recordset.h"
 #include "ScriptRenderCore.h"
 
+#include <QDate>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -38,17 +43,30 @@ struct Fixture {
             db.ExecuteSQL(
                 QStringLiteral("CREATE TABLE [%1] ([id] Autoincrement, [Last Given] TIMESTAMP, "
                                "[Talk Number] INTEGER, [Speaker] VARCHAR(50), [Congregation] VARCHAR(50), "
-                               "[Chairman] VARCHAR(50), [Tentative] BIT)")
+                               "[Chairman] VARCHAR(50), [Reader] VARCHAR(50), [Hospitality] VARCHAR(50), "
+                               "[Conductor] VARCHAR(50), [Tentative] BIT, [ConfirmedExchange] BIT, "
+                               "[OverrideTime] VARCHAR(10), [Interpreter] VARCHAR(50), "
+                               "[Miscellaneous] VARCHAR(50), [Video Conference Host] VARCHAR(50), "
+                               "[Video Conference CoHost] VARCHAR(50), [Miscellaneous2] VARCHAR(50), "
+                               "[Miscellaneous3] VARCHAR(50))")
                     .arg(table));
             db.BeginTrans();
             for (int i = 0; i < rows; ++i)
                 db.ExecuteSQL(
                     QStringLiteral("INSERT INTO [%1] ([Last Given], [Talk Number], [Speaker], "
-                                   "[Congregation], [Chairman], [Tentative]) VALUES (?, ?, ?, ?, ?, ?)")
+                                   "[Congregation], [Chairman], [Reader], [Hospitality], [Conductor], "
+                                   "[Tentative], [ConfirmedExchange], [OverrideTime], [Interpreter], "
+                                   "[Miscellaneous], [Video Conference Host], [Video Conference CoHost], "
+                                   "[Miscellaneous2], [Miscellaneous3]) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(table),
                     {QDate(2000, 1, 1).addDays(i % 9000), i % 200 + 1, QStringLiteral("Speaker %1").arg(i),
                      QStringLiteral("Congregation %1").arg(i % 90), QStringLiteral("Brother Chair"),
-                     i % 3 == 0});
+                     QStringLiteral("Brother Reader"), QStringLiteral("Brother Host"),
+                     QStringLiteral("Brother Conductor"), i % 3 == 0, i % 4 == 0,
+                     i % 5 == 0 ? QVariant(QStringLiteral("10:30 AM")) : QVariant(),
+                     QStringLiteral("Brother Interpreter"), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant()});
             db.CommitTrans();
         }
     }
@@ -59,26 +77,54 @@ Fixture& fixture() {
     return f;
 }
 
+QString loopScript(int rows) {
+    return QStringLiteral("LOOP FROM %1 NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n")
+        .arg(QString::fromLatin1(tableOf(rows)));
+}
+
+// The run, and freeing its commands: both are the user's wait for each run.
 void BM_ScriptLoop(benchmark::State& state) {
     const int rows = int(state.range(0));
     CScriptRenderCore core;
     core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
                        QString());
-    core.SetScriptText(QStringLiteral("LOOP FROM %1 NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n")
-                           .arg(QString::fromLatin1(tableOf(rows))));
+    core.SetScriptText(loopScript(rows));
     qsizetype executed = 0;
     for (auto _ : state) {
         core.ParseScript();
         executed = core.ExecutedList().size();
-        // Freeing the commands is the next run's start, not this run's work.
-        state.PauseTiming();
         core.ClearScript();
-        state.ResumeTiming();
     }
     state.SetLabel(QStringLiteral("%1 executed").arg(executed).toStdString());
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_ScriptLoop)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", FastestRepetition);
+
+// The run, its layout into pages as the view makes them, and freeing both.
+void BM_ScriptLoopLayout(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    CScriptRenderCore core;
+    core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
+                       QString());
+    core.SetScriptText(loopScript(rows));
+    QImage page(1134, 1134, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3780);
+    page.setDotsPerMeterY(3780);
+    int pages = 0;
+    for (auto _ : state) {
+        core.ParseScript();
+        core.RecalcPageLayout(&page);
+        pages = core.GetPageCount();
+        core.ClearScript();
+    }
+    state.SetLabel(QStringLiteral("%1 pages").arg(pages).toStdString());
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ScriptLoopLayout)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
@@ -126,5 +172,14 @@ BENCHMARK(BM_RawQuery)
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunBenchmarks(argc, argv);
+    // The layout measures text, which needs the GUI side of Qt; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PinLocalTimeZone();
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumevo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessary"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

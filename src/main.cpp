@@ -16,6 +16,7 @@
 #include "ReportTemplate.h"
 #include "ScriptTableListBuilder.h"
 #include "ScriptViewFactory.h"
+#include "SendOutlookDlg.h"
 #include "Services.h"
 #include "StartupSequence.h"
 #include "StartupSteps.h"
@@ -23,6 +24,7 @@
 #include "UiFileDialog.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <utility>
 
@@ -55,6 +57,10 @@ int main(int argc, char* argv[]) {
     services.updates = &updates;
     CFramePreferenceDialogs preferences(app);
     services.preferences = &preferences;
+    preferences.SetSendToOutlook([&app](QWidget* parent) {
+        CSendOutlookDlg dialog(app, parent);
+        dialog.DoModal();
+    });
     CFrameCongregationDialogs congregationDialogs;
     services.congregations = &congregationDialogs;
     CFrameScheduleDialogs scheduleDialogs;
@@ -86,6 +92,9 @@ int main(int argc, char* argv[]) {
             scriptEditorWindows.RegisterInsertCommands([frame](int id, std::function<void()> handler) {
                 frame->SetCommandHandler(id, std::move(handler));
             });
+        // A measured start ends once its window is up and the events of showing it are handled.
+        if (qEnvironmentVariableIntValue("TESSARY_QUIT_WHEN_SHOWN") == 1)
+            QTimer::singleShot(0, &application, &QCoreApplication::quit);
         if (!frameClosed) result = QApplication::exec();
     } else {
         result = startup.ExitCode();

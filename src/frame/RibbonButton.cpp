@@ -3,6 +3,7 @@
 #include "RibbonIcons.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, QWidget* parent)
@@ -10,12 +11,11 @@ CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, Q
     setObjectName(QStringLiteral("ribbon_%1").arg(action->data().toInt()));
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
-    const int id = action->data().toInt();
     switch (size) {
     case Size::Large:
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         setIconSize(QSize(32, 32));
-        setIcon(CRibbonIcons::Icon(id, label, 32));
+        SetIconSide(32);
         setText(CRibbonIcons::TwoLines(label));
         setMinimumWidth(44);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -23,13 +23,13 @@ CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, Q
     case Size::Small:
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         setIconSize(QSize(16, 16));
-        setIcon(CRibbonIcons::Icon(id, label, 16));
+        SetIconSide(16);
         setText(label);
         break;
     case Size::IconOnly:
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setIconSize(QSize(16, 16));
-        setIcon(CRibbonIcons::Icon(id, label, 16));
+        SetIconSide(16);
         setText(label);
         break;
     }
@@ -43,13 +43,33 @@ CRibbonButton::CRibbonButton(QAction* action, const QString& label, Size size, Q
 void CRibbonButton::SetCompact(bool compact) {
     if (m_size != Size::Large || compact == m_compact) return;
     m_compact = compact;
-    const int id = m_action->data().toInt();
     const int side = compact ? 16 : 32;
     setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(side, side));
-    setIcon(CRibbonIcons::Icon(id, m_label, side));
+    SetIconSide(side);
     setText(compact ? m_label : CRibbonIcons::TwoLines(m_label));
     setSizePolicy(QSizePolicy::Preferred, compact ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+}
+
+void CRibbonButton::SetIconSide(int side) {
+    if (m_iconDrawn && side == m_iconSide) return;
+    m_iconSide = side;
+    if (isVisible()) {
+        setIcon(CRibbonIcons::Icon(m_action->data().toInt(), m_label, side));
+        m_iconDrawn = true;
+    } else {
+        // Until then an empty picture keeps the button's shape and size.
+        if (icon().isNull()) setIcon(CRibbonIcons::Placeholder());
+        m_iconDrawn = false;
+    }
+}
+
+void CRibbonButton::showEvent(QShowEvent* event) {
+    if (!m_iconDrawn) {
+        setIcon(CRibbonIcons::Icon(m_action->data().toInt(), m_label, m_iconSide));
+        m_iconDrawn = true;
+    }
+    QToolButton::showEvent(event);
 }
 
 void CRibbonButton::SetMenu(QMenu* menu, Popup popup) {

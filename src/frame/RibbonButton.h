@@ -41,12 +41,20 @@ public:
     void Activate() override;
     QWidget* Widget() override { return this; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Sync();
+    // The picture of the given side, drawn once the button shows: most of the
+    // ribbon's buttons sit on pages and menus a start never opens.
+    void SetIconSide(int side);
 
     QAction* m_action;
     QString m_label;
     Size m_size;
+    int m_iconSide = 0;
+    bool m_iconDrawn = false;
     bool m_compact = false;
     Popup m_popup = Popup::None;
     QChar m_keyTip;

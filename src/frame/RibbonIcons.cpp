@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -102,7 +103,18 @@ QPixmap Tile(const QString& symbol, QColor colour, int size, qreal ratio) {
     painter.drawText(box, Qt::AlignCenter, symbol);
     return pixmap;
 }
+// Draws nothing; it only stands in for the real picture.
+class PlaceholderEngine : public QIconEngine {
+public:
+    void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
+    QIconEngine* clone() const override { return new PlaceholderEngine; }
+    bool isNull() override { return false; }
+};
 } // namespace
+
+QIcon CRibbonIcons::Placeholder() {
+    return QIcon(new PlaceholderEngine);
+}
 
 QIcon CRibbonIcons::Icon(int commandId, const QString& label, int size) {
     QString initial;

@@ -7,6 +7,8 @@
 class CRibbonIcons {
 public:
     static QIcon Icon(int commandId, const QString& label, int size);
+    // A picture that is not empty but draws nothing, for a button not yet shown.
+    static QIcon Placeholder();
     // A long label of a large button in two lines, broken at the blank nearest its middle.
     static QString TwoLines(const QString& label);
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
@@ -518,6 +519,41 @@ TEST_F(CompactionTest, PasswordDialogsWorkOnTheApplication) {
         EXPECT_TRUE(Stored().isEmpty());
     }
     EXPECT_EQ(Content(), ExpectedContent());
+}
+
+// Counts the password prompts built while it lives, shown or not.
+class PasswordPromptsBuilt : public QObject {
+public:
+    PasswordPromptsBuilt() { qApp->installEventFilter(this); }
+    ~PasswordPromptsBuilt() override { qApp->removeEventFilter(this); }
+    int count() const { return int(m_prompts.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            if (auto* dialog = qobject_cast<QDialog*>(watched);
+                dialog && dialog->windowTitle() == QStringLiteral("Password"))
+                m_prompts.insert(dialog);
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_prompts;
+};
+
+TEST_F(CompactionTest, TheStartUpPromptIsBuiltOnlyForADatabaseWithAPassword) {
+    for (const QString& password : {QString(), QStringLiteral("right")}) {
+        SCOPED_TRACE(password.toStdString());
+        MakeDatabase(password);
+        ModalDriver confirm([](QDialog& dialog) {
+            Type(dialog, QStringLiteral("right"));
+            ClickOk(dialog);
+        });
+        const PasswordPromptsBuilt built;
+        EXPECT_TRUE(app().ConfirmDatabasePassword());
+        EXPECT_EQ(built.count(), password.isEmpty() ? 0 : 1);
+        EXPECT_EQ(confirm.shown(), built.count());
+    }
 }
 
 TEST_F(CompactionTest, AddingAnEmptyPasswordLeavesAPlainFileAndNothingStored) {

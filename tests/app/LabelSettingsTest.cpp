@@ -1,6 +1,7 @@
 #include "LabelSettings.h"
 #include "TestEnvironment.h"
 
+#include <QComboBox>
 #include <QDir>
 
 class LabelSettingsTest : public AppTest {};
@@ -75,4 +76,26 @@ TEST_F(LabelSettingsTest, OtherLabelsFallBackToTheStringOfTheCaller) {
         EXPECT_EQ(GetOtherLabel(QString::fromLatin1(c.name), c.defaultId, c.colon),
                   QString::fromLatin1(c.expected))
             << c.name << " " << c.colon;
+}
+
+TEST_F(LabelSettingsTest, ComboGetsTheFiveMemoLabelsAndTheNotesLabel) {
+    writeAll(app().GetDefaultLabelsPath(), "[CoordMemENG]\r\nMemo1=Phone\r\nMemo5=Mobile:\r\n");
+    const struct {
+        const char* group;
+        QStringList expected;
+    } cases[] = {
+        {"SpeakerMem", {"", "", "", "", "", "Speaker Notes"}},
+        {"CoordMem", {"Phone", "", "", "", "Mobile:", "Coordinator Notes"}},
+        {"CongMem", {"", "", "", "", "", "Notes"}},
+    };
+    for (const auto& c : cases) {
+        QComboBox combo;
+        combo.addItem(QStringLiteral("<Do not send>"));
+        AddMemoLabelsToCombo(QString::fromLatin1(c.group), combo);
+        QStringList texts;
+        for (int i = 1; i < combo.count(); ++i)
+            texts << combo.itemText(i);
+        EXPECT_EQ(combo.itemText(0), QStringLiteral("<Do not send>")) << c.group;
+        EXPECT_EQ(texts, c.expected) << c.group;
+    }
 }

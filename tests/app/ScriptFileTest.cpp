@@ -131,7 +131,7 @@ TEST_F(ScriptFileTest, FailedSaveSaysSoAndKeepsTheEarlierFile) {
     const QByteArray before = readAll(scriptPath("Kept.CRS"));
     {
         UnwritableFolder locked(QDir(app().GetWorkingFolder()).filePath("Scripts"));
-        if (!locked.Holds()) GTEST_SKIP() << "the folder stays writable here";
+        ASSERT_TRUE(locked.Holds()) << "the folder cannot be made unwritable here";
         EXPECT_FALSE(SaveScriptFile("Kept", "TEXT \"second\"\r\n"));
     }
     EXPECT_EQ(readAll(scriptPath("Kept.CRS")), before);

@@ -99,13 +99,12 @@ TEST_F(FrameCommandsTest, PreferencesThatChangedTheDataFolderRestartInsteadOfRep
     EXPECT_TRUE(launcher().launches()[0].target.endsWith(QStringLiteral("AppRestarter")));
 }
 
-TEST_F(FrameCommandsTest, OutlookOlderThan2016IsRefused) {
+TEST_F(FrameCommandsTest, Outlook2016PassesTheCheckAndOpensTheSendDialog) {
     makeFullFrame();
     log.clear();
     frame().OnCommand(ID_FILE_SENDTOMICROSOFTOUTLOOK);
-    EXPECT_EQ(messageIds(), QStringList{QStringLiteral("5043")});
-    EXPECT_EQ(messages().requests()[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(messageIds().isEmpty());
+    EXPECT_EQ(log, QStringList{QStringLiteral("outlook")});
 }
 
 TEST_F(FrameCommandsTest, TalkRequestListToggles) {

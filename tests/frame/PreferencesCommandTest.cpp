@@ -87,15 +87,13 @@ TEST_F(PreferencesCommandTest, CancelLeavesTheBackgroundAndOkAppliesItAndRefresh
     }
 }
 
-TEST_F(PreferencesCommandTest, SendToOutlookWithoutOutlookSaysSo) {
-    bool sent = false;
-    m_dialogs->SetSendToOutlook([&sent](QWidget*) { sent = true; });
+TEST_F(PreferencesCommandTest, SendToOutlookHandsTheFrameToTheSendFunction) {
+    QWidget* sentFrom = nullptr;
+    m_dialogs->SetSendToOutlook([&sentFrom](QWidget* parent) { sentFrom = parent; });
     makeFullFrame();
     frame().OnCommand(ID_FILE_SENDTOMICROSOFTOUTLOOK);
-    ASSERT_EQ(messages().requests().size(), 1);
-    EXPECT_EQ(messages().requests()[0].text,
-              QStringLiteral("Unable to interface with Microsoft Outlook on your machine."));
-    EXPECT_FALSE(sent);
+    EXPECT_TRUE(messages().requests().isEmpty());
+    EXPECT_EQ(sentFrom, &frame());
 }
 
 TEST_F(PreferencesCommandTest, ANewDataFolderSavesThenHandsTheRestartToTheRestarter) {

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
@@ -72,6 +74,34 @@ TEST_F(RibbonTest, CategoriesPanelsAndKeyTipsAsLaidOut) {
             "SYSTEM(Y): Variables[33155, 33166] | If & Loops[33156, 33167] | Miscellaneous[33157, 33168, "
             "33169]",
         }));
+}
+
+TEST_F(RibbonTest, ButtonPicturesAreDrawnWhenTheirPageFirstShows) {
+    makeFrame();
+    frame().show();
+    QApplication::processEvents();
+    CRibbonBar& ribbon = *frame().Ribbon();
+    // A drawn picture holds its two resolutions; the stand-in before it none.
+    const auto drawn = [](const CRibbonCategory* category) {
+        QList<bool> pictures;
+        for (const CRibbonPanel* panel : category->Panels())
+            for (IRibbonKeyTip* element : panel->Elements())
+                if (auto* button = qobject_cast<const CRibbonButton*>(element->Widget())) {
+                    EXPECT_FALSE(button->icon().isNull());
+                    pictures << (button->icon().availableSizes().size() == 2);
+                }
+        return pictures;
+    };
+    CRibbonCategory* home = ribbon.Category(QStringLiteral("HOME"));
+    CRibbonCategory* database = ribbon.Category(QStringLiteral("DATABASE"));
+    ASSERT_TRUE(home && database);
+    ASSERT_EQ(ribbon.ActiveCategory(), home);
+    EXPECT_FALSE(drawn(home).contains(false));
+    EXPECT_FALSE(drawn(database).contains(true));
+    ribbon.SetActiveCategory(database);
+    QApplication::processEvents();
+    EXPECT_FALSE(drawn(database).contains(false));
+    frame().hide();
 }
 
 TEST_F(RibbonTest, DropDownsHoldTheirItems) {

@@ -1,8 +1,9 @@
 #include "AssignmentsDlg.h"
-#include "Screenshot.h"
 #include "GridCtrl.h"
 #include "ModalDialogs.h"
 #include "ScheduleFixture.h"
+#include "ScheduleStatementLog.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,6 +178,43 @@ TEST_F(AssignmentsDlgTest, DatesShowTheirAwayTalksAndPlaceholdersNoDuties) {
     EXPECT_FALSE(m_dialog->IsChanged());
     EXPECT_FALSE(child("undo")->isEnabled());
     EXPECT_FALSE(child("ok")->isEnabled());
+}
+
+TEST_F(AssignmentsDlgTest, TheAwayTalksOfAllTheDatesAreReadInOneStatement) {
+    const QDate first(2024, 3, 3);
+    for (int weeks : {2, 12}) {
+        exec(QStringLiteral("DELETE FROM [Home Talks]"));
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        QStringList expected;
+        for (int week = 0; week < weeks; ++week) {
+            const QDate date = first.addDays(7 * week);
+            addDate(date, 12);
+            // Every third date has none, every other one two.
+            if (week % 3 == 2) {
+                expected << QStringLiteral("(None)");
+                continue;
+            }
+            addAwayTalk(date, QStringLiteral("Elsewhere"), QStringLiteral("Zed %1").arg(week));
+            expected << QStringLiteral("Al %1").arg(week);
+            if (week % 2) {
+                addAwayTalk(date, QStringLiteral("Elsewhere"), QStringLiteral("Al %1").arg(week));
+                expected << QStringLiteral("Zed %1").arg(week);
+            } else {
+                expected.last() = QStringLiteral("Zed %1").arg(week);
+            }
+        }
+        // Outside the dates shown.
+        addAwayTalk(first.addDays(-7), QStringLiteral("Elsewhere"), QStringLiteral("Before"));
+        addAwayTalk(first.addDays(7 * weeks), QStringLiteral("Elsewhere"), QStringLiteral("After"));
+        open();
+        const ScheduleStatementLog log(db());
+        display(first, first.addDays(7 * weeks - 1));
+        EXPECT_EQ(log.reading(QStringLiteral("Away Talks")), 1) << weeks;
+        QStringList shown;
+        for (int row = 1; row < grid().GetRowCount(); ++row)
+            shown << grid().GetItemText(row, 2);
+        EXPECT_EQ(shown, expected) << weeks;
+    }
 }
 
 TEST_F(AssignmentsDlgTest, AFailedReadKeepsTheRowsReadSoFar) {

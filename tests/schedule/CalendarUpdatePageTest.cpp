@@ -3,11 +3,16 @@
 #include "LumevoApp.h"
 #include "MaintenanceDlg.h"
 #include "PageFixture.h"
+#include "ScheduleStatementLog.h"
 #include "TestMainWindow.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 const QString kCalendarAdding =
@@ -16,6 +21,36 @@ const QString kCalendarFinished =
     QStringLiteral("Finished adding your home / away talks to your Google calendar!");
 const QString kCalendarFailed = QStringLiteral(
     "One or more errors were encountered when adding your home / away talks to your Google calendar!");
+
+// The files moved into place in a folder while this lives: a save replaces the file whole.
+class CalendarFolderWatch {
+public:
+    explicit CalendarFolderWatch(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK)) {
+        if (m_fd >= 0) inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~CalendarFolderWatch() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    CalendarFolderWatch(const CalendarFolderWatch&) = delete;
+    CalendarFolderWatch& operator=(const CalendarFolderWatch&) = delete;
+    bool isWatching() const { return m_fd >= 0; }
+    // The names moved in so far, once each time.
+    QStringList movedIn() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len) m_names << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_names;
+    }
+
+private:
+    int m_fd;
+    QStringList m_names;
+};
 } // namespace
 
 // The page with the fake calendar program and a main window that records the status bar.
@@ -134,6 +169,29 @@ TEST_F(CalendarUpdatePageTest, SendsTheTalksFromTodayWithTheSelectedDayAsStartAn
     EXPECT_EQ(messages().requests().first().icon, MsgIcon::Information);
     EXPECT_FALSE(QFile::exists(run.path));
     EXPECT_TRUE(QDir(app().GetWorkingFolder()).entryList({QStringLiteral("GCA*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CalendarUpdatePageTest, AScheduleOfAnyLengthIsWrittenOnceWithTheMeetingTimesReadOnce) {
+    for (int week = 1; week <= 8; ++week) {
+        const QDate date = QDate(2024, 3, 24).addDays(7 * week);
+        addHomeRow(date, 12, QStringLiteral("John Brown"), QStringLiteral("North"));
+        addAwayTalk(date, QStringLiteral("North"), QStringLiteral("Adam Smith"), 45);
+    }
+    openFromToday();
+    selectDay(QDate(2024, 3, 3));
+    CalendarFolderWatch watch(m_bridge.folder);
+    ASSERT_TRUE(watch.isWatching());
+    const ScheduleStatementLog log(db());
+    child("updateGoogleCalendar")->click();
+
+    ASSERT_EQ(m_bridge.runs.size(), 1);
+    const CIniFile ini = m_bridge.runs.first().ini();
+    EXPECT_EQ(ini.Value(QStringLiteral("Settings"), QStringLiteral("NumberTalks")), QStringLiteral("19"));
+    EXPECT_EQ(ini.Value(QStringLiteral("Talk19"), QStringLiteral("DateAndTime")),
+              QStringLiteral("2024-05-1910:30"));
+    const QString request = QFileInfo(m_bridge.runs.first().path).fileName();
+    EXPECT_EQ(watch.movedIn().count(request), 1) << watch.movedIn().join(' ').toStdString();
+    EXPECT_EQ(log.reading(QStringLiteral("CongMeetTimeChanges")), 1);
 }
 
 TEST_F(CalendarUpdatePageTest, AFailedRunIsReportedAfterTheCalendarProgramsOwnMessage) {

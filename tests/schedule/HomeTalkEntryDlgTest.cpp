@@ -1,9 +1,10 @@
 #include "HomeTalkEntryDlg.h"
-#include "Screenshot.h"
 #include "DuplicatesDlg.h"
 #include "ModalDialogs.h"
 #include "MyComboBox.h"
 #include "ScheduleFixture.h"
+#include "ScheduleStatementLog.h"
+#include "Screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -363,6 +364,29 @@ TEST_F(HomeTalkEntryDlgTest, SpeakerTalksFirstListsHisTalksAfterOneThousandAndKe
     EXPECT_FALSE(talk->IsInFirstList(QStringLiteral("45")));
 }
 
+TEST_F(HomeTalkEntryDlgTest, TheSpeakersTalksAreReadInOneStatementWhateverTheirNumber) {
+    setPreference("SpeakerTalksFirst", 1);
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("Speaker %1").arg(i);
+        addSpeaker(QStringLiteral("North"), name);
+        addSpeakerTalk(QStringLiteral("North"), name, 60, i % 2);
+    }
+    // The talk rows name the speaker as the database compares names.
+    addSpeakerTalk(QStringLiteral("North"), QStringLiteral("SAM"), 5);
+    const ScheduleStatementLog log(db());
+    openNew(QStringLiteral("North"));
+    EXPECT_EQ(log.reading(QStringLiteral("Congregation Speaker Talks")), 1)
+        << log.statements.join('\n').toStdString();
+    choose("speaker", QStringLiteral("Sam"));
+    auto* talk = child<CMyComboBox>("talk");
+    EXPECT_EQ(EntryDlgItems(talk), (QStringList{"1000", "5", "12", "45", "60"}));
+    EXPECT_TRUE(talk->IsInFirstList(QStringLiteral("45")));
+    EXPECT_TRUE(talk->IsInSecondList(QStringLiteral("5")));
+    choose("speaker", QStringLiteral("Speaker 3"));
+    EXPECT_EQ(EntryDlgItems(talk), (QStringList{"1000", "60", "5", "12", "45"}));
+    EXPECT_TRUE(talk->IsInFirstList(QStringLiteral("60")));
+}
+
 TEST_F(HomeTalkEntryDlgTest, AwayOnlyModeShowsTheAwayPartAndLeavesTheHomeFieldsAlone) {
     setPreference("Duplicate", 1);
     CTalkEntryRecord entry = record();
@@ -464,9 +488,8 @@ TEST_F(HomeTalkEntryDlgTest, EnterInTheConflictsDialogStaysAndEscapeGoesOn) {
 }
 
 TEST_F(HomeTalkEntryDlgTest, TheConflictsDialogAnswersYesNoAndEscape) {
-    for (const auto& answer :
-         {std::pair{Qt::Key_Return, int(IDNO)}, std::pair{Qt::Key_Escape, int(IDCANCEL)},
-          std::pair{Qt::Key_Space, int(IDYES)}}) {
+    for (const auto& answer : {std::pair{Qt::Key_Return, int(IDNO)}, std::pair{Qt::Key_Escape, int(IDCANCEL)},
+                               std::pair{Qt::Key_Space, int(IDYES)}}) {
         const Qt::Key key = answer.first;
         const int result = answer.second;
         CDuplicatesDlg dialog;

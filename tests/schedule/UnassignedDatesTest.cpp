@@ -1,5 +1,6 @@
 #include "UnassignedDates.h"
 #include "ScheduleFixture.h"
+#include "ScheduleStatementLog.h"
 
 namespace {
 struct MeetingWalkCase {
@@ -124,5 +125,19 @@ TEST_F(UnassignedDatesTest, AFailedInsertIsReportedAndTheLaterDatesAreMade) {
     EXPECT_TRUE(m_errors[0].contains(QStringLiteral("no room on the 17th"))) << m_errors[0].toStdString();
     EXPECT_EQ(rows("SELECT [Last Given] FROM [Home Talks] ORDER BY [Last Given]"),
               QStringList({"2024-03-10 00:00:00", "2024-03-24 00:00:00"}));
+}
+TEST_F(UnassignedDatesTest, APeriodOfAnyLengthIsCommittedOnce) {
+    for (const QDate& end : {QDate(2024, 3, 24), QDate(2025, 3, 9)}) {
+        exec(QStringLiteral("DELETE FROM [Home Talks]"));
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        UnassignedDatesOptions made = options(true, true);
+        made.end = end;
+        const ScheduleStatementLog log(db());
+        create(made);
+        EXPECT_EQ(log.commits, 1) << end.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(homeRows().size(), CUnassignedDates::MeetingDates(made.start, end, 0).size());
+        EXPECT_EQ(awayRows().size(), homeRows().size());
+    }
+    EXPECT_TRUE(m_errors.isEmpty());
 }
 } // namespace

@@ -208,6 +208,8 @@ bool CLumevoApp::CheckDatabaseForUse(const QString& path, const QString& storedP
 
 bool CLumevoApp::ConfirmDatabasePassword(QWidget* parent) {
     if (m_bPasswordTyped) return true;
+    // Without a stored password the prompt would end at once: it is not built.
+    if (GetDatabasePassword(false).isEmpty()) return true;
     CDatabasePassword prompt(GetDatabasePasswordHost(), parent);
     return prompt.DoModal() == IDOK;
 }

@@ -1,5 +1,8 @@
 #include "DateFormatter.h"
+#include "LanguageTable.h"
 #include "LumevoApp.h"
+
+#include <QLocale>
 
 namespace {
 const QString Preferences = QStringLiteral("Preferences");
@@ -15,10 +18,14 @@ bool CLumevoApp::UseCustomTimeFormat() const {
 
 QString CLumevoApp::FormatReportDate(const QDate& date) const {
     // Dates typed and shown outside reports follow the user's own locale.
+    // Only the custom format reads the database's language: a report formats a date per row.
+    if (!UseCustomDateFormat())
+        return CDateFormatter::FormatReportDate(date, false, QString(), 0, QString(), QLocale::system());
+    const int language = GetDatabaseLanguage();
     return CDateFormatter::FormatReportDate(
-        date, UseCustomDateFormat(),
+        date, true,
         GetStringSetting(Preferences, QStringLiteral("CustomDateFormatString"), QStringLiteral("%#d %B %Y")),
-        GetDatabaseLanguage(), GetDatabaseLocaleName(), QLocale::system());
+        language, CLanguageTable::DatabaseLocaleName(language), QLocale::system());
 }
 
 QString CLumevoApp::FormatCustomTime(const QString& timeText) {

@@ -2,6 +2,8 @@
 
 #include "LumevoApp.h"
 
+#include <QComboBox>
+
 namespace {
 QString readLabel(const QString& group, const QString& key) {
     const CLumevoApp* app = AfxGetApp();
@@ -65,4 +67,11 @@ QString GetOtherLabel(const QString& name, int defaultId, bool colon) {
         text += QLatin1Char(':');
     }
     return text;
+}
+
+void AddMemoLabelsToCombo(const QString& group, QComboBox& combo) {
+    QStringList labels;
+    GetMemoLabels(group, labels, false);
+    labels << GetNotesLabel(group, false);
+    combo.addItems(labels);
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
+
 // The user's names for the memo and notes fields, read from the label store of
 // the current database language at every call. With colon, each label comes in
 // its caption form, ending in exactly one ":".
@@ -13,3 +15,5 @@ QString GetNotesLabel(const QString& group, bool colon);
 // A label of the group "OtherLabels" (custom duty names and their abbreviations);
 // the string-table text defaultId when none is stored.
 QString GetOtherLabel(const QString& name, int defaultId, bool colon);
+// Appends the group's five memo labels and then its notes label, without colons.
+void AddMemoLabelsToCombo(const QString& group, QComboBox& combo);

@@ -15,6 +15,8 @@ constexpr Registered kRegistered[] = {
     {"Word.Application", "Word.Application.16"},
     {"Word.Application.16", "Word.Application.16"},
     {"Microsoft.Jet.OLEDB.4.0", "Microsoft.Jet.OLEDB.4.0"},
+    {"Outlook.Application", "Outlook.Application.16"},
+    {"Outlook.Application.16", "Outlook.Application.16"},
 };
 
 const Registered* find(const QString& progId) {

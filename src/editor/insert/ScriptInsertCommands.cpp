@@ -6,16 +6,24 @@
 #include "ControlPanelDateDlg.h"
 #include "ControlPanelFontDlg.h"
 #include "ControlPanelLineSpacingDlg.h"
+#include "ControlPanelOptionCounterLoopDlg.h"
+#include "ControlPanelRequiresDlg.h"
+#include "ControlPanelScriptIncludeDlg.h"
+#include "ControlPanelSeparatorDlg.h"
+#include "ControlPanelSetValueDlg.h"
 #include "ControlPanelTabDlg.h"
 #include "ControlPanelTextDlg.h"
 #include "CustomScriptEditorPane.h"
 #include "CustomScriptEditorPaneDialog.h"
+#include "LogFont.h"
 #include "LumevoApp.h"
 #include "ScriptCommand.h"
 #include "ScriptInsertProtocol.h"
 #include "ScriptListBox.h"
 #include "ScriptParseViewWindow.h"
+#include "ScriptRenderCore.h"
 #include "ScriptRenderState.h"
+#include "ScriptRenderView.h"
 #include "Services.h"
 
 namespace {
@@ -27,9 +35,10 @@ CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWid
 
 const QList<int>& CScriptInsertCommands::CommandIds() {
     using namespace ScriptInsertCommand;
-    static const QList<int> ids{EndOfLine, EndOfPage, ScriptSpacer, BlankLines, InsertComment, LineSpacing,
-                                // The font, text, date, meeting time and tab dialogs.
-                                ChangeFont, InsertText, InsertDate, MeetTime, InsertTab};
+    static const QList<int> ids{EndOfLine,     EndOfPage,       ScriptSpacer, BlankLines,
+                                InsertComment, LineSpacing,     RequestUser,  PlainOptionLoop,
+                                ScriptInclude, InsertSeparator, SetNewValue,  ChangeFont,
+                                InsertText,    InsertDate,      MeetTime,     InsertTab};
     return ids;
 }
 
@@ -68,6 +77,20 @@ void CScriptInsertCommands::RunCommand(int id) {
         break;
     case ChangeFont:
         OnChangeFont();
+    case RequestUser:
+        OnRequestUser();
+        break;
+    case PlainOptionLoop:
+        OnOptionCounterLoop();
+        break;
+    case ScriptInclude:
+        OnScriptInclude();
+        break;
+    case InsertSeparator:
+        OnInsertSeparator();
+        break;
+    case SetNewValue:
+        OnSetNewValue();
         break;
     default:
         // A command whose dialog the editor does not have changes nothing.
@@ -214,6 +237,77 @@ void CScriptInsertCommands::OnChangeFont() {
         if (m_bUpdateMode && !m_bCommandInserted) InsertScriptCommand(QStringLiteral("// \r\n"), false);
     }
     m_bUpdateMode = false;
+}
+
+void CScriptInsertCommands::OnRequestUser() {
+    CControlPanelRequiresDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_REQUIRES)) {
+        QString name;
+        QString prompt;
+        QString value;
+        QString values;
+        edited->GetRequires(name, prompt, value, values);
+        dialog.InitFromScriptCommand(name, prompt, values);
+    }
+    if (dialog.DoModal() == IDOK) {
+        QString text;
+        dialog.GetScriptCommand(text);
+        if (!text.isEmpty()) {
+            InsertScriptCommand(text, true);
+            // The new variable has its prompt and value at once, before the view reads them again.
+            if (m_view && m_view->GetRenderView())
+                m_view->GetRenderView()->Core().DeclareVariable(text.mid(int(qstrlen("REQUIRES "))));
+        }
+    }
+    m_bUpdateMode = false;
+}
+
+void CScriptInsertCommands::OnOptionCounterLoop() {
+    CControlPanelOptionCounterLoopDlg dialog(m_parent);
+    dialog.InitFromScriptCommand(m_bUpdateMode, EditedOfType(SCRIPT_LOOP));
+    RunDialog(dialog, true);
+}
+
+void CScriptInsertCommands::OnScriptInclude() {
+    CControlPanelScriptIncludeDlg dialog(m_parent);
+    dialog.SetCurrentScriptName(m_pane ? m_pane->Dialog()->GetScriptName() : QString());
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_LOOP)) {
+        const CScriptCommand* attached = edited->m_pMarkerCommand.get();
+        dialog.InitFromScriptCommand(attached ? attached->GetParameterText() : QString());
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertSeparator() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, m_bUpdateMode, sqlLoop, sql);
+    CControlPanelSeparatorDlg dialog(m_parent);
+    dialog.SetColours(ColorFromStored(state.TextColour), ColorFromStored(state.BannerColour));
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_SEPARATOR)) {
+        quint8 width = 0;
+        quint8 style = 0;
+        edited->GetSeparator(width, style);
+        dialog.InitFromScriptCommand(width, style);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnSetNewValue() {
+    CControlPanelSetValueDlg dialog(m_parent);
+    if (const CScriptCommand* edited = EditedOfType(SCRIPT_ASSIGNMENT)) {
+        QString text;
+        edited->GetBodyText(text);
+        QString variable;
+        QString value;
+        if (ScriptInsertProtocol::SplitAssignment(text, variable, value))
+            dialog.InitFromScriptCommand(variable, value);
+    }
+    RunDialog(dialog);
 }
 
 void CScriptInsertCommands::InsertScriptCommand(const QString& text, bool notify) {

@@ -54,6 +54,11 @@ private:
     void OnInsertDate();
     void OnMeetTime();
     void OnChangeFont();
+    void OnRequestUser();
+    void OnOptionCounterLoop();
+    void OnScriptInclude();
+    void OnInsertSeparator();
+    void OnSetNewValue();
 
     QPointer<CCustomScriptEditorPane> m_pane;
     QPointer<QWidget> m_parent;

@@ -2,6 +2,7 @@
 
 #include "AccessSqlTranslator.h"
 #include "SqlFunctionRegistry.h"
+#include "StatementCount.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <sqlite3.h>
 
 namespace {
+// Statements run for callers, for StatementCount().
+quint64 s_statements = 0;
 
 struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -197,6 +200,10 @@ sqlite3* openConnection(const QString& path, const QByteArray& key, bool readOnl
 
 } // namespace
 
+quint64 StatementCount() {
+    return s_statements;
+}
+
 CDatabase::CDatabase() = default;
 
 CDatabase::~CDatabase() {
@@ -339,6 +346,7 @@ void CDatabase::endFailedStep(bool outermost, const CDBException& failure) {
 
 void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& parameters) {
     if (!IsOpen()) throw CDBException(QStringLiteral("The database is not open."), QStringLiteral("08003"));
+    ++s_statements;
     const auto cached = m_statements.find(sql);
     if (cached != m_statements.end()) {
         // The engine prepares it again by itself should the schema have changed.
@@ -444,6 +452,7 @@ int CDatabase::GetTransactionDepth() const {
 sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConnection,
                                       const QVariantList& parameters) {
     if (!IsOpen()) throw CDBException(QStringLiteral("The database is not open."), QStringLiteral("08003"));
+    ++s_statements;
     const CAccessSqlStatement st = CAccessSqlTranslator::Translate(accessSql);
     if (!st.ok()) throw CDBException(st.error, st.errorState);
     sqlite3* db = scriptConnection ? m_scriptDb : m_db;

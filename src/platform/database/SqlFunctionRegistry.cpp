@@ -1,10 +1,13 @@
 #include "SqlFunctionRegistry.h"
 
 #include "AccessSqlTranslator.h"
+#include "Database.h"
 #include "Services.h"
 #include "TextCollation.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -53,6 +56,17 @@ std::optional<QDateTime> argDate(sqlite3_value* v) {
     }
     case SQLITE_TEXT: {
         const QString text = argText(v).trimmed();
+        // The stored form, read by position: a report's WHERE calls this for every row.
+        QDate storedDate;
+        QTime storedTime;
+        if (text.size() == 19 && CDatabase::ParseDateText(text, storedDate, storedTime)) {
+            // As the general parser reads it, unless the local clock skips that time.
+            QDateTime dt(storedDate, storedTime);
+            if (dt.isValid() && dt.date() == storedDate && dt.time() == storedTime) {
+                dt.setTimeSpec(Qt::UTC);
+                return dt;
+            }
+        }
         QString full;
         if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
             QString iso = text;

@@ -5,15 +5,17 @@
 #include "AwayTalksSettings.h"
 #include "AwayTalksSetup.h"
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 #include "TalkThemes.h"
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
+#include <QHash>
+#include <QStringList>
 #include <limits>
 
 namespace {
@@ -93,12 +95,13 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
                   "SELECT * FROM [Away Talks] WHERE [Talk Date] BETWEEN %1 AND %2 ORDER BY [Talk Date]")
                   .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
     }
+    QHash<QString, QStringList> memosByCongregation;
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         while (!recordset.IsEOF()) {
             auto row = std::make_unique<CAwayTalkReportRecord>();
-            row->Date = ReadDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
+            row->Date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
             row->TalkNumber = WideAtoi(recordset.GetFieldValue(QStringLiteral("Talk Number")));
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
             const QString tentative = recordset.GetFieldValue(QStringLiteral("Tentative"));
@@ -110,8 +113,14 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
                 row->MeetingTimeText =
                     FormatTimeOfDay(times.GetMeetingTime(row->Congregation, row->Date, false));
             if (customTime) row->MeetingTimeText = App().FormatCustomTime(row->MeetingTimeText);
-            if (!memoItems.isEmpty())
-                row->MemoValues = AwayTalksMemoValues(database, row->Congregation, memoItems);
+            if (!memoItems.isEmpty()) {
+                // A congregation's memos are read once however many of its talks the report lists.
+                auto memos = memosByCongregation.constFind(row->Congregation);
+                if (memos == memosByCongregation.cend())
+                    memos = memosByCongregation.insert(
+                        row->Congregation, AwayTalksMemoValues(database, row->Congregation, memoItems));
+                row->MemoValues = *memos;
+            }
             AddRow(std::move(row));
             SetLineCount(GetLineCount() + 1);
             recordset.MoveNext();

@@ -104,7 +104,6 @@ void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
     if (setup->TalkParenthesis) grid->DeleteColumn(2);
     if (lines != 0) {
         grid->AutoSizeColumns();
-        grid->AutoSizeRows();
     }
     grid->SetRedraw(true);
 }

@@ -2,12 +2,14 @@
 
 #include "CongregationsSetup.h"
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 
+#include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace {
 // The mark of a congregation never invited, after every real date.
@@ -15,7 +17,7 @@ const QDateTime CongregationsNeverInvited(QDate(9999, 12, 31), QTime(0, 0));
 
 QDateTime CongregationsLastInvited(const CRecordset& recordset) {
     const QString text = recordset.GetFieldValue(QStringLiteral("Last Invited"));
-    return text.isEmpty() ? CongregationsNeverInvited : ReadDateText(text);
+    return text.isEmpty() ? CongregationsNeverInvited : ReadReportDateText(text);
 }
 
 // A talk number as a number in SQL; a text that is no number matches no talk.
@@ -155,6 +157,17 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
     SetLineCount(0);
     QDateTime cutOff;
     if (setup.CheckDates) cutOff = GetDateMonthsBack(setup.NumMonths);
+    // The latest dates are read afresh by each load.
+    struct LatestDatesScope {
+        std::optional<QHash<QString, QHash<qint64, QString>>>& cache;
+        explicit LatestDatesScope(std::optional<QHash<QString, QHash<qint64, QString>>>& latest)
+            : cache(latest) {
+            cache.emplace();
+        }
+        ~LatestDatesScope() { cache.reset(); }
+        LatestDatesScope(const LatestDatesScope&) = delete;
+        LatestDatesScope& operator=(const LatestDatesScope&) = delete;
+    } latestDates(m_latestTalkDates);
     for (const QString& name : setup.Selection) {
         auto owned = std::make_unique<CCongregationListRow>();
         CCongregationListRow* row = owned.get();
@@ -261,6 +274,38 @@ QDateTime CLumevoDoc::GetDateMonthsBack(int months) {
 bool CLumevoDoc::LookUpLatestTalkDate(const QString& talkNumber, const QDateTime& cutOff,
                                       const QString& table, const QString& column, bool& notSince) {
     notSince = true;
+    if (m_latestTalkDates) {
+        auto latestOfTable = m_latestTalkDates->find(table);
+        if (latestOfTable == m_latestTalkDates->end()) {
+            try {
+                QHash<qint64, QString> latest;
+                CRecordset recordset(App().GetDatabase());
+                recordset.Open(CRecordset::snapshot,
+                               QStringLiteral("SELECT [Talk Number], [%1] FROM [%2] ORDER BY [%1] DESC")
+                                   .arg(column, table),
+                               CRecordset::readOnly);
+                for (; !recordset.IsEOF(); recordset.MoveNext()) {
+                    // Only whole numbers match a talk number; the first row of each is its latest.
+                    bool number = false;
+                    const qint64 talk = recordset.GetFieldValue(short(0)).toLongLong(&number);
+                    if (number && !latest.contains(talk))
+                        latest.insert(talk, recordset.GetFieldValue(short(1)));
+                }
+                latestOfTable = m_latestTalkDates->insert(table, latest);
+            } catch (const CDBException&) {
+                // Looked up talk by talk below, which reports the failure.
+            }
+        }
+        if (latestOfTable != m_latestTalkDates->end()) {
+            bool number = false;
+            const int talk = talkNumber.trimmed().toInt(&number);
+            const auto found = number ? latestOfTable->constFind(talk) : latestOfTable->cend();
+            if (found == latestOfTable->cend()) return false;
+            const QDateTime latest = found->isEmpty() ? QDateTime() : ReadReportDateText(*found);
+            if (latest.isValid() && latest > cutOff) notSince = false;
+            return true;
+        }
+    }
     try {
         CRecordset recordset(App().GetDatabase());
         recordset.Open(CRecordset::snapshot,
@@ -269,7 +314,7 @@ bool CLumevoDoc::LookUpLatestTalkDate(const QString& talkNumber, const QDateTime
                        CRecordset::readOnly);
         if (recordset.IsEOF()) return false;
         const QString text = recordset.GetFieldValue(column);
-        const QDateTime latest = text.isEmpty() ? QDateTime() : ReadDateText(text);
+        const QDateTime latest = text.isEmpty() ? QDateTime() : ReadReportDateText(text);
         if (latest.isValid() && latest > cutOff) notSince = false;
         return true;
     } catch (const CDBException& e) {
@@ -291,7 +336,7 @@ void CLumevoDoc::LoadSpeakerLastHomeTalk(CCongregationSpeakerRecord& speaker, co
                 .arg(CongregationsQuoted(congregation), CongregationsQuoted(speaker.Speaker)),
             CRecordset::readOnly);
         if (recordset.IsEOF()) return;
-        const QDateTime given = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
+        const QDateTime given = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
         if (!given.isValid()) return;
         speaker.LastGiven = given;
         speaker.LastTalkNumber = recordset.GetFieldValue(QStringLiteral("Talk Number"));

@@ -96,7 +96,6 @@ void CongregationsFillFrame(CGridCtrl& grid, const CLumevoDoc& document, int col
     fill(writer);
     if (lines != 0) {
         grid.AutoSizeColumns();
-        grid.AutoSizeRows();
     }
     grid.SetRedraw(true);
 }

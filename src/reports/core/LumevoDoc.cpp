@@ -1,14 +1,17 @@
 #include "LumevoDoc.h"
 
 #include "DBException.h"
-#include "DateTimeText.h"
+#include "DatabaseTransaction.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "ReportTypes.h"
 #include "ReportView.h"
 #include "ScriptParseView.h"
 #include "Services.h"
 #include "WaitCursor.h"
+
+#include <optional>
 
 namespace {
 // The commands of a report window.
@@ -84,7 +87,22 @@ void CLumevoDoc::LoadReportData(int reportType, CReportSetup* setup, bool update
         else
             m_app.UpdateStatistics(2, 2);
     }
-    if (const CReportTypeInfo* info = m_types.Find(reportType); info && info->load) info->load(*this, setup);
+    if (const CReportTypeInfo* info = m_types.Find(reportType); info && info->load) {
+        // The standard loaders only read: one read transaction spares the file lock per statement.
+        std::optional<CDatabaseTransaction> reading;
+        CDatabase* database = m_app.GetDatabase();
+        try {
+            if (reportType != CustomReportType && database && database->IsOpen()) reading.emplace(*database);
+        } catch (const CDBException&) {
+            // Then each statement runs on its own, as it would without.
+        }
+        info->load(*this, setup);
+        try {
+            if (reading) reading->Commit();
+        } catch (const CDBException&) {
+            // Nothing was written: the rollback on leaving ends it all the same.
+        }
+    }
     SetModifiedFlag();
 }
 
@@ -109,7 +127,7 @@ bool CLumevoDoc::GetLastGivenAfter(QDateTime& date, bool byTalkNumber, int talkN
         CRecordset recordset(m_app.GetDatabase());
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         if (!recordset.IsEOF()) {
-            const QDateTime given = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
+            const QDateTime given = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
             if (given.isValid() && date.isValid() && given > date) {
                 date = given;
                 found = true;

@@ -4,6 +4,7 @@
 #include "ReportSetup.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -202,4 +203,7 @@ private:
     QString m_pathName;
     QList<IReportView*> m_views;
     std::shared_ptr<CCustomReportData> m_custom; // Custom report
+    // While a Congregations List loads: the latest date text of each talk number, by
+    // table, each table read once (the same talks come back for speaker after speaker).
+    std::optional<QHash<QString, QHash<qint64, QString>>> m_latestTalkDates;
 };

@@ -138,6 +138,7 @@ void CLumevoView::OnUpdate() {
     if (const CReportTypeInfo* info = m_document.Types().Find(m_document.GetReportType());
         info && info->fillGrid)
         info->fillGrid(*this);
+    // The rows are sized here, once the filler has set every text and column.
     if (m_grid) m_grid->AutoSizeRows();
     update();
     if (m_slipsCanvas) m_slipsCanvas->update();

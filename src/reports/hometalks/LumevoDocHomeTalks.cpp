@@ -1,10 +1,10 @@
 #include "LumevoDoc.h"
 
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "ScheduleSetup.h"
 #include "Services.h"
 #include "TimeChanges.h"
@@ -90,7 +90,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
             entry->Interpreter = recordset.GetFieldValue(QStringLiteral("Interpreter"));
             entry->Miscellaneous = recordset.GetFieldValue(QStringLiteral("Miscellaneous"));
             entry->Tentative = HomeTalksTentative(recordset.GetFieldValue(QStringLiteral("Tentative")));
-            entry->Date = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
+            entry->Date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
             byDate.insert(HomeTalksDateKey(entry->Date), entry.get());
             AddRow(std::move(entry));
             SetLineCount(GetLineCount() + 1);
@@ -107,7 +107,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         while (!recordset.IsEOF()) {
-            const QDateTime date = ReadDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
+            const QDateTime date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
             const QString key = HomeTalksDateKey(date);
             CHomeTalksRow* entry = byDate.value(key);
             if (!entry) {

@@ -111,7 +111,6 @@ void CLumevoView::FillHomeTalksGrid() {
     }
     if (document.GetLineCount() != 0) {
         grid->AutoSizeColumns();
-        grid->AutoSizeRows();
     }
 
     // The duty columns the setup leaves out, in their order from column 4.

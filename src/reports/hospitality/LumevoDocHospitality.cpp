@@ -2,10 +2,10 @@
 
 #include "Archive.h"
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "HospitalitySetup.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 #include "TalkThemes.h"
 
@@ -52,7 +52,7 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
                 CTalkThemes::AwayTalksOnly)
                 continue;
             auto row = std::make_unique<CHospitalityRecord>();
-            row->LastGiven = ReadDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
+            row->LastGiven = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
             row->Speaker = HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Speaker")));
             row->Congregation =
                 HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Congregation")));

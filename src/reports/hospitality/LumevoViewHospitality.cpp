@@ -37,7 +37,6 @@ void CLumevoView::FillHospitalityListGrid() {
         // Room for what the hospitality notes say.
         if (grid->GetColumnWidth(3) < 2 * grid->GetColumnWidth(1))
             grid->SetColumnWidth(3, 2 * grid->GetColumnWidth(1));
-        grid->AutoSizeRows();
     }
     grid->SetRedraw(true);
 }

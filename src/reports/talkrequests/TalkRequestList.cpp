@@ -1,8 +1,8 @@
 #include "TalkRequestList.h"
 
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 #include "TalkHistoryData.h"
 #include "TalkThemes.h"
@@ -173,12 +173,13 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
             auto record = std::make_unique<CTalkRequestRecord>();
             record->TalkNumber = numberText.toInt();
             record->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
-            record->LastHeard = ReadDateText(talks.GetFieldValue(QStringLiteral("Last Heared")));
+            record->LastHeard = ReadReportDateText(talks.GetFieldValue(QStringLiteral("Last Heared")));
             if (!record->LastHeard.isValid()) record->LastHeard = CServices::clock().now();
 
             CTalkRequestNode talk;
             const QDateTime excludedFrom =
-                excluded ? ReadDateText(talks.GetFieldValue(QStringLiteral("Exclude From"))) : QDateTime();
+                excluded ? ReadReportDateText(talks.GetFieldValue(QStringLiteral("Exclude From")))
+                         : QDateTime();
             talk.Text =
                 excludedFrom.isValid()
                     ? m_app.FormatString(
@@ -244,7 +245,7 @@ void CTalkRequestList::AddTalkHistory(CDatabase* database, int talkNumber, CTalk
         talkItem.Children.push_back({m_app.LoadString(kHistoryHeading), TalkImageHeading, -1, {}});
         CTalkRequestNode& heading = talkItem.Children.back();
         for (; !history.IsEOF(); history.MoveNext()) {
-            const QDateTime given = ReadDateText(history.GetFieldValue(QStringLiteral("Last Given")));
+            const QDateTime given = ReadReportDateText(history.GetFieldValue(QStringLiteral("Last Given")));
             if (!given.isValid()) continue;
             const QString line = QStringLiteral("%1 - %2 - %3")
                                      .arg(m_app.FormatReportDate(given.date()),

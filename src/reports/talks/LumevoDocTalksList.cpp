@@ -2,9 +2,9 @@
 
 #include "Archive.h"
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 #include "TalkHistoryData.h"
 #include "TalkThemes.h"
@@ -108,7 +108,7 @@ void CLumevoDoc::LoadTalksList(CReportSetup* reportSetup) {
             }
             if (setup->IncludeDate) {
                 const QString heard = talks.GetFieldValue(QStringLiteral("Last Heared"));
-                row->LastHeard = heard.isEmpty() ? TalksListNeverHeard : ReadDateText(heard);
+                row->LastHeard = heard.isEmpty() ? TalksListNeverHeard : ReadReportDateText(heard);
                 if (setup->ShowBooked)
                     row->Booked = GetLastGivenAfter(row->LastHeard, true, number, QString()) ? 1 : 0;
                 row->LastHeard = TalksListShownDate(row->LastHeard);

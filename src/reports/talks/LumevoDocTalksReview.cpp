@@ -2,13 +2,15 @@
 
 #include "Archive.h"
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 #include "TalkThemes.h"
 #include "TalksReviewSetup.h"
 
+#include <QHash>
+#include <QList>
 #include <limits>
 
 namespace {
@@ -30,6 +32,38 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
     if (!setup || !database) return;
     const int yearCount = setup->YearCount();
     try {
+        // Every home talk at once, latest first, kept by talk and year of the review; the
+        // first of a talk and year is its last given.
+        struct Given {
+            QDateTime lastGiven;
+            QString speaker;
+            QString congregation;
+            quint32 count = 0;
+        };
+        QHash<qint64, QList<Given>> givenByTalk;
+        {
+            CRecordset given(database);
+            given.Open(CRecordset::snapshot,
+                       QStringLiteral(
+                           "SELECT [Talk Number], [Last Given], Speaker, Congregation, Year([Last Given]) "
+                           "FROM [Home Talks] ORDER BY [Last Given] DESC"),
+                       CRecordset::readOnly);
+            for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
+                bool number = false, inYear = false;
+                const qint64 talk = given.GetFieldValue(short(0)).toLongLong(&number);
+                const int k = given.GetFieldValue(short(4)).toInt(&inYear) - setup->YearMin;
+                if (!number || !inYear || k < 0 || k >= yearCount) continue;
+                QList<Given>& years = givenByTalk[talk];
+                if (years.isEmpty()) years.resize(yearCount);
+                Given& year = years[k];
+                if (year.count == 0) {
+                    year.lastGiven = ReadReportDateText(given.GetFieldValue(short(1)));
+                    year.speaker = given.GetFieldValue(short(2));
+                    year.congregation = given.GetFieldValue(short(3));
+                }
+                ++year.count;
+            }
+        }
         CRecordset talks(database);
         talks.Open(
             CRecordset::snapshot,
@@ -49,22 +83,14 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
             row->Counts = QList<quint32>(yearCount, 0);
             row->Speakers = QStringList(yearCount, QString());
             row->Congregations = QStringList(yearCount, QString());
-            for (int k = 0; k < yearCount; ++k) {
-                CRecordset given(database);
-                given.Open(CRecordset::snapshot,
-                           QStringLiteral(
-                               "SELECT [Talk Number], [Last Given], Speaker, Congregation FROM [Home Talks] "
-                               "WHERE [Talk Number]=%1 AND Year([Last Given])=%2 ORDER BY [Last Given] DESC")
-                               .arg(row->TalkNumber)
-                               .arg(setup->YearMin + k),
-                           CRecordset::readOnly);
-                for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
-                    if (row->Counts[k] == 0) {
-                        row->LastGiven[k] = ReadDateText(given.GetFieldValue(QStringLiteral("Last Given")));
-                        row->Speakers[k] = given.GetFieldValue(QStringLiteral("Speaker"));
-                        row->Congregations[k] = given.GetFieldValue(QStringLiteral("Congregation"));
-                    }
-                    ++row->Counts[k];
+            if (const auto found = givenByTalk.constFind(row->TalkNumber); found != givenByTalk.cend()) {
+                for (int k = 0; k < yearCount; ++k) {
+                    const Given& year = (*found)[k];
+                    if (year.count == 0) continue;
+                    row->LastGiven[k] = year.lastGiven;
+                    row->Speakers[k] = year.speaker;
+                    row->Congregations[k] = year.congregation;
+                    row->Counts[k] = year.count;
                 }
             }
             AddRow(std::move(row));

@@ -44,7 +44,6 @@ void CLumevoView::FillTalksByCategoryGrid() {
     }
     if (lines != 0) {
         grid->AutoSizeColumns();
-        grid->AutoSizeRows();
     }
     grid->SetRedraw(true);
 }

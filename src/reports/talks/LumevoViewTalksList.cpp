@@ -72,7 +72,6 @@ void CLumevoView::FillTalksListGrid() {
     }
     if (lines != 0) {
         grid->AutoSizeColumns();
-        grid->AutoSizeRows();
         if (dateSort)
             grid->SortItems(0, setup->Ascending != 0, [grid](int a, int b) {
                 return CompareRowDates(grid->GetItemData(a, 0), grid->GetItemData(b, 0)) < 0;

@@ -69,7 +69,6 @@ void CLumevoView::FillTalksReviewGrid() {
     }
     if (lines != 0) {
         grid->AutoSizeColumns();
-        grid->AutoSizeRows();
     }
     grid->SetRedraw(true);
 }

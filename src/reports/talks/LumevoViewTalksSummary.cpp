@@ -63,7 +63,6 @@ void CLumevoView::FillTalksSummaryGrid() {
     }
     if (lines != 0) {
         grid->AutoSizeColumns();
-        grid->AutoSizeRows();
     }
     grid->SetRedraw(true);
 }

@@ -1,9 +1,9 @@
 #include "TalkSummarySetup.h"
 
 #include "DBException.h"
-#include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateText.h"
 #include "Services.h"
 
 namespace {
@@ -48,7 +48,8 @@ QList<QDate> CTalkSummaryDates::Build(CLumevoApp& app, int year, int weekday) {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            const QDate talkDate = ReadDateText(recordset.GetFieldValue(QStringLiteral("TalkDate"))).date();
+            const QDate talkDate =
+                ReadReportDateText(recordset.GetFieldValue(QStringLiteral("TalkDate"))).date();
             if (!talkDate.isValid()) continue;
             const quint32 number = DateToNumber(talkDate);
             for (qsizetype i = 0; i < dates.size(); ++i) {

@@ -1,12 +1,17 @@
 #include "AssignmentsStore.h"
 
+#include "AccessSqlTranslator.h"
 #include "DBException.h"
 #include "DatabaseTransaction.h"
 #include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QStringList>
+#include <array>
+#include <optional>
 
 namespace {
 constexpr int PlaceholderTalk = 9999;
@@ -17,15 +22,32 @@ constexpr std::array<int, CAssignmentRows::DutyCount> ReadOrder = {
     CAssignmentRows::Chairman,  CAssignmentRows::Reader,      CAssignmentRows::Miscellaneous,
     CAssignmentRows::Host,      CAssignmentRows::CoHost};
 
-void LoadAwayTalks(CDatabase& database, const QDate& date, int dateRow, CAssignmentRows& rows) {
+// The brothers away on each date of the home rows, read at once; a date's
+// brothers stay in name order.
+QHash<QString, QStringList> ReadAwayBrothers(CDatabase& database, const QDate& first, const QDate& last) {
+    QHash<QString, QStringList> brothers;
+    if (!first.isValid()) return brothers;
     CRecordset away(&database);
-    away.Open(CRecordset::snapshot,
-              QStringLiteral("SELECT Brother FROM [Away Talks] WHERE [Talk Date] = %1  ORDER BY Brother")
-                  .arg(CLumevoApp::FormatSqlDate(date)),
-              CRecordset::readOnly);
+    away.Open(
+        CRecordset::snapshot,
+        QStringLiteral("SELECT [Talk Date], Brother FROM [Away Talks] WHERE [Talk Date] BETWEEN %1 AND %2 "
+                       "ORDER BY Brother")
+            .arg(CLumevoApp::FormatSqlDate(first), CLumevoApp::FormatSqlDate(last)),
+        CRecordset::readOnly);
+    for (; !away.IsEOF(); away.MoveNext())
+        brothers[away.GetFieldValue(short(0))] << away.GetFieldValue(short(1));
+    return brothers;
+}
+
+// The stored text of a date the engine takes as equal to the date's literal.
+QString StoredDateKey(const QDate& date) {
+    return CAccessSqlTranslator::ParseDateLiteral(date.toString(QStringLiteral("yyyy MM dd")));
+}
+
+void FillAwayTalks(const QStringList& brothers, int dateRow, CAssignmentRows& rows) {
     qint64 count = 0;
-    for (; !away.IsEOF(); away.MoveNext()) {
-        const QString brother = rows.NameOrNone(away.GetFieldValue(QStringLiteral("Brother")));
+    for (const QString& name : brothers) {
+        const QString brother = rows.NameOrNone(name);
         const int row = count == 0 ? dateRow : rows.AddRow();
         rows.SetText(row, CAssignmentRows::AwaySpeakerColumn, brother);
         ++count;
@@ -66,6 +88,18 @@ bool CAssignmentsStore::Load(CDatabase& database, const QDate& start, const QDat
                                  "[Last Given]")
                       .arg(CLumevoApp::FormatSqlDate(start), CLumevoApp::FormatSqlDate(end)),
                   CRecordset::readOnly);
+        // The away talks of every home date come from one statement over the dates' span.
+        QDate first;
+        QDate last;
+        for (; !home.IsEOF(); home.MoveNext()) {
+            const QDateTime date = ReadDateText(home.GetFieldValue(QStringLiteral("Last Given")));
+            if (!date.isValid()) continue;
+            if (!first.isValid() || date.date() < first) first = date.date();
+            if (!last.isValid() || date.date() > last) last = date.date();
+        }
+        // Read when the first dated row wants it, so a failed read keeps the rows before it.
+        std::optional<QHash<QString, QStringList>> awayBrothers;
+        if (home.GetRecordCount() > 0) home.MoveFirst();
         for (; !home.IsEOF(); home.MoveNext()) {
             const int row = rows.AddRow();
             CAssignmentRow& entry = rows.Row(row);
@@ -91,7 +125,8 @@ bool CAssignmentsStore::Load(CDatabase& database, const QDate& start, const QDat
                                  rows.NameOrNone(home.GetFieldValue(DutyTableColumn(duty))));
             }
             if (date.isValid()) {
-                LoadAwayTalks(database, date.date(), row, rows);
+                if (!awayBrothers) awayBrothers = ReadAwayBrothers(database, first, last);
+                FillAwayTalks(awayBrothers->value(StoredDateKey(date.date())), row, rows);
             } else {
                 rows.SetText(row, CAssignmentRows::AwaySpeakerColumn, rows.None());
             }

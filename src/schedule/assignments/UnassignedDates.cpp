@@ -2,8 +2,11 @@
 
 #include "DBException.h"
 #include "Database.h"
+#include "DatabaseTransaction.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+
+#include <optional>
 
 namespace {
 const QString HomeTable = QStringLiteral("Home Talks");
@@ -77,10 +80,25 @@ void CUnassignedDates::Create(CDatabase& database, const UnassignedDatesOptions&
             report(e.m_strError);
         }
     };
-    for (const QDate& date : MeetingDates(options.start, options.end, options.meetingDay)) {
+    const QList<QDate> dates = MeetingDates(options.start, options.end, options.meetingDay);
+    if (dates.isEmpty() || (!options.createHome && !options.createAway)) return;
+    // One commit for the whole period: a failed statement undoes only itself.
+    std::optional<CDatabaseTransaction> transaction;
+    try {
+        transaction.emplace(database);
+    } catch (const CDBException& e) {
+        report(e.m_strError);
+        return;
+    }
+    for (const QDate& date : dates) {
         if (options.createHome && !exists(HomeTable, HomeColumn, date))
             insert(HomeTable, HomeColumn, date, options.homeToBeArranged, options.homeTentative);
         if (options.createAway && !exists(AwayTable, AwayColumn, date))
             insert(AwayTable, AwayColumn, date, options.awayToBeArranged, options.awayTentative);
+    }
+    try {
+        transaction->Commit();
+    } catch (const CDBException& e) {
+        report(e.m_strError);
     }
 }

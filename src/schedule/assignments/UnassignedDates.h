@@ -18,9 +18,9 @@ struct UnassignedDatesOptions {
 };
 
 // Fills a period with placeholder rows, one home and one away talk per meeting
-// day that has no row of that kind yet. Each check and insert stands on its
-// own: a failure is reported and the work goes on, the placeholders being
-// independent rows.
+// day that has no row of that kind yet, all in one transaction. Each check and
+// insert stands on its own: a failure is reported and the work goes on, the
+// placeholders being independent rows.
 class CUnassignedDates {
 public:
     using ErrorReport = std::function<void(const QString&)>;

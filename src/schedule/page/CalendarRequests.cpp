@@ -75,8 +75,21 @@ const QString HomeLocationSql = QStringLiteral(
     "Congregations.CoordinatorMemo2, Congregations.CoordinatorMemo3, Congregations.CoordinatorMemo4, "
     "Congregations.CoordinatorMemo5 FROM Congregations WHERE Congregations.Congregations='%1' ");
 
+void Put(const QString& section, const char* key, const QString& value, CIniFile& file) {
+    file.SetValue(section, QString::fromLatin1(key), value);
+}
+
 void Put(const QString& section, const char* key, const QString& value, const QString& file) {
     CIniFile::WritePrivateProfileString(section, QString::fromLatin1(key), value, file);
+}
+
+// "NumberTalks" as the profile read of a number gives it.
+int TalkCount(const CIniFile& file) {
+    const QString text = file.GetProfileString(SettingsSection, NumberTalksKey, QString(), 32).trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    return text.left(digits).toInt();
 }
 
 QString YesNo(bool value) {
@@ -93,14 +106,12 @@ QString DateText(const QDate& date) {
 
 // The meeting's date with the override time, or else the congregation's meeting time then.
 QString EventDateAndTime(const QDateTime& date, int hasOverride, const QDateTime& overrideTime,
-                         const QString& congregation) {
+                         const QString& congregation, CCalendarRequestText& request) {
     QTime time;
     if (hasOverride) {
         time = overrideTime.isValid() ? overrideTime.time() : QTime();
     } else {
-        CMeetingTimeCache cache;
-        cache.Load();
-        time = cache.GetMeetingTime(congregation, date, false);
+        time = request.MeetingTime(congregation, date);
     }
     if (!date.isValid() || !time.isValid()) return QStringLiteral("Invalid DateTime");
     return date.date().toString(QStringLiteral("yyyy-MM-dd")) +
@@ -132,7 +143,7 @@ TalkDetails ReadTalkDetails(const CRecordset& row) {
 }
 
 // Counts the next talk section in "Settings" and gives its name.
-QString NextTalkSection(int count, const QString& file) {
+QString NextTalkSection(int count, CIniFile& file) {
     Put(SettingsSection, "NumberTalks", QString::number(count + 1), file);
     return QStringLiteral("Talk%1").arg(count + 1);
 }
@@ -175,9 +186,48 @@ CCalendarRequestFile::~CCalendarRequestFile() {
     if (!m_path.isEmpty()) QFile::remove(m_path);
 }
 
+CCalendarRequestText::CCalendarRequestText(const QString& path) : m_path(path) {
+    m_readable = m_ini.Load(path);
+}
+
+CCalendarRequestText::~CCalendarRequestText() = default;
+
+QTime CCalendarRequestText::MeetingTime(const QString& congregation, const QDateTime& date) {
+    if (!m_meetingTimes) {
+        auto cache = std::make_unique<CMeetingTimeCache>();
+        cache->Load();
+        m_meetingTimes = std::move(cache);
+    }
+    return m_meetingTimes->GetMeetingTime(congregation, date, false);
+}
+
+bool CCalendarRequestText::Save() const {
+    // A file that exists but cannot be read is left alone rather than replaced.
+    return m_readable && m_ini.Save(m_path);
+}
+
 void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bDeleteFutureDates,
                            const QDate& startDate, const QString& requestFile) {
-    const QString& file = requestFile;
+    CCalendarRequestText request(requestFile);
+    WriteCalendarSettings(bDeleteAwayTalks, bDeleteHomeTalks, bDeleteFutureDates, startDate, request);
+    request.Save();
+}
+
+void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, const QString& requestFile) {
+    CCalendarRequestText request(requestFile);
+    WriteHomeTalkEvent(pEntry, request);
+    request.Save();
+}
+
+void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, const QString& requestFile) {
+    CCalendarRequestText request(requestFile);
+    WriteAwayTalkEvent(pAwayTalk, request);
+    request.Save();
+}
+
+void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bDeleteFutureDates,
+                           const QDate& startDate, CCalendarRequestText& request) {
+    CIniFile& file = request.Ini();
     Put(SettingsSection, "CalendarID", CGoogleCalendarSettings::GetGoogleCalendarID(), file);
     Put(SettingsSection, "StartDate", DateText(startDate), file);
     Put(SettingsSection, "EventType", QStringLiteral("ZVQ_Assignments"), file);
@@ -209,8 +259,8 @@ void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bD
     Put(labels, "IDS_TPL_GOOGLE_CUSTOM_ASSIGNMENT", custom, file);
 }
 
-void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, const QString& requestFile) {
-    const int count = CIniFile::GetPrivateProfileInt(SettingsSection, NumberTalksKey, 0, requestFile);
+void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, CCalendarRequestText& request) {
+    const int count = TalkCount(request.Ini());
     if (!pEntry || IsNoName(pEntry->Speaker) || IsNoName(pEntry->Congregation)) return;
     CLumevoApp* app = AfxGetApp();
     if (!app || !app->GetDatabase()) return;
@@ -224,9 +274,10 @@ void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, const QString& requestFi
                  CRecordset::readOnly);
         if (row.IsEOF()) return;
         const TalkDetails details = ReadTalkDetails(row);
-        const QString dateAndTime = EventDateAndTime(pEntry->Date, pEntry->HasOverrideTime,
-                                                     pEntry->OverrideTime, app->GetLocalCongregation());
-        const QString& file = requestFile;
+        const QString dateAndTime =
+            EventDateAndTime(pEntry->Date, pEntry->HasOverrideTime, pEntry->OverrideTime,
+                             app->GetLocalCongregation(), request);
+        CIniFile& file = request.Ini();
         const QString talk = NextTalkSection(count, file);
         Put(talk, "TalkNumber", QString::number(pEntry->TalkNumber), file);
         Put(talk, "TalkTheme", details.theme, file);
@@ -252,8 +303,8 @@ void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, const QString& requestFi
     }
 }
 
-void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, const QString& requestFile) {
-    const int count = CIniFile::GetPrivateProfileInt(SettingsSection, NumberTalksKey, 0, requestFile);
+void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, CCalendarRequestText& request) {
+    const int count = TalkCount(request.Ini());
     if (!pAwayTalk || IsNoName(pAwayTalk->Brother) || IsNoName(pAwayTalk->Congregation)) return;
     CLumevoApp* app = AfxGetApp();
     if (!app || !app->GetDatabase()) return;
@@ -274,9 +325,10 @@ void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, const QString& request
             readColumns.insert(QString::number(phoneIndex), details.congregationPhone);
         QString location = GetAwayEventLocation(&row, readColumns);
         if (location.isEmpty()) location = pAwayTalk->Congregation;
-        const QString dateAndTime = EventDateAndTime(pAwayTalk->Date, pAwayTalk->HasOverrideTime,
-                                                     pAwayTalk->OverrideTime, pAwayTalk->Congregation);
-        const QString& file = requestFile;
+        const QString dateAndTime =
+            EventDateAndTime(pAwayTalk->Date, pAwayTalk->HasOverrideTime, pAwayTalk->OverrideTime,
+                             pAwayTalk->Congregation, request);
+        CIniFile& file = request.Ini();
         const QString talk = NextTalkSection(count, file);
         Put(talk, "TalkNumber", QString::number(pAwayTalk->TalkNumber), file);
         Put(talk, "TalkTheme", details.theme, file);
@@ -297,16 +349,20 @@ void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, const QString& request
 void AddHomeTalkToCalendar(ICalendarBridge& bridge, const CTalkEntryRecord* pEntry) {
     const CCalendarRequestFile request(bridge);
     if (!request.IsValid()) return;
-    WriteCalendarSettings(false, false, false, pEntry ? pEntry->Date.date() : QDate(), request.Path());
-    WriteHomeTalkEvent(pEntry, request.Path());
+    CCalendarRequestText text(request.Path());
+    WriteCalendarSettings(false, false, false, pEntry ? pEntry->Date.date() : QDate(), text);
+    WriteHomeTalkEvent(pEntry, text);
+    text.Save();
     RunAdd(bridge, request);
 }
 
 void AddAwayTalkToCalendar(ICalendarBridge& bridge, const CAwayTalkRecord* pAwayTalk) {
     const CCalendarRequestFile request(bridge);
     if (!request.IsValid()) return;
-    WriteCalendarSettings(false, false, false, pAwayTalk ? pAwayTalk->Date.date() : QDate(), request.Path());
-    WriteAwayTalkEvent(pAwayTalk, request.Path());
+    CCalendarRequestText text(request.Path());
+    WriteCalendarSettings(false, false, false, pAwayTalk ? pAwayTalk->Date.date() : QDate(), text);
+    WriteAwayTalkEvent(pAwayTalk, text);
+    text.Save();
     RunAdd(bridge, request);
 }
 
@@ -315,10 +371,12 @@ void AddDateToCalendar(ICalendarBridge& bridge, const CTalkEntryRecord* pEntry, 
     if (!pEntry) return;
     const CCalendarRequestFile request(bridge);
     if (!request.IsValid()) return;
-    WriteCalendarSettings(true, nEntryMode == 0, false, startDate, request.Path());
-    if (nEntryMode == 0) WriteHomeTalkEvent(pEntry, request.Path());
+    CCalendarRequestText text(request.Path());
+    WriteCalendarSettings(true, nEntryMode == 0, false, startDate, text);
+    if (nEntryMode == 0) WriteHomeTalkEvent(pEntry, text);
     for (const auto& away : pEntry->AwayTalks)
-        if (away && away->EditState != 3) WriteAwayTalkEvent(away.get(), request.Path());
+        if (away && away->EditState != 3) WriteAwayTalkEvent(away.get(), text);
+    text.Save();
     RunAdd(bridge, request);
 }
 

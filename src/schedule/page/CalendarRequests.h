@@ -1,8 +1,14 @@
 #pragma once
+#include "IniFile.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QTime>
+#include <memory>
 
+class CMeetingTimeCache;
 class CRecordset;
 class ICalendarBridge;
 struct CAwayTalkRecord;
@@ -30,13 +36,39 @@ private:
     QString m_path;
 };
 
+// A request file's text while it is written, put on disk whole by Save; the
+// meeting times it needs are read once for all its talks.
+class CCalendarRequestText {
+public:
+    // Starts from the file as it stands; nothing is saved when it cannot be read.
+    explicit CCalendarRequestText(const QString& path);
+    ~CCalendarRequestText();
+    CCalendarRequestText(const CCalendarRequestText&) = delete;
+    CCalendarRequestText& operator=(const CCalendarRequestText&) = delete;
+
+    CIniFile& Ini() { return m_ini; }
+    // The congregation's meeting time on the date. Throws CDBException.
+    QTime MeetingTime(const QString& congregation, const QDateTime& date);
+    bool Save() const;
+
+private:
+    QString m_path;
+    bool m_readable;
+    CIniFile m_ini;
+    std::unique_ptr<CMeetingTimeCache> m_meetingTimes;
+};
+
 // The "Settings" keys of an add request and its "Labels".
+void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bDeleteFutureDates,
+                           const QDate& startDate, CCalendarRequestText& request);
 void WriteCalendarSettings(bool bDeleteAwayTalks, bool bDeleteHomeTalks, bool bDeleteFutureDates,
                            const QDate& startDate, const QString& requestFile);
 // Appends the talk's section and counts it in "NumberTalks"; a talk without
 // speaker or congregation, or that the database does not know, is left out.
 // A database error is shown, and the talk left out.
+void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, CCalendarRequestText& request);
 void WriteHomeTalkEvent(const CTalkEntryRecord* pEntry, const QString& requestFile);
+void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, CCalendarRequestText& request);
 void WriteAwayTalkEvent(const CAwayTalkRecord* pAwayTalk, const QString& requestFile);
 
 // Whole requests, each on a new file that is removed after its run, while no

@@ -42,12 +42,17 @@ void CHomeAwayMaintPage::OnUpdateGoogleCalendar() {
     if (request.IsValid()) {
         if (app) app->ResetProgress(false);
         const QString& file = request.Path();
-        WriteCalendarSettings(true, m_schedule.m_nEntryMode == 0, true, m_dtCurrentDate, file);
-        for (const auto& entry : m_schedule.m_arrSchedule) {
-            if (!entry) continue;
-            WriteHomeTalkEvent(entry.get(), file);
-            for (const auto& away : entry->AwayTalks)
-                if (away) WriteAwayTalkEvent(away.get(), file);
+        {
+            // Written whole once: a save per key would grow with the square of the talks.
+            CCalendarRequestText text(file);
+            WriteCalendarSettings(true, m_schedule.m_nEntryMode == 0, true, m_dtCurrentDate, text);
+            for (const auto& entry : m_schedule.m_arrSchedule) {
+                if (!entry) continue;
+                WriteHomeTalkEvent(entry.get(), text);
+                for (const auto& away : entry->AwayTalks)
+                    if (away) WriteAwayTalkEvent(away.get(), text);
+            }
+            text.Save();
         }
         m_strCalendarRequestFile = file;
         m_calendarTimer->start();

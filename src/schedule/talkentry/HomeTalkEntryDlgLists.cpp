@@ -7,15 +7,23 @@
 #include "Recordset.h"
 #include "Services.h"
 #include "SortedList.h"
+#include "TextCollation.h"
 #include "WaitCursor.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <map>
+#include <vector>
 
 namespace {
 const QString kNoTalk = QStringLiteral("1000");
+
+// Names in the order of the database's text comparison.
+struct DatabaseTextLess {
+    bool operator()(const QString& a, const QString& b) const { return CTextCollation::Compare(a, b) < 0; }
+};
 
 CDatabase* HomeTalkEntryDatabase() {
     CLumevoApp* app = AfxGetApp();
@@ -132,6 +140,7 @@ void CHomeTalkEntryDlg::FillSpeakers() {
 
 void CHomeTalkEntryDlg::LoadCongregationSpeakers(CCongregationRecord& congregation) {
     const QString name = CLumevoApp::MakeSqlText(congregation.Congregation);
+    std::map<QString, std::vector<CCongregationSpeakerRecord*>, DatabaseTextLess> bySpeaker;
     try {
         CRecordset speakers(HomeTalkEntryDatabase());
         speakers.Open(
@@ -145,20 +154,27 @@ void CHomeTalkEntryDlg::LoadCongregationSpeakers(CCongregationRecord& congregati
             speaker->MinisterialServant =
                 speakers.GetFieldValue(QStringLiteral("MinisterialServant")) == QLatin1String("1") ? 1 : 0;
             speaker->Id = speakers.GetFieldValue(QStringLiteral("id")).toInt();
-            CCongregationSpeakerRecord& added = *speaker;
+            bySpeaker[speaker->Speaker].push_back(speaker.get());
             congregation.Speakers.push_back(std::move(speaker));
+        }
+        if (bySpeaker.empty()) return;
 
-            CRecordset talks(HomeTalkEntryDatabase());
-            talks.Open(CRecordset::snapshot,
-                       QStringLiteral("SELECT * FROM [Congregation Speaker Talks] WHERE [speaker]='%1' AND "
-                                      "[congregation]='%2' ORDER BY [talkno]")
-                           .arg(CLumevoApp::MakeSqlText(added.Speaker), name),
-                       CRecordset::readOnly);
-            for (; !talks.IsEOF(); talks.MoveNext()) {
-                const QString number = talks.GetFieldValue(QStringLiteral("talkno"));
-                added.Talks.append(number);
-                if (talks.GetFieldValue(QStringLiteral("Favourite")) == QLatin1String("1"))
-                    added.Favourites.append(number);
+        // The talks of all the congregation's speakers at once, each handed to the speakers whose
+        // name the database takes as equal.
+        CRecordset talks(HomeTalkEntryDatabase());
+        talks.Open(CRecordset::snapshot,
+                   QStringLiteral("SELECT * FROM [Congregation Speaker Talks] WHERE [congregation]='%1' AND "
+                                  "[speaker] IS NOT NULL ORDER BY [talkno]")
+                       .arg(name),
+                   CRecordset::readOnly);
+        for (; !talks.IsEOF(); talks.MoveNext()) {
+            const auto owners = bySpeaker.find(talks.GetFieldValue(QStringLiteral("speaker")));
+            if (owners == bySpeaker.end()) continue;
+            const QString number = talks.GetFieldValue(QStringLiteral("talkno"));
+            const bool favourite = talks.GetFieldValue(QStringLiteral("Favourite")) == QLatin1String("1");
+            for (CCongregationSpeakerRecord* owner : owners->second) {
+                owner->Talks.append(number);
+                if (favourite) owner->Favourites.append(number);
             }
         }
     } catch (const CDBException& e) {

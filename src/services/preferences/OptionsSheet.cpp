@@ -2,6 +2,7 @@
 
 #include "OptionsBackupPage.h"
 #include "OptionsGeneralPage.h"
+#include "OptionsGoogleCalendarPage.h"
 #include "OptionsOtherPage.h"
 #include "OptionsSummaryPage.h"
 
@@ -12,6 +13,7 @@ COptionsSheet::COptionsSheet(CLumevoApp& app, const QString& caption, QWidget* p
     setObjectName(QStringLiteral("OptionsSheet"));
     AddPage(m_general);
     AddPage(new COptionsSummaryPage(app));
+    AddPage(new COptionsGoogleCalendarPage(app));
     AddPage(new COptionsBackupPage(app));
     AddPage(new COptionsOtherPage(app));
     ApplyButton()->hide();

@@ -3,6 +3,8 @@
 #include "ControlPanelBlankLinesDlg.h"
 #include "ControlPanelFontDlg.h"
 #include "ControlPanelTextDlg.h"
+#include "ControlPanelOptionCounterLoopDlg.h"
+#include "ControlPanelRequiresDlg.h"
 #include "CustomScriptEditorPane.h"
 #include "CustomScriptEditorPaneDialog.h"
 #include "CustomScriptWnd.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -239,4 +242,78 @@ TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeTheP
     EXPECT_EQ(lines(editor), (QStringList{"FONT Arial, 14, BOLD", "TEXT \"Bye\"", "EOL", ""}));
     EXPECT_TRUE(pageText().contains(QStringLiteral("Bye")));
     EXPECT_FALSE(pageText().contains(QStringLiteral("Hello")));
+namespace {
+// Counts the calls queued to the object.
+class QueuedCallCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall) ++calls;
+        return false;
+    }
+    int calls = 0;
+};
+
+// Hands the next modal dialog of the type to act once it shows.
+template <class Dialog> void answerFlowDialog(std::function<void(Dialog&)> act, int tries = 200) {
+    QTimer::singleShot(5, [act, tries] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ASSERT_GT(tries, 0) << "no dialog";
+            answerFlowDialog<Dialog>(act, tries - 1);
+            return;
+        }
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+} // namespace
+
+TEST_F(InsertThroughFrameTest, ARequestIsDeclaredAtOnceAndTheParseViewToldAfterwards) {
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    settle();
+    auto* view = dynamic_cast<CScriptParseView*>(m_frame->ScriptWindow()->GetParseView());
+    ASSERT_NE(view, nullptr);
+    QueuedCallCounter counter;
+    view->GetRenderView()->installEventFilter(&counter);
+
+    answerFlowDialog<CControlPanelRequiresDlg>([](CControlPanelRequiresDlg& dialog) { dialog.reject(); });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_REQUEST_USER);
+    settle();
+    EXPECT_EQ(counter.calls, 0);
+    EXPECT_EQ(lines(editor), QStringList{""});
+
+    answerFlowDialog<CControlPanelRequiresDlg>([](CControlPanelRequiresDlg& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("variable"))->setEditText(QStringLiteral("Speaker"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("prompt"))->setText(QStringLiteral("Speaker:"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("values"))->setText(QStringLiteral("Ann,Bob"));
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_REQUEST_USER);
+    const ScriptValueMap* prompts = view->GetRenderView()->Core().GetVariablePrompts();
+    ASSERT_NE(prompts, nullptr);
+    EXPECT_EQ(prompts->value(QStringLiteral("Speaker")), QStringLiteral("Speaker:"));
+    EXPECT_EQ(lines(editor).first(), QStringLiteral("REQUIRES \"Speaker:\" AS $Speaker VALUES \"Ann,Bob\""));
+    settle();
+    EXPECT_GE(counter.calls, 1);
+    view->GetRenderView()->removeEventFilter(&counter);
+}
+
+TEST_F(InsertThroughFrameTest, ACounterLoopRepeatsTheLinesInsideIt) {
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    answerFlowDialog<CControlPanelOptionCounterLoopDlg>([](CControlPanelOptionCounterLoopDlg& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("variable"))->setEditText(QStringLiteral("$n"));
+        dialog.findChild<QRadioButton*>(QStringLiteral("counter"))->click();
+        dialog.findChild<QLineEdit*>(QStringLiteral("start"))->setText(QStringLiteral("1"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("end"))->setText(QStringLiteral("3"));
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_PLAIN_OPTION_LOOP);
+    settle();
+    ASSERT_EQ(lines(editor).value(0), QStringLiteral("LOOP AS $n FROM 1 TO 3"));
+    editor.SelectLines({1});
+    ASSERT_TRUE(editor.InsertScriptText(QStringLiteral("\tTEXT \"$n\"\r\n\tEOL\r\n"), nullptr, true));
+    settle();
+    EXPECT_EQ(pageText(), QStringLiteral("1\r\n2\r\n3\r\n"));
 }

@@ -94,7 +94,7 @@ TEST_F(ScriptInsertCommandsTest, ALineIsReEditedThroughTheCommandOfItsType) {
         if (c.change) c.change(*command);
         recorder().runs.clear();
         messages().clear();
-        if (c.command == InsertComment)
+        if (c.command == InsertComment || c.command == PlainOptionLoop || c.command == ScriptInclude)
             onDialog<CControlPanelBaseDlg>([](CControlPanelBaseDlg& dialog) { dialog.reject(); });
         edit(c.line);
         if (c.undo) c.undo(*command);

@@ -96,7 +96,7 @@ TEST_F(PaneTest, ATrashThatFailsKeepsTheScriptWhileItsFileIsThere) {
     scripts().setCurrentRow(0);
     {
         UnwritableFolder locked(scriptsDir());
-        if (!locked.Holds()) GTEST_SKIP() << "the folder stays writable here";
+        ASSERT_TRUE(locked.Holds()) << "the folder cannot be made unwritable here";
         dlg().DeleteScript();
     }
     ASSERT_EQ(messageIds(), (QList<int>{12267, 13040}));
@@ -128,7 +128,7 @@ TEST_F(PaneTest, ASaveThatCannotWriteKeepsTheScriptModifiedAndTheOldFile) {
     ASSERT_TRUE(dlg().IsScriptModified());
     {
         UnwritableFolder locked(scriptsDir());
-        if (!locked.Holds()) GTEST_SKIP() << "the folder stays writable here";
+        ASSERT_TRUE(locked.Holds()) << "the folder cannot be made unwritable here";
         dlg().SaveScript();
     }
     EXPECT_TRUE(dlg().IsScriptModified());

@@ -322,7 +322,7 @@ TEST_F(GeneralPageFolderTest, ACancelledBrowserChangesNothing) {
 TEST_F(GeneralPageFolderTest, AFolderThatTakesNoFilesIsRefusedAndNothingIsSaved) {
     const QString folder = newFolder(QStringLiteral("locked"));
     UnwritableFolder locked(folder);
-    if (!locked.Holds()) GTEST_SKIP() << "this machine lets the folder be written";
+    ASSERT_TRUE(locked.Holds()) << "the folder cannot be made unwritable here";
     app().SetNumberSetting(kPreferences, QStringLiteral("DisplayWordDocs"), 1);
     openSheet();
     box(QStringLiteral("DisplayWordDocs"))->setChecked(false);
