@@ -77,6 +77,7 @@ void CScriptInsertCommands::RunCommand(int id) {
         break;
     case ChangeFont:
         OnChangeFont();
+        break;
     case RequestUser:
         OnRequestUser();
         break;

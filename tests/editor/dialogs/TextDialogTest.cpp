@@ -5,6 +5,7 @@
 #include "ScriptCommand.h"
 #include "TextCommandTexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -144,7 +145,7 @@ TEST_F(TextDialogTest, ExpressionEditsTheBracedExpressionAtTheCaret) {
     EXPECT_EQ(textWritten(dialog), QStringLiteral("TEXT \"Sum {3*4} here\"\r\n"));
 }
 
-TEST_F(TextDialogTest, DISABLED_ReEditedTextLinesComeBackAsWritten) {
+TEST_F(TextDialogTest, ReEditedTextLinesComeBackAsWritten) {
     newScript(QStringLiteral("Texts"));
     paste(QStringLiteral("TEXT \"a\\r\\nb\"\r\nPARAGRAPH \"Dear\\r\\nBrothers\"\r\nTEXT \"On $Today\"\r\n"));
     const struct {
@@ -158,6 +159,8 @@ TEST_F(TextDialogTest, DISABLED_ReEditedTextLinesComeBackAsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
+        // The view takes the changed lines in first, as it does long before a person edits a line.
+        QApplication::processEvents();
         onDialog<CControlPanelTextDlg>([&c](CControlPanelTextDlg& dialog) {
             EXPECT_EQ(textChild<QLineEdit>(dialog, "lineText").text(), QString::fromLatin1(c.shownLine));
             if (c.line == 1) {
