@@ -196,15 +196,19 @@ TEST_F(InsertThroughFrameTest, BlankLinesInsertedAndReEditedChangeThePage) {
     EXPECT_EQ(pageText(), QStringLiteral("A\r\n\r\n\r\n\r\n\r\n\r\nB\r\n"));
 }
 
-TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeThePage) {
+TEST_F(InsertThroughFrameTest, FontAndTextInsertedAndReEditedChangeThePage) {
     CCustomScriptEditorPaneDialog& editor = openEditor();
     newScript(editor);
-    answerDialog<CControlPanelFontDlg>([](CControlPanelFontDlg& dialog) {
+    // A family the list really has, other than the Arial a script starts with.
+    QString family;
+    answerDialog<CControlPanelFontDlg>([&family](CControlPanelFontDlg& dialog) {
         auto* fonts = dialog.findChild<QComboBox*>(QStringLiteral("fonts"));
-        // The family stands in the list as on a machine that has it.
-        if (fonts->findText(QStringLiteral("Arial")) < 0) fonts->addItem(QStringLiteral("Arial"), 0x22);
-        fonts->setCurrentIndex(fonts->findText(QStringLiteral("Arial")));
-        Q_EMIT fonts->activated(fonts->currentIndex());
+        int index = 1;
+        if (fonts->itemText(index) == QLatin1String("Arial")) ++index;
+        ASSERT_LT(index, fonts->count());
+        family = fonts->itemText(index);
+        fonts->setCurrentIndex(index);
+        Q_EMIT fonts->activated(index);
         auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("sizes"));
         sizes->setCurrentIndex(sizes->findText(QStringLiteral("14")));
         Q_EMIT sizes->activated(sizes->currentIndex());
@@ -219,7 +223,8 @@ TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeTheP
     m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_TEXT);
     m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_EOL);
     settle();
-    EXPECT_EQ(lines(editor), (QStringList{"FONT Arial, 14, BOLD", "TEXT \"Hello\"", "EOL", ""}));
+    const QString font = QStringLiteral("FONT %1, 14, BOLD").arg(family);
+    EXPECT_EQ(lines(editor), (QStringList{font, "TEXT \"Hello\"", "EOL", ""}));
     auto* view = dynamic_cast<CScriptParseView*>(m_frame->ScriptWindow()->GetParseView());
     CScriptRenderState state;
     QString table;
@@ -227,7 +232,7 @@ TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeTheP
     quint8 sqlLoop = 0;
     QString sql;
     view->GetStateAtLine(1, state, table, indent, sqlLoop, sql);
-    EXPECT_EQ(state.Font.lfFaceName, QStringLiteral("Arial"));
+    EXPECT_EQ(state.Font.lfFaceName, family);
     EXPECT_EQ(state.FontSize, 14);
     EXPECT_EQ(state.Font.lfWeight, 700);
     EXPECT_TRUE(pageText().contains(QStringLiteral("Hello")));
@@ -239,7 +244,7 @@ TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeTheP
     });
     editor.EditLine();
     settle();
-    EXPECT_EQ(lines(editor), (QStringList{"FONT Arial, 14, BOLD", "TEXT \"Bye\"", "EOL", ""}));
+    EXPECT_EQ(lines(editor), (QStringList{font, "TEXT \"Bye\"", "EOL", ""}));
     EXPECT_TRUE(pageText().contains(QStringLiteral("Bye")));
     EXPECT_FALSE(pageText().contains(QStringLiteral("Hello")));
 }
