@@ -4,6 +4,7 @@
 #include "ControlPanelCommentDlg.h"
 #include "ControlPanelCongMeetTimeDlg.h"
 #include "ControlPanelDateDlg.h"
+#include "ControlPanelFieldDlg.h"
 #include "ControlPanelFontDlg.h"
 #include "ControlPanelLineSpacingDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
@@ -35,10 +36,10 @@ CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWid
 
 const QList<int>& CScriptInsertCommands::CommandIds() {
     using namespace ScriptInsertCommand;
-    static const QList<int> ids{EndOfLine,     EndOfPage,       ScriptSpacer, BlankLines,
-                                InsertComment, LineSpacing,     RequestUser,  PlainOptionLoop,
-                                ScriptInclude, InsertSeparator, SetNewValue,  ChangeFont,
-                                InsertText,    InsertDate,      MeetTime,     InsertTab};
+    static const QList<int> ids{EndOfLine,   EndOfPage,   ScriptSpacer,    BlankLines,    InsertComment,
+                                LineSpacing, RequestUser, PlainOptionLoop, ScriptInclude, InsertSeparator,
+                                SetNewValue, ChangeFont,  InsertText,      InsertDate,    MeetTime,
+                                InsertTab,   InsertField};
     return ids;
 }
 
@@ -75,8 +76,12 @@ void CScriptInsertCommands::RunCommand(int id) {
     case MeetTime:
         OnMeetTime();
         break;
+    case InsertField:
+        OnInsertField();
+        break;
     case ChangeFont:
         OnChangeFont();
+        break;
     case RequestUser:
         OnRequestUser();
         break;
@@ -202,6 +207,26 @@ void CScriptInsertCommands::OnMeetTime() {
         edited->GetCongMeetTime(congregation, date);
         dialog.InitFromScriptCommand(congregation, date);
     }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertField() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    QStringList variables;
+    if (m_view) m_view->GetVariableNames(variables);
+    CControlPanelFieldDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetSqlLoop(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    CScriptCommand* edited = EditedOfType(SCRIPT_FIELD);
+    dialog.InitFromScriptCommand(m_bUpdateMode, edited ? edited : EditedOfType(SCRIPT_TALK_THEME));
+    dialog.SetVariableNames(variables);
     RunDialog(dialog);
 }
 

@@ -53,6 +53,7 @@ private:
     void OnInsertText();
     void OnInsertDate();
     void OnMeetTime();
+    void OnInsertField();
     void OnChangeFont();
     void OnRequestUser();
     void OnOptionCounterLoop();
