@@ -54,6 +54,7 @@ private:
     void OnInsertDate();
     void OnMeetTime();
     void OnInsertField();
+    void OnInsertImage();
     void OnChangeFont();
     void OnRequestUser();
     void OnOptionCounterLoop();
