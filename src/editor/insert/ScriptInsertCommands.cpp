@@ -4,7 +4,9 @@
 #include "ControlPanelCommentDlg.h"
 #include "ControlPanelCongMeetTimeDlg.h"
 #include "ControlPanelDateDlg.h"
+#include "ControlPanelFieldDlg.h"
 #include "ControlPanelFontDlg.h"
+#include "ControlPanelImageDlg.h"
 #include "ControlPanelLineSpacingDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
 #include "ControlPanelRequiresDlg.h"
@@ -35,10 +37,13 @@ CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWid
 
 const QList<int>& CScriptInsertCommands::CommandIds() {
     using namespace ScriptInsertCommand;
+    // clang-format off
     static const QList<int> ids{EndOfLine,     EndOfPage,       ScriptSpacer, BlankLines,
                                 InsertComment, LineSpacing,     RequestUser,  PlainOptionLoop,
                                 ScriptInclude, InsertSeparator, SetNewValue,  ChangeFont,
-                                InsertText,    InsertDate,      MeetTime,     InsertTab};
+                                InsertText,    InsertDate,      MeetTime,     InsertTab,
+                                InsertField,   InsertImage};
+    // clang-format on
     return ids;
 }
 
@@ -74,6 +79,12 @@ void CScriptInsertCommands::RunCommand(int id) {
         break;
     case MeetTime:
         OnMeetTime();
+        break;
+    case InsertField:
+        OnInsertField();
+        break;
+    case InsertImage:
+        OnInsertImage();
         break;
     case ChangeFont:
         OnChangeFont();
@@ -202,6 +213,48 @@ void CScriptInsertCommands::OnMeetTime() {
         QString date;
         edited->GetCongMeetTime(congregation, date);
         dialog.InitFromScriptCommand(congregation, date);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertField() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    QStringList variables;
+    if (m_view) m_view->GetVariableNames(variables);
+    CControlPanelFieldDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetSqlLoop(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    CScriptCommand* edited = EditedOfType(SCRIPT_FIELD);
+    dialog.InitFromScriptCommand(m_bUpdateMode, edited ? edited : EditedOfType(SCRIPT_TALK_THEME));
+    dialog.SetVariableNames(variables);
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertImage() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    CControlPanelImageDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetSqlLoop(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    if (m_view) dialog.SetRenderView(m_view->GetRenderView());
+    const CScriptCommand* edited = EditedOfType(SCRIPT_FONT);
+    if (edited && edited->m_strName == QLatin1String("$IMAGE")) {
+        const QString reference = edited->GetParameterText();
+        dialog.InitFromScriptCommand(reference, edited->m_nSize,
+                                     reference.startsWith(QLatin1String("CURRENT.")));
     }
     RunDialog(dialog);
 }

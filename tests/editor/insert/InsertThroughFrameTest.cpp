@@ -1,6 +1,7 @@
 #include "BackupService.h"
 #include "CommandIds.h"
 #include "ControlPanelBlankLinesDlg.h"
+#include "ControlPanelFieldDlg.h"
 #include "ControlPanelFontDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
 #include "ControlPanelRequiresDlg.h"
@@ -10,6 +11,7 @@
 #include "CustomScriptWnd.h"
 #include "DefaultDatabaseBuilder.h"
 #include "EditDlg.h"
+#include "FormatUtility.h"
 #include "FrameScriptEditorWindows.h"
 #include "FrameServices.h"
 #include "MainFrame.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QPageSize>
@@ -323,4 +326,50 @@ TEST_F(InsertThroughFrameTest, ACounterLoopRepeatsTheLinesInsideIt) {
     ASSERT_TRUE(editor.InsertScriptText(QStringLiteral("\tTEXT \"$n\"\r\n\tEOL\r\n"), nullptr, true));
     settle();
     EXPECT_EQ(pageText(), QStringLiteral("1\r\n2\r\n3\r\n"));
+}
+
+TEST_F(InsertThroughFrameTest, AFieldInsertedInALoopListsEachRowAndItsReEditChangesThem) {
+    for (const QDate& date : {QDate(2024, 5, 12), QDate(2024, 3, 3)})
+        app().GetDatabase()->ExecuteSQL(
+            QStringLiteral(
+                "INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother]) VALUES (?, 1, 'A')"),
+            {date});
+    const QStringList stored{QStringLiteral("2024-03-03 00:00:00"), QStringLiteral("2024-05-12 00:00:00")};
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    ASSERT_TRUE(editor.InsertScriptText(
+        QStringLiteral("LOOP FROM \"Away Talks\" NODATERANGE SORTBY \"Talk Date\"\r\nEND_LOOP\r\n"), nullptr,
+        true));
+    editor.SelectLines({1});
+    answerDialog<CControlPanelFieldDlg>([](CControlPanelFieldDlg& dialog) {
+        auto* fields = dialog.findChild<QComboBox*>(QStringLiteral("fields"));
+        fields->setCurrentIndex(fields->findText(QStringLiteral("Talk Date")));
+        Q_EMIT fields->activated(fields->currentIndex());
+        dialog.findChild<QRadioButton*>(QStringLiteral("longDate"))->click();
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_FIELD);
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_EOL);
+    settle();
+    EXPECT_EQ(lines(editor).value(1).trimmed(), QStringLiteral("LONGDATE_FIELD \"Talk Date\""));
+    EXPECT_EQ(lines(editor).value(2).trimmed(), QStringLiteral("EOL"));
+    QString longForm;
+    for (const QString& date : stored)
+        longForm += CFormatUtility::FormatDateTextDayMonthYear(date) + QStringLiteral("\r\n");
+    EXPECT_TRUE(longForm.contains(QStringLiteral("2024")));
+    EXPECT_EQ(pageText(), longForm);
+
+    editor.SelectLines({1});
+    answerDialog<CControlPanelFieldDlg>([](CControlPanelFieldDlg& dialog) {
+        dialog.findChild<QRadioButton*>(QStringLiteral("shortDate"))->click();
+        dialog.accept();
+    });
+    editor.EditLine();
+    settle();
+    EXPECT_EQ(lines(editor).value(1).trimmed(), QStringLiteral("SHORTDATE_FIELD \"Talk Date\""));
+    QString shortForm;
+    for (const QString& date : stored)
+        shortForm += CFormatUtility::FormatDateTextShort(date) + QStringLiteral("\r\n");
+    EXPECT_NE(shortForm, longForm);
+    EXPECT_EQ(pageText(), shortForm);
 }
