@@ -20,7 +20,9 @@ void CFrameStartupUi::SetTrayIcon(std::unique_ptr<ITrayIcon> tray) {
 bool CFrameStartupUi::CreateMainWindow(CLumevoApp& app) {
     m_app = &app;
     std::unique_ptr<ITrayIcon> tray = std::move(m_tray);
-    if (!tray) tray = std::make_unique<CSystemTrayIcon>(CRibbonIcons::Icon(0, app.LoadString(57344), 32));
+    if (!tray)
+        tray = std::make_unique<CSystemTrayIcon>(
+            [name = app.LoadString(57344)] { return CRibbonIcons::Icon(0, name, 32); });
     m_frame = std::make_unique<CMainFrame>(app, m_services, std::move(tray));
     if (m_closed) m_frame->SetClosedHandler(m_closed);
     if (!m_frame->Create()) {

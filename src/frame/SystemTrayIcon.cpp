@@ -1,10 +1,12 @@
 #include "SystemTrayIcon.h"
 
 #include <QSystemTrayIcon>
+#include <utility>
 
-CSystemTrayIcon::CSystemTrayIcon(const QIcon& icon) {
+CSystemTrayIcon::CSystemTrayIcon(std::function<QIcon()> makeIcon) {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-    m_tray = std::make_unique<QSystemTrayIcon>(icon);
+    m_makeIcon = std::move(makeIcon);
+    m_tray = std::make_unique<QSystemTrayIcon>();
     QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, m_tray.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          switch (reason) {
@@ -34,6 +36,8 @@ void CSystemTrayIcon::Notify(int event) {
 void CSystemTrayIcon::ShowBalloon(const QString& title, const QString& text, const QString& tip) {
     // While an earlier reminder's icon is up, a new one is not shown.
     if (!m_tray || m_tray->isVisible()) return;
+    // Most starts never show the icon: its picture is drawn only now.
+    if (m_makeIcon) m_tray->setIcon(std::exchange(m_makeIcon, nullptr)());
     m_tray->setToolTip(tip);
     m_tray->show();
     m_tray->showMessage(title, text, QSystemTrayIcon::Information);

@@ -1,6 +1,7 @@
 #include "LumevoApp.h"
 #include "TestEnvironment.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -36,6 +37,46 @@ TEST_F(SettingsTest, NumbersAndStringsRoundTripWithKinds) {
               CSettingsStore::Kind::Binary);
     EXPECT_TRUE(store.Sections().contains(QStringLiteral("Workspace\\ENG")));
     EXPECT_FALSE(store.Sections().contains(QStringLiteral("_Kinds")));
+}
+
+TEST_F(SettingsTest, WritingWhatIsStoredLeavesTheFileAlone) {
+    struct Case {
+        const char* entry;
+        QVariant first;
+        QVariant second;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"SameNumber", 5, 5, false},
+        {"SameText", QStringLiteral("a b"), QStringLiteral("a b"), false},
+        {"OtherNumber", 5, 6, true},
+        {"OtherText", QStringLiteral("a"), QStringLiteral("b"), true},
+        {"NumberBecomesText", 5, QStringLiteral("5"), true},
+    };
+    const auto write = [this](const char* entry, const QVariant& value) {
+        if (value.typeId() == QMetaType::Int)
+            app().SetNumberSetting(QStringLiteral("Rewrite"), QLatin1String(entry), value.toInt());
+        else
+            app().SetStringSetting(QStringLiteral("Rewrite"), QLatin1String(entry), value.toString());
+    };
+    const QString path = app().Settings().FileName();
+    for (const Case& c : cases) {
+        write(c.entry, c.first);
+        // A comment the store does not keep: it goes whenever the file is written anew.
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("; kept\n");
+        }
+        write(c.entry, c.second);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(!file.readAll().contains("; kept"), c.rewritten) << c.entry;
+        CLumevoApp reopened;
+        EXPECT_EQ(reopened.GetStringSetting(QStringLiteral("Rewrite"), QLatin1String(c.entry), QString()),
+                  c.second.toString())
+            << c.entry;
+    }
 }
 
 TEST_F(SettingsTest, AllBitsSetReadsAsMinusOne) {

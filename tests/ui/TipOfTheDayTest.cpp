@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,6 +167,32 @@ TEST_F(TipOfTheDayTest, StartUpShowsTheDialogOnlyWhenWanted) {
         QCoreApplication::processEvents();
         EXPECT_EQ(shown, startUp == 0 ? QStringLiteral("TipDlg") : QString()) << startUp;
     }
+}
+
+namespace {
+// Counts the windows made as its children.
+class TipParentWidget : public QWidget {
+public:
+    int widgetsAdded = 0;
+
+protected:
+    void childEvent(QChildEvent* event) override {
+        if (event->added() && event->child()->isWidgetType()) ++widgetsAdded;
+        QWidget::childEvent(event);
+    }
+};
+} // namespace
+
+TEST_F(TipOfTheDayTest, SwitchedOffStartUpBuildsNoDialogButReadsOn) {
+    SetSetting("StartUp", 1);
+    TipParentWidget parent;
+    CTipDlg::ShowTipAtStartup(&parent);
+    EXPECT_EQ(parent.widgetsAdded, 0);
+    // The tip passed over counts as read, as before.
+    EXPECT_EQ(Setting("FilePos"), StartOf(2));
+    EXPECT_EQ(app().GetStringSetting(QStringLiteral("Tip"), QStringLiteral("LastTipsFile"), QString()),
+              QStringLiteral("LumevoENG.DLL"));
+    EXPECT_EQ(Setting("StartUp"), 1);
 }
 
 TEST(TipsTextTest, ShippedTipsAreInTheirFormatAndBesideTheProgram) {

@@ -24,6 +24,16 @@ std::optional<int> toNumber(const QVariant& value) {
     if (!ok || number < INT32_MIN || number > UINT32_MAX) return std::nullopt;
     return static_cast<int>(static_cast<quint32>(number));
 }
+
+// Whether the value is stored already as the given text, with its kind recorded:
+// writing it again would rewrite the whole file for nothing.
+bool holds(const QSettings& settings, const QString& key, const QString& kindKey, const QString& text,
+           CSettingsStore::Kind kind) {
+    const QVariant value = settings.value(key);
+    // As read from the file, or as written since.
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::Int) return false;
+    return value.toString() == text && settings.value(kindKey).toString() == kindName(kind);
+}
 } // namespace
 
 CSettingsStore::CSettingsStore()
@@ -53,6 +63,8 @@ int CSettingsStore::GetNumber(const QString& section, const QString& entry, int 
 }
 
 void CSettingsStore::SetNumber(const QString& section, const QString& entry, int value) {
+    if (holds(*m_user, keyOf(section, entry), kindKey(section, entry), QString::number(value), Kind::Number))
+        return;
     m_user->setValue(keyOf(section, entry), value);
     setKind(section, entry, Kind::Number);
 }
@@ -65,6 +77,7 @@ QString CSettingsStore::GetString(const QString& section, const QString& entry,
 }
 
 void CSettingsStore::SetString(const QString& section, const QString& entry, const QString& value) {
+    if (holds(*m_user, keyOf(section, entry), kindKey(section, entry), value, Kind::Text)) return;
     m_user->setValue(keyOf(section, entry), value);
     setKind(section, entry, Kind::Text);
 }

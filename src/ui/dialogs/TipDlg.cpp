@@ -35,16 +35,13 @@ QString CTipDlg::TipsFilePath(const CLumevoApp& app) {
     return QDir(app.GetProgramFolder()).filePath(ModuleBaseName(app) + QStringLiteral(".tips"));
 }
 
-CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TipDlg"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
-
+CTipReading::CTipReading() {
     if (const CLumevoApp* app = AfxGetApp()) {
         const QString lastTipsFile = app->GetStringSetting(kSection, kLastTipsFile, QString());
-        m_strModuleName = ModuleName(*app);
+        m_strModuleName = CTipDlg::ModuleName(*app);
         m_bStartup = app->GetNumberSetting(kSection, kStartUp, 0) == 0;
         const int filePos = app->GetNumberSetting(kSection, kFilePos, 0);
-        if (!m_tips.Load(TipsFilePath(*app))) {
+        if (!m_tips.Load(CTipDlg::TipsFilePath(*app))) {
             m_strTip = app->LoadString(182);
         } else {
             // Another language's position means nothing in these tips.
@@ -53,14 +50,35 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
             m_strTip = m_tips.ReadNextTip();
         }
     }
+}
 
-    m_area = new CTipArea(m_strTip, this);
+// The reading position is kept however the dialog ended, so the next showing
+// goes on with the following tip; without a tips text there is nothing to keep.
+CTipReading::~CTipReading() {
+    CLumevoApp* app = AfxGetApp();
+    if (!app || !m_tips.IsLoaded()) return;
+    app->SetStringSetting(kSection, kLastTipsFile, m_strModuleName);
+    app->SetNumberSetting(kSection, kFilePos, m_tips.Position());
+}
+
+void CTipReading::ReadNextTip() {
+    if (m_tips.IsLoaded()) m_strTip = m_tips.ReadNextTip();
+}
+
+CTipDlg::CTipDlg(QWidget* parent) : CTipDlg(std::make_unique<CTipReading>(), parent) {}
+
+CTipDlg::CTipDlg(std::unique_ptr<CTipReading> reading, QWidget* parent)
+    : QDialog(parent), m_reading(std::move(reading)) {
+    setObjectName(QStringLiteral("TipDlg"));
+    setWindowTitle(QStringLiteral("Tip of the Day"));
+
+    m_area = new CTipArea(Tip(), this);
     m_startup = new QCheckBox(QStringLiteral("&Show tips on startup"), this);
     m_startup->setObjectName(QStringLiteral("showTipsOnStartup"));
-    m_startup->setChecked(m_bStartup);
+    m_startup->setChecked(ShowAtStartup());
     m_next = new QPushButton(QStringLiteral("&Next Tip"), this);
     m_next->setObjectName(QStringLiteral("nextTip"));
-    m_next->setEnabled(!m_strTip.isEmpty());
+    m_next->setEnabled(!Tip().isEmpty());
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
@@ -78,17 +96,10 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-// The reading position is kept however the dialog ended, so the next showing
-// goes on with the following tip; without a tips text there is nothing to keep.
-CTipDlg::~CTipDlg() {
-    CLumevoApp* app = AfxGetApp();
-    if (!app || !m_tips.IsLoaded()) return;
-    app->SetStringSetting(kSection, kLastTipsFile, m_strModuleName);
-    app->SetNumberSetting(kSection, kFilePos, m_tips.Position());
-}
+CTipDlg::~CTipDlg() = default;
 
 int CTipDlg::DoModal() {
-    if (m_strTip.isEmpty()) {
+    if (Tip().isEmpty()) {
         QApplication::beep();
         return IDOK;
     }
@@ -102,15 +113,16 @@ void CTipDlg::accept() {
 }
 
 void CTipDlg::OnNextTip() {
-    // Without a tips text the message stays.
-    if (!m_tips.IsLoaded()) return;
-    m_strTip = m_tips.ReadNextTip();
-    m_area->SetTip(m_strTip);
+    m_reading->ReadNextTip();
+    m_area->SetTip(Tip());
 }
 
 void CTipDlg::ShowTipAtStartup(QWidget* parent) {
-    CTipDlg dialog(parent);
-    if (dialog.ShowAtStartup()) dialog.DoModal();
+    // Switched off, the tip is read and passed over as before, but no window is built for it.
+    auto reading = std::make_unique<CTipReading>();
+    if (!reading->ShowAtStartup()) return;
+    CTipDlg dialog(std::move(reading), parent);
+    dialog.DoModal();
 }
 
 void CTipDlg::ShowTipOfTheDay(QWidget* parent) {
