@@ -96,9 +96,13 @@ void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
                                  theme, row->Brother,      row->MeetingTimeText};
         const QColor& textColour = setup->HighlightTentative && row->Tentative ? tentativeColour : colour;
         for (int column = 0; column < 6; ++column) {
-            if (column != 2 || !setup->TalkParenthesis) grid->SetItemText(gridRow, column, texts[column]);
-            grid->SetItemFont(gridRow, column, font);
-            grid->SetItemFgColour(gridRow, column, textColour);
+            if (column == 2 && setup->TalkParenthesis) {
+                // The number stands in the theme; the column goes.
+                grid->SetItemFont(gridRow, column, font);
+                grid->SetItemFgColour(gridRow, column, textColour);
+                continue;
+            }
+            grid->SetItemCell(gridRow, column, texts[column], font, textColour);
         }
     }
     if (setup->TalkParenthesis) grid->DeleteColumn(2);

@@ -23,9 +23,7 @@ public:
         m_heavy = logFont.ToQFont(CalcFontHeight(std::abs(logFont.lfHeight), &grid, 1.0));
     }
     void Put(int row, int column, const QString& text, bool heavy = false) {
-        m_grid.SetItemText(row, column, text);
-        m_grid.SetItemFont(row, column, heavy ? m_heavy : m_font);
-        m_grid.SetItemFgColour(row, column, m_colour);
+        m_grid.SetItemCell(row, column, text, heavy ? m_heavy : m_font, m_colour);
     }
     // The empty row, the separator and the empty row before every record after the first.
     int Separate(int row, const QString& separator) {

@@ -6,6 +6,8 @@
 #include "LumevoDoc.h"
 #include "ScheduleSetup.h"
 
+#include <array>
+
 namespace {
 constexpr quint32 HomeTalksDefaultColour = 0xFF000000;
 constexpr int HomeTalksHomeColumns = 10;
@@ -28,6 +30,24 @@ void CLumevoView::SetRowBackColour(int row, int firstCol, int count, quint32 col
         m_grid->SetItemBkColour(row, column, HomeTalksColour(colour));
 }
 
+namespace {
+// The grid column of each report column, -1 for a duty column the setup leaves out
+// (from column 4, in their order); the count of grid columns.
+int HomeTalksGridColumns(const CScheduleSetup& setup, bool withAway,
+                         std::array<int, HomeTalksAllColumns>& at) {
+    const int kept[] = {setup.IncludeChairmen,    setup.IncludeInterpreter,
+                        setup.IncludeReaders,     setup.IncludeConductor,
+                        setup.IncludeHospitality, setup.IncludeCustomBrotherAssignment};
+    int next = 0;
+    for (int column = 0; column < HomeTalksAllColumns; ++column) {
+        const bool duty = column >= 4 && column < HomeTalksHomeColumns;
+        const bool shown = column < HomeTalksHomeColumns || withAway;
+        at[size_t(column)] = shown && (!duty || kept[column - 4]) ? next++ : -1;
+    }
+    return next;
+}
+} // namespace
+
 void CLumevoView::FillHomeTalksGrid() {
     CGridCtrl* grid = Grid();
     if (!grid) return;
@@ -41,7 +61,9 @@ void CLumevoView::FillHomeTalksGrid() {
     const bool withAway = setup->IncludeAwayTalks != 0;
     const bool highlight = setup->HighlightTentative != 0;
     grid->SetRowCount(document.GetLineCount() + 1);
-    grid->SetColumnCount(withAway ? HomeTalksAllColumns : HomeTalksHomeColumns);
+    // Left-out columns are never made: taking a column out of a full table moves every cell.
+    std::array<int, HomeTalksAllColumns> at{};
+    grid->SetColumnCount(HomeTalksGridColumns(*setup, withAway, at));
 
     CLogFont logFont;
     QColor fontColour;
@@ -51,10 +73,13 @@ void CLumevoView::FillHomeTalksGrid() {
     bold.setWeight(QFont::Bold);
     const auto cell = [&](int line, int column, const QString& text, quint32 back, const QColor& fore,
                           const QFont& cellFont) {
-        grid->SetItemText(line, column, text);
-        grid->SetItemBkColour(line, column, HomeTalksColour(back));
-        grid->SetItemFgColour(line, column, fore);
-        grid->SetItemFont(line, column, cellFont);
+        if (at[size_t(column)] >= 0)
+            grid->SetItemCell(line, at[size_t(column)], text, cellFont, fore, HomeTalksColour(back));
+    };
+    const auto rowBack = [&](int line, int firstColumn, int count, quint32 back) {
+        for (int column = firstColumn; column < firstColumn + count; ++column)
+            if (at[size_t(column)] >= 0)
+                grid->SetItemBkColour(line, at[size_t(column)], HomeTalksColour(back));
     };
 
     const QString headings[] = {setup->HeadingDate,        setup->HeadingSpeaker,
@@ -95,12 +120,12 @@ void CLumevoView::FillHomeTalksGrid() {
             ++line;
             continue;
         }
-        if (entry->AwayTalks.empty()) SetRowBackColour(line, HomeTalksHomeColumns, 4, back);
+        if (entry->AwayTalks.empty()) rowBack(line, HomeTalksHomeColumns, 4, back);
         for (size_t k = 0; k < entry->AwayTalks.size(); ++k) {
             const CAwayTalkRecord& away = *entry->AwayTalks[k];
             const int awayLine = line + int(k);
             const quint32 awayBack = GetRowBackColour(setup, awayLine - 1);
-            if (k > 0) SetRowBackColour(awayLine, 0, HomeTalksHomeColumns, awayBack);
+            if (k > 0) rowBack(awayLine, 0, HomeTalksHomeColumns, awayBack);
             const QColor colour = highlight && away.Tentative ? tentativeColour : awayColour;
             const QString awayTexts[] = {away.Brother, QString::number(away.TalkNumber), away.Congregation,
                                          away.MeetingTimeText};
@@ -111,18 +136,6 @@ void CLumevoView::FillHomeTalksGrid() {
     }
     if (document.GetLineCount() != 0) {
         grid->AutoSizeColumns();
-    }
-
-    // The duty columns the setup leaves out, in their order from column 4.
-    const int kept[] = {setup->IncludeChairmen,    setup->IncludeInterpreter,
-                        setup->IncludeReaders,     setup->IncludeConductor,
-                        setup->IncludeHospitality, setup->IncludeCustomBrotherAssignment};
-    int column = 4;
-    for (const int keep : kept) {
-        if (keep)
-            ++column;
-        else
-            grid->DeleteColumn(column);
     }
     grid->SetRedraw(true);
 }

@@ -27,9 +27,7 @@ void CLumevoView::FillHospitalityListGrid() {
         const QString texts[] = {app.FormatReportDate(row->LastGiven.date()), row->Speaker, row->Congregation,
                                  row->Hospitality};
         for (int column = 0; column < 4; ++column) {
-            grid->SetItemText(line, column, texts[column]);
-            grid->SetItemFont(line, column, font);
-            grid->SetItemFgColour(line, column, colour);
+            grid->SetItemCell(line, column, texts[column], font, colour);
         }
     }
     if (lines != 0) {

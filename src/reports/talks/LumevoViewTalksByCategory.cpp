@@ -25,9 +25,7 @@ void CLumevoView::FillTalksByCategoryGrid() {
     headingFont.setWeight(QFont::Bold);
     const auto put = [&](int line, int column, const QString& text, const QFont& cellFont) {
         if (line >= lines) return;
-        grid->SetItemText(line, column, text);
-        grid->SetItemFont(line, column, cellFont);
-        grid->SetItemFgColour(line, column, colour);
+        grid->SetItemCell(line, column, text, cellFont, colour);
     };
     int line = 0;
     for (int i = 0; i < document.GetRowCount(); ++i) {

@@ -50,9 +50,7 @@ void CLumevoView::FillTalksListGrid() {
         if (!row) continue;
         int column = 0;
         const auto put = [&](const QString& text) {
-            grid->SetItemText(line, column, text);
-            grid->SetItemFont(line, column, font);
-            grid->SetItemFgColour(line, column, colour);
+            grid->SetItemCell(line, column, text, font, colour);
             ++column;
         };
         if (setup->IncludeNumber)

@@ -29,9 +29,7 @@ void CLumevoView::FillTalksReviewGrid() {
     const QFont font = logFont.ToQFont(CalcFontHeight(std::abs(logFont.lfHeight), grid, 1.0));
     const auto put = [&](int line, int column, const QString& text) {
         if (line > lines || column >= margin + 2 + years) return;
-        grid->SetItemText(line, column, text);
-        grid->SetItemFont(line, column, font);
-        grid->SetItemFgColour(line, column, colour);
+        grid->SetItemCell(line, column, text, font, colour);
     };
     for (int column = 0; column < margin + 2 + years; ++column) {
         QString text;

@@ -30,9 +30,7 @@ void CLumevoView::FillTalksSummaryGrid() {
                          const QColor& cellColour) {
         // A stored line count may fall short of the rows; what does not fit is left out.
         if (line > lines) return;
-        grid->SetItemText(line, column, text);
-        grid->SetItemFont(line, column, cellFont);
-        grid->SetItemFgColour(line, column, cellColour);
+        grid->SetItemCell(line, column, text, cellFont, cellColour);
     };
     const QString headings[] = {setup->HeadingDate,     setup->HeadingHomeSpeaker, setup->HeadingHomeTalkNo,
                                 setup->HeadingHomeCong, setup->HeadingAwaySpeaker, setup->HeadingAwayTalkNo,

@@ -2,12 +2,19 @@
 
 #include <QBrush>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,8 +76,84 @@ public:
         painter->restore();
     }
 
+    // While the grid sizes its rows or columns, cells of the same text, font and image
+    // are laid out once.
+    void beginMeasuring() { m_measuring = true; }
+    void endMeasuring() {
+        m_measuring = false;
+        m_sizes.clear();
+        m_fonts.clear();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        CellSizeKey key;
+        if (!m_measuring || !sizeKey(option, index, key)) return QStyledItemDelegate::sizeHint(option, index);
+        if (const auto found = m_sizes.constFind(key); found != m_sizes.cend()) return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
 private:
+    struct CellSizeKey {
+        int font = 0;
+        int wrapWidth = -1;
+        QSize image;
+        bool hasText = false;
+        QString text;
+        bool operator==(const CellSizeKey&) const = default;
+    };
+    friend size_t qHash(const CellSizeKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.font, key.wrapWidth, key.image.width(), key.image.height(), key.hasText,
+                          key.text);
+    }
+    // False for a cell whose size hangs on more than its text, font and image.
+    bool sizeKey(const QStyleOptionViewItem& option, const QModelIndex& index, CellSizeKey& key) const {
+        for (const int role : {int(Qt::SizeHintRole), int(Qt::CheckStateRole), int(Qt::TextAlignmentRole)})
+            if (index.data(role).isValid()) return false;
+        QFont cellFont = option.font;
+        if (const QVariant fontData = index.data(Qt::FontRole); fontData.isValid()) {
+            if (fontData.typeId() != QMetaType::QFont) return false;
+            cellFont = qvariant_cast<QFont>(fontData).resolve(option.font);
+        }
+        if (const QVariant decoration = index.data(Qt::DecorationRole); decoration.isValid()) {
+            if (decoration.typeId() != QMetaType::QPixmap) return false;
+            const QPixmap pixmap = qvariant_cast<QPixmap>(decoration);
+            key.image = pixmap.isNull() ? QSize(0, 0) : pixmap.size() / pixmap.devicePixelRatio();
+        }
+        if (const QVariant shown = index.data(Qt::DisplayRole); shown.isValid()) {
+            if (shown.typeId() != QMetaType::QString) return false;
+            key.hasText = true;
+            key.text = shown.toString();
+        }
+        if ((option.features & QStyleOptionViewItem::WrapText) && option.rect.isValid())
+            key.wrapWidth = option.rect.width();
+        const auto known = std::find(m_fonts.cbegin(), m_fonts.cend(), cellFont);
+        key.font = int(known - m_fonts.cbegin());
+        if (known == m_fonts.cend()) m_fonts.push_back(cellFont);
+        return true;
+    }
+
     CGridCtrl& m_grid;
+    bool m_measuring = false;
+    mutable std::vector<QFont> m_fonts;
+    mutable QHash<CellSizeKey, QSize> m_sizes;
+};
+
+// Sizes measured within its life are kept for cells alike.
+class CMeasuringScope {
+public:
+    explicit CMeasuringScope(const QAbstractItemView& view)
+        : m_delegate(dynamic_cast<CGridLineDelegate*>(view.itemDelegate())) {
+        if (m_delegate) m_delegate->beginMeasuring();
+    }
+    ~CMeasuringScope() {
+        if (m_delegate) m_delegate->endMeasuring();
+    }
+    CMeasuringScope(const CMeasuringScope&) = delete;
+    CMeasuringScope& operator=(const CMeasuringScope&) = delete;
+
+private:
+    CGridLineDelegate* m_delegate;
 };
 } // namespace
 
@@ -129,6 +212,37 @@ QTableWidgetItem* CGridCtrl::makeCell(int row, int column) {
     else
         setItem(row - m_fixedRows, column, made);
     return made;
+}
+
+void CGridCtrl::SetItemCell(int row, int column, const QString& text, const QFont& font,
+                            const QColor& fgColour, const QColor& bkColour) {
+    if (row < 0 || row >= GetRowCount() || column < 0 || column >= columnCount()) return;
+    if (QTableWidgetItem* existing = cell(row, column)) {
+        existing->setText(text);
+        existing->setFont(font);
+        existing->setData(Qt::ForegroundRole, colourBrush(fgColour));
+        existing->setData(Qt::BackgroundRole, colourBrush(bkColour));
+        return;
+    }
+    // A new cell gets all it holds before the table has it: one change instead of four.
+    auto* made = new QTableWidgetItem(text);
+    made->setFont(font);
+    if (fgColour.isValid()) made->setData(Qt::ForegroundRole, colourBrush(fgColour));
+    if (bkColour.isValid()) made->setData(Qt::BackgroundRole, colourBrush(bkColour));
+    if (isFixed(row))
+        setHorizontalHeaderItem(column, made);
+    else
+        setItem(row - m_fixedRows, column, made);
+}
+
+QVariant CGridCtrl::colourBrush(const QColor& colour) {
+    if (!colour.isValid()) return {};
+    // Cells of one colour share one brush.
+    if (colour != m_lastBrushColour || !m_lastBrush.isValid()) {
+        m_lastBrushColour = colour;
+        m_lastBrush = QVariant(QBrush(colour));
+    }
+    return m_lastBrush;
 }
 
 void CGridCtrl::SetItemText(int row, int column, const QString& text) {
@@ -207,7 +321,7 @@ bool CGridCtrl::IsItemReadOnly(int row, int column) const {
 
 void CGridCtrl::SetItemBkColour(int row, int column, const QColor& colour) {
     if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::BackgroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+        target->setData(Qt::BackgroundRole, colourBrush(colour));
 }
 
 QColor CGridCtrl::GetItemBkColour(int row, int column) const {
@@ -218,7 +332,7 @@ QColor CGridCtrl::GetItemBkColour(int row, int column) const {
 
 void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
     if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
+        target->setData(Qt::ForegroundRole, colourBrush(colour));
 }
 
 QColor CGridCtrl::GetItemFgColour(int row, int column) const {
@@ -295,13 +409,135 @@ void CGridCtrl::SetColumnResize(bool resize) {
     horizontalHeader()->setSectionResizeMode(resize ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
+namespace {
+// The characters whose one-line height is the font's own, when the font has them:
+// no line breaks, no glyphs from a fallback font.
+constexpr char16_t PlainTextEnd = 0x180;
+bool IsPlainCharacter(char16_t c) {
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < PlainTextEnd);
+}
+} // namespace
+
+// A cell of one line in the font's own glyphs is as high as any other such cell with
+// the same font and image, so only the first of its kind is laid out; a row with any
+// other cell is measured whole, as the view measures it.
+struct CGridCtrl::RowSizer {
+    struct Kind {
+        QFont font;
+        int display = 0; // 0 none, 1 empty, 2 text
+        QSize image;
+        int height = -1;
+        std::bitset<PlainTextEnd> glyphs;
+        std::array<qreal, PlainTextEnd> advances{};
+        bool hasMetrics = false;
+    };
+    std::vector<Kind> kinds;
+
+    Kind& kindOf(const QFont& font, int display, const QSize& image) {
+        for (Kind& kind : kinds)
+            if (kind.display == display && kind.image == image && kind.font == font) return kind;
+        kinds.push_back({font, display, image});
+        return kinds.back();
+    }
+    static void prepareMetrics(Kind& kind) {
+        if (kind.hasMetrics) return;
+        kind.hasMetrics = true;
+        const QRawFont raw = QRawFont::fromFont(kind.font, QFontDatabase::Latin);
+        const QFontMetricsF metrics(kind.font);
+        for (char16_t c = 0x20; c < PlainTextEnd; ++c) {
+            if (!IsPlainCharacter(c)) continue;
+            kind.glyphs[c] = raw.isValid() && raw.supportsCharacter(QChar(c));
+            kind.advances[c] = metrics.horizontalAdvance(QChar(c));
+        }
+    }
+};
+
+int CGridCtrl::cellHeightHint(int row, int column) const {
+    const QModelIndex index = model()->index(row, column);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (wordWrap())
+        option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row), columnWidth(column),
+                            std::max(1, rowHeight(row)));
+    return itemDelegateForIndex(index)->sizeHint(option, index).height();
+}
+
+// The row's height hint from cells of known kinds; -1 when a cell needs its own layout.
+int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int hint = 0;
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isColumnHidden(column)) continue;
+        const QTableWidgetItem* source = item(row, column);
+        QFont cellFont = font();
+        int display = 0;
+        QSize image;
+        QString text;
+        if (source) {
+            if (source->data(Qt::SizeHintRole).isValid() || source->data(Qt::CheckStateRole).isValid())
+                return -1;
+            const QVariant fontData = source->data(Qt::FontRole);
+            if (fontData.isValid()) {
+                if (fontData.typeId() != QMetaType::QFont) return -1;
+                cellFont = qvariant_cast<QFont>(fontData).resolve(font());
+            }
+            const QVariant decoration = source->data(Qt::DecorationRole);
+            if (decoration.isValid()) {
+                if (decoration.typeId() != QMetaType::QPixmap) return -1;
+                const QPixmap pixmap = qvariant_cast<QPixmap>(decoration);
+                image = pixmap.isNull() ? QSize(0, 0) : pixmap.deviceIndependentSize().toSize();
+            }
+            const QVariant shown = source->data(Qt::DisplayRole);
+            if (shown.isValid()) {
+                if (shown.typeId() != QMetaType::QString) return -1;
+                text = shown.toString();
+                display = text.isEmpty() ? 1 : 2;
+            }
+        }
+        RowSizer::Kind& kind = sizer.kindOf(cellFont, display, image);
+        if (display == 2) {
+            RowSizer::prepareMetrics(kind);
+            qreal width = 0;
+            for (const QChar c : std::as_const(text)) {
+                const char16_t code = c.unicode();
+                if (code >= PlainTextEnd || !kind.glyphs[code]) return -1;
+                width += kind.advances[code];
+            }
+            if (wordWrap()) {
+                // Well inside the column, so that it cannot break onto a second line.
+                int room = columnWidth(column) - 2 * textMargin;
+                if (image.isValid()) room -= image.width() + 2 * textMargin;
+                if (width * 1.1 + 4 >= room) return -1;
+            }
+        }
+        if (kind.height < 0) kind.height = cellHeightHint(row, column);
+        hint = std::max(hint, kind.height);
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
 void CGridCtrl::AutoSizeRows() {
-    resizeRowsToContents();
+    ensurePolished();
     // A row without text is as high as one with it.
     const int lineHeight =
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
-    for (int row = 0; row < rowCount(); ++row)
-        setRowHeight(row, std::max(rowHeight(row), lineHeight));
+    QHeaderView& header = *verticalHeader();
+    const CMeasuringScope measuring(*this);
+    RowSizer sizer;
+    int headerHint = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isRowHidden(row)) {
+            setRowHeight(row, std::max(rowHeight(row), lineHeight));
+            continue;
+        }
+        int hint = plainRowHint(sizer, row);
+        if (hint < 0) hint = sizeHintForRow(row);
+        // The row numbers of the hidden heading are all one line of the same font.
+        if (headerHint < 0) headerHint = header.sectionSizeHint(row);
+        hint =
+            std::clamp(std::max(hint, headerHint), header.minimumSectionSize(), header.maximumSectionSize());
+        setRowHeight(row, std::max(hint, lineHeight));
+    }
 }
 
 void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol) {
@@ -407,6 +643,7 @@ void CGridCtrl::DeleteNonFixedRows() {
 }
 
 void CGridCtrl::AutoSizeColumns() {
+    const CMeasuringScope measuring(*this);
     resizeColumnsToContents();
 }
 

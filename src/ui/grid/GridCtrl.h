@@ -45,6 +45,9 @@ public:
 
     void SetItemText(int row, int column, const QString& text);
     QString GetItemText(int row, int column) const;
+    // Text, font and colours of a cell at once, as the four setters leave them.
+    void SetItemCell(int row, int column, const QString& text, const QFont& font, const QColor& fgColour,
+                     const QColor& bkColour = QColor());
     void SetItemData(int row, int column, qint64 data);
     qint64 GetItemData(int row, int column) const;
     void SetImageList(const QList<QPixmap>& images) { m_images = images; }
@@ -60,14 +63,12 @@ public:
     void InsertRow(int row);
     void DeleteRow(int row);
 
-
     void DeleteColumn(int column);
     void DeleteNonFixedRows();
     // Each column as wide as its widest text, the heading's included.
     void AutoSizeColumns();
     // Long texts break onto further lines of their row instead of being cut short.
     void SetWordBreak(bool wordBreak);
-
 
     void SetGridLines(GridLines lines);
     // The lines of a report's "horizontal" and "vertical" grid choices.
@@ -165,6 +166,10 @@ private:
     bool isFixed(int row) const { return row < m_fixedRows; }
     QTableWidgetItem* cell(int row, int column) const;
     QTableWidgetItem* makeCell(int row, int column);
+    struct RowSizer;
+    int cellHeightHint(int row, int column) const;
+    int plainRowHint(RowSizer& sizer, int row) const;
+    QVariant colourBrush(const QColor& colour);
 
     int m_fixedRows = 0;
     QSet<int> m_zeroWidthColumns;
@@ -173,6 +178,8 @@ private:
     bool m_bFrameFocusCell = true;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
+    QColor m_lastBrushColour;
+    QVariant m_lastBrush;
 
     QString m_printTitle;
     bool m_bPrintHeader = true;

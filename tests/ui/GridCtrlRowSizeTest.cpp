@@ -1,0 +1,143 @@
+#include "GridCtrl.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+// Counts the cells the style is asked to measure.
+class CountingStyle : public QProxyStyle {
+public:
+    CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_ItemViewItem) ++measured;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable int measured = 0;
+};
+
+struct RowSizeCase {
+    const char* name;
+    bool wordBreak;
+    CGridCtrl::GridLines lines;
+    std::function<void(CGridCtrl&)> fill;
+};
+
+QFont SizedFont(int pixels, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPixmap Square(int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+void FillMixed(CGridCtrl& grid) {
+    grid.SetColumnCount(4);
+    grid.SetRowCount(12);
+    grid.SetImageList({Square(12), Square(30)});
+    const QString texts[] = {
+        QStringLiteral("Plain text"),
+        QStringLiteral("Two\nlines"),
+        QString(),
+        QStringLiteral("Ünïcödé Ŧext"),
+        QStringLiteral("日本語のテキスト"),
+        QStringLiteral("A long text that runs on well past the width of its narrow column"),
+        QStringLiteral("          "),
+        QStringLiteral("Three\nshort\nlines")};
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 4; ++column) {
+            if ((row + column) % 5 == 4) continue; // a cell never written
+            grid.SetItemText(row, column, texts[(row * 3 + column) % 8]);
+            if (row % 3 == 1) grid.SetItemFont(row, column, SizedFont(10 + 4 * column, column % 2 == 1));
+            if (row == 5 && column == 2) grid.SetItemImage(row, column, 1);
+            if (row == 7 && column == 0) grid.SetItemImage(row, column, 0);
+        }
+    grid.SetItemFont(9, 3, SizedFont(26));
+    grid.SetItemText(10, 1, QString());
+    grid.SetColumnWidth(0, 60);
+    grid.SetColumnWidth(1, 120);
+    grid.SetColumnWidth(2, 90);
+    grid.SetColumnWidth(3, 0);
+}
+
+// The heights the view gives every row from its own measure of every cell, at least a line.
+std::vector<int> MeasuredByTheView(CGridCtrl& grid) {
+    grid.resizeRowsToContents();
+    const int lineHeight = grid.fontMetrics().height() +
+                           2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, &grid);
+    std::vector<int> heights;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        heights.push_back(std::max(grid.rowHeight(row), lineHeight));
+    return heights;
+}
+
+std::vector<int> SizedByTheGrid(CGridCtrl& grid) {
+    grid.AutoSizeRows();
+    std::vector<int> heights;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        heights.push_back(grid.rowHeight(row));
+    return heights;
+}
+
+TEST(GridCtrlRowSizeTest, RowsAreAsHighAsTheViewMeasuresThem) {
+    const RowSizeCase cases[] = {
+        {"one line", false, CGridCtrl::GVL_NONE, FillMixed},
+        {"one line with grid", false, CGridCtrl::GVL_BOTH, FillMixed},
+        {"word break", true, CGridCtrl::GVL_NONE, FillMixed},
+        {"word break with grid", true, CGridCtrl::GVL_BOTH, FillMixed},
+        {"word break in wide columns", true, CGridCtrl::GVL_HORZ,
+         [](CGridCtrl& grid) {
+             FillMixed(grid);
+             for (int column = 0; column < 3; ++column)
+                 grid.SetColumnWidth(column, 900);
+         }},
+    };
+    for (const RowSizeCase& sizeCase : cases) {
+        SCOPED_TRACE(sizeCase.name);
+        CGridCtrl sized;
+        CGridCtrl measured;
+        for (CGridCtrl* grid : {&sized, &measured}) {
+            grid->SetWordBreak(sizeCase.wordBreak);
+            grid->SetGridLines(sizeCase.lines);
+            sizeCase.fill(*grid);
+        }
+        EXPECT_EQ(SizedByTheGrid(sized), MeasuredByTheView(measured));
+    }
+}
+
+TEST(GridCtrlRowSizeTest, RowsOfOneLineAreNotLaidOutOneByOne) {
+    const auto style = std::make_unique<CountingStyle>();
+    CGridCtrl grid;
+    grid.setStyle(style.get());
+    grid.SetColumnCount(3);
+    grid.SetRowCount(400);
+    const QFont bold = SizedFont(12, true);
+    for (int row = 0; row < 400; ++row) {
+        grid.SetItemText(row, 0, QStringLiteral("Row %1").arg(row));
+        grid.SetItemText(row, 1, QStringLiteral("Speaker %1").arg(row * 7));
+        grid.SetItemFont(row, 2, bold);
+        grid.SetItemText(row, 2, row % 2 ? QString() : QStringLiteral("Congrégation"));
+    }
+    grid.SetItemText(200, 1, QStringLiteral("Two\nlines"));
+    style->measured = 0;
+    grid.AutoSizeRows();
+    EXPECT_LT(style->measured, 20);
+    EXPECT_GT(grid.rowHeight(199), 0);
+    EXPECT_GT(grid.rowHeight(200), grid.rowHeight(199));
+    grid.setStyle(nullptr);
+}
+} // namespace
