@@ -454,7 +454,7 @@ int CScriptPageLayout::LayoutTab(CScriptRenderState& state) {
         const double scale = Scale;
         Scale = 1.0;
         const double v = command->m_dTabValue;
-        const QString units = command->m_strTabUnits;
+        const QString units = command->Extra().m_strTabUnits;
         const int width = ContentRect.Width();
         if (units == QStringLiteral("DEFAULT"))
             TabPitch = MmToPixelsX(5.0);
@@ -591,8 +591,8 @@ int CScriptPageLayout::LayoutLine(CScriptRenderState& state) {
         y += int(offset.y() * PxPerMmY * Scale + 0.5);
         return QPoint(x, y);
     };
-    const QPoint from = corner(command->m_ptFromCell, command->m_ptFromOffset);
-    const QPoint to = corner(command->m_ptToCell, command->m_ptToOffset);
+    const QPoint from = corner(command->Extra().m_ptFromCell, command->Extra().m_ptFromOffset);
+    const QPoint to = corner(command->Extra().m_ptToCell, command->Extra().m_ptToOffset);
     if (CDCWrapper* output = state.Output) {
         const Qt::PenStyle penStyle = command->m_nKind == 1   ? Qt::DotLine
                                       : command->m_nKind == 2 ? Qt::DashLine

@@ -240,7 +240,7 @@ void CScriptRenderCore::ExecuteTab(CScriptCommand* source, CScriptCommand* copy,
     PaperSizePixels(PaperSize, Orientation, paperPx, paperPxHigh);
     const int contentMm = paperPx > 0 ? int(ContentRect.Width() * double(paperMm) / paperPx + 0.5) : 0;
     const double value = source->m_dTabValue;
-    const QString& units = source->m_strTabUnits;
+    const QString& units = source->Extra().m_strTabUnits;
     int stops = NumTabStops;
     if (units == QLatin1String("DEFAULT") || units == QLatin1String("PIXELS"))
         stops = int(std::ceil(contentMm / 5.0));

@@ -21,7 +21,7 @@ QStringList CScriptRenderCore::PrepareLoopCriteria(const CScriptCommand* source,
         source->m_bIf || source->m_bCountedLoop || source->m_bOptionLoop || source->IsBlockEnd();
     const QString mark = QStringLiteral("¬¬");
     QStringList criteria;
-    for (QString text : source->m_arrClauseParts) {
+    for (QString text : source->Extra().m_arrClauseParts) {
         int position = -1;
         if (CScriptParser::FindConditionOperator(text, &position) >= 0 && position >= 0) {
             text.insert(position + 2, mark);
@@ -67,11 +67,11 @@ bool CScriptRenderCore::RunLoop(CScriptCommand* source, CScriptCommand* copy, Sc
     CScriptParser::SubstituteVariables(sqlText, LocalCongregation, PeriodStartText, PeriodEndText,
                                        VariableValues, false, false);
     CScriptParser::SubstituteCurrentFields(sqlText, rowMap);
-    std::unique_ptr<CRecordset> recordset =
-        BuildLoopQuery(source->m_strName, source->m_strExtra, source->m_bAscending, source->m_bNoDateRange,
-                       criteria, rowMap, scanning ? 1 : 0, source->m_bSqlLoop, sqlText, source);
-    if (recordset && !source->m_strRowCountVariable.isEmpty()) {
-        QString name = source->m_strRowCountVariable;
+    std::unique_ptr<CRecordset> recordset = BuildLoopQuery(
+        source->m_strName, source->Extra().m_strExtra, source->m_bAscending, source->m_bNoDateRange, criteria,
+        rowMap, scanning ? 1 : 0, source->m_bSqlLoop, sqlText, source);
+    if (recordset && !source->Extra().m_strRowCountVariable.isEmpty()) {
+        QString name = source->Extra().m_strRowCountVariable;
         if (name.startsWith(u'$')) name.remove(0, 1);
         // Counted apart from the rows the loop reads; no loop runs more passes than the cap.
         qint64 rows = 0;

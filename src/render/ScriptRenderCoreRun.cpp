@@ -511,22 +511,27 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                     pass->SetVariableSnapshot(outerRows);
                 } else {
                     const QString number = QString::number(rowNumber);
-                    ScriptLoopRow row{rowNames, {}};
-                    row.values.reserve(rowNames->size());
                     if (rowValues.size() != rowNames->size()) {
                         // The body added a name: the map goes back to the loop's names.
                         rowValues.clear();
                         for (const QString& name : std::as_const(*rowNames))
                             rowValues.insert(rowValues.cend(), name, QString());
                     }
+                    // The map's values keep their buffers from row to row; the pass keeps
+                    // a packed copy, one block per row.
+                    qsizetype characters = 0;
                     auto slot = rowValues.begin(); // detaches when a pass shares the map
                     for (qsizetype i = 0; i < rowNames->size(); ++i, ++slot) {
                         if (rowColumns[size_t(i)] < 0)
                             slot.value() = number;
                         else
                             records->GetFieldValue(rowColumns[size_t(i)], slot.value());
-                        row.values.append(slot.value());
+                        characters += slot.value().size();
                     }
+                    ScriptLoopRow row{rowNames, {}};
+                    row.Reserve(characters, rowNames->size());
+                    for (auto it = rowValues.cbegin(); it != rowValues.cend(); ++it)
+                        row.Append(it.value());
                     pass->SetLoopRow(std::move(row));
                 }
                 if (!scanning) lastExecuted = pass;
@@ -554,8 +559,8 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                 if (app) app->GetRenderProgressWnd().SetProgress(level, 0);
             }
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
-            const QString variable = RunDriverStripDollar(copy->m_strLoopVariable);
-            const QString rowCount = RunDriverStripDollar(copy->m_strRowCountVariable);
+            const QString variable = RunDriverStripDollar(copy->Extra().m_strLoopVariable);
+            const QString rowCount = RunDriverStripDollar(copy->Extra().m_strRowCountVariable);
             // The list is read from a position rather than cut: values may be long and many.
             qsizetype at = 0;
             while (at < list.size()) {
@@ -593,8 +598,8 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
         if (rowNumber == 0) {
             // One empty pass and its END stand for the block.
             index = RunDriverMatchingEnd(commands, loopIndex);
-            if (valueLoop && VariableValues && !copy->m_strRowCountVariable.isEmpty())
-                VariableValues->insert(RunDriverStripDollar(copy->m_strRowCountVariable),
+            if (valueLoop && VariableValues && !copy->Extra().m_strRowCountVariable.isEmpty())
+                VariableValues->insert(RunDriverStripDollar(copy->Extra().m_strRowCountVariable),
                                        QStringLiteral("0"));
             CScriptCommand* pass = MakePassCopy(copy.get(), source, 0, lastExecuted, scanning);
             if (AppendExecuted(output, pass, scanning)) {

@@ -48,25 +48,35 @@ void CScriptCommand::SetField(const QString& name, quint8 kind, const QString& p
 void CScriptCommand::SetLoop(const QString& table, const QStringList& storedClauses,
                              const QStringList& validatedClauses, const QString& sortField, bool ascending,
                              bool noDateRange) {
+    SetLoopHead(table, ascending, noDateRange);
+    CScriptCommandExtra& extra = EditExtra();
+    extra.m_arrClauses = validatedClauses;
+    extra.m_arrClauseParts = storedClauses;
+    extra.m_strExtra = sortField;
+}
+
+void CScriptCommand::SetLoopHead(const QString& table, bool ascending, bool noDateRange) {
     m_nType = SCRIPT_LOOP;
     m_bBlockEnd = false;
     m_strName = table;
-    m_arrClauses = validatedClauses;
-    m_arrClauseParts = storedClauses;
-    m_strExtra = sortField;
     m_bAscending = ascending;
     m_bNoDateRange = noDateRange;
 }
 
 void CScriptCommand::SetIf(const QString& name, const QStringList& storedClauses,
                            const QStringList& validatedClauses, quint8 negate) {
+    SetIfHead(name, negate);
+    CScriptCommandExtra& extra = EditExtra();
+    extra.m_arrClauses = validatedClauses;
+    extra.m_arrClauseParts = storedClauses;
+    extra.m_strExtra.clear();
+}
+
+void CScriptCommand::SetIfHead(const QString& name, quint8 negate) {
     m_nType = SCRIPT_LOOP;
     m_bIf = 1;
     m_bBlockEnd = false;
     m_strName = name;
-    m_arrClauses = validatedClauses;
-    m_arrClauseParts = storedClauses;
-    m_strExtra.clear();
     m_bNot = negate;
     m_bAscending = true;
     m_bNoDateRange = false;
@@ -97,9 +107,9 @@ void CScriptCommand::SetRequires(const QString& name, const QString& prompt, con
                                  const QString& values) {
     m_nType = SCRIPT_REQUIRES;
     m_strName = name;
-    m_strPrompt = prompt;
+    EditExtra().m_strPrompt = prompt;
     m_strText = value;
-    m_strExtra = values;
+    EditExtra().m_strExtra = values;
 }
 
 void CScriptCommand::SetSeparator(quint8 width, quint8 style) {
@@ -187,9 +197,9 @@ void CScriptCommand::GetField(QString& name, quint8& kind, QString& parameter, Q
 void CScriptCommand::GetLoop(QString& name, QStringList& storedClauses, QStringList& validatedClauses,
                              QString& sortField, bool& ascending, bool& noDateRange) const {
     name = m_strName;
-    storedClauses = m_arrClauseParts;
-    validatedClauses = m_arrClauses;
-    sortField = m_strExtra;
+    storedClauses = Extra().m_arrClauseParts;
+    validatedClauses = Extra().m_arrClauses;
+    sortField = Extra().m_strExtra;
     ascending = m_bAscending;
     noDateRange = m_bNoDateRange;
 }
@@ -204,9 +214,9 @@ void CScriptCommand::GetTalkTheme(QString& name, quint8& kind, quint16& talkNumb
 
 void CScriptCommand::GetRequires(QString& name, QString& prompt, QString& value, QString& values) const {
     name = m_strName;
-    prompt = m_strPrompt;
+    prompt = Extra().m_strPrompt;
     value = m_strText;
-    values = m_strExtra;
+    values = Extra().m_strExtra;
 }
 
 void CScriptCommand::GetSeparator(quint8& width, quint8& style) const {
@@ -254,9 +264,7 @@ quint8 CScriptCommand::GetLineSpacing() const {
 void CScriptCommand::GetTab(bool& absolute, quint8& position, quint8& alignment) const {
     absolute = m_dwTabFlags & 1;
     // A stop before the first or past the last is the nearest one, never a wrapped number.
-    position = m_strValueExpression.isEmpty()
-                   ? m_nCount
-                   : heldTo8Bits(EvaluateNumber(m_nCount));
+    position = m_strValueExpression.isEmpty() ? m_nCount : heldTo8Bits(EvaluateNumber(m_nCount));
     alignment = quint8(m_dwTabFlags >> 29);
 }
 
@@ -289,6 +297,8 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     m_pLinkedCommand = source->m_pLinkedCommand;
     m_bHasExpressions = source->m_bHasExpressions;
     m_dwTabFlags = source->m_dwTabFlags;
+    // Built apart and adopted at the end: a copy equal to its source shares the source's block.
+    CScriptCommandExtra extra = Extra();
 
     QString name, parameter, format, prompt, value, values, sortField;
     QStringList stored, validated;
@@ -309,42 +319,48 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             // Nesting gave the loop the enclosing table's name; the copy stands alone.
             m_nType = SCRIPT_LOOP;
             m_bBlockEnd = false;
-            m_arrClauses.clear();
-            m_arrClauseParts.clear();
-            m_strExtra.clear();
+            extra.m_arrClauses.clear();
+            extra.m_arrClauseParts.clear();
+            extra.m_strExtra.clear();
             m_bAscending = true;
             m_bNoDateRange = false;
-            m_strRowCountVariable = source->m_strRowCountVariable;
-            m_strLoopVariable = source->m_strLoopVariable;
+            extra.m_strRowCountVariable = source->Extra().m_strRowCountVariable;
+            extra.m_strLoopVariable = source->Extra().m_strLoopVariable;
             if (source->m_bCountedLoop) {
                 m_bCountedLoop = true;
                 m_strName = QStringLiteral("¬PLAIN COUNT¬");
-                m_strLoopFrom = source->m_strLoopFrom;
-                m_strLoopTo = source->m_strLoopTo;
-                m_strLoopStep = source->m_strLoopStep;
+                extra.m_strLoopFrom = source->Extra().m_strLoopFrom;
+                extra.m_strLoopTo = source->Extra().m_strLoopTo;
+                extra.m_strLoopStep = source->Extra().m_strLoopStep;
             } else {
                 m_bOptionLoop = true;
                 m_strName = QStringLiteral("¬OPTIONS¬");
-                m_strLoopOptions = source->m_strLoopOptions;
-                m_strLoopSpare = source->m_strLoopSpare;
+                extra.m_strLoopOptions = source->Extra().m_strLoopOptions;
+                extra.m_strLoopSpare = source->Extra().m_strLoopSpare;
             }
         } else if (source->m_bIf) {
             if (source->IsBlockEnd()) {
                 SetEndIf();
             } else {
                 source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
-                SetIf(name, stored, validated, source->m_bNot);
+                SetIfHead(name, source->m_bNot);
+                extra.m_arrClauses = validated;
+                extra.m_arrClauseParts = stored;
+                extra.m_strExtra.clear();
             }
         } else {
             if (source->IsBlockEnd()) {
                 SetEndLoop();
             } else {
                 source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
-                SetLoop(name, stored, validated, sortField, ascending, noDateRange);
+                SetLoopHead(name, ascending, noDateRange);
+                extra.m_arrClauses = validated;
+                extra.m_arrClauseParts = stored;
+                extra.m_strExtra = sortField;
                 m_bSqlLoop = source->m_bSqlLoop;
                 m_strParameter = source->m_strParameter;
             }
-            m_strRowCountVariable = source->m_strRowCountVariable;
+            extra.m_strRowCountVariable = source->Extra().m_strRowCountVariable;
         }
         break;
     case SCRIPT_TALK_THEME:
@@ -353,7 +369,11 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         break;
     case SCRIPT_REQUIRES:
         source->GetRequires(name, prompt, value, values);
-        SetRequires(name, prompt, value, values);
+        m_nType = SCRIPT_REQUIRES;
+        m_strName = name;
+        m_strText = value;
+        extra.m_strPrompt = prompt;
+        extra.m_strExtra = values;
         break;
     case SCRIPT_SEPARATOR:
         source->GetSeparator(size, style);
@@ -403,10 +423,10 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     case SCRIPT_LINE:
         m_nType = SCRIPT_LINE;
         m_nKind = source->m_nKind;
-        m_ptFromCell = source->m_ptFromCell;
-        m_ptFromOffset = source->m_ptFromOffset;
-        m_ptToCell = source->m_ptToCell;
-        m_ptToOffset = source->m_ptToOffset;
+        extra.m_ptFromCell = source->Extra().m_ptFromCell;
+        extra.m_ptFromOffset = source->Extra().m_ptFromOffset;
+        extra.m_ptToCell = source->Extra().m_ptToCell;
+        extra.m_ptToOffset = source->Extra().m_ptToOffset;
         break;
     case SCRIPT_ASSIGNMENT:
         SetAssignment(source->m_strText);
@@ -421,10 +441,36 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         m_pMarkerCommand->CopyFrom(source->m_pMarkerCommand.get());
     }
     m_mapVariableValues = source->m_mapVariableValues;
-    m_strFieldList = source->m_strFieldList;
+    extra.m_strFieldList = source->Extra().m_strFieldList;
     m_bTabMeasured = source->m_bTabMeasured;
     m_dTabValue = source->m_dTabValue;
-    m_strTabUnits = source->m_strTabUnits;
+    extra.m_strTabUnits = source->Extra().m_strTabUnits;
+    AdoptExtra(std::move(extra), source);
+}
+
+const CScriptCommandExtra& CScriptCommand::EmptyExtra() {
+    static const CScriptCommandExtra empty;
+    return empty;
+}
+
+CScriptCommandExtra& CScriptCommand::EditExtra() {
+    if (!m_extra)
+        m_extra = std::make_shared<CScriptCommandExtra>();
+    else if (m_extra.use_count() > 1)
+        m_extra = std::make_shared<CScriptCommandExtra>(*m_extra);
+    return *m_extra;
+}
+
+void CScriptCommand::AdoptExtra(CScriptCommandExtra&& extra, const CScriptCommand* source) {
+    if (m_extra && extra == *m_extra) return;
+    if (source && extra == source->Extra())
+        m_extra = source->m_extra;
+    else if (extra == EmptyExtra())
+        m_extra.reset();
+    else if (m_extra && m_extra.use_count() == 1)
+        *m_extra = std::move(extra);
+    else
+        m_extra = std::make_shared<CScriptCommandExtra>(std::move(extra));
 }
 
 bool CScriptCommand::IsFromInclude() const {
@@ -463,6 +509,29 @@ void CScriptCommand::DeleteRecordset() {
     m_pRecordset.reset();
 }
 
+namespace {
+// The length that marks a null value, which the row map keeps apart from an empty one.
+constexpr quint32 kNullLoopValue = 0xFFFFFFFFu;
+} // namespace
+
+void ScriptLoopRow::Append(const QString& value) {
+    const quint32 length = value.isNull() ? kNullLoopValue : quint32(value.size());
+    values.append(QChar(char16_t(length >> 16)));
+    values.append(QChar(char16_t(length & 0xFFFFu)));
+    values.append(value);
+}
+
+QString ScriptLoopRow::TakeValue(qsizetype& position) const {
+    if (position + 2 > values.size()) return QString();
+    const quint32 length = (quint32(values.at(position).unicode()) << 16) | values.at(position + 1).unicode();
+    position += 2;
+    if (length == kNullLoopValue) return QString();
+    const qsizetype size = std::min<qsizetype>(qsizetype(length), values.size() - position);
+    QString value = size == 0 ? QString(QLatin1String("")) : values.mid(position, size);
+    position += size;
+    return value;
+}
+
 void CScriptCommand::SetVariableSnapshot(const ScriptValueMap* values) {
     if (!values) return;
     m_loopRow = {};
@@ -478,9 +547,10 @@ ScriptValueMap* CScriptCommand::GetVariableSnapshot() {
     if (m_loopRow.names) {
         m_mapVariableSnapshot.clear();
         const QStringList& names = *m_loopRow.names;
+        qsizetype position = 0;
         for (qsizetype i = 0; i < names.size(); ++i)
             m_mapVariableSnapshot.insert(m_mapVariableSnapshot.cend(), names.at(i),
-                                         m_loopRow.values.value(i));
+                                         m_loopRow.TakeValue(position));
         m_loopRow = {};
     }
     return &m_mapVariableSnapshot;

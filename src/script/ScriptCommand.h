@@ -39,10 +39,41 @@ enum ScriptCommandType : int {
 using ScriptValueMap = QMap<QString, QString>;
 
 // A table loop's row as its pass keeps it: the loop's field names in map order, shared by
-// all its passes, and this row's values in that order.
+// all its passes, and this row's values in that order packed into one text, each after its
+// length in two characters, so that a pass holds one block however wide the table is.
 struct ScriptLoopRow {
     std::shared_ptr<const QStringList> names;
-    QStringList values;
+    QString values;
+
+    // Room for values of that many characters in all, count of them.
+    void Reserve(qsizetype characters, qsizetype count) { values.reserve(characters + 2 * count); }
+    void Append(const QString& value);
+    // The value at position, which moves past it.
+    QString TakeValue(qsizetype& position) const;
+};
+
+// The members only some types use, kept apart: a command that has none holds no block,
+// and a copy that would hold the same as its source shares the source's.
+struct CScriptCommandExtra {
+    QStringList m_arrClauses;
+    QStringList m_arrClauseParts;
+    QString m_strExtra;
+    QString m_strPrompt;
+    QString m_strRowCountVariable;
+    QPoint m_ptFromCell;
+    QPoint m_ptFromOffset;
+    QPoint m_ptToCell;
+    QPoint m_ptToOffset;
+    QString m_strLoopFrom;
+    QString m_strLoopTo;
+    QString m_strLoopStep;
+    QString m_strLoopVariable;
+    QString m_strLoopOptions;
+    QString m_strLoopSpare;
+    QString m_strFieldList;
+    QString m_strTabUnits;
+
+    bool operator==(const CScriptCommandExtra&) const = default;
 };
 
 // One script line turned into data: its type and the members that type uses.
@@ -148,70 +179,67 @@ public:
     void SetVariableValues(const ScriptValueMap& values) { m_mapVariableValues = values; }
     void GetVariableValues(ScriptValueMap& values) const { values = m_mapVariableValues; }
 
+    // The members only some types use: read through Extra, changed through EditExtra, which
+    // gives this command a block of its own first.
+    const CScriptCommandExtra& Extra() const { return m_extra ? *m_extra : EmptyExtra(); }
+    CScriptCommandExtra& EditExtra();
+
     // The archive record, version 6 when stored. Loading reads records that
     // carry no marker as the schema the archive names (GetObjectSchema).
     // Damaged input raises CArchiveException.
     void Serialize(CArchive& ar);
 
     // --- Members ----------------------------------------------------------
+    // Ordered by size, so that the many copies a run makes take no padding.
     int m_nType = SCRIPT_FONT;
     int m_nReserved = 1;
     CScript* m_pOwnerScript = nullptr;
-    bool m_bHasExpressions = false;
     QString m_strName;
-    quint8 m_nSize = 0;
-    quint8 m_nStyle = 0;
-    quint8 m_nAlign = 0;
-    quint16 m_wAttributeMask = 0;
     QString m_strText;
-    quint8 m_nKind = 0;
-    quint32 m_crColour = 0;
-    quint32 m_dwTabFlags = 0;
-    quint8 m_nCount = 0;
-    bool m_bBlockEnd = false;
-    QStringList m_arrClauses;
-    QStringList m_arrClauseParts;
-    QString m_strExtra;
-    bool m_bAscending = false;
+    QString m_strParameter;
+    QString m_strValueExpression;
     std::unique_ptr<CScript> m_pChildScript;
-    bool m_bNoDateRange = false;
-    quint16 m_nTalkNumber = 0;
-    QString m_strPrompt;
-    quint8 m_bIf = 0;
-    quint8 m_bNot = 0;
     CScriptCommand* m_pPreviousCommand = nullptr;
+    CScriptCommand* m_pLinkedCommand = nullptr;
     ScriptValueMap m_mapVariableSnapshot;
     ScriptLoopRow m_loopRow;
     std::unique_ptr<CRecordset> m_pRecordset;
-    CScriptCommand* m_pLinkedCommand = nullptr;
-    QString m_strParameter;
-    QString m_strRowCountVariable;
-    QPoint m_ptFromCell;
-    QPoint m_ptFromOffset;
-    QPoint m_ptToCell;
-    QPoint m_ptToOffset;
-    quint8 m_bSqlLoop = 0;
-    QString m_strValueExpression;
     ScriptValueMap* m_pEvalVariables = nullptr;
     ScriptValueMap* m_pEvalRowValues = nullptr;
     const TalkThemeMap* m_pEvalTalkTitles = nullptr;
-    bool m_bCountedLoop = false;
-    bool m_bOptionLoop = false;
-    QString m_strLoopFrom;
-    QString m_strLoopTo;
-    QString m_strLoopStep;
-    QString m_strLoopVariable;
-    QString m_strLoopOptions;
-    QString m_strLoopSpare;
     std::unique_ptr<CScriptCommand> m_pMarkerCommand;
     ScriptValueMap m_mapVariableValues;
-    QString m_strFieldList;
-    bool m_bTabMeasured = false;
     double m_dTabValue = 1.0;
-    QString m_strTabUnits;
     std::vector<ScriptTableRef> m_vecTables;
+    quint32 m_crColour = 0;
+    quint32 m_dwTabFlags = 0;
+    quint16 m_wAttributeMask = 0;
+    quint16 m_nTalkNumber = 0;
+    quint8 m_nSize = 0;
+    quint8 m_nStyle = 0;
+    quint8 m_nAlign = 0;
+    quint8 m_nKind = 0;
+    quint8 m_nCount = 0;
+    quint8 m_bIf = 0;
+    quint8 m_bNot = 0;
+    quint8 m_bSqlLoop = 0;
+    bool m_bHasExpressions = false;
+    bool m_bBlockEnd = false;
+    bool m_bAscending = false;
+    bool m_bNoDateRange = false;
+    bool m_bCountedLoop = false;
+    bool m_bOptionLoop = false;
+    bool m_bTabMeasured = false;
 
 private:
+    static const CScriptCommandExtra& EmptyExtra();
+    // The setters' members outside the extra block.
+    void SetLoopHead(const QString& table, bool ascending, bool noDateRange);
+    void SetIfHead(const QString& name, quint8 negate);
+    // Takes extra as this command's block: the source's own when they are equal, none when empty.
+    void AdoptExtra(CScriptCommandExtra&& extra, const CScriptCommand* source);
+    std::shared_ptr<CScriptCommandExtra> m_extra;
+
     void Load(CArchive& ar);
     void Store(CArchive& ar) const;
 };

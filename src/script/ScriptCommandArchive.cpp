@@ -42,7 +42,7 @@ void CScriptCommand::Serialize(CArchive& ar) {
 void CScriptCommand::Store(CArchive& ar) const {
     ar.WriteString(kSchemaMarker);
     ar.WriteByte(kSchemaVersion);
-    ar.WriteStringArray(m_arrClauses);
+    ar.WriteStringArray(Extra().m_arrClauses);
     ar.WriteDword(m_dwTabFlags);
     ar.WriteDword(m_bBlockEnd ? 1 : 0);
     ar.WriteDword(m_bAscending ? 1 : 0);
@@ -56,30 +56,30 @@ void CScriptCommand::Store(CArchive& ar) const {
     ar.WriteDword(m_crColour);
     ar.WriteByte(quint8(m_nType & 0xFF));
     ar.WriteString(m_strName);
-    ar.WriteString(m_strExtra);
+    ar.WriteString(Extra().m_strExtra);
     ar.WriteString(m_strText);
     ar.WriteWord(m_wAttributeMask);
     ar.WriteWord(m_nTalkNumber);
-    ar.WriteStringArray(m_arrClauseParts);
+    ar.WriteStringArray(Extra().m_arrClauseParts);
     ar.WriteDword(m_bNoDateRange ? 1 : 0);
     ar.WriteString(m_strParameter);
     ar.WriteString(m_strValueExpression);
     writeFlag(ar, m_bCountedLoop);
     writeFlag(ar, m_bOptionLoop);
-    ar.WriteString(m_strLoopFrom);
-    ar.WriteString(m_strLoopTo);
-    ar.WriteString(m_strLoopStep);
-    ar.WriteString(m_strLoopVariable);
-    ar.WriteString(m_strLoopOptions);
-    ar.WriteString(m_strLoopSpare);
+    ar.WriteString(Extra().m_strLoopFrom);
+    ar.WriteString(Extra().m_strLoopTo);
+    ar.WriteString(Extra().m_strLoopStep);
+    ar.WriteString(Extra().m_strLoopVariable);
+    ar.WriteString(Extra().m_strLoopOptions);
+    ar.WriteString(Extra().m_strLoopSpare);
     ar.WriteDword(quint32(m_mapVariableValues.size()));
     for (auto it = m_mapVariableValues.cbegin(); it != m_mapVariableValues.cend(); ++it) {
         ar.WriteString(it.key());
         ar.WriteString(it.value());
     }
-    ar.WriteString(m_strFieldList);
+    ar.WriteString(Extra().m_strFieldList);
     writeFlag(ar, m_bTabMeasured);
-    ar.WriteString(m_strTabUnits);
+    ar.WriteString(Extra().m_strTabUnits);
     ar.WriteDouble(m_dTabValue);
 }
 
@@ -92,7 +92,7 @@ void CScriptCommand::Load(CArchive& ar) {
                 QStringLiteral("The file is damaged: a script command lacks its marker."));
         version = ar.ReadByte();
     }
-    m_arrClauses = ar.ReadStringArray();
+    EditExtra().m_arrClauses = ar.ReadStringArray();
     m_dwTabFlags = ar.ReadDword() & ~kTabFlagsCleared;
     m_bBlockEnd = ar.ReadDword() != 0;
     m_bAscending = ar.ReadDword() != 0;
@@ -106,11 +106,11 @@ void CScriptCommand::Load(CArchive& ar) {
     m_crColour = ar.ReadDword();
     m_nType = ar.ReadByte();
     m_strName = ar.ReadString();
-    m_strExtra = ar.ReadString();
+    EditExtra().m_strExtra = ar.ReadString();
     m_strText = ar.ReadString();
     m_wAttributeMask = ar.ReadWord();
     m_nTalkNumber = ar.ReadWord();
-    m_arrClauseParts = ar.ReadStringArray();
+    EditExtra().m_arrClauseParts = ar.ReadStringArray();
     m_bNoDateRange = ar.ReadDword() != 0;
     if (version >= 2) m_strParameter = ar.ReadString();
     if (version >= 3)
@@ -120,20 +120,20 @@ void CScriptCommand::Load(CArchive& ar) {
     if (version >= 4) {
         m_bCountedLoop = readFlag(ar);
         m_bOptionLoop = readFlag(ar);
-        m_strLoopFrom = ar.ReadString();
-        m_strLoopTo = ar.ReadString();
-        m_strLoopStep = ar.ReadString();
-        m_strLoopVariable = ar.ReadString();
-        m_strLoopOptions = ar.ReadString();
-        m_strLoopSpare = ar.ReadString();
+        EditExtra().m_strLoopFrom = ar.ReadString();
+        EditExtra().m_strLoopTo = ar.ReadString();
+        EditExtra().m_strLoopStep = ar.ReadString();
+        EditExtra().m_strLoopVariable = ar.ReadString();
+        EditExtra().m_strLoopOptions = ar.ReadString();
+        EditExtra().m_strLoopSpare = ar.ReadString();
     } else {
         m_bCountedLoop = m_bOptionLoop = false;
-        m_strLoopFrom.clear();
-        m_strLoopTo.clear();
-        m_strLoopStep.clear();
-        m_strLoopVariable.clear();
-        m_strLoopOptions.clear();
-        m_strLoopSpare.clear();
+        EditExtra().m_strLoopFrom.clear();
+        EditExtra().m_strLoopTo.clear();
+        EditExtra().m_strLoopStep.clear();
+        EditExtra().m_strLoopVariable.clear();
+        EditExtra().m_strLoopOptions.clear();
+        EditExtra().m_strLoopSpare.clear();
     }
     if (version >= 5) {
         m_mapVariableValues.clear();
@@ -147,9 +147,9 @@ void CScriptCommand::Load(CArchive& ar) {
         }
     }
     if (version >= 6) {
-        m_strFieldList = ar.ReadString();
+        EditExtra().m_strFieldList = ar.ReadString();
         m_bTabMeasured = readFlag(ar);
-        m_strTabUnits = ar.ReadString();
+        EditExtra().m_strTabUnits = ar.ReadString();
         m_dTabValue = ar.ReadDouble();
     }
     // Older files hold the spacing as a code: 2 single, 3 one-and-a-half, 4 double.

@@ -198,7 +198,7 @@ void CScriptCommand::RebuildTableList() {
         LoopSourceReadStatement(m_vecTables, database, m_strParameter);
     else if (m_nType == SCRIPT_LOOP && !m_bIf && !m_bCountedLoop && !m_bOptionLoop)
         LoopSourceAddTableFields(m_vecTables, database, m_strName);
-    m_strFieldList = JoinTableNames(m_vecTables);
+    EditExtra().m_strFieldList = JoinTableNames(m_vecTables);
 }
 
 void CScriptCommand::EvaluateLoopRange(QString& values, ScriptValueMap* variables, ScriptValueMap* choices,
@@ -206,7 +206,7 @@ void CScriptCommand::EvaluateLoopRange(QString& values, ScriptValueMap* variable
                                        int limit) const {
     values.clear();
     if (m_bOptionLoop) {
-        const QString& options = m_strLoopOptions;
+        const QString& options = Extra().m_strLoopOptions;
         if (options.size() >= 2 && options.front() == u'"' && options.back() == u'"') {
             values = options.mid(1, options.size() - 2);
         } else if (choices) {
@@ -223,9 +223,9 @@ void CScriptCommand::EvaluateLoopRange(QString& values, ScriptValueMap* variable
     const auto evaluate = [&](const QString& expression) {
         return CScriptParser::EvaluateExpression(expression, variables, rowValues, talkTitles, QString());
     };
-    const QString from = evaluate(m_strLoopFrom);
-    const QString to = evaluate(m_strLoopTo);
-    const QString stepText = evaluate(m_strLoopStep);
+    const QString from = evaluate(Extra().m_strLoopFrom);
+    const QString to = evaluate(Extra().m_strLoopTo);
+    const QString stepText = evaluate(Extra().m_strLoopStep);
     if (from == error || to == error || stepText == error) return;
     const auto badStep = [&] {
         values.clear();

@@ -54,7 +54,7 @@ void CScriptParser::ParseLoop(CScriptCommand* command, const QString& keyword, c
     if (keyword == QLatin1String("END_LOOP")) {
         command->SetEndLoop();
         command->SetHasExpressions(false);
-        command->m_strRowCountVariable.clear();
+        command->EditExtra().m_strRowCountVariable.clear();
         return;
     }
     QString args = arguments.trimmed();
@@ -73,7 +73,7 @@ void CScriptParser::ParseLoop(CScriptCommand* command, const QString& keyword, c
         command->SetLoop(QStringLiteral("Congregations"), {}, {}, QString(), true, false);
         command->m_bSqlLoop = 1;
         command->m_strParameter = statement.mid(1, statement.size() - 2);
-        command->m_strRowCountVariable = rowCount;
+        command->EditExtra().m_strRowCountVariable = rowCount;
         command->SetHasExpressions(false);
         return;
     }
@@ -89,7 +89,7 @@ void CScriptParser::ParseLoop(CScriptCommand* command, const QString& keyword, c
         }
         const QString range = afterVariable.mid(5).trimmed();
         const QString rangeUpper = UpperSameLength(range);
-        command->m_strLoopVariable = variable;
+        command->EditExtra().m_strLoopVariable = variable;
         if (const qsizetype to = rangeUpper.indexOf(QLatin1String(" TO ")); to >= 0) {
             const QString from = range.left(to).trimmed();
             const QString tail = range.mid(to + 4);
@@ -106,15 +106,15 @@ void CScriptParser::ParseLoop(CScriptCommand* command, const QString& keyword, c
                 step = stepText.mid(5).trimmed();
             command->SetLoop(kPlainCount, {}, {}, QString(), true, false);
             command->m_bCountedLoop = true;
-            command->m_strLoopFrom = from;
-            command->m_strLoopTo = end;
-            command->m_strLoopStep = step;
+            command->EditExtra().m_strLoopFrom = from;
+            command->EditExtra().m_strLoopTo = end;
+            command->EditExtra().m_strLoopStep = step;
         } else {
             command->SetLoop(kOptions, {}, {}, QString(), true, false);
             command->m_bOptionLoop = true;
-            command->m_strLoopOptions = range;
+            command->EditExtra().m_strLoopOptions = range;
         }
-        command->m_strRowCountVariable = rowCount;
+        command->EditExtra().m_strRowCountVariable = rowCount;
         command->SetHasExpressions(false);
         return;
     }
@@ -156,7 +156,7 @@ void CScriptParser::ParseLoop(CScriptCommand* command, const QString& keyword, c
         }
     }
     command->SetLoop(table, stored, validated, sortField, ascending, noDateRange);
-    command->m_strRowCountVariable = rowCount;
+    command->EditExtra().m_strRowCountVariable = rowCount;
     command->SetHasExpressions(hasExpressions);
 }
 

@@ -180,7 +180,7 @@ void CScriptParser::ParseText(CScriptCommand* command, const QString& keyword, c
 
 void CScriptParser::ParseTab(CScriptCommand* command, const QString& arguments) {
     if (!command) return;
-    command->m_strTabUnits = QStringLiteral("COUNT");
+    command->EditExtra().m_strTabUnits = QStringLiteral("COUNT");
     command->m_dTabValue = 1.0;
     command->m_bTabMeasured = false;
     command->m_strValueExpression.clear();
@@ -194,7 +194,7 @@ void CScriptParser::ParseTab(CScriptCommand* command, const QString& arguments) 
         text = text.mid(3).trimmed();
         if (text.toUpper() == QLatin1String("DEFAULT")) {
             command->m_dTabValue = 0;
-            command->m_strTabUnits = QStringLiteral("DEFAULT");
+            command->EditExtra().m_strTabUnits = QStringLiteral("DEFAULT");
         } else {
             qsizetype end = 0;
             while (end < text.size() && (text[end].isDigit() || text[end] == u'.'))
@@ -204,13 +204,13 @@ void CScriptParser::ParseTab(CScriptCommand* command, const QString& arguments) 
             double low = 2, high = 100;
             if (units == QLatin1String("%") || units == QLatin1String("PCENT") ||
                 units == QLatin1String("PERCENT")) {
-                command->m_strTabUnits = QStringLiteral("PERCENT");
+                command->EditExtra().m_strTabUnits = QStringLiteral("PERCENT");
                 low = 0.1;
                 high = 50;
             } else if (units == QLatin1String("MM") || units == QLatin1String("MILS") ||
                        units == QLatin1String("MILLIS") || units == QLatin1String("MILLIMETERS") ||
                        units == QLatin1String("MILLIMETRES")) {
-                command->m_strTabUnits = QStringLiteral("MILLIMETRES");
+                command->EditExtra().m_strTabUnits = QStringLiteral("MILLIMETRES");
                 low = 3;
                 high = 200;
             }
@@ -389,8 +389,8 @@ void CScriptParser::ParseLine(CScriptCommand* command, const QString& arguments)
     if (!hasNumber) return;
     command->m_nType = SCRIPT_LINE;
     command->m_nKind = quint8(style);
-    command->m_ptFromCell = QPoint(fromX.x(), fromY.x());
-    command->m_ptFromOffset = QPoint(fromX.y(), fromY.y());
-    command->m_ptToCell = QPoint(toX.x(), toY.x());
-    command->m_ptToOffset = QPoint(toX.y(), toY.y());
+    command->EditExtra().m_ptFromCell = QPoint(fromX.x(), fromY.x());
+    command->EditExtra().m_ptFromOffset = QPoint(fromX.y(), fromY.y());
+    command->EditExtra().m_ptToCell = QPoint(toX.x(), toY.x());
+    command->EditExtra().m_ptToOffset = QPoint(toX.y(), toY.y());
 }

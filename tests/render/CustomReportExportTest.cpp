@@ -163,7 +163,8 @@ TEST_F(CustomReportExportTest, ALineWithoutItsEndIsWrittenAtThePagesEnd) {
         Line(QStringLiteral("Third line"));
         Text(QStringLiteral("Unended at the end"));
         Export();
-        EXPECT_EQ(Paragraph(QStringLiteral("Unended on page one")).text, QStringLiteral("Unended on page one"))
+        EXPECT_EQ(Paragraph(QStringLiteral("Unended on page one")).text,
+                  QStringLiteral("Unended on page one"))
             << "footer " << footer;
         EXPECT_EQ(Paragraph(QStringLiteral("Unended at the end")).text, QStringLiteral("Unended at the end"))
             << "footer " << footer;
@@ -289,8 +290,8 @@ TEST_F(CustomReportExportTest, SeparatorsBecomeBordersAndBoxesNothing) {
     Add()->SetSeparator(100, 0x84);
     CScriptCommand* box = Add();
     box->m_nType = SCRIPT_LINE;
-    box->m_ptFromCell = QPoint(0, -1);
-    box->m_ptToCell = QPoint(10, 0);
+    box->EditExtra().m_ptFromCell = QPoint(0, -1);
+    box->EditExtra().m_ptToCell = QPoint(10, 0);
     Line(QStringLiteral("Bottom"));
     Export();
     QList<CustomExportParagraph> paragraphs = Paragraphs();

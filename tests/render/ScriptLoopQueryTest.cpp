@@ -181,7 +181,7 @@ TEST_F(ScriptLoopQueryTest, RowValuesAndNamesNeverBecomeSql) {
     // A criterion as a stored command may carry it, past the parser's check.
     messages().clear();
     const auto source = Parse("LOOP", "FROM Home Talks NODATERANGE WHERE Talk Number IS 1");
-    source->m_arrClauseParts = QStringList{"x] OR [y==1"};
+    source->EditExtra().m_arrClauseParts = QStringList{"x] OR [y==1"};
     EXPECT_FALSE(Execute(source.get())->GetRecordset());
     EXPECT_EQ(MessageTexts(messages()).value(0), "Invalid field name: x]");
     EXPECT_EQ(MessageCount(13049), 1);

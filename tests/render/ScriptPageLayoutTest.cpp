@@ -285,8 +285,8 @@ TEST_F(ScriptPageLayoutTest, LineBoxesThePreviousLine) {
     auto line = std::make_unique<CScriptCommand>();
     line->m_nType = SCRIPT_LINE;
     line->m_nKind = 0;
-    line->m_ptFromCell = QPoint(0, -1);
-    line->m_ptToCell = QPoint(10, 0);
+    line->EditExtra().m_ptFromCell = QPoint(0, -1);
+    line->EditExtra().m_ptToCell = QPoint(10, 0);
     Run(std::move(line));
     m_painter->end();
     const int right = 50 + 10 * m_layout.TabPitch;

@@ -265,7 +265,7 @@ TEST_F(ScriptRenderViewTest, ATabPitchSetOnTheFirstPageHoldsOnTheSecond) {
     pitch->SetTab(false, 1, 1);
     pitch->m_bTabMeasured = true;
     pitch->m_dTabValue = 20;
-    pitch->m_strTabUnits = QStringLiteral("MILLIMETRES");
+    pitch->EditExtra().m_strTabUnits = QStringLiteral("MILLIMETRES");
     Line(QStringLiteral("First"));
     Add()->SetEndPage();
     Add()->SetTab(false, 1, 1);

@@ -1,5 +1,5 @@
-// What a run costs besides its output: event pumps while commands are deleted, and the
-// queries nested loops and IFs run.
+// What a run costs besides its output: event pumps while commands are deleted, the
+// queries nested loops and IFs run, and the memory a long loop keeps per row.
 #include "LoopQueryFixture.h"
 #include "Script.h"
 
@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QObject>
 #include <functional>
+#include <malloc.h>
 
 namespace {
 
@@ -72,6 +73,35 @@ TEST_F(ScriptRunCostTest, NestedLoopsAndIfsLearnTheirTablesOncePerRun) {
     // inner loop's table and one field-type query for the IF in all.
     EXPECT_EQ(made, 16);
     EXPECT_EQ(MessageCount(13049), 0);
+}
+
+TEST_F(ScriptRunCostTest, ALongTableLoopKeepsLittleMemoryPerRow) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory of its own";
+#endif
+    // As wide as the home talks: each row's pass, its FIELD and its END stay in the list.
+    QStringList columns;
+    for (int c = 0; c < 16; ++c)
+        columns << QStringLiteral("[C%1] VARCHAR(50)").arg(c);
+    db().ExecuteSQL(QStringLiteral("CREATE TABLE [Wide] ([id] Autoincrement, %1)").arg(columns.join(u',')));
+    constexpr int kRows = 3000;
+    db().BeginTrans();
+    for (int i = 0; i < kRows; ++i) {
+        QStringList values;
+        for (int c = 0; c < 16; ++c)
+            values << QStringLiteral("'Value %1 of %2'").arg(c).arg(i);
+        db().ExecuteSQL(QStringLiteral("INSERT INTO [Wide] VALUES (NULL, %1)").arg(values.join(u',')));
+    }
+    db().CommitTrans();
+    core.SetScriptText(QStringLiteral("LOOP FROM Wide NODATERANGE\nFIELD C3\nEND_LOOP"));
+    const size_t before = mallinfo2().uordblks;
+    core.ParseScript();
+    const size_t kept = mallinfo2().uordblks - before;
+    ASSERT_EQ(core.ExecutedList().size(), 3 * kRows);
+    EXPECT_EQ(core.ExecutedList().at(4)->m_strText, "Value 3 of 1");
+    // Three commands and the row's 19 values of about fifteen characters each.
+    EXPECT_LT(kept / kRows, 2500u) << kept / kRows << " bytes a row";
+    core.ClearScript();
 }
 
 } // namespace

@@ -12,23 +12,25 @@ QString BlockParsersDescribe(const CScriptCommand& c) {
     if (c.m_bIf)
         return QStringLiteral("IF not=%1|%2|%3|expr=%4")
             .arg(c.m_bNot)
-            .arg(c.m_arrClauseParts.join(u';'), c.m_arrClauses.join(u';'))
+            .arg(c.Extra().m_arrClauseParts.join(u';'), c.Extra().m_arrClauses.join(u';'))
             .arg(c.m_bHasExpressions);
     if (c.m_bSqlLoop)
         return QStringLiteral("SQL %1|%2|rows=%3")
-            .arg(c.m_strName, c.m_strParameter, c.m_strRowCountVariable);
+            .arg(c.m_strName, c.m_strParameter, c.Extra().m_strRowCountVariable);
     if (c.m_bCountedLoop)
         return QStringLiteral("COUNT %1|%2|%3|%4|%5|rows=%6")
-            .arg(c.m_strName, c.m_strLoopVariable, c.m_strLoopFrom, c.m_strLoopTo, c.m_strLoopStep,
-                 c.m_strRowCountVariable);
+            .arg(c.m_strName, c.Extra().m_strLoopVariable, c.Extra().m_strLoopFrom, c.Extra().m_strLoopTo,
+                 c.Extra().m_strLoopStep, c.Extra().m_strRowCountVariable);
     if (c.m_bOptionLoop)
         return QStringLiteral("OPTIONS %1|%2|%3|rows=%4")
-            .arg(c.m_strName, c.m_strLoopVariable, c.m_strLoopOptions, c.m_strRowCountVariable);
+            .arg(c.m_strName, c.Extra().m_strLoopVariable, c.Extra().m_strLoopOptions,
+                 c.Extra().m_strRowCountVariable);
     return QStringLiteral("LOOP %1|%2|%3|sort=%4|asc=%5|nodates=%6|rows=%7|expr=%8")
-        .arg(c.m_strName, c.m_arrClauseParts.join(u';'), c.m_arrClauses.join(u';'), c.m_strExtra)
+        .arg(c.m_strName, c.Extra().m_arrClauseParts.join(u';'), c.Extra().m_arrClauses.join(u';'),
+             c.Extra().m_strExtra)
         .arg(c.m_bAscending)
         .arg(c.m_bNoDateRange)
-        .arg(c.m_strRowCountVariable)
+        .arg(c.Extra().m_strRowCountVariable)
         .arg(c.m_bHasExpressions);
 }
 

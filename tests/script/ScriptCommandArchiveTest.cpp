@@ -94,25 +94,25 @@ TEST(ScriptCommandArchiveTest, EveryRecordedMemberComesBack) {
     command.m_strParameter = QString(300, u'p');
     command.m_strValueExpression = QStringLiteral("$x + 1");
     command.m_bOptionLoop = true;
-    command.m_strLoopFrom = QStringLiteral("1");
-    command.m_strLoopTo = QStringLiteral("2");
-    command.m_strLoopStep = QStringLiteral("3");
-    command.m_strLoopVariable = QStringLiteral("$v");
-    command.m_strLoopOptions = QStringLiteral("a,b");
-    command.m_strLoopSpare = QStringLiteral("spare");
+    command.EditExtra().m_strLoopFrom = QStringLiteral("1");
+    command.EditExtra().m_strLoopTo = QStringLiteral("2");
+    command.EditExtra().m_strLoopStep = QStringLiteral("3");
+    command.EditExtra().m_strLoopVariable = QStringLiteral("$v");
+    command.EditExtra().m_strLoopOptions = QStringLiteral("a,b");
+    command.EditExtra().m_strLoopSpare = QStringLiteral("spare");
     command.m_mapVariableValues.insert(QStringLiteral("b"), QStringLiteral("2"));
     command.m_mapVariableValues.insert(QStringLiteral("a"), QStringLiteral("1"));
-    command.m_strFieldList = QStringLiteral("f1,f2");
+    command.EditExtra().m_strFieldList = QStringLiteral("f1,f2");
     command.m_bTabMeasured = true;
-    command.m_strTabUnits = QStringLiteral("PERCENT");
+    command.EditExtra().m_strTabUnits = QStringLiteral("PERCENT");
     command.m_dTabValue = 12.5;
 
     const auto loaded = ScriptArchiveTestLoad(ScriptArchiveTestStoreCommand(command));
     EXPECT_EQ(loaded->m_nType, SCRIPT_LOOP);
     EXPECT_EQ(loaded->m_strName, command.m_strName);
-    EXPECT_EQ(loaded->m_arrClauses, command.m_arrClauses);
-    EXPECT_EQ(loaded->m_arrClauseParts, command.m_arrClauseParts);
-    EXPECT_EQ(loaded->m_strExtra, command.m_strExtra);
+    EXPECT_EQ(loaded->Extra().m_arrClauses, command.Extra().m_arrClauses);
+    EXPECT_EQ(loaded->Extra().m_arrClauseParts, command.Extra().m_arrClauseParts);
+    EXPECT_EQ(loaded->Extra().m_strExtra, command.Extra().m_strExtra);
     EXPECT_TRUE(loaded->m_bAscending);
     EXPECT_TRUE(loaded->m_bNoDateRange);
     EXPECT_TRUE(loaded->m_bHasExpressions);
@@ -131,16 +131,16 @@ TEST(ScriptCommandArchiveTest, EveryRecordedMemberComesBack) {
     EXPECT_EQ(loaded->m_strValueExpression, command.m_strValueExpression);
     EXPECT_FALSE(loaded->m_bCountedLoop);
     EXPECT_TRUE(loaded->m_bOptionLoop);
-    EXPECT_EQ(loaded->m_strLoopFrom, QStringLiteral("1"));
-    EXPECT_EQ(loaded->m_strLoopTo, QStringLiteral("2"));
-    EXPECT_EQ(loaded->m_strLoopStep, QStringLiteral("3"));
-    EXPECT_EQ(loaded->m_strLoopVariable, QStringLiteral("$v"));
-    EXPECT_EQ(loaded->m_strLoopOptions, QStringLiteral("a,b"));
-    EXPECT_EQ(loaded->m_strLoopSpare, QStringLiteral("spare"));
+    EXPECT_EQ(loaded->Extra().m_strLoopFrom, QStringLiteral("1"));
+    EXPECT_EQ(loaded->Extra().m_strLoopTo, QStringLiteral("2"));
+    EXPECT_EQ(loaded->Extra().m_strLoopStep, QStringLiteral("3"));
+    EXPECT_EQ(loaded->Extra().m_strLoopVariable, QStringLiteral("$v"));
+    EXPECT_EQ(loaded->Extra().m_strLoopOptions, QStringLiteral("a,b"));
+    EXPECT_EQ(loaded->Extra().m_strLoopSpare, QStringLiteral("spare"));
     EXPECT_EQ(loaded->m_mapVariableValues, command.m_mapVariableValues);
-    EXPECT_EQ(loaded->m_strFieldList, QStringLiteral("f1,f2"));
+    EXPECT_EQ(loaded->Extra().m_strFieldList, QStringLiteral("f1,f2"));
     EXPECT_TRUE(loaded->m_bTabMeasured);
-    EXPECT_EQ(loaded->m_strTabUnits, QStringLiteral("PERCENT"));
+    EXPECT_EQ(loaded->Extra().m_strTabUnits, QStringLiteral("PERCENT"));
     EXPECT_EQ(loaded->m_dTabValue, 12.5);
 }
 
@@ -191,25 +191,25 @@ TEST(ScriptCommandArchiveTest, LineEndPointsAndUnrecordedMembersComeBackAtTheirD
     CScriptCommand command;
     command.m_nType = SCRIPT_LINE;
     command.m_nKind = 2;
-    command.m_ptFromCell = QPoint(1, 2);
-    command.m_ptFromOffset = QPoint(3, 4);
-    command.m_ptToCell = QPoint(5, 6);
-    command.m_ptToOffset = QPoint(7, 8);
-    command.m_strPrompt = QStringLiteral("prompt");
+    command.EditExtra().m_ptFromCell = QPoint(1, 2);
+    command.EditExtra().m_ptFromOffset = QPoint(3, 4);
+    command.EditExtra().m_ptToCell = QPoint(5, 6);
+    command.EditExtra().m_ptToOffset = QPoint(7, 8);
+    command.EditExtra().m_strPrompt = QStringLiteral("prompt");
     command.m_bIf = 1;
     command.m_bSqlLoop = 1;
-    command.m_strRowCountVariable = QStringLiteral("n");
+    command.EditExtra().m_strRowCountVariable = QStringLiteral("n");
     const auto loaded = ScriptArchiveTestLoad(ScriptArchiveTestStoreCommand(command));
     EXPECT_EQ(loaded->m_nType, SCRIPT_LINE);
     EXPECT_EQ(loaded->m_nKind, 2);
-    EXPECT_EQ(loaded->m_ptFromCell, QPoint());
-    EXPECT_EQ(loaded->m_ptFromOffset, QPoint());
-    EXPECT_EQ(loaded->m_ptToCell, QPoint());
-    EXPECT_EQ(loaded->m_ptToOffset, QPoint());
-    EXPECT_TRUE(loaded->m_strPrompt.isEmpty());
+    EXPECT_EQ(loaded->Extra().m_ptFromCell, QPoint());
+    EXPECT_EQ(loaded->Extra().m_ptFromOffset, QPoint());
+    EXPECT_EQ(loaded->Extra().m_ptToCell, QPoint());
+    EXPECT_EQ(loaded->Extra().m_ptToOffset, QPoint());
+    EXPECT_TRUE(loaded->Extra().m_strPrompt.isEmpty());
     EXPECT_EQ(loaded->m_bIf, 0);
     EXPECT_EQ(loaded->m_bSqlLoop, 0);
-    EXPECT_TRUE(loaded->m_strRowCountVariable.isEmpty());
+    EXPECT_TRUE(loaded->Extra().m_strRowCountVariable.isEmpty());
 }
 
 // A record of a full command with the marker and version byte cut off, so
@@ -223,7 +223,7 @@ TEST(ScriptCommandArchiveTest, LegacySchemaTwoReadsFromTheClausesOn) {
     command.SetText(QStringLiteral("hello"), QStringLiteral("param"), 1);
     command.m_strValueExpression = QStringLiteral("1+1");
     command.m_bCountedLoop = true;
-    command.m_strFieldList = QStringLiteral("f");
+    command.EditExtra().m_strFieldList = QStringLiteral("f");
     const QByteArray body = ScriptArchiveTestBody(command);
     // Fields 3 to 23 of a version 2 record: everything before the value expression.
     const QByteArray expression =
@@ -236,7 +236,7 @@ TEST(ScriptCommandArchiveTest, LegacySchemaTwoReadsFromTheClausesOn) {
     EXPECT_EQ(loaded->m_nKind, 1);
     EXPECT_TRUE(loaded->m_strValueExpression.isEmpty());
     EXPECT_FALSE(loaded->m_bCountedLoop);
-    EXPECT_TRUE(loaded->m_strFieldList.isEmpty());
+    EXPECT_TRUE(loaded->Extra().m_strFieldList.isEmpty());
     EXPECT_EQ(loaded->m_dTabValue, 1.0);
 }
 
@@ -244,7 +244,7 @@ TEST(ScriptCommandArchiveTest, LegacySchemaFiveKeepsItsVariableValues) {
     CScriptCommand command;
     command.SetText(QStringLiteral("hello"), QStringLiteral("param"), 0);
     command.SetVariableValues({{QStringLiteral("Speaker"), QStringLiteral("Smith")}});
-    command.m_strFieldList = QStringLiteral("FieldListOnlyFromSix");
+    command.EditExtra().m_strFieldList = QStringLiteral("FieldListOnlyFromSix");
     const QByteArray body = ScriptArchiveTestBody(command);
     const QByteArray fieldList =
         ScriptArchiveTestStore([](CArchive& ar) { ar.WriteString(QStringLiteral("FieldListOnlyFromSix")); });
@@ -254,16 +254,16 @@ TEST(ScriptCommandArchiveTest, LegacySchemaFiveKeepsItsVariableValues) {
     ScriptValueMap values;
     loaded->GetVariableValues(values);
     EXPECT_EQ(values, (ScriptValueMap{{QStringLiteral("Speaker"), QStringLiteral("Smith")}}));
-    EXPECT_TRUE(loaded->m_strFieldList.isEmpty());
+    EXPECT_TRUE(loaded->Extra().m_strFieldList.isEmpty());
 }
 
 TEST(ScriptCommandArchiveTest, AVersionAboveSixReadsAsSix) {
     CScriptCommand command;
-    command.m_strTabUnits = QStringLiteral("MILLIMETRES");
+    command.EditExtra().m_strTabUnits = QStringLiteral("MILLIMETRES");
     QByteArray bytes = ScriptArchiveTestStoreCommand(command);
     ASSERT_EQ(bytes[28], '\x06');
     bytes[28] = '\x09';
-    EXPECT_EQ(ScriptArchiveTestLoad(bytes)->m_strTabUnits, QStringLiteral("MILLIMETRES"));
+    EXPECT_EQ(ScriptArchiveTestLoad(bytes)->Extra().m_strTabUnits, QStringLiteral("MILLIMETRES"));
 }
 
 TEST(ScriptCommandArchiveTest, AnotherMarkerFails) {

@@ -112,10 +112,10 @@ TEST(ScriptCommandTest, CountedLoopInATableLoopKeepsItsFlagAndItsCopyStandsAlone
     auto counted = std::make_unique<CScriptCommand>();
     counted->SetLoop(QStringLiteral("¬PLAIN COUNT¬"), {}, {}, QString(), true, false);
     counted->m_bCountedLoop = true;
-    counted->m_strLoopVariable = QStringLiteral("i");
-    counted->m_strLoopFrom = QStringLiteral("1");
-    counted->m_strLoopTo = QStringLiteral("3");
-    counted->m_strLoopStep = QStringLiteral("1");
+    counted->EditExtra().m_strLoopVariable = QStringLiteral("i");
+    counted->EditExtra().m_strLoopFrom = QStringLiteral("1");
+    counted->EditExtra().m_strLoopTo = QStringLiteral("3");
+    counted->EditExtra().m_strLoopStep = QStringLiteral("1");
     CScriptCommand* inner = counted.get();
     list.push_back(std::move(counted));
     list.push_back(ScriptCommandTestEnd(false));
@@ -127,8 +127,8 @@ TEST(ScriptCommandTest, CountedLoopInATableLoopKeepsItsFlagAndItsCopyStandsAlone
     const CScriptCommand copy(*inner);
     EXPECT_EQ(copy.m_strName, QStringLiteral("¬PLAIN COUNT¬"));
     EXPECT_TRUE(copy.m_bCountedLoop);
-    EXPECT_EQ(copy.m_strLoopVariable, QStringLiteral("i"));
-    EXPECT_EQ(copy.m_strLoopTo, QStringLiteral("3"));
+    EXPECT_EQ(copy.Extra().m_strLoopVariable, QStringLiteral("i"));
+    EXPECT_EQ(copy.Extra().m_strLoopTo, QStringLiteral("3"));
     EXPECT_EQ(copy.GetChildScriptPtr(), nullptr);
 }
 

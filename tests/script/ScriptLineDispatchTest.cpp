@@ -173,8 +173,8 @@ TEST_F(ScriptIncludeTest, IncludedScriptSitsInsideAOnePassLoop) {
                                          "TEXT after"}));
     EXPECT_EQ(lines, (QStringList{"TEXT before", "INCLUDE \"Header\"", "¬", "¬", "¬", "TEXT after"}));
     const CScriptCommand& loop = *m_commands[1];
-    EXPECT_EQ(loop.m_strLoopVariable, "$iDummy");
-    EXPECT_EQ(loop.m_strLoopOptions, "\"1\"");
+    EXPECT_EQ(loop.Extra().m_strLoopVariable, "$iDummy");
+    EXPECT_EQ(loop.Extra().m_strLoopOptions, "\"1\"");
     ASSERT_TRUE(loop.m_pMarkerCommand);
     EXPECT_EQ(loop.m_pMarkerCommand->GetCommentText(), "INCLUDE");
     EXPECT_EQ(loop.m_pMarkerCommand->GetParameterText(), "Header");

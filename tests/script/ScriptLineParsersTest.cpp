@@ -35,7 +35,7 @@ QString LineParsersDescribe(const CScriptCommand& c) {
             .arg(c.m_strValueExpression)
             .arg(c.m_bTabMeasured)
             .arg(c.m_dTabValue)
-            .arg(c.m_strTabUnits);
+            .arg(c.Extra().m_strTabUnits);
     case SCRIPT_SEPARATOR:
         return QStringLiteral("SEPARATOR %1|%2").arg(c.m_nSize).arg(c.m_nStyle);
     case SCRIPT_BLANK:
@@ -45,7 +45,8 @@ QString LineParsersDescribe(const CScriptCommand& c) {
     case SCRIPT_LINE:
         return QStringLiteral("LINE %1|%2|%3|%4|%5")
             .arg(c.m_nKind)
-            .arg(point(c.m_ptFromCell), point(c.m_ptFromOffset), point(c.m_ptToCell), point(c.m_ptToOffset));
+            .arg(point(c.Extra().m_ptFromCell), point(c.Extra().m_ptFromOffset), point(c.Extra().m_ptToCell),
+                 point(c.Extra().m_ptToOffset));
     case SCRIPT_FIELD:
         return QStringLiteral("FIELD %1|%2|%3|%4|%5")
             .arg(c.m_strName)

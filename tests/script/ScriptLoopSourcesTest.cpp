@@ -31,13 +31,13 @@ protected:
         CScriptCommand command;
         CScriptParser::ParseLoop(&command, "LOOP", table, "", "", "", nullptr);
         command.RebuildTableList();
-        return command.m_strFieldList;
+        return command.Extra().m_strFieldList;
     }
     std::vector<ScriptTableRef> sqlLoop(const QString& statement) {
         CScriptCommand command;
         CScriptParser::ParseLoop(&command, "LOOP", "SQL \"" + statement + "\"", "", "", "", nullptr);
         command.RebuildTableList();
-        EXPECT_EQ(command.m_strFieldList, JoinTableNames(command.m_vecTables));
+        EXPECT_EQ(command.Extra().m_strFieldList, JoinTableNames(command.m_vecTables));
         return command.m_vecTables;
     }
 };

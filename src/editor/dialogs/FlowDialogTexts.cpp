@@ -52,20 +52,20 @@ QString LoopCommand(const LoopSettings& s) {
 
 LoopSettings LoopSettingsFrom(const CScriptCommand& command) {
     LoopSettings s;
-    s.variable = command.m_strLoopVariable.mid(1);
+    s.variable = command.Extra().m_strLoopVariable.mid(1);
     s.counter = !command.m_bOptionLoop;
-    const QString& source = command.m_strLoopOptions;
+    const QString& source = command.Extra().m_strLoopOptions;
     if (source.startsWith(u'$')) {
         s.optionVariable = source.mid(1);
     } else {
         s.fromUserList = true;
         s.userList = CScriptParser::StripDelimiters(source, u'"', u'"');
     }
-    s.start = command.m_strLoopFrom;
-    s.end = command.m_strLoopTo;
-    s.increment = command.m_strLoopStep;
-    s.useRowCount = !command.m_strRowCountVariable.isEmpty();
-    s.rowCountVariable = command.m_strRowCountVariable.mid(1);
+    s.start = command.Extra().m_strLoopFrom;
+    s.end = command.Extra().m_strLoopTo;
+    s.increment = command.Extra().m_strLoopStep;
+    s.useRowCount = !command.Extra().m_strRowCountVariable.isEmpty();
+    s.rowCountVariable = command.Extra().m_strRowCountVariable.mid(1);
     return s;
 }
 
