@@ -1,4 +1,4 @@
-// Each page of Maintain Databases opened through the program's own classes (its
+// Each page of Maintain Databases entered through the program's own classes (its
 // load and its fill into its controls, offscreen) on a database the size of a
 // large circuit, against reading every table the page reads with one raw sqlite3
 // statement each.
@@ -96,9 +96,10 @@ struct Fixture {
         for (int c = 0; c < kCongregations; ++c) {
             const QString congregation = congregationName(c);
             db.ExecuteSQL(
-                QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time], [Last Invited]) "
-                               "VALUES (?, '10:00', #2020 01 01#)"),
-                {congregation});
+                QStringLiteral(
+                    "INSERT INTO [Congregations] ([Congregations], [Time], [Last Invited], [Local]) "
+                    "VALUES (?, '10:00', #2020 01 01#, ?)"),
+                {congregation, c == 0 ? -1 : 0});
             for (int s = 0; s < kSpeakersPerCongregation; ++s, ++speaker) {
                 const QString name = speakerName(speaker);
                 db.ExecuteSQL(
@@ -179,18 +180,24 @@ void RawTables(benchmark::State& state, std::initializer_list<const char*> table
     state.counters["rows"] = double(rows);
 }
 
-// The page hosted in a sheet as Maintain Databases hosts it, shown: entering it loads and fills it.
+// The page hosted in a sheet beside a second page, as Maintain Databases hosts it. Each
+// iteration enters the page, which loads its rows and fills its controls; leaving it
+// again is not timed.
 void OpenPage(benchmark::State& state, const std::function<CMFCPropertyPage*(CTalkHistoryData&)>& make) {
     Fixture& f = fixture();
+    CMFCPropertySheet sheet(QStringLiteral("Maintain Databases"));
+    sheet.AddPage(new CMFCPropertyPage(QStringLiteral("Other")));
+    sheet.AddPage(make(f.history));
+    sheet.show();
     quint64 statements = 0;
     for (auto _ : state) {
         const quint64 before = StatementCount();
-        {
-            CMFCPropertySheet sheet(QStringLiteral("Maintain Databases"));
-            sheet.AddPage(make(f.history));
-            sheet.show();
-            statements = StatementCount() - before;
-            state.PauseTiming();
+        const bool entered = sheet.SetActivePage(1);
+        statements = StatementCount() - before;
+        state.PauseTiming();
+        if (!entered || !sheet.SetActivePage(0)) {
+            state.SkipWithError("The page is not entered or not left.");
+            break;
         }
         state.ResumeTiming();
     }
