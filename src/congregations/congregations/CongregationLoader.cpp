@@ -33,6 +33,13 @@ public:
         return index >= 0 ? m_recordset.GetFieldValue(short(index))
                           : m_recordset.GetFieldValue(m_names[column]);
     }
+    void Read(size_t column, QString& value) const {
+        const int index = m_indexes[column];
+        if (index >= 0)
+            m_recordset.GetFieldValue(short(index), value);
+        else
+            value = m_recordset.GetFieldValue(m_names[column]);
+    }
     // NULL matches no name in a comparison.
     bool IsNull(size_t column) const {
         const int index = m_indexes[column];
@@ -51,8 +58,9 @@ private:
     std::vector<int> m_indexes;
 };
 
+// Names equal as the database compares them; the same text, as most often, without the collation.
 bool SameName(const QString& a, const QString& b) {
-    return CTextCollation::Compare(a, b) == 0;
+    return a == b || CTextCollation::Compare(a, b) == 0;
 }
 
 // The talks one speaker offers, as [Congregation Speaker Talks] names him.
@@ -77,15 +85,20 @@ std::vector<OfferedTalks> ReadTalks(CDatabase* database) {
                        CRecordset::readOnly);
         const CColumns columns(recordset, {QStringLiteral("congregation"), QStringLiteral("speaker"),
                                            QStringLiteral("talkno"), QStringLiteral("Favourite")});
+        // Read into the same buffers row after row: most rows repeat the names of the row before.
+        QString congregation;
+        QString speaker;
+        QString favourite;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             if (columns.IsNull(0) || columns.IsNull(1)) continue;
-            const QString congregation = columns.Text(0);
-            const QString speaker = columns.Text(1);
+            columns.Read(0, congregation);
+            columns.Read(1, speaker);
             if (offers.empty() || !SameName(offers.back().Congregation, congregation) ||
                 !SameName(offers.back().Speaker, speaker))
                 offers.push_back({congregation, speaker, {}, {}});
             offers.back().Talks << columns.Text(2);
-            offers.back().Favourites << CCongregationLoader::FavouriteFlag(columns.Text(3));
+            columns.Read(3, favourite);
+            offers.back().Favourites << CCongregationLoader::FavouriteFlag(favourite);
         }
     } catch (const CDBException& e) {
         ShowError(e);
@@ -93,8 +106,21 @@ std::vector<OfferedTalks> ReadTalks(CDatabase* database) {
     return offers;
 }
 
-const OfferedTalks* FindTalks(const std::vector<OfferedTalks>& offers, const QString& congregation,
-                              const QString& speaker) {
+// The offers by their names as first spelled in the table.
+using SpelledOffers = QHash<std::pair<QString, QString>, const OfferedTalks*>;
+
+SpelledOffers BySpelling(const std::vector<OfferedTalks>& offers) {
+    SpelledOffers spelled;
+    spelled.reserve(qsizetype(offers.size()));
+    for (const OfferedTalks& talks : offers)
+        spelled.insert({talks.Congregation, talks.Speaker}, &talks);
+    return spelled;
+}
+
+const OfferedTalks* FindTalks(const std::vector<OfferedTalks>& offers, const SpelledOffers& spelled,
+                              const QString& congregation, const QString& speaker) {
+    // Names spelled as in the table, as most are, need no search by the collation.
+    if (const OfferedTalks* same = spelled.value({congregation, speaker})) return same;
     const auto found =
         std::lower_bound(offers.begin(), offers.end(), std::make_pair(&congregation, &speaker),
                          [](const OfferedTalks& o, auto key) {
@@ -153,14 +179,15 @@ std::vector<SpeakerRow> ReadSpeakers(CDatabase* database) {
 // The speakers whose congregation's name compares equal to the congregation's,
 // with their talks.
 void AddSpeakers(CCongregationRecord& congregation, const std::vector<SpeakerRow>& speakers,
-                 const std::vector<OfferedTalks>& offers) {
+                 const std::vector<OfferedTalks>& offers, const SpelledOffers& spelled) {
     auto row = std::lower_bound(speakers.begin(), speakers.end(), congregation.Congregation,
                                 [](const SpeakerRow& s, const QString& name) {
                                     return CTextCollation::Compare(s.Congregation, name) < 0;
                                 });
     for (; row != speakers.end() && SameName(row->Congregation, congregation.Congregation); ++row) {
         auto speaker = std::make_unique<CCongregationSpeakerRecord>(row->Record);
-        if (const OfferedTalks* talks = FindTalks(offers, congregation.Congregation, speaker->Speaker)) {
+        if (const OfferedTalks* talks =
+                FindTalks(offers, spelled, congregation.Congregation, speaker->Speaker)) {
             speaker->Talks = talks->Talks;
             speaker->Favourites = talks->Favourites;
         }
@@ -204,6 +231,7 @@ void CCongregationLoader::Load(CDatabase* database, CongregationRecords& records
             recordset.IsEOF() ? std::vector<SpeakerRow>() : ReadSpeakers(database);
         const std::vector<OfferedTalks> offers =
             speakers.empty() ? std::vector<OfferedTalks>() : ReadTalks(database);
+        const SpelledOffers spelled = BySpelling(offers);
         const CColumns columns(recordset, {QStringLiteral("Local"),
                                            QStringLiteral("Congregations"),
                                            QStringLiteral("Last Invited"),
@@ -251,7 +279,7 @@ void CCongregationLoader::Load(CDatabase* database, CongregationRecords& records
             record->CoordinatorMemos = columns.Five(16);
             record->Link = columns.Text(9);
             record->LocationMap = columns.Text(10);
-            AddSpeakers(*record, speakers, offers);
+            AddSpeakers(*record, speakers, offers, spelled);
             records.push_back(std::move(record));
         }
     } catch (const CDBException& e) {
