@@ -5,16 +5,23 @@
 #include "Recordset.h"
 #include "Services.h"
 #include "TalkHistoryData.h"
+#include "TextCollation.h"
 #include "TextNumbers.h"
 
 #include <QHash>
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 bool IsSet(const QString& flag) {
     return !flag.isEmpty() && flag != QStringLiteral("0");
+}
+
+// Names equal as the database compares them; the same text, as most often, without the collation.
+bool SameName(const QString& a, const QString& b) {
+    return a == b || CTextCollation::Compare(a, b) == 0;
 }
 
 // A record set's columns looked up by name once, read by position on every row.
@@ -128,32 +135,81 @@ void CTalkTitleLoader::ReadHistories(std::vector<CTalkTitleListing>& talks, size
 }
 
 void CTalkTitleLoader::ReadSpeakers(std::vector<CTalkTitleListing>& talks, size_t first) {
+    // The speakers' flags by name, joined to the offers here rather than by the
+    // engine for every offer: names compare by the collation, so a speaker is
+    // found by the exact text of his names first, and by the collation only when
+    // the offer spells them otherwise.
+    struct Flags {
+        bool NotAvailable = false;
+        bool MinisterialServant = false;
+    };
+    struct Names {
+        QString Congregation;
+        QString Speaker;
+        std::vector<Flags> Rows;
+    };
+    std::vector<Names> speakers;
+    QHash<std::pair<QString, QString>, size_t> spelled;
+    {
+        CRecordset recordset(m_database);
+        recordset.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Congregation], [Speaker], [notavail], [MinisterialServant] FROM "
+                           "[Congregation Speakers] ORDER BY [Congregation], [Speaker], [id]"),
+            CRecordset::readOnly);
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            // NULL joins no offer.
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            const QString congregation = recordset.GetFieldValue(short(0));
+            const QString speaker = recordset.GetFieldValue(short(1));
+            if (speakers.empty() || !SameName(speakers.back().Congregation, congregation) ||
+                !SameName(speakers.back().Speaker, speaker))
+                speakers.push_back({congregation, speaker, {}});
+            speakers.back().Rows.push_back({recordset.GetFieldValue(short(2)) == QStringLiteral("1"),
+                                            recordset.GetFieldValue(short(3)) == QStringLiteral("1")});
+            spelled.insert({congregation, speaker}, speakers.size() - 1);
+        }
+    }
+    const auto find = [&speakers, &spelled](const QString& congregation,
+                                            const QString& speaker) -> const Names* {
+        const auto exact = spelled.constFind({congregation, speaker});
+        if (exact != spelled.cend()) return &speakers[*exact];
+        const auto found = std::lower_bound(
+            speakers.begin(), speakers.end(), std::make_pair(&congregation, &speaker),
+            [](const Names& names, auto key) {
+                const int byCongregation = CTextCollation::Compare(names.Congregation, *key.first);
+                return byCongregation != 0 ? byCongregation < 0
+                                           : CTextCollation::Compare(names.Speaker, *key.second) < 0;
+            });
+        if (found == speakers.end() || !SameName(found->Congregation, congregation) ||
+            !SameName(found->Speaker, speaker))
+            return nullptr;
+        return &*found;
+    };
+
     CRecordset recordset(m_database);
-    recordset.Open(CRecordset::snapshot,
-                   QStringLiteral("SELECT [Congregation Speaker Talks].*, [Congregation "
-                                  "Speakers].notavail, "
-                                  "[Congregation Speakers].MinisterialServant FROM "
-                                  "[Congregation Speakers] INNER JOIN "
-                                  "[Congregation "
-                                  "Speaker Talks] ON [Congregation Speakers].Speaker = "
-                                  "[Congregation Speaker Talks].speaker AND "
-                                  "[Congregation Speakers].Congregation = [Congregation "
-                                  "Speaker Talks].congregation ORDER BY "
-                                  "[Congregation Speaker Talks].talkno, [Congregation "
-                                  "Speaker Talks].congregation, "
-                                  "[Congregation Speaker Talks].speaker"),
-                   CRecordset::readOnly);
-    const CColumns columns(
-        recordset, {"talkno", "speaker", "congregation", "Favourite", "notavail", "MinisterialServant"});
+    recordset.Open(
+        CRecordset::snapshot,
+        QStringLiteral("SELECT [talkno], [speaker], [congregation], [Favourite] FROM [Congregation "
+                       "Speaker Talks] ORDER BY [talkno], [congregation], [speaker]"),
+        CRecordset::readOnly);
     QHash<QString, std::vector<CTalkSpeakerOffer>> byNumber;
+    QString talk;
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        if (recordset.IsFieldNull(1) || recordset.IsFieldNull(2)) continue;
         CTalkSpeakerOffer offer;
-        offer.Speaker = columns.Text(1);
-        offer.Congregation = columns.Text(2);
-        offer.Favourite = IsSet(columns.Text(3));
-        offer.NotAvailable = columns.Text(4) == QStringLiteral("1");
-        offer.MinisterialServant = columns.Text(5) == QStringLiteral("1");
-        byNumber[columns.Text(0)].push_back(offer);
+        offer.Speaker = recordset.GetFieldValue(short(1));
+        offer.Congregation = recordset.GetFieldValue(short(2));
+        const Names* names = find(offer.Congregation, offer.Speaker);
+        if (!names) continue;
+        offer.Favourite = IsSet(recordset.GetFieldValue(short(3)));
+        recordset.GetFieldValue(short(0), talk);
+        std::vector<CTalkSpeakerOffer>& offers = byNumber[talk];
+        for (const Flags& flags : names->Rows) {
+            offer.NotAvailable = flags.NotAvailable;
+            offer.MinisterialServant = flags.MinisterialServant;
+            offers.push_back(offer);
+        }
     }
     for (size_t i = first; i < talks.size(); ++i) {
         const auto found = byNumber.constFind(QString::number(talks[i].Record->TalkNumber));
