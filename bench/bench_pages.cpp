@@ -1,18 +1,29 @@
-// The data of the Congregations and Talk Titles pages read by their loaders from
-// a database the size of a large circuit, against reading the same tables with
-// one raw sqlite3 statement each.
+// Each page of Maintain Databases entered through the program's own classes (its
+// load and its fill into its controls, offscreen) on a database the size of a
+// large circuit, against reading every table the page reads with one raw sqlite3
+// statement each.
 #include "BenchFolders.h"
-#include "CongregationLoader.h"
+#include "BrothersMaintPage.h"
+#include "CatMaintPage.h"
+#include "CongsMaintPage.h"
 #include "DefaultDatabaseBuilder.h"
+#include "HomeAwayMaintPage.h"
+#include "JournalMaintPage.h"
 #include "LumevoApp.h"
+#include "MFCPropertySheet.h"
 #include "Services.h"
-#include "TalkTitleLoader.h"
+#include "StatementCount.h"
+#include "TalkHistoryData.h"
+#include "TalksMaintPage.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -26,6 +37,8 @@ constexpr int kSpeakersPerCongregation = 8;
 constexpr int kTalksPerSpeaker = 20;
 constexpr int kTalkTitles = 194;
 constexpr int kYears = 50;
+constexpr int kBrothers = 120;
+constexpr int kJournalEntries = 2000;
 const QDate kToday(2024, 6, 1);
 
 // Place names with and without accents, so the names go both ways of the collation.
@@ -45,6 +58,8 @@ QString speakerName(int s) {
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<CLumevoApp> app;
+    // The sheet's talk history, read once as the Maintain Databases dialog does.
+    CTalkHistoryData history;
 
     Fixture() {
         const QString root = dir.path();
@@ -59,6 +74,13 @@ struct Fixture {
         app->SetDatabasePath(path);
         if (!app->OpenDatabase()) qFatal("The benchmark database does not open.");
         fill(*app->GetDatabase());
+        history.Load();
+        // The first opening of the schedule writes its placeholder rows; the measured ones read them.
+        CMFCPropertySheet sheet(QStringLiteral("Maintain Databases"));
+        auto* page = new CHomeAwayMaintPage;
+        page->SetTalkHistoryData(&history);
+        sheet.AddPage(page);
+        sheet.show();
     }
 
     static void fill(CDatabase& db) {
@@ -74,9 +96,10 @@ struct Fixture {
         for (int c = 0; c < kCongregations; ++c) {
             const QString congregation = congregationName(c);
             db.ExecuteSQL(
-                QStringLiteral("INSERT INTO [Congregations] ([Congregations], [Time], [Last Invited]) "
-                               "VALUES (?, '10:00', #2020 01 01#)"),
-                {congregation});
+                QStringLiteral(
+                    "INSERT INTO [Congregations] ([Congregations], [Time], [Last Invited], [Local]) "
+                    "VALUES (?, '10:00', #2020 01 01#, ?)"),
+                {congregation, c == 0 ? -1 : 0});
             for (int s = 0; s < kSpeakersPerCongregation; ++s, ++speaker) {
                 const QString name = speakerName(speaker);
                 db.ExecuteSQL(
@@ -102,6 +125,21 @@ struct Fixture {
                                          "[Congregation]) VALUES (?, ?, 'Local Brother', ?)"),
                           {day, week * 17 % kTalkTitles + 1, congregationName(week % kCongregations)});
         }
+        for (int b = 0; b < kBrothers; ++b)
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [Brothers] ([BrotherName], [BrotherChairman]) VALUES (?, ?)"),
+                {speakerName(b), b % 3 == 0});
+        for (int j = 0; j < kJournalEntries; ++j) {
+            const QDateTime edited(kToday.addDays(-j * 9), QTime(10, j % 60));
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [Journal] ([JournalDateCreate], [JournalDateEdit], "
+                               "[JournalCongregation], [JournalEntry], [JournalFlag], "
+                               "[JournalDateCalendar], [JournalCalendarFlag]) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {edited, edited, congregationName(j % kCongregations),
+                 QStringLiteral("Telephoned the coordinator about talk %1").arg(j % kTalkTitles + 1),
+                 j % 4 == 0, edited.date(), j % 5 == 0});
+        }
         db.CommitTrans();
     }
 };
@@ -111,74 +149,107 @@ Fixture& fixture() {
     return f;
 }
 
-// Every row and column of each table, one statement a table.
+// Every row and column of each table, one statement a table; the rows read.
 qint64 readRaw(std::initializer_list<const char*> tables) {
     sqlite3* db = fixture().app->GetDatabase()->GetHandle();
+    qint64 rows = 0;
     qint64 bytes = 0;
     for (const char* table : tables) {
         const QByteArray sql = QByteArrayLiteral("SELECT * FROM \"") + table + '"';
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
         const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
             for (int c = 0; c < columns; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                 bytes += sqlite3_column_bytes(stmt, c);
             }
+        }
         sqlite3_finalize(stmt);
     }
-    return bytes;
+    benchmark::DoNotOptimize(bytes);
+    return rows;
 }
 
-void BM_CongregationsPage(benchmark::State& state) {
-    CDatabase* db = fixture().app->GetDatabase();
-    std::size_t speakers = 0;
-    for (auto _ : state) {
-        CongregationRecords records;
-        QHash<QString, QString> known;
-        CCongregationRecord* local = nullptr;
-        CCongregationLoader::Load(db, records, known, local);
-        speakers = 0;
-        for (const auto& record : records)
-            speakers += record->Speakers.size();
-        benchmark::DoNotOptimize(records.data());
-    }
-    state.SetLabel(std::to_string(speakers) + " speakers");
-}
-BENCHMARK(BM_CongregationsPage)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-
-void BM_CongregationsPageRawSqlite(benchmark::State& state) {
+void RawTables(benchmark::State& state, std::initializer_list<const char*> tables) {
+    fixture();
+    qint64 rows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(readRaw(
-            {"Public Talk Titles", "Congregations", "Congregation Speakers", "Congregation Speaker Talks"}));
+        rows = readRaw(tables);
+    state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_CongregationsPageRawSqlite)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
-void BM_TalkTitlesPage(benchmark::State& state) {
-    CDatabase* db = fixture().app->GetDatabase();
-    std::size_t offers = 0;
+// The page hosted in a sheet beside a second page, as Maintain Databases hosts it. Each
+// iteration enters the page, which loads its rows and fills its controls; leaving it
+// again is not timed.
+void OpenPage(benchmark::State& state, const std::function<CMFCPropertyPage*(CTalkHistoryData&)>& make) {
+    Fixture& f = fixture();
+    CMFCPropertySheet sheet(QStringLiteral("Maintain Databases"));
+    sheet.AddPage(new CMFCPropertyPage(QStringLiteral("Other")));
+    sheet.AddPage(make(f.history));
+    sheet.show();
+    quint64 statements = 0;
     for (auto _ : state) {
-        std::vector<CTalkTitleListing> talks;
-        CTalkTitleLoader loader(db);
-        if (!loader.Load(talks)) state.SkipWithError("The talks are not read.");
-        offers = 0;
-        for (const CTalkTitleListing& talk : talks)
-            offers += talk.Speakers.size();
-        benchmark::DoNotOptimize(talks.data());
+        const quint64 before = StatementCount();
+        const bool entered = sheet.SetActivePage(1);
+        statements = StatementCount() - before;
+        state.PauseTiming();
+        if (!entered || !sheet.SetActivePage(0)) {
+            state.SkipWithError("The page is not entered or not left.");
+            break;
+        }
+        state.ResumeTiming();
     }
-    state.SetLabel(std::to_string(offers) + " offered talks");
+    state.counters["statements"] = double(statements);
 }
-BENCHMARK(BM_TalkTitlesPage)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
-void BM_TalkTitlesPageRawSqlite(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readRaw({"Public Talk Titles", "Public Talk Categories", "Home Talks",
-                                          "Congregation Speaker Talks", "Congregation Speakers"}));
+template <typename Page> CMFCPropertyPage* withHistory(CTalkHistoryData& history) {
+    auto* page = new Page;
+    page->SetTalkHistoryData(&history);
+    return page;
 }
-BENCHMARK(BM_TalkTitlesPageRawSqlite)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+template <typename Page> CMFCPropertyPage* plain(CTalkHistoryData&) {
+    return new Page;
+}
+
+#define PAGE_BENCHMARK(name, make, ...)                                                                      \
+    void BM_##name##Page(benchmark::State& state) {                                                          \
+        OpenPage(state, make);                                                                               \
+    }                                                                                                        \
+    BENCHMARK(BM_##name##Page)                                                                               \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Repetitions(5)                                                                                     \
+        ->ComputeStatistics("min", fastest);                                                                 \
+    void BM_##name##PageRawSqlite(benchmark::State& state) {                                                 \
+        RawTables(state, {__VA_ARGS__});                                                                     \
+    }                                                                                                        \
+    BENCHMARK(BM_##name##PageRawSqlite)                                                                      \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Repetitions(5)                                                                                     \
+        ->ComputeStatistics("min", fastest);
+
+PAGE_BENCHMARK(HomeAway, withHistory<CHomeAwayMaintPage>, "Home Talks", "Away Talks", "Public Talk Titles",
+               "Journal")
+PAGE_BENCHMARK(Brothers, plain<CBrothersMaintPage>, "Brothers")
+PAGE_BENCHMARK(Congregations, withHistory<CCongsMaintPage>, "Public Talk Titles", "Congregations",
+               "Congregation Speakers", "Congregation Speaker Talks")
+PAGE_BENCHMARK(Categories, plain<CCatMaintPage>, "Public Talk Categories")
+PAGE_BENCHMARK(TalkTitles, withHistory<CTalksMaintPage>, "Public Talk Titles", "Public Talk Categories",
+               "Home Talks", "Congregation Speaker Talks", "Congregation Speakers")
+PAGE_BENCHMARK(Journal, plain<CJournalMaintPage>, "Journal")
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunBenchmarks(argc, argv);
+    // As the program does at start; the pages draw offscreen.
+    PinLocalTimeZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumevo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessary"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -48,6 +48,15 @@ struct Fixture {
             "CREATE TABLE [Away Talks] ([id] Autoincrement, [Talk Date] TIMESTAMP, [Talk Number] INTEGER, "
             "[Brother] VARCHAR(50) NULL, [Congregation] VARCHAR(100) NULL, [Tentative] BIT, "
             "[OverrideTime] VARCHAR(10) NULL)"));
+        // The indexes the default schema gives the two tables.
+        for (const char* index :
+             {"CREATE INDEX [Home Talks by Talk] ON [Home Talks] ([Talk Number], [Last Given])",
+              "CREATE INDEX [Home Talks by Congregation] ON [Home Talks] ([Congregation], [Speaker], [Last "
+              "Given])",
+              "CREATE INDEX [Home Talks by Date] ON [Home Talks] ([Last Given])",
+              "CREATE INDEX [Away Talks by Congregation] ON [Away Talks] ([Congregation], [Talk Date])",
+              "CREATE INDEX [Away Talks by Date] ON [Away Talks] ([Talk Date])"})
+            db.ExecuteSQL(QString::fromLatin1(index));
         const BenchTalkCounts counts = InsertWeeklyTalks(db, kFirstSunday, kYears, true);
         homeTalks = counts.homeTalks;
         awayTalks = counts.awayTalks;
@@ -74,6 +83,11 @@ void BM_LoadSchedule(benchmark::State& state) {
     }
     state.counters["home"] = f.homeTalks;
     state.counters["away"] = f.awayTalks;
+    // The rows read: a day record for each home row (placeholders included), and the away talks.
+    std::size_t rows = data.m_arrSchedule.size();
+    for (const auto& day : data.m_arrSchedule)
+        rows += day->AwayTalks.size();
+    state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LoadSchedule)
     ->Unit(benchmark::kMillisecond)
@@ -87,6 +101,16 @@ void BM_LoadScheduleRawSqlite(benchmark::State& state) {
                                    "SELECT * FROM \"Away Talks\" ORDER BY \"Talk Date\""};
     for (auto _ : state)
         ReadRawQueries(db, queries);
+    // The rows the queries read.
+    qint64 rows = 0;
+    for (const char* query : queries) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, query, -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            ++rows;
+        sqlite3_finalize(stmt);
+    }
+    state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LoadScheduleRawSqlite)
     ->Unit(benchmark::kMillisecond)

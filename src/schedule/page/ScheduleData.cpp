@@ -43,6 +43,24 @@ QDateTime ReadStoredForm(const QString& text) {
     const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
     return date.isValid() && time.isValid() ? QDateTime(date, time) : ReadDateText(text);
 }
+// JournalDayKey's text, written without the general formatter for the years of four digits.
+QString DayKey(const QDate& date) {
+    const int year = date.year();
+    if (!date.isValid() || year < 1000 || year > 9999) return JournalDayKey(date);
+    const int month = date.month();
+    const int day = date.day();
+    const char16_t text[] = {char16_t(u'0' + year / 1000),
+                             char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10),
+                             u'-',
+                             char16_t(u'0' + month / 10),
+                             char16_t(u'0' + month % 10),
+                             u'-',
+                             char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 } // namespace
 
 // Reads the rows of one record set into records. The columns are looked up once,
@@ -86,9 +104,9 @@ public:
         entry.Miscellaneous3 = Text(11);
         entry.VideoConferenceHost = Text(12);
         entry.VideoConferenceCoHost = Text(13);
-        entry.Tentative = ReadFlag(Text(14));
-        entry.TalkNumber = WideAtoi(Text(15));
-        entry.Id = WideAtoi(Text(16));
+        entry.Tentative = ReadFlag(Buffered(14));
+        entry.TalkNumber = WideAtoi(Buffered(15));
+        entry.Id = WideAtoi(Buffered(16));
     }
     void ReadAwayTalk(CAwayTalkRecord& away, QString& key) {
         static const QString names[] = {QStringLiteral("Talk Date"),   QStringLiteral("Congregation"),
@@ -98,10 +116,10 @@ public:
         Resolve(names);
         away.Date = Date(0, key);
         away.Congregation = Text(1);
-        away.TalkNumber = WideAtoi(Text(2));
+        away.TalkNumber = WideAtoi(Buffered(2));
         away.Brother = Text(3);
-        away.Id = WideAtoi(Text(4));
-        away.Tentative = ReadFlag(Text(5));
+        away.Id = WideAtoi(Buffered(4));
+        away.Tentative = ReadFlag(Buffered(5));
         OverrideTime(6, away.HasOverrideTime, away.OverrideTime);
     }
 
@@ -119,19 +137,29 @@ private:
         return index >= 0 ? m_recordset.GetFieldValue(short(index))
                           : m_recordset.GetFieldValue(m_names[column]);
     }
+    // The column's text in a buffer the next read overwrites: for values only
+    // looked at, it saves making a string for each.
+    const QString& Buffered(size_t column) {
+        const int index = m_indexes[column];
+        if (index >= 0)
+            m_recordset.GetFieldValue(short(index), m_buffer);
+        else
+            m_buffer = m_recordset.GetFieldValue(m_names[column]);
+        return m_buffer;
+    }
     // An empty date column stands for no date.
     QDateTime Date(size_t column, QString& key) {
-        const QString text = Text(column);
+        const QString& text = Buffered(column);
         auto found = m_dates.constFind(text);
         if (found == m_dates.cend()) {
             const QDateTime date = text.isEmpty() ? CTalkHistoryData::NeverDate() : ReadStoredForm(text);
-            found = m_dates.insert(text, {date, JournalDayKey(date.date())});
+            found = m_dates.insert(text, {date, DayKey(date.date())});
         }
         key = found->key;
         return found->date;
     }
     void OverrideTime(size_t column, int& hasOverride, QDateTime& time) {
-        const QString text = Text(column);
+        const QString& text = Buffered(column);
         hasOverride = text.isEmpty() ? 0 : 1;
         if (text.isEmpty()) return;
         auto found = m_times.constFind(text);
@@ -148,6 +176,7 @@ private:
     QHash<QString, QDateTime>& m_times;
     std::vector<QString> m_names;
     std::vector<int> m_indexes;
+    QString m_buffer;
 };
 
 bool CScheduleData::LoadSchedule(QString& error) {

@@ -55,6 +55,30 @@ TEST_F(CongregationLoaderTest, ReadsSpeakersWithTheirTalksAndFavourites) {
     EXPECT_EQ(m_local, nullptr);
 }
 
+TEST_F(CongregationLoaderTest, NamesMatchAsTheDatabaseComparesThemWhateverTheirLetterCase) {
+    addCongregation(QStringLiteral("North"));
+    addCongregation(QStringLiteral("Nörth"));
+    addSpeaker(QStringLiteral("north"), QStringLiteral("Adam"));
+    addSpeaker(QStringLiteral("Nörth"), QStringLiteral("Eve"));
+    addSpeakerTalk(QStringLiteral("NORTH"), QStringLiteral("adam"), 7);
+    addSpeakerTalk(QStringLiteral("North"), QStringLiteral("Adam"), 2, 1);
+    addSpeakerTalk(QStringLiteral("north"), QStringLiteral("ADAM"), 5);
+    addSpeakerTalk(QStringLiteral("North"), QStringLiteral("Eve"), 9);
+    load();
+    const CCongregationRecord* north = find("North");
+    ASSERT_NE(north, nullptr);
+    ASSERT_EQ(north->Speakers.size(), 1u);
+    EXPECT_EQ(north->Speakers[0]->Speaker, QStringLiteral("Adam"));
+    EXPECT_EQ(north->Speakers[0]->Talks, (QStringList{"2", "5", "7"}));
+    EXPECT_EQ(north->Speakers[0]->Favourites, (QStringList{"1", "0", "0"}));
+    // An accent makes another name.
+    ASSERT_EQ(m_records.size(), 2u);
+    const CCongregationRecord* accented = m_records[1].get();
+    ASSERT_EQ(accented->Congregation, QStringLiteral("Nörth"));
+    ASSERT_EQ(accented->Speakers.size(), 1u);
+    EXPECT_TRUE(accented->Speakers[0]->Talks.isEmpty());
+}
+
 TEST_F(CongregationLoaderTest, FavouritesOtherThanZeroOrOneLoadAsZero) {
     const struct {
         const char* text;

@@ -185,6 +185,27 @@ TEST_F(DefaultDatabaseTest, TheLoaderListsThePlaceholderTalksOfANewDatabase) {
     EXPECT_TRUE(numbers.contains(9999));
 }
 
+TEST_F(TalksPageTest, TheLoaderJoinsOffersToSpeakersAsTheDatabaseComparesNames) {
+    addTalk(4, QStringLiteral("Four"));
+    addSpeaker(QStringLiteral("north"), QStringLiteral("Adam"), true);
+    addSpeaker(QStringLiteral("South"), QStringLiteral("Ben"), false, true);
+    addOffer(QStringLiteral("NORTH"), QStringLiteral("adam"), 4, true);
+    addOffer(QStringLiteral("South"), QStringLiteral("Ben"), 4);
+    addOffer(QStringLiteral("Sóuth"), QStringLiteral("Ben"), 4);
+    std::vector<CTalkTitleListing> talks;
+    ASSERT_TRUE(CTalkTitleLoader(&db()).Load(talks));
+    ASSERT_EQ(talks.size(), 1u);
+    const std::vector<CTalkSpeakerOffer>& offers = talks[0].Speakers;
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0].Speaker, QStringLiteral("adam"));
+    EXPECT_EQ(offers[0].Congregation, QStringLiteral("NORTH"));
+    EXPECT_TRUE(offers[0].Favourite);
+    EXPECT_TRUE(offers[0].NotAvailable);
+    EXPECT_FALSE(offers[0].MinisterialServant);
+    EXPECT_EQ(offers[1].Congregation, QStringLiteral("South"));
+    EXPECT_TRUE(offers[1].MinisterialServant);
+}
+
 TEST_F(DefaultDatabaseTest, TheLoaderReportsProgressEveryTenthRow) {
     exec(QStringLiteral("DELETE FROM [Public Talk Titles]"));
     for (int number = 1; number <= 25; ++number)
