@@ -11,8 +11,8 @@
 #include <QResizeEvent>
 
 namespace {
-constexpr int kIdleMessage = 57345;
-constexpr int kScriptEditorTitle = 5111; // "SCRIPT EDITOR"
+constexpr int kReadyMessage = 57345;
+constexpr int kEditorTitleId = 5111; // "SCRIPT EDITOR"
 constexpr int kAbandonChanges = 12135;
 } // namespace
 
@@ -65,7 +65,7 @@ void CMyCustomScriptWnd::DisplayScript(CDatabase* database, const QString& start
     if (local.isEmpty()) local = QStringLiteral("Local");
     m_pParseView->SetLocalCongregation(local);
 
-    const QString editor = m_app.LoadString(kScriptEditorTitle);
+    const QString editor = m_app.LoadString(kEditorTitleId);
     const QString title = scriptName.isEmpty() ? editor : QStringLiteral("%1 - [%2]").arg(editor, scriptName);
     setWindowTitle(title);
     m_pParseView->SetReportTitle(title);
@@ -91,7 +91,7 @@ void CMyCustomScriptWnd::resizeEvent(QResizeEvent* event) {
 void CMyCustomScriptWnd::OnActiveChanged(Qt::WindowStates oldState, Qt::WindowStates newState) {
     // Whatever the script run showed in the status bar goes with the window's activation.
     if (oldState.testFlag(Qt::WindowActive) && !newState.testFlag(Qt::WindowActive))
-        m_app.SetProgress(kIdleMessage, -1);
+        m_app.SetProgress(kReadyMessage, -1);
 }
 
 void CMyCustomScriptWnd::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "FrameBackground.h"
 
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QPainter>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 constexpr int kMissingPicture = 12335;
 } // namespace
 

@@ -169,13 +169,13 @@ QColor ContextColour(int index) {
     return QColor(colours[index >= 0 && index < 8 ? index : 0]);
 }
 
-QString Text(int id) {
+QString ribbonText(int id) {
     const CLumevoApp* app = AfxGetApp();
     return app ? app->LoadString(id) : QString();
 }
 
 QString LabelOf(const QAction* action, int labelId) {
-    return labelId ? Text(labelId) : QString(action->text()).remove(u'&');
+    return labelId ? ribbonText(labelId) : QString(action->text()).remove(u'&');
 }
 
 QChar KeyTipOf(int id) {
@@ -192,7 +192,7 @@ QMenu* MenuOf(QWidget* owner, const CCommandActions& actions, int id, const QLis
 }
 
 void BuildApplicationMenu(CRibbonBar& bar, const CCommandActions& actions) {
-    bar.SetApplicationButton(Text(CategoryFile), u'F');
+    bar.SetApplicationButton(ribbonText(CategoryFile), u'F');
     CRibbonApplicationMenu* menu = bar.ApplicationMenu();
     const auto add = [&](int id, int labelId = 0) {
         QAction* action = actions.Action(id);
@@ -206,12 +206,12 @@ void BuildApplicationMenu(CRibbonBar& bar, const CCommandActions& actions) {
     add(ID_FILE_SAVE_AS);
     menu->AddSeparator();
     QAction* transfer = actions.Action(ID_FILE_TRANSFER);
-    menu->AddSubMenu(transfer, LabelOf(transfer, 0), u'T', Text(TransferLabel),
+    menu->AddSubMenu(transfer, LabelOf(transfer, 0), u'T', ribbonText(TransferLabel),
                      {actions.Action(ID_FILE_TRANSFER_TO_PC), actions.Action(ID_FILE_TRANSFER_FROM_PC)});
     menu->AddSeparator();
     QAction* print = actions.Action(ID_FILE_PRINT);
     CRibbonButton* printButton =
-        menu->AddSubMenu(print, Text(PrintButton), u'P', Text(PrintLabel),
+        menu->AddSubMenu(print, ribbonText(PrintButton), u'P', ribbonText(PrintLabel),
                          {actions.Action(ID_FILE_PRINT_DIRECT), actions.Action(ID_FILE_PRINT_PREVIEW),
                           actions.Action(ID_FILE_PRINT_SETUP)});
     // Print runs itself and offers its variants beside it.
@@ -220,7 +220,7 @@ void BuildApplicationMenu(CRibbonBar& bar, const CCommandActions& actions) {
     add(ID_FILE_SENDTOMICROSOFTOUTLOOK);
     QAction* exit = actions.Action(ID_APP_EXIT);
     menu->AddBottomButton(exit, LabelOf(exit, 0), u'X');
-    menu->SetRecentLabel(Text(RecentDocuments));
+    menu->SetRecentLabel(ribbonText(RecentDocuments));
 }
 } // namespace
 
@@ -239,14 +239,15 @@ void CFrameRibbon::Build(CRibbonBar& bar, const CCommandActions& actions) {
         MenuOf(stylesButton, actions, ID_MENU_GUI, Range(ID_MENU_GUI_FIRST, ID_MENU_GUI_LAST)),
         Popup::DropDown);
     QAction* about = actions.Action(ID_APP_ABOUT);
-    bar.AddTabRowButton(about, Text(AboutButton), u'A');
+    bar.AddTabRowButton(about, ribbonText(AboutButton), u'A');
 
-    bar.SetContext(ID_CONTEXT_SCRIPT_EDITOR, Text(CaptionOf(ID_CONTEXT_SCRIPT_EDITOR)),
+    bar.SetContext(ID_CONTEXT_SCRIPT_EDITOR, ribbonText(CaptionOf(ID_CONTEXT_SCRIPT_EDITOR)),
                    ContextColour(kScriptEditorContextColour));
     for (const Category& category : Layout()) {
-        CRibbonCategory* page = bar.AddCategory(Text(category.nameId), category.keyTip, category.contextId);
+        CRibbonCategory* page =
+            bar.AddCategory(ribbonText(category.nameId), category.keyTip, category.contextId);
         for (const Panel& panel : category.panels) {
-            CRibbonPanel* box = page->AddPanel(Text(panel.nameId), panel.keyTip);
+            CRibbonPanel* box = page->AddPanel(ribbonText(panel.nameId), panel.keyTip);
             for (const Element& element : panel.elements) {
                 QAction* action = actions.Action(element.id);
                 const QString label = LabelOf(action, element.labelId);

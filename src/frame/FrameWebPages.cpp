@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "FrameStrings.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 
 #include <QUrl>
@@ -10,8 +11,6 @@
 using namespace Cmd;
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
-
 struct Page {
     int id;
     bool remoteSupport; // on the remote-support program's site, else on the maker's

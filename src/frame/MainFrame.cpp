@@ -12,6 +12,7 @@
 #include "FrameStatusBar.h"
 #include "LumevoApp.h"
 #include "MdiClientArea.h"
+#include "PreferencesSection.h"
 #include "ReportWindows.h"
 #include "RibbonApplicationMenu.h"
 #include "RibbonBar.h"
@@ -31,7 +32,6 @@
 #include <QUrl>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kTalkWishList = QStringLiteral("TalkWishList");
 constexpr int kApplicationName = 57344; // "Tessary"
 constexpr int kCalendarProgress = 5071;

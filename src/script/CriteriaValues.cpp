@@ -8,7 +8,7 @@
 #include <QSet>
 
 namespace {
-const QString kError = QStringLiteral("<ERROR>");
+const QString kCriteriaError = QStringLiteral("<ERROR>");
 
 enum CriteriaIndex {
     Today = 0,
@@ -76,7 +76,7 @@ void SetCriteriaContext(const QString& localCong, const QString& rangeStart, con
 
 QString GetCriteriaDateLiteral(int index, CArchiveDate* date, const QString& rangeStart,
                                const QString& rangeEnd) {
-    if (index < 0 || index >= IndexCount) return kError;
+    if (index < 0 || index >= IndexCount) return kCriteriaError;
     if (index == RangeStart) return rangeStart.isEmpty() ? QStringLiteral("#1900 01 01#") : rangeStart;
     if (index == RangeEnd) return rangeEnd.isEmpty() ? QStringLiteral("#9999 12 31#") : rangeEnd;
     const QDateTime when = CServices::clock().now().addDays(kDayOffsets[index]);
@@ -98,7 +98,7 @@ QString FormatDateTextAsLiteral(const QString& text, CArchiveDate* date, const Q
     QTime time;
     if (!CScriptParser::ParseUserDate(text, parsed, userLocale) ||
         !CArchiveDate::FromOleDate(parsed.value, day, time))
-        return kError;
+        return kCriteriaError;
     if (date) *date = parsed;
     return literalOf(day);
 }

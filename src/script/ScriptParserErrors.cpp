@@ -8,7 +8,7 @@
 #include <QSet>
 
 namespace {
-const QString kError = QStringLiteral("<ERROR>");
+const QString kErrorMarker = QStringLiteral("<ERROR>");
 }
 
 QString CScriptParser::LoadMessage(int stringId) {
@@ -21,7 +21,7 @@ void CScriptParser::ReportError(QString& result, const CScriptCommand* context, 
                                 const QString& insert1, const QString& insert2, const QString& insert3) {
     const CScriptRunContext* run = CScriptRunContext::Active();
     if (!context || (run && run->m_bScanning)) {
-        result = kError;
+        result = kErrorMarker;
         return;
     }
     QString text = LoadMessage(stringId);
@@ -30,7 +30,7 @@ void CScriptParser::ReportError(QString& result, const CScriptCommand* context, 
     if (!insert2.isEmpty()) text.replace(QLatin1String("%2"), insert2);
     if (!insert3.isEmpty()) text.replace(QLatin1String("%3"), insert3);
     GetErrorMap()[context][text] = true;
-    result = stringId == BadDateMessage ? MakeBadDateValue(insert1) : kError;
+    result = stringId == BadDateMessage ? MakeBadDateValue(insert1) : kErrorMarker;
 }
 
 QString CScriptParser::UnwrapBadDate(const QString& text) {

@@ -6,7 +6,6 @@
 #include <limits>
 
 namespace {
-const QString kError = QStringLiteral("<ERROR>");
 // Formats as the invalid date.
 constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
 

@@ -20,7 +20,7 @@ QString withoutEnclosingQuotes(const QString& text) {
     return text.size() >= 2 ? text.mid(1, text.size() - 2) : QString();
 }
 
-bool isQuoted(const QString& text) {
+bool isQuotedValue(const QString& text) {
     return text.startsWith(u'"') && text.endsWith(u'"');
 }
 
@@ -61,7 +61,7 @@ void CScriptParser::ParseRequires(CScriptCommand* command, const QString& argume
     while (end < arguments.size() && !isRequiresBlank(arguments[end]))
         ++end;
     QString variable = arguments.mid(from, end - from);
-    if (!isQuoted(prompt) || !variable.startsWith(u'$') || variable.count(u'$') != 1) {
+    if (!isQuotedValue(prompt) || !variable.startsWith(u'$') || variable.count(u'$') != 1) {
         command->SetRequires(variable, prompt, placeholder, QString());
         return;
     }
@@ -72,7 +72,7 @@ void CScriptParser::ParseRequires(CScriptCommand* command, const QString& argume
     const QString valuesWord = QStringLiteral(" VALUES ");
     const qsizetype valuesAt = arguments.indexOf(valuesWord);
     const QString listText = valuesAt < 0 ? QString() : arguments.mid(valuesAt + valuesWord.size()).trimmed();
-    if (valuesAt >= 0 && isQuoted(listText)) valueList = withoutEnclosingQuotes(listText);
+    if (valuesAt >= 0 && isQuotedValue(listText)) valueList = withoutEnclosingQuotes(listText);
 
     // Criteria names and bad names are refused by the dispatcher; they must not reach the maps.
     if (!IsCriteriaValueName(name) && IsValidVariableName(name)) {
@@ -83,7 +83,7 @@ void CScriptParser::ParseRequires(CScriptCommand* command, const QString& argume
         if (choices) {
             if (valuesAt < 0)
                 choices->remove(name);
-            else if (isQuoted(listText))
+            else if (isQuotedValue(listText))
                 choices->insert(name, valueList);
         }
         // A value the user has chosen already survives parsing the line again.

@@ -1,4 +1,5 @@
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "WaitCursor.h"
 
 #include "DatabaseFileCheck.h"
@@ -18,7 +19,6 @@
 #include <unistd.h>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kPasswordEntry = QStringLiteral("JET Connection Info");
 
 // The dialogs reach the application through this.

@@ -4,6 +4,7 @@
 #include "ArchiveDate.h"
 #include "DatabaseFileCheck.h"
 #include "InstalledComponents.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTimeZone>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kDriverEntry = QStringLiteral("JET Connection Driver");
 
 // Walks the engine's driver list for the preferred name, else the first name

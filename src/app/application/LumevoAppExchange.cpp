@@ -1,13 +1,12 @@
 #include "LumevoApp.h"
 
 #include "DateFormatter.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 
 #include <QLocale>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
-
 QString TrimTrailing(QString text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())

@@ -1,4 +1,5 @@
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 #include "WaitCursor.h"
 
@@ -17,7 +18,6 @@
 #endif
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kProductFolder = QStringLiteral("Tessary");
 
 // Every folder handed out ends with a separator, so callers that append a file

@@ -1,4 +1,5 @@
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <cstring>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kDownloadHelp = QStringLiteral("DownloadHelpDocumentation");
 constexpr int kNotOpened = 330100;
 

@@ -1,10 +1,11 @@
 #include "LumevoApp.h"
 
+#include "PreferencesSection.h"
+
 namespace {
 constexpr int kIdleMessage = 57345; // "Ready"
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kLookEntry = QStringLiteral("ApplicationLook");
-constexpr unsigned kDefaultLook = 33097; // Office 2007 (Luna Blue Style)
+constexpr unsigned kInitialLook = 33097; // Office 2007 (Luna Blue Style)
 } // namespace
 
 int CLumevoApp::ExitInstance() {
@@ -21,7 +22,7 @@ bool CLumevoApp::SaveAllModified() {
 }
 
 unsigned CLumevoApp::GetApplicationLook(bool reload) {
-    if (reload) m_nApplicationLook = unsigned(GetNumberSetting(kPreferences, kLookEntry, int(kDefaultLook)));
+    if (reload) m_nApplicationLook = unsigned(GetNumberSetting(kPreferences, kLookEntry, int(kInitialLook)));
     return m_nApplicationLook;
 }
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 namespace {
-const QString Section = QStringLiteral("Preferences");
+const QString CalendarSection = QStringLiteral("Preferences");
 const QString DefaultOrderText = QStringLiteral("5 6 0 1 2 3 4 7 8 9 10 11 12");
 const QString DefaultVisibleText = QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 0 0");
 constexpr int ReminderMinutes[] = {60, 360, 720, 1440, 2880, 4320, 5760, 7200, 8640, 10080, 20160};
@@ -15,12 +15,13 @@ constexpr int PhoneFieldCount = 7;
 
 int Number(const char* entry, int defaultValue) {
     const CLumevoApp* app = AfxGetApp();
-    return app ? app->GetNumberSetting(Section, QString::fromLatin1(entry), defaultValue) : defaultValue;
+    return app ? app->GetNumberSetting(CalendarSection, QString::fromLatin1(entry), defaultValue)
+               : defaultValue;
 }
 
 QString Text(const char* entry) {
     const CLumevoApp* app = AfxGetApp();
-    return app ? app->GetStringSetting(Section, QString::fromLatin1(entry), QString()) : QString();
+    return app ? app->GetStringSetting(CalendarSection, QString::fromLatin1(entry), QString()) : QString();
 }
 
 int InRange(int value, int count, int fallback) {
@@ -119,13 +120,14 @@ void CGoogleCalendarSettings::ReadMemoLists(QList<int>& order, QList<int>& visib
     const CLumevoApp* app = AfxGetApp();
     if (!app) return;
     QList<int> storedOrder;
-    app->GetNumberListSetting(Section, QStringLiteral("GoogleMemoOrder"), storedOrder, DefaultOrderText);
+    app->GetNumberListSetting(CalendarSection, QStringLiteral("GoogleMemoOrder"), storedOrder,
+                              DefaultOrderText);
     QSet<int> seen;
     for (int id : storedOrder)
         if (id >= 0 && id < MemoItemCount) seen.insert(id);
     if (storedOrder.size() == MemoItemCount && seen.size() == MemoItemCount) order = storedOrder;
     QList<int> storedVisible;
-    app->GetNumberListSetting(Section, QStringLiteral("GoogleMemoVisible"), storedVisible,
+    app->GetNumberListSetting(CalendarSection, QStringLiteral("GoogleMemoVisible"), storedVisible,
                               DefaultVisibleText);
     if (storedVisible.size() == MemoItemCount) visible = storedVisible;
 }

@@ -1,11 +1,11 @@
 #include "SummaryInfoSettings.h"
 
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 
 #include <QSet>
 
 namespace {
-const QString Section = QStringLiteral("Preferences");
 const QString DefaultOrder = QStringLiteral("0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
 const QString DefaultVisible = QStringLiteral("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
 } // namespace
@@ -32,13 +32,15 @@ bool CSummaryInfoSettings::IsValid() const {
 CSummaryInfoSettings CSummaryInfoSettings::Read(const CLumevoApp& app) {
     // The list reader swaps a list of another length for its default on its own; the other
     // list would then be kept and the two no longer belong together.
-    const QString orderText = app.GetStringSetting(Section, QStringLiteral("SummeryInfoOrder"), DefaultOrder);
+    const QString orderText =
+        app.GetStringSetting(kPreferences, QStringLiteral("SummeryInfoOrder"), DefaultOrder);
     const QString visibleText =
-        app.GetStringSetting(Section, QStringLiteral("SummeryInfoVisible"), DefaultVisible);
+        app.GetStringSetting(kPreferences, QStringLiteral("SummeryInfoVisible"), DefaultVisible);
     if (orderText.size() != DefaultOrder.size() || visibleText.size() != DefaultVisible.size())
         return Defaults();
     CSummaryInfoSettings settings;
-    app.GetNumberListSetting(Section, QStringLiteral("SummeryInfoOrder"), settings.order, DefaultOrder);
-    app.GetNumberListSetting(Section, QStringLiteral("SummeryInfoVisible"), settings.visible, DefaultVisible);
+    app.GetNumberListSetting(kPreferences, QStringLiteral("SummeryInfoOrder"), settings.order, DefaultOrder);
+    app.GetNumberListSetting(kPreferences, QStringLiteral("SummeryInfoVisible"), settings.visible,
+                             DefaultVisible);
     return settings.IsValid() ? settings : Defaults();
 }

@@ -2,6 +2,7 @@
 
 #include "InstalledComponents.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "ScriptIndex.h"
 #include "Services.h"
 #include "SingleInstance.h"
@@ -19,8 +20,6 @@
 Q_LOGGING_CATEGORY(lcStartup, "tessary.startup", QtWarningMsg)
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
-
 // The database file can be opened only with Access 2010 or later in place.
 bool AccessAvailable() {
     if (CInstalledComponents::Instance().Value(CInstalledComponents::Access) >= 14) return true;

@@ -2,6 +2,7 @@
 
 #include "AccessSqlTranslator.h"
 #include "SqlFunctionRegistry.h"
+#include "SqliteStatement.h"
 #include "StatementCount.h"
 
 #include <QDateTime>
@@ -17,10 +18,7 @@ namespace {
 // Statements run for callers, for StatementCount().
 quint64 s_statements = 0;
 
-struct StmtDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+using StmtPtr = SqliteStatementPtr;
 
 CDBException engineError(sqlite3* db) {
     return CDBException::FromEngine(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));

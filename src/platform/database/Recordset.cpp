@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include "SqliteStatement.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,11 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-struct StmtDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-
 // Fills a string in place, so a caller that reuses one string reads without
 // allocating.
 void assignAscii(QString& out, const char* p, qsizetype n) {
@@ -129,7 +126,7 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
                             trimmed.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0;
     const QString statement = wholeTable ? QStringLiteral("SELECT * FROM ") + trimmed : sql;
 
-    std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(
+    SqliteStatementPtr stmt(
         m_pDatabase->PrepareQuery(statement, (options & useScriptConnection) != 0, parameters));
     sqlite3_stmt* s = stmt.get();
     sqlite3* db = sqlite3_db_handle(s);
@@ -249,7 +246,7 @@ bool CRecordset::stepStream() {
 qint64 CRecordset::CountRows(qint64 limit) const {
     if (!m_bStreaming) return std::min(m_nRows, limit);
     if (!m_pDatabase || !m_bOpen) return 0;
-    std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(
+    SqliteStatementPtr stmt(
         m_pDatabase->PrepareQuery(m_strStatement, (m_nOptions & useScriptConnection) != 0, m_parameters));
     qint64 rows = 0;
     int rc = SQLITE_ROW;

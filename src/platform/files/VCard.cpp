@@ -4,7 +4,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int FoldOctets = 75;
+constexpr int VCardFoldOctets = 75;
 
 // Splits a value at the separators that no backslash escapes.
 QStringList SplitUnescaped(const QString& value, QChar separator) {
@@ -168,7 +168,7 @@ void AppendFoldedLine(QByteArray& out, const QString& line) {
         else if (lead >= 0xC0)
             length = 2;
         length = std::min(length, utf8.size() - i);
-        if (lineOctets + length > FoldOctets) {
+        if (lineOctets + length > VCardFoldOctets) {
             out += "\r\n ";
             lineOctets = 1;
         }

@@ -1,5 +1,6 @@
 #include "FtpClient.h"
 
+#include "CurlGlobal.h"
 #include "Services.h"
 
 #include <QFile>
@@ -16,11 +17,6 @@
 namespace {
 // A listing larger than this is not a listing a person could use.
 constexpr qsizetype kMaxListingBytes = 64 * 1024 * 1024;
-
-void initialiseCurl() {
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    Q_UNUSED(initialised);
-}
 
 size_t appendToBuffer(char* data, size_t size, size_t count, void* user) {
     auto* buffer = static_cast<QByteArray*>(user);
@@ -126,7 +122,7 @@ struct CFtpClient::Session {
 };
 
 CFtpClient::CFtpClient() {
-    initialiseCurl();
+    InitialiseCurlOnce();
 }
 
 CFtpClient::~CFtpClient() = default;

@@ -31,7 +31,7 @@ bool allDigits(QStringView text) {
 }
 
 // Digits only and at most 18 of them, so the value always fits.
-bool readNumber(QStringView text, qint64& value) {
+bool readListingNumber(QStringView text, qint64& value) {
     if (!allDigits(text) || text.size() > 18) return false;
     value = text.toLongLong();
     return true;
@@ -100,7 +100,7 @@ bool parseUnix(QStringView line, const QList<Span>& spans, const QDateTime& nowU
     for (qsizetype i = 2; i + 3 < spans.size(); ++i) {
         const int month = monthOf(token(i));
         qint64 size = 0;
-        if (!month || !readNumber(token(i - 1), size)) continue;
+        if (!month || !readListingNumber(token(i - 1), size)) continue;
         const QStringView dayText = token(i + 1);
         const QStringView last = token(i + 2);
         if (!allDigits(dayText) || dayText.size() > 2) continue;
@@ -151,7 +151,7 @@ bool parseDos(QStringView line, const QList<Span>& spans, FtpDirEntry& entry) {
     const QStringView kind = token(2);
     const bool directory = kind.compare(QLatin1String("<DIR>"), Qt::CaseInsensitive) == 0;
     qint64 size = -1;
-    if (!directory && !readNumber(kind, size)) return false;
+    if (!directory && !readListingNumber(kind, size)) return false;
     entry.name = line.mid(spans[3].start).toString();
     entry.isDirectory = directory;
     entry.modified = utc(QDate(year, parts[0].toInt(), parts[1].toInt()), time);
@@ -189,7 +189,7 @@ bool CFtpListParser::ParseMlsdLine(QStringView line, FtpDirEntry& entry) {
             result.modified = mlsdTime(value);
         } else if (key.compare(QLatin1String("size"), Qt::CaseInsensitive) == 0) {
             qint64 size = 0;
-            if (readNumber(value, size)) result.size = size;
+            if (readListingNumber(value, size)) result.size = size;
         }
     }
     if (!typed || !IsPlainName(result.name)) return false;

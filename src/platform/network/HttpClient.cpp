@@ -1,5 +1,7 @@
 #include "HttpClient.h"
 
+#include "CurlGlobal.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <arpa/inet.h>
@@ -7,11 +9,6 @@
 #include <sys/socket.h>
 
 namespace {
-void initialiseCurl() {
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    Q_UNUSED(initialised);
-}
-
 QString addressText(const curl_sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = {};
     if (address->family == AF_INET)
@@ -113,7 +110,7 @@ struct Easy {
 
 CHttpClient::Result CHttpClient::Perform(const CHttpRequest& request, const Handler& handler,
                                          const std::atomic<bool>* abort) {
-    initialiseCurl();
+    InitialiseCurlOnce();
     m_response = Response();
     m_error.clear();
 

@@ -7,40 +7,40 @@ struct Registry {
     std::unique_ptr<IClock> clock = std::make_unique<SystemClock>();
     std::unique_ptr<IProcessLauncher> launcher = std::make_unique<RecordingProcessLauncher>();
 };
-Registry& registry() {
+Registry& serviceRegistry() {
     static Registry r;
     return r;
 }
 } // namespace
 
 IMessageBoxService& CServices::messageBox() {
-    return *registry().messageBox;
+    return *serviceRegistry().messageBox;
 }
 IFileDialogService& CServices::fileDialog() {
-    return *registry().fileDialog;
+    return *serviceRegistry().fileDialog;
 }
 const IClock& CServices::clock() {
-    return *registry().clock;
+    return *serviceRegistry().clock;
 }
 IProcessLauncher& CServices::launcher() {
-    return *registry().launcher;
+    return *serviceRegistry().launcher;
 }
 
 void CServices::setMessageBox(std::unique_ptr<IMessageBoxService> service) {
-    registry().messageBox = std::move(service);
+    serviceRegistry().messageBox = std::move(service);
 }
 void CServices::setFileDialog(std::unique_ptr<IFileDialogService> service) {
-    registry().fileDialog = std::move(service);
+    serviceRegistry().fileDialog = std::move(service);
 }
 void CServices::setClock(std::unique_ptr<IClock> clock) {
-    registry().clock = std::move(clock);
+    serviceRegistry().clock = std::move(clock);
 }
 void CServices::setLauncher(std::unique_ptr<IProcessLauncher> launcher) {
-    registry().launcher = std::move(launcher);
+    serviceRegistry().launcher = std::move(launcher);
 }
 
 void CServices::reset() {
-    registry() = Registry{};
+    serviceRegistry() = Registry{};
 }
 
 int CServices::message(const QString& text, MsgIcon icon, MsgButtons buttons, int stringId) {

@@ -2,13 +2,13 @@
 
 #include "ArchiveDate.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 
 #include <QtEndian>
 #include <cstring>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kLastBackup = QStringLiteral("BackupLastBackupDate");
 } // namespace
 

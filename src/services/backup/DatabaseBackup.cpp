@@ -19,7 +19,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kIdleMessage = 57345;
+constexpr int kReadyMessage = 57345;
 }
 
 CDatabaseBackup::CDatabaseBackup(CLumevoApp& app, QObject* owner) : m_app(app), m_owner(owner) {}
@@ -151,7 +151,7 @@ void CDatabaseBackup::BackupDatabase(bool noPrompt) {
             }
         }
     }
-    m_app.SetProgress(kIdleMessage, -1);
+    m_app.SetProgress(kReadyMessage, -1);
     if (!error.isEmpty())
         CServices::message(error, MsgIcon::Error);
     else

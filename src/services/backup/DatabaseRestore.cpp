@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FileIdentity.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "RestoreMDBDlg.h"
 #include "Services.h"
 #include "ShellFileOperation.h"
@@ -16,8 +17,7 @@
 #include <cstdio>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
-const QString kPasswordEntry = QStringLiteral("JET Connection Info");
+const QString kRestorePasswordEntry = QStringLiteral("JET Connection Info");
 
 bool Rename(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -115,7 +115,7 @@ bool CDatabaseRestore::RestoreDatabase(const QString& chosen, const QString& sel
         if (!heldSafety.isEmpty()) Rename(heldSafety, safety);
         m_app.SetDatabasePath(previous);
         SetAccdbMode(previousAccdb);
-        m_app.SetStringSetting(kPreferences, kPasswordEntry, previousPassword);
+        m_app.SetStringSetting(kPreferences, kRestorePasswordEntry, previousPassword);
         m_app.OpenDatabaseWithPrompt();
     };
 
@@ -136,7 +136,7 @@ bool CDatabaseRestore::RestoreDatabase(const QString& chosen, const QString& sel
     // The log keeps no passwords: an empty one keeps the stored password, and
     // a file it does not open brings up the password prompt.
     if (!ftpBackup && !selectedPassword.isEmpty())
-        m_app.SetStringSetting(kPreferences, kPasswordEntry, selectedPassword);
+        m_app.SetStringSetting(kPreferences, kRestorePasswordEntry, selectedPassword);
     if (m_app.OpenDatabaseWithPrompt() != CLumevoApp::OpenResult::Opened) {
         CServices::message(m_app.LoadString(12066), MsgIcon::Warning, MsgButtons::Ok, 12066);
         revert();

@@ -1,6 +1,7 @@
 #include "RegBackup.h"
 
 #include "Archive.h"
+#include "PreferencesSection.h"
 #include "Services.h"
 #include "SettingsStore.h"
 
@@ -9,7 +10,6 @@
 #include <QSaveFile>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kPasswordEntry = QStringLiteral("JET Connection Info");
 
 void ShowFileError(const QFileDevice& file) {

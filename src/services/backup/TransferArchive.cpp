@@ -7,6 +7,7 @@
 #include "DatabaseCopy.h"
 #include "FileIdentity.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "RegBackup.h"
 #include "ScriptIndex.h"
 #include "Services.h"
@@ -31,10 +32,9 @@ const QString CTransferArchive::kOlderComment = QStringLiteral("Quorvane Transfe
 const QString CTransferArchive::kOldestComment = QStringLiteral("Quorvane Transfer Archive");
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
 const QString kRegistryFile = QStringLiteral("Registry.BIN");
-const QString kPasswordEntry = QStringLiteral("JET Connection Info");
-constexpr qint64 kChunk = 65536;
+const QString kArchivePasswordEntry = QStringLiteral("JET Connection Info");
+constexpr qint64 kCopyChunk = 65536;
 
 // One file read into the archive, counting the bytes for the progress.
 struct EntrySource {
@@ -133,7 +133,7 @@ QString StoredPasswordOf(const QString& registryFile) {
     for (int i = 0; i < settings.GetCount(); ++i) {
         const CRegistryValueRecord& record = *settings.GetRecord(i);
         if (record.type == CRegBackup::String && record.section == kPreferences &&
-            record.entry == kPasswordEntry)
+            record.entry == kArchivePasswordEntry)
             return record.text;
     }
     return QString();
@@ -397,7 +397,7 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
         QFile out(file);
         bool ok = out.open(QIODevice::WriteOnly);
         quint64 done = 0;
-        QByteArray buffer(kChunk, Qt::Uninitialized);
+        QByteArray buffer(kCopyChunk, Qt::Uninitialized);
         while (ok) {
             const zip_int64_t read = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
             if (read < 0) {
@@ -510,7 +510,7 @@ CTransferArchive::ImportResult CTransferArchive::ImportTransferArchive(const QSt
     if (!typedPassword.isEmpty()) {
         QString sealed;
         m_app.GetToolsLibrary().EncryptDecryptText(sealed, typedPassword, true);
-        if (!sealed.isEmpty()) m_app.SetStringSetting(kPreferences, kPasswordEntry, sealed);
+        if (!sealed.isEmpty()) m_app.SetStringSetting(kPreferences, kArchivePasswordEntry, sealed);
     }
     return ImportResult::Imported;
 }

@@ -2,6 +2,7 @@
 
 #include "FormatUtility.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-const QString kPreferences = QStringLiteral("Preferences");
-
 enum Duty { Host, Cohost, Chairman, Interpreter, Hospitality, Conductor, Reader, Custom1, Custom2, Custom3 };
 } // namespace
 

@@ -3,11 +3,11 @@
 #include "GoogleCalendarSettings.h"
 #include "HttpClient.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 
 #include <QUrl>
 
 namespace {
-const QString Section = QStringLiteral("Preferences");
 constexpr int ConnectSeconds = 30;
 constexpr int StallSeconds = 60;
 
@@ -52,20 +52,20 @@ CGoogleCalendarPageValues CGoogleCalendarPageValues::Read() {
 }
 
 void CGoogleCalendarPageValues::Save(CLumevoApp& app, const QString* calendarId) const {
-    app.SetStringSetting(Section, QStringLiteral("GoogleCalendar"), calendar);
-    if (calendarId) app.SetStringSetting(Section, QStringLiteral("GoogleCalendarID"), *calendarId);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleCalendarSync"), sync);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleReminderHomeMins"), homeReminderIndex);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleReminderAwayMins"), awayReminderIndex);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleSetHomeReminder"), homeReminder);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleSetAwayReminder"), awayReminder);
-    app.SetNumberSetting(Section, QStringLiteral("GooglePrivateSensitivity"), privateSensitivity);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleSpeakerPhoneIndex"), speakerPhone);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleCoordinatorPhoneIndex"), coordinatorPhone);
-    app.SetNumberSetting(Section, QStringLiteral("GoogleCongregationPhoneIndex"), congregationPhone);
-    app.WriteNumberListSetting(Section, QStringLiteral("GoogleMemoOrder"), Signed(memoOrder));
-    app.WriteNumberListSetting(Section, QStringLiteral("GoogleMemoVisible"), Signed(memoVisible));
-    app.SetNumberSetting(Section, QStringLiteral("GoogleIncludeMemoForWhere"), includeMemo);
+    app.SetStringSetting(kPreferences, QStringLiteral("GoogleCalendar"), calendar);
+    if (calendarId) app.SetStringSetting(kPreferences, QStringLiteral("GoogleCalendarID"), *calendarId);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleCalendarSync"), sync);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleReminderHomeMins"), homeReminderIndex);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleReminderAwayMins"), awayReminderIndex);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleSetHomeReminder"), homeReminder);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleSetAwayReminder"), awayReminder);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GooglePrivateSensitivity"), privateSensitivity);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleSpeakerPhoneIndex"), speakerPhone);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleCoordinatorPhoneIndex"), coordinatorPhone);
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleCongregationPhoneIndex"), congregationPhone);
+    app.WriteNumberListSetting(kPreferences, QStringLiteral("GoogleMemoOrder"), Signed(memoOrder));
+    app.WriteNumberListSetting(kPreferences, QStringLiteral("GoogleMemoVisible"), Signed(memoVisible));
+    app.SetNumberSetting(kPreferences, QStringLiteral("GoogleIncludeMemoForWhere"), includeMemo);
 }
 
 QString CCalendarTokenRevocation::DefaultAddress() {
@@ -74,7 +74,8 @@ QString CCalendarTokenRevocation::DefaultAddress() {
 }
 
 QString CCalendarTokenRevocation::Address(const CLumevoApp& app) {
-    return app.GetStringSetting(Section, QStringLiteral("CalendarRevokeAddress"), DefaultAddress()).trimmed();
+    return app.GetStringSetting(kPreferences, QStringLiteral("CalendarRevokeAddress"), DefaultAddress())
+        .trimmed();
 }
 
 QString CCalendarTokenRevocation::BuildRequestAddress(const QString& address, const QString& token) {

@@ -26,8 +26,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int kCustomDutyDefaults[3] = {5085, 4, 5142}; // "Miscellaneous #1" to "#3"
-constexpr int kFirstBackgroundText = 5018;              // "Do not show background" and the four after it
+constexpr int kDutyLabelDefaults[3] = {5085, 4, 5142}; // "Miscellaneous #1" to "#3"
+constexpr int kFirstBackgroundText = 5018;             // "Do not show background" and the four after it
 constexpr int kUserDefined = 12377;
 constexpr int kSampleFormat = 12609;  // "Sample: %s"
 constexpr int kRestartNotice = 12186; // "The program will now close down and restart ..."
@@ -362,7 +362,7 @@ bool COptionsGeneralPage::OnSetActive() {
     for (int i = 0; i < 3; ++i) {
         const QString name = i == 0 ? QStringLiteral("CustomBrotherAssignment")
                                     : QStringLiteral("CustomBrotherAssignment%1").arg(i + 1);
-        m_duties[7 + i]->setText(GetOtherLabel(name, kCustomDutyDefaults[i], false));
+        m_duties[7 + i]->setText(GetOtherLabel(name, kDutyLabelDefaults[i], false));
     }
     refreshSample();
     return CMFCPropertyPage::OnSetActive();

@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 #include "LabelSettings.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 #include "SummaryInfoSettings.h"
 
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString Section = QStringLiteral("Preferences");
 constexpr int kShown = 2;
 constexpr int kHidden = 1;
 
@@ -136,6 +136,6 @@ void COptionsSummaryPage::OnOK() {
         if (item >= 0 && item < CSummaryInfoSettings::ItemCount)
             visible[item] = m_grid->GetItemImage(row, 1) == kShown ? 1 : 0;
     }
-    m_app.WriteNumberListSetting(Section, QStringLiteral("SummeryInfoOrder"), order);
-    m_app.WriteNumberListSetting(Section, QStringLiteral("SummeryInfoVisible"), visible);
+    m_app.WriteNumberListSetting(kPreferences, QStringLiteral("SummeryInfoOrder"), order);
+    m_app.WriteNumberListSetting(kPreferences, QStringLiteral("SummeryInfoVisible"), visible);
 }

@@ -2,19 +2,19 @@
 
 #include "LabelSettings.h"
 #include "LumevoApp.h"
+#include "PreferencesSection.h"
 
 #include <QRegularExpression>
 
 namespace {
-const QString Section = QStringLiteral("Preferences");
 const QString OtherGroup = QStringLiteral("OtherLabels");
 
 int number(const CLumevoApp& app, const char* name, int fallback) {
-    return app.GetNumberSetting(Section, QString::fromLatin1(name), fallback);
+    return app.GetNumberSetting(kPreferences, QString::fromLatin1(name), fallback);
 }
 
 void setNumber(CLumevoApp& app, const char* name, int value) {
-    app.SetNumberSetting(Section, QString::fromLatin1(name), value);
+    app.SetNumberSetting(kPreferences, QString::fromLatin1(name), value);
 }
 
 int storedDuration(int index) {
@@ -74,9 +74,9 @@ const std::array<int, 6>& COtherSettings::OtherLabelDefaultIds() {
 
 void COtherSettings::Load(const CLumevoApp& app) {
     for (int i = 0; i < ColourCount; ++i)
-        colours[size_t(i)] =
-            quint32(app.GetNumberSetting(Section, ColourValueNames()[i], int(DefaultColours()[size_t(i)])));
-    duplicate = app.GetNumberSetting(Section, QStringLiteral("Duplicate"), app.GetDuplicateSetting());
+        colours[size_t(i)] = quint32(
+            app.GetNumberSetting(kPreferences, ColourValueNames()[i], int(DefaultColours()[size_t(i)])));
+    duplicate = app.GetNumberSetting(kPreferences, QStringLiteral("Duplicate"), app.GetDuplicateSetting());
     combinedDetection = number(app, "CombinedDetection", 0);
     homeType = number(app, "HomeType", 2);
     awayType = number(app, "AwayType", 1);
@@ -113,7 +113,7 @@ void COtherSettings::Save(CLumevoApp& app) const {
     // Colours first, in the order of the stored list's first writer.
     static const int colourOrder[ColourCount] = {7, 6, 2, 1, 0, 3, 4, 5, 8};
     for (int i : colourOrder)
-        app.SetNumberSetting(Section, ColourValueNames()[i], int(colours[size_t(i)]));
+        app.SetNumberSetting(kPreferences, ColourValueNames()[i], int(colours[size_t(i)]));
     setNumber(app, "ConfirmExchange", confirmExchange);
     setNumber(app, "IncludeHomeSpeaker", includeHomeSpeaker);
     setNumber(app, "CheckUnassigned", checkUnassigned);

@@ -43,7 +43,7 @@ QHash<QRgb, QString>& colourNames() {
 }
 
 // A patch of the colour with an outline, so that white shows too.
-QIcon swatch(const QColor& colour) {
+QIcon colourSwatch(const QColor& colour) {
     QPixmap pixmap(32, 14);
     pixmap.fill(colour);
     QPainter painter(&pixmap);
@@ -89,7 +89,7 @@ void CMyMFCColorButton::ReapplyPalette() {
 void CMyMFCColorButton::fillMenu() {
     m_menu->clear();
     for (const QColor& colour : std::as_const(m_offered)) {
-        QAction* action = m_menu->addAction(swatch(colour), ColourName(colour));
+        QAction* action = m_menu->addAction(colourSwatch(colour), ColourName(colour));
         action->setCheckable(true);
         action->setChecked(colour == m_colour);
         connect(action, &QAction::triggered, this, [this, colour] { choose(colour); });
@@ -107,7 +107,7 @@ QStringList CMyMFCColorButton::OfferedNames() const {
 
 void CMyMFCColorButton::SetColor(const QColor& colour) {
     m_colour = colour;
-    setIcon(swatch(colour));
+    setIcon(colourSwatch(colour));
     setIconSize(QSize(32, 14));
     setToolTip(ColourName(colour));
 }

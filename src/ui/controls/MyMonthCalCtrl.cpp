@@ -12,7 +12,7 @@
 namespace {
 // One remembered pointer position for all calendars, so that a pointer that
 // did not move leaves the tool tip alone.
-QPoint s_lastMouse(-1, -1);
+QPoint s_lastCalendarMouse(-1, -1);
 
 QString LoadString(int id) {
     const CLumevoApp* app = AfxGetApp();
@@ -196,8 +196,8 @@ void CMyMonthCalCtrl::ShowJournalMenu(const QPoint& point, const QPoint& globalP
 
 void CMyMonthCalCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (point != s_lastMouse && m_days) {
-        s_lastMouse = point;
+    if (point != s_lastCalendarMouse && m_days) {
+        s_lastCalendarMouse = point;
         const MonthHit hit = HitTest(point);
         m_tip->Activate(false);
         if (hit.IsDay()) {

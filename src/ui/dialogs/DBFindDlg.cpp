@@ -18,7 +18,7 @@
 
 namespace {
 constexpr int DatePictureId = 1024;
-constexpr int NotAnIntegerId = 61712;
+constexpr int NotANumberId = 61712;
 } // namespace
 
 CDBFindDlg::CDBFindDlg(QWidget* parent)
@@ -103,8 +103,7 @@ void CDBFindDlg::accept() {
         bool isInteger = false;
         const int number = m_number->text().toInt(&isInteger);
         if (!isInteger) {
-            CServices::message(LoadUiString(NotAnIntegerId), MsgIcon::Warning, MsgButtons::Ok,
-                               NotAnIntegerId);
+            CServices::message(LoadUiString(NotANumberId), MsgIcon::Warning, MsgButtons::Ok, NotANumberId);
             m_number->setFocus();
             return;
         }

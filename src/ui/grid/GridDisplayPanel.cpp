@@ -8,7 +8,7 @@
 namespace {
 // One remembered pointer position for all panels, so that a move repaints
 // only when the pointer really moved.
-QPoint s_lastMouse(-1, -1);
+QPoint s_lastGridMouse(-1, -1);
 
 QFont ArialFont(int points) {
     QFont font(QStringLiteral("Arial"));
@@ -309,8 +309,8 @@ void CGridDisplayPanel::mousePressEvent(QMouseEvent* event) {
 void CGridDisplayPanel::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
     const QPoint point = event->position().toPoint();
-    if (point == s_lastMouse) return;
-    s_lastMouse = point;
+    if (point == s_lastGridMouse) return;
+    s_lastGridMouse = point;
     m_ptHover = point;
     update();
 }

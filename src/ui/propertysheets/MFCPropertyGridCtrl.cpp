@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int PropertyRole = Qt::UserRole;
+constexpr int ItemPropertyRole = Qt::UserRole;
 
 CMFCPropertyGridProperty* propertyAt(const QModelIndex& index) {
     return reinterpret_cast<CMFCPropertyGridProperty*>(
-        index.siblingAtColumn(0).data(PropertyRole).value<quintptr>());
+        index.siblingAtColumn(0).data(ItemPropertyRole).value<quintptr>());
 }
 } // namespace
 
@@ -91,7 +91,8 @@ CMFCPropertyGridCtrl::~CMFCPropertyGridCtrl() {
 }
 
 CMFCPropertyGridProperty* CMFCPropertyGridCtrl::propertyOf(const QTreeWidgetItem* item) const {
-    return item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, PropertyRole).value<quintptr>())
+    return item ? reinterpret_cast<CMFCPropertyGridProperty*>(
+                      item->data(0, ItemPropertyRole).value<quintptr>())
                 : nullptr;
 }
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The settings section most options live in.
+inline const QString kPreferences = QStringLiteral("Preferences");
