@@ -66,11 +66,11 @@ CongregationsLatestHomeTalks(CDatabase* database) {
     try {
         std::map<QString, QString, CongregationsCollatedLess> latest;
         CRecordset recordset(database);
-        recordset.Open(
-            CRecordset::snapshot,
-            QStringLiteral("SELECT [Congregation], [Last Given] FROM [Home Talks] ORDER BY [Last Given] "
-                           "DESC"),
-            CRecordset::readOnly);
+        // Grouped as the database compares the names; the latest date is the greatest text.
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [Congregation], MAX([Last Given]) FROM [Home Talks] GROUP BY "
+                                      "[Congregation]"),
+                       CRecordset::readOnly);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
             latest.try_emplace(recordset.GetFieldValue(short(0)), recordset.GetFieldValue(short(1)));
@@ -115,17 +115,30 @@ struct CongregationsSpeakerTables {
         QString lastGiven;
         QString number;
     };
+    // An id per name, the same for names the database takes as equal; each spelling is
+    // compared with the others once, not row after row.
+    struct NameIds {
+        std::map<QString, quint32, CongregationsCollatedLess> collated;
+        QHash<QString, quint32> spelled;
+        quint32 of(const QString& name) {
+            if (const auto known = spelled.constFind(name); known != spelled.cend()) return *known;
+            const quint32 id = collated.try_emplace(name, quint32(collated.size())).first->second;
+            spelled.insert(name, id);
+            return id;
+        }
+        static quint64 pair(quint32 a, quint32 b) { return quint64(a) << 32 | b; }
+    };
+    NameIds names;
     // By congregation, in name order.
-    std::map<QString, std::vector<Speaker>, CongregationsCollatedLess> speakers;
-    bool speakersRead = false;
+    QHash<quint32, std::vector<Speaker>> speakers;
     // By speaker and congregation, in talk number order.
-    std::map<CongregationsNamePair, std::vector<OfferedTalk>, CongregationsCollatedPairLess> talks;
-    bool talksRead = false;
+    QHash<quint64, std::vector<OfferedTalk>> talks;
     // By congregation and speaker: the latest.
-    std::map<CongregationsNamePair, HomeTalk, CongregationsCollatedPairLess> lastHomeTalks;
-    bool lastHomeTalksRead = false;
+    QHash<quint64, HomeTalk> lastHomeTalks;
 
     void read(CDatabase* database, bool checkDates) {
+        QString first;
+        QString second;
         // A table that cannot be read says so once; the others are still read.
         try {
             CRecordset recordset(database);
@@ -135,10 +148,10 @@ struct CongregationsSpeakerTables {
                            CRecordset::readOnly);
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
                 if (recordset.IsFieldNull(0)) continue;
-                speakers[recordset.GetFieldValue(short(0))].push_back(
+                recordset.GetFieldValue(short(0), first);
+                speakers[names.of(first)].push_back(
                     {recordset.GetFieldValue(short(1)), recordset.GetFieldValue(short(2))});
             }
-            speakersRead = true;
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
@@ -150,11 +163,12 @@ struct CongregationsSpeakerTables {
                            CRecordset::readOnly);
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
                 if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-                talks[{recordset.GetFieldValue(short(0)), recordset.GetFieldValue(short(1))}].push_back(
+                recordset.GetFieldValue(short(0), first);
+                recordset.GetFieldValue(short(1), second);
+                talks[NameIds::pair(names.of(first), names.of(second))].push_back(
                     {recordset.GetFieldValue(short(2)),
                      recordset.GetFieldValue(short(3)) == QLatin1String("1")});
             }
-            talksRead = true;
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
@@ -168,14 +182,23 @@ struct CongregationsSpeakerTables {
                 CRecordset::readOnly);
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
                 if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-                lastHomeTalks.try_emplace(
-                    {recordset.GetFieldValue(short(0)), recordset.GetFieldValue(short(1))},
-                    HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
+                recordset.GetFieldValue(short(0), first);
+                recordset.GetFieldValue(short(1), second);
+                const quint64 key = NameIds::pair(names.of(first), names.of(second));
+                if (!lastHomeTalks.contains(key))
+                    lastHomeTalks.insert(
+                        key, HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
             }
-            lastHomeTalksRead = true;
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
+    }
+    // The id of a name no row may have had: none then.
+    std::optional<quint32> idOf(const QString& name) const {
+        if (const auto known = names.spelled.constFind(name); known != names.spelled.cend()) return *known;
+        const auto found = names.collated.find(name);
+        if (found == names.collated.end()) return std::nullopt;
+        return found->second;
     }
 };
 
@@ -347,9 +370,11 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
         }
         AddRow(std::move(owned));
         SetLineCount(GetLineCount() == 0 ? 7 : GetLineCount() + 10);
-        const auto speakers = tables.speakers.find(row->Congregation);
-        if (speakers != tables.speakers.end()) {
-            for (const CongregationsSpeakerTables::Speaker& each : speakers->second) {
+        const std::optional<quint32> congregationId = tables.idOf(row->Congregation);
+        const auto speakers =
+            congregationId ? tables.speakers.constFind(*congregationId) : tables.speakers.cend();
+        if (speakers != tables.speakers.cend()) {
+            for (const CongregationsSpeakerTables::Speaker& each : *speakers) {
                 auto speaker = std::make_unique<CCongregationSpeakerRecord>();
                 speaker->Speaker = each.name;
                 speaker->Notes = each.notes;
@@ -375,9 +400,13 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
 void CLumevoDoc::LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QString& congregation,
                                   bool checkDates, const QDateTime& cutOff,
                                   const CongregationsSpeakerTables& tables) {
-    const auto talks = tables.talks.find({speaker.Speaker, congregation});
-    if (talks == tables.talks.end()) return;
-    for (const CongregationsSpeakerTables::OfferedTalk& talk : talks->second) {
+    const std::optional<quint32> speakerId = tables.idOf(speaker.Speaker);
+    const std::optional<quint32> congregationId = tables.idOf(congregation);
+    if (!speakerId || !congregationId) return;
+    const auto talks =
+        tables.talks.constFind(CongregationsSpeakerTables::NameIds::pair(*speakerId, *congregationId));
+    if (talks == tables.talks.cend()) return;
+    for (const CongregationsSpeakerTables::OfferedTalk& talk : *talks) {
         if (talk.favourite) speaker.Favourites << talk.number;
         bool old = false;
         if (checkDates) {
@@ -464,12 +493,16 @@ void CLumevoDoc::LoadSpeakerLastHomeTalk(CCongregationSpeakerRecord& speaker, co
                                          const QDateTime& cutOff, const CongregationsSpeakerTables& tables) {
     speaker.NotHeard = 1;
     speaker.LastTalkNumber.clear();
-    const auto latest = tables.lastHomeTalks.find({congregation, speaker.Speaker});
-    if (latest == tables.lastHomeTalks.end()) return;
-    const QDateTime given = ReadReportDateText(latest->second.lastGiven);
+    const std::optional<quint32> speakerId = tables.idOf(speaker.Speaker);
+    const std::optional<quint32> congregationId = tables.idOf(congregation);
+    if (!speakerId || !congregationId) return;
+    const auto latest = tables.lastHomeTalks.constFind(
+        CongregationsSpeakerTables::NameIds::pair(*congregationId, *speakerId));
+    if (latest == tables.lastHomeTalks.cend()) return;
+    const QDateTime given = ReadReportDateText(latest->lastGiven);
     if (!given.isValid()) return;
     speaker.LastGiven = given;
-    speaker.LastTalkNumber = latest->second.number;
+    speaker.LastTalkNumber = latest->number;
     if (given > cutOff) speaker.NotHeard = 0;
 }
 

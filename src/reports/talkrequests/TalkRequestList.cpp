@@ -39,6 +39,15 @@ QString Order(const char* const* columns, int field, int order) {
                                        QLatin1String(SortDirectionWords[SortIndex(order)]));
 }
 
+// Talk numbers for an IN list: numbers only, so nothing else reaches the statement.
+QString TalkNumberList(const QList<int>& talks) {
+    QStringList numbers;
+    numbers.reserve(talks.size());
+    for (const int talk : talks)
+        numbers.append(QString::number(talk));
+    return numbers.join(QLatin1Char(','));
+}
+
 // A yes/no text that counts as set.
 bool IsSet(const QString& text) {
     return !text.isEmpty() && text != QStringLiteral("0");
@@ -156,27 +165,31 @@ QString CTalkRequestList::MakeHistoryQuery(int talkNumber) {
         .arg(talkNumber);
 }
 
-QString CTalkRequestList::MakeAllSpeakersQuery(const CTalkRequestFilter& filter) {
+QString CTalkRequestList::MakeAllSpeakersQuery(const CTalkRequestFilter& filter, const QList<int>& talks) {
     const QString order = QStringLiteral("[Congregation Speaker Talks].talkno, ") +
                           Order(SpeakerTalkSortColumns, filter.SpeakerSortField, filter.SpeakerSortOrder);
-    if (!filter.CongregationChosen) return kSpeakersSelect + QStringLiteral("order by ") + order;
+    const QString listed =
+        QStringLiteral("([Congregation Speaker Talks].talkno IN (%1))").arg(TalkNumberList(talks));
+    if (!filter.CongregationChosen)
+        return kSpeakersSelect + QStringLiteral("WHERE %1 order by %2").arg(listed, order);
     const QString congregation = CLumevoApp::MakeSqlText(filter.TalkFilter);
     if (filter.FilterMode == 2 && filter.FilterValue)
         return kSpeakersSelect +
                QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1') AND (([Congregation "
-                              "Speaker Talks].speaker)='%2')) order by %3")
-                   .arg(congregation, CLumevoApp::MakeSqlText(*filter.FilterValue), order);
+                              "Speaker Talks].speaker)='%2') AND %3) order by %4")
+                   .arg(congregation, CLumevoApp::MakeSqlText(*filter.FilterValue), listed, order);
     return kSpeakersSelect +
-           QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1')) order by %2")
-               .arg(congregation, order);
+           QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1') AND %2) order by %3")
+               .arg(congregation, listed, order);
 }
 
 CTalkRequestList::SpeakerRows CTalkRequestList::ReadSpeakers(CDatabase* database,
-                                                             const CTalkRequestFilter& filter) {
+                                                             const CTalkRequestFilter& filter,
+                                                             const QList<int>& talks) {
     try {
         QHash<int, std::vector<SpeakerRow>> rows;
         CRecordset speakers(database);
-        speakers.Open(CRecordset::snapshot, MakeAllSpeakersQuery(filter), CRecordset::readOnly);
+        speakers.Open(CRecordset::snapshot, MakeAllSpeakersQuery(filter, talks), CRecordset::readOnly);
         // The statement names its columns in this order.
         const short congregationColumn = 0, speakerColumn = 1, talkColumn = 2, unavailableColumn = 3,
                     servantColumn = 4;
@@ -196,16 +209,17 @@ CTalkRequestList::SpeakerRows CTalkRequestList::ReadSpeakers(CDatabase* database
     }
 }
 
-CTalkRequestList::HistoryRows CTalkRequestList::ReadHistory(CDatabase* database) {
+CTalkRequestList::HistoryRows CTalkRequestList::ReadHistory(CDatabase* database, const QList<int>& talks) {
     try {
         QHash<int, std::vector<HistoryRow>> rows;
         CRecordset history(database);
         // Backwards along the talk's dates, as the statement of one talk reads them.
-        history.Open(
-            CRecordset::snapshot,
-            QStringLiteral("select [Talk Number], [Last Given], [Speaker], [Congregation] from [Home "
-                           "Talks] order by [Talk Number] desc, [Last Given] desc"),
-            CRecordset::readOnly);
+        history.Open(CRecordset::snapshot,
+                     QStringLiteral(
+                         "select [Talk Number], [Last Given], [Speaker], [Congregation] from [Home "
+                         "Talks] where [Talk Number] in (%1) order by [Talk Number] desc, [Last Given] desc")
+                         .arg(TalkNumberList(talks)),
+                     CRecordset::readOnly);
         QString text;
         for (; !history.IsEOF(); history.MoveNext()) {
             bool number = false;
@@ -236,9 +250,15 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
         // Each talk's speakers and history come from one statement each for all the talks.
         SpeakerRows speakers;
         HistoryRows history;
-        if (!talks.IsEOF()) {
-            speakers = ReadSpeakers(database, filter);
-            if (filter.IncludeTalkHistory) history = ReadHistory(database);
+        QList<int> numbers;
+        for (; !talks.IsEOF(); talks.MoveNext()) {
+            const int number = talks.GetFieldValue(QStringLiteral("Talk Number")).toInt();
+            if (!CTalkThemes::IsPlaceholderTalk(number)) numbers.append(number);
+        }
+        talks.MoveFirst();
+        if (!numbers.isEmpty()) {
+            speakers = ReadSpeakers(database, filter, numbers);
+            if (filter.IncludeTalkHistory) history = ReadHistory(database, numbers);
         }
         for (; !talks.IsEOF(); talks.MoveNext()) {
             const bool excluded = IsSet(talks.GetFieldValue(QStringLiteral("Exclude")));

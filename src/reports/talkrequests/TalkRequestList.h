@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -67,9 +68,9 @@ public:
     static QString MakeTalkQuery(const CTalkRequestFilter& filter, const QDate& today);
     static QString MakeSpeakersQuery(const CTalkRequestFilter& filter, int talkNumber);
     static QString MakeHistoryQuery(int talkNumber);
-    // The speakers of every talk in one statement: by talk number, each talk's speakers in
+    // The speakers of the talks in one statement: by talk number, each talk's speakers in
     // the order MakeSpeakersQuery gives them.
-    static QString MakeAllSpeakersQuery(const CTalkRequestFilter& filter);
+    static QString MakeAllSpeakersQuery(const CTalkRequestFilter& filter, const QList<int>& talks);
 
 private:
     struct SpeakerRow {
@@ -86,8 +87,9 @@ private:
     // By talk number; none when the statement failed.
     using SpeakerRows = std::optional<QHash<int, std::vector<SpeakerRow>>>;
     using HistoryRows = std::optional<QHash<int, std::vector<HistoryRow>>>;
-    static SpeakerRows ReadSpeakers(CDatabase* database, const CTalkRequestFilter& filter);
-    static HistoryRows ReadHistory(CDatabase* database);
+    static SpeakerRows ReadSpeakers(CDatabase* database, const CTalkRequestFilter& filter,
+                                    const QList<int>& talks);
+    static HistoryRows ReadHistory(CDatabase* database, const QList<int>& talks);
 
     void AddTalkSpeakers(const SpeakerRows& speakers, CTalkRequestNode& talkItem, int talkNumber,
                          CTalkRequestRecord* record, int recordIndex);
