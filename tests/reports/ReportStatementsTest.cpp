@@ -179,6 +179,22 @@ TEST_P(ReportStatementsTest, ThreeTimesTheTalksRunNoMoreStatements) {
     EXPECT_EQ(statementsToShow(), fewer);
 }
 
+// A year of chosen dates reads each table once, not once per date.
+TEST_F(ReportStatementsBase, TheTalksSummaryReadsEachTableOnceForAYearOfDates) {
+    addNorth();
+    addTalks(1, 10);
+    auto setup = std::make_unique<CTalkSummarySetup>();
+    setup->TalkYear = 2021;
+    setup->TalkMeetingDay = 1;
+    for (QDate day(2021, 1, 3); day.year() == 2021; day = day.addDays(7))
+        setup->MeetingDates.append(CTalkSummaryDates::DateToNumber(day));
+    auto report = typedDocument(6, std::move(setup));
+    const quint64 before = StatementCount();
+    ASSERT_TRUE(report->OnNewDocument());
+    EXPECT_EQ(report->GetRowCount(), 52);
+    EXPECT_LE(StatementCount() - before, 10u);
+}
+
 // The talk request list with every talk's speakers and history, without and with a congregation.
 TEST_F(ReportStatementsBase, TheTalkRequestListRunsNoMoreStatementsForThreeTimesTheTalks) {
     addNorth();
