@@ -12,9 +12,12 @@
 #include "LumevoView.h"
 #include "ReportTypes.h"
 #include "ScheduleSetup.h"
+#include "TalkRequestList.h"
+#include "TalkSummarySetup.h"
 #include "TalksByCatSetup.h"
 #include "TalksListSetup.h"
 #include "TalksReviewSetup.h"
+#include "WishListDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -197,6 +200,19 @@ std::vector<ReportCase> Reports() {
              return std::unique_ptr<CReportSetup>(std::move(setup));
          },
          {settings, titles, home}},
+        {"TalksSummary",
+         6,
+         [] {
+             // The Sundays of the last whole year.
+             auto setup = std::make_unique<CTalkSummarySetup>();
+             setup->TalkYear = kToday.year() - 1;
+             setup->TalkMeetingDay = 1;
+             for (QDate day(setup->TalkYear, 1, 1); day.year() == setup->TalkYear; day = day.addDays(1))
+                 if (day.dayOfWeek() == Qt::Sunday)
+                     setup->MeetingDates.append(CTalkSummaryDates::DateToNumber(day));
+             return std::unique_ptr<CReportSetup>(std::move(setup));
+         },
+         {settings, home, away}},
         {"CongregationsSimple", 3, congregations(CCongregationsSetup::SimpleMode), {settings, congs, home}},
         {"CongregationsByTalk",
          3,
@@ -238,6 +254,52 @@ void BM_ReportRaw(benchmark::State& state, const ReportCase& report) {
     state.counters["rows"] = double(rows);
 }
 
+// The talk request list over every talk not heard for a year, with each talk's speakers and history.
+CTalkRequestFilter TalkRequestFilter() {
+    CTalkRequestFilter filter;
+    filter.NotHeardSince = kToday.addYears(-1);
+    filter.TalkLimit = QString::number(kTalks);
+    filter.IncludeTalkHistory = true;
+    return filter;
+}
+
+const std::vector<const char*> kTalkRequestTables = {
+    "SELECT * FROM \"Settings\"", "SELECT * FROM \"Public Talk Titles\"", "SELECT * FROM \"Home Talks\"",
+    "SELECT * FROM \"Congregation Speaker Talks\"", "SELECT * FROM \"Congregation Speakers\""};
+
+void BM_TalkRequestListLoad(benchmark::State& state) {
+    Fixture& f = fixture();
+    CTalkRequestList list(*f.app);
+    for (auto _ : state) {
+        list.Build(f.app->GetDatabase(), TalkRequestFilter(), kToday);
+        benchmark::DoNotOptimize(list.GetRecordCount());
+    }
+    state.counters["rows"] = list.GetRecordCount();
+}
+
+// The window's list and tree as a refresh makes them, with the page written for its report.
+void BM_TalkRequestListWhole(benchmark::State& state) {
+    Fixture& f = fixture();
+    CWishListDlg window(*f.app, nullptr);
+    window.SetShowAllowed(true);
+    window.show();
+    for (auto _ : state) {
+        window.OnRefreshList();
+        window.ExportTalkRequestListHtml();
+        benchmark::DoNotOptimize(window.List().GetRecordCount());
+    }
+    state.counters["rows"] = window.List().GetRecordCount();
+    window.hide();
+}
+
+void BM_TalkRequestListRaw(benchmark::State& state) {
+    sqlite3* db = fixture().app->GetDatabase()->GetHandle();
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = ReadRawTables(db, kTalkRequestTables);
+    state.counters["rows"] = double(rows);
+}
+
 void RegisterReports() {
     static const std::vector<ReportCase> reports = Reports();
     for (const ReportCase& report : reports) {
@@ -247,6 +309,10 @@ void RegisterReports() {
                             benchmark::RegisterBenchmark((name + "/Raw").c_str(), BM_ReportRaw, report)})
             bench->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", FastestRepetition);
     }
+    for (auto* bench : {benchmark::RegisterBenchmark("TalkRequestList/Load", BM_TalkRequestListLoad),
+                        benchmark::RegisterBenchmark("TalkRequestList/Whole", BM_TalkRequestListWhole),
+                        benchmark::RegisterBenchmark("TalkRequestList/Raw", BM_TalkRequestListRaw)})
+        bench->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", FastestRepetition);
 }
 
 } // namespace

@@ -193,27 +193,30 @@ void CRecordset::readRow(sqlite3_stmt* s) {
     quint64* slots = reinterpret_cast<quint64*>(m_rows.append(m_rowStride));
     CellType* types = reinterpret_cast<CellType*>(slots + columnCount);
     for (int c = 0; c < columnCount; ++c) {
-        switch (sqlite3_column_type(s, c)) {
+        // The cell is found once; its type and contents are read from it (the connection
+        // is this thread's alone while it steps).
+        sqlite3_value* value = sqlite3_column_value(s, c);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
             types[c] = CellType::Integer;
-            slots[c] = quint64(sqlite3_column_int64(s, c));
+            slots[c] = quint64(sqlite3_value_int64(value));
             break;
         case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(s, c);
+            const double d = sqlite3_value_double(value);
             types[c] = CellType::Float;
             memcpy(&slots[c], &d, sizeof d);
             break;
         }
         case SQLITE_TEXT: {
-            const unsigned char* text = sqlite3_column_text(s, c);
+            const unsigned char* text = sqlite3_value_text(value);
             types[c] = CellType::Text;
-            slots[c] = storeBytes(text, sqlite3_column_bytes(s, c));
+            slots[c] = storeBytes(text, sqlite3_value_bytes(value));
             break;
         }
         case SQLITE_BLOB: {
-            const void* blob = sqlite3_column_blob(s, c);
+            const void* blob = sqlite3_value_blob(value);
             types[c] = CellType::Blob;
-            slots[c] = storeBytes(blob, sqlite3_column_bytes(s, c));
+            slots[c] = storeBytes(blob, sqlite3_value_bytes(value));
             break;
         }
         default:

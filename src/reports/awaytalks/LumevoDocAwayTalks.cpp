@@ -8,6 +8,7 @@
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
+#include "ReportColumn.h"
 #include "ReportDateText.h"
 #include "Services.h"
 #include "TalkThemes.h"
@@ -16,6 +17,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QTime>
 #include <limits>
 
 namespace {
@@ -99,19 +101,32 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        while (!recordset.IsEOF()) {
+        const auto column = [&recordset](const char* name) { return ReportColumn(recordset, name); };
+        const short dateColumn = column("Talk Date"), numberColumn = column("Talk Number"),
+                    tentativeColumn = column("Tentative"), congregationColumn = column("Congregation"),
+                    brotherColumn = column("Brother"), overrideColumn = column("OverrideTime");
+        QString text;
+        QHash<int, QString> timeTexts;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
             auto row = std::make_unique<CAwayTalkReportRecord>();
-            row->Date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
-            row->TalkNumber = WideAtoi(recordset.GetFieldValue(QStringLiteral("Talk Number")));
+            recordset.GetFieldValue(dateColumn, text);
+            row->Date = ReadReportDateText(text);
+            recordset.GetFieldValue(numberColumn, text);
+            row->TalkNumber = WideAtoi(text);
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
-            const QString tentative = recordset.GetFieldValue(QStringLiteral("Tentative"));
-            row->Tentative = !tentative.isEmpty() && tentative != QLatin1String("0");
-            row->Congregation = recordset.GetFieldValue(QStringLiteral("Congregation"));
-            row->Brother = recordset.GetFieldValue(QStringLiteral("Brother"));
-            row->MeetingTimeText = recordset.GetFieldValue(QStringLiteral("OverrideTime"));
-            if (row->MeetingTimeText.isEmpty())
-                row->MeetingTimeText =
-                    FormatTimeOfDay(times.GetMeetingTime(row->Congregation, row->Date, false));
+            recordset.GetFieldValue(tentativeColumn, text);
+            row->Tentative = !text.isEmpty() && text != QLatin1String("0");
+            row->Congregation = recordset.GetFieldValue(congregationColumn);
+            row->Brother = recordset.GetFieldValue(brotherColumn);
+            row->MeetingTimeText = recordset.GetFieldValue(overrideColumn);
+            if (row->MeetingTimeText.isEmpty()) {
+                // Few times recur: each is written once.
+                const QTime meets = times.GetMeetingTime(row->Congregation, row->Date, false);
+                const int timeKey = meets.isValid() ? meets.msecsSinceStartOfDay() : -1;
+                auto written = timeTexts.constFind(timeKey);
+                if (written == timeTexts.cend()) written = timeTexts.insert(timeKey, FormatTimeOfDay(meets));
+                row->MeetingTimeText = *written;
+            }
             if (customTime) row->MeetingTimeText = App().FormatCustomTime(row->MeetingTimeText);
             if (!memoItems.isEmpty()) {
                 // A congregation's memos are read once however many of its talks the report lists.
@@ -123,7 +138,6 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
             }
             AddRow(std::move(row));
             SetLineCount(GetLineCount() + 1);
-            recordset.MoveNext();
         }
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);

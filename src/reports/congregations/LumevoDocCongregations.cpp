@@ -6,10 +6,14 @@
 #include "Recordset.h"
 #include "ReportDateText.h"
 #include "Services.h"
+#include "TextCollation.h"
 
 #include <QHash>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 // The mark of a congregation never invited, after every real date.
@@ -39,6 +43,164 @@ int CongregationsListLines(const QStringList& list, int extra) {
     return list.isEmpty() ? 0 : int(list.size()) / 15 + extra;
 }
 } // namespace
+
+// Names compared as the database compares them, so that grouping in memory finds the
+// rows a WHERE on the name would.
+struct CongregationsCollatedLess {
+    bool operator()(const QString& a, const QString& b) const { return CTextCollation::Compare(a, b) < 0; }
+};
+
+using CongregationsNamePair = std::pair<QString, QString>;
+
+struct CongregationsCollatedPairLess {
+    bool operator()(const CongregationsNamePair& a, const CongregationsNamePair& b) const {
+        const int first = CTextCollation::Compare(a.first, b.first);
+        return first != 0 ? first < 0 : CTextCollation::Compare(a.second, b.second) < 0;
+    }
+};
+
+// The latest home talk date text of each congregation, read once for the booked marks;
+// none when the table cannot be read.
+std::optional<std::map<QString, QString, CongregationsCollatedLess>>
+CongregationsLatestHomeTalks(CDatabase* database) {
+    try {
+        std::map<QString, QString, CongregationsCollatedLess> latest;
+        CRecordset recordset(database);
+        // Grouped as the database compares the names; the latest date is the greatest text.
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [Congregation], MAX([Last Given]) FROM [Home Talks] GROUP BY "
+                                      "[Congregation]"),
+                       CRecordset::readOnly);
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            latest.try_emplace(recordset.GetFieldValue(short(0)), recordset.GetFieldValue(short(1)));
+        }
+        return latest;
+    } catch (const CDBException&) {
+        return std::nullopt; // looked up congregation by congregation, which reports the failure
+    }
+}
+
+using CongregationsLatestDates = std::optional<std::map<QString, QString, CongregationsCollatedLess>>;
+
+// Whether the congregation has a home talk booked after the date, as the look-up by name
+// tells it; such a talk moves the date on to it. None where the look-up must ask the database.
+std::optional<bool> CongregationsBookedAfter(QDateTime& date, const QString& congregation,
+                                             const CongregationsLatestDates& latest) {
+    // A date the database could not take as a literal still goes to it, which says so.
+    const int year = date.date().year();
+    if (!latest || !date.isValid() || year < 1000 || year > 9999) return std::nullopt;
+    const auto found = latest->find(congregation);
+    if (found == latest->end()) return false;
+    // Later than the date's midnight as stored, and later than the date itself.
+    if (found->second <= date.date().toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00")) return false;
+    const QDateTime given = ReadReportDateText(found->second);
+    if (!given.isValid() || given <= date) return false;
+    date = given;
+    return true;
+}
+
+// The speakers of every congregation with their offered talks and their latest home
+// talks, each table read once for a whole load.
+struct CongregationsSpeakerTables {
+    struct Speaker {
+        QString name;
+        QString notes;
+    };
+    struct OfferedTalk {
+        QString number;
+        bool favourite = false;
+    };
+    struct HomeTalk {
+        QString lastGiven;
+        QString number;
+    };
+    // An id per name, the same for names the database takes as equal; each spelling is
+    // compared with the others once, not row after row.
+    struct NameIds {
+        std::map<QString, quint32, CongregationsCollatedLess> collated;
+        QHash<QString, quint32> spelled;
+        quint32 of(const QString& name) {
+            if (const auto known = spelled.constFind(name); known != spelled.cend()) return *known;
+            const quint32 id = collated.try_emplace(name, quint32(collated.size())).first->second;
+            spelled.insert(name, id);
+            return id;
+        }
+        static quint64 pair(quint32 a, quint32 b) { return quint64(a) << 32 | b; }
+    };
+    NameIds names;
+    // By congregation, in name order.
+    QHash<quint32, std::vector<Speaker>> speakers;
+    // By speaker and congregation, in talk number order.
+    QHash<quint64, std::vector<OfferedTalk>> talks;
+    // By congregation and speaker: the latest.
+    QHash<quint64, HomeTalk> lastHomeTalks;
+
+    void read(CDatabase* database, bool checkDates) {
+        QString first;
+        QString second;
+        // A table that cannot be read says so once; the others are still read.
+        try {
+            CRecordset recordset(database);
+            recordset.Open(CRecordset::snapshot,
+                           QStringLiteral("SELECT [Congregation], [Speaker], [Notes] FROM [Congregation "
+                                          "Speakers] ORDER BY Speaker"),
+                           CRecordset::readOnly);
+            for (; !recordset.IsEOF(); recordset.MoveNext()) {
+                if (recordset.IsFieldNull(0)) continue;
+                recordset.GetFieldValue(short(0), first);
+                speakers[names.of(first)].push_back(
+                    {recordset.GetFieldValue(short(1)), recordset.GetFieldValue(short(2))});
+            }
+        } catch (const CDBException& e) {
+            CongregationsShowError(e);
+        }
+        try {
+            CRecordset recordset(database);
+            recordset.Open(CRecordset::snapshot,
+                           QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite] FROM "
+                                          "[Congregation Speaker Talks] ORDER BY [talkno]"),
+                           CRecordset::readOnly);
+            for (; !recordset.IsEOF(); recordset.MoveNext()) {
+                if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+                recordset.GetFieldValue(short(0), first);
+                recordset.GetFieldValue(short(1), second);
+                talks[NameIds::pair(names.of(first), names.of(second))].push_back(
+                    {recordset.GetFieldValue(short(2)),
+                     recordset.GetFieldValue(short(3)) == QLatin1String("1")});
+            }
+        } catch (const CDBException& e) {
+            CongregationsShowError(e);
+        }
+        if (!checkDates) return;
+        try {
+            CRecordset recordset(database);
+            recordset.Open(
+                CRecordset::snapshot,
+                QStringLiteral("SELECT [Congregation], [Speaker], [Last Given], [Talk Number] FROM "
+                               "[Home Talks] ORDER BY [Last Given] DESC"),
+                CRecordset::readOnly);
+            for (; !recordset.IsEOF(); recordset.MoveNext()) {
+                if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+                recordset.GetFieldValue(short(0), first);
+                recordset.GetFieldValue(short(1), second);
+                const quint64 key = NameIds::pair(names.of(first), names.of(second));
+                if (!lastHomeTalks.contains(key))
+                    lastHomeTalks.insert(
+                        key, HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
+            }
+        } catch (const CDBException& e) {
+            CongregationsShowError(e);
+        }
+    }
+    // The id of a name no row may have had: none then.
+    std::optional<quint32> idOf(const QString& name) const {
+        if (const auto known = names.spelled.constFind(name); known != names.spelled.cend()) return *known;
+        const auto found = names.collated.find(name);
+        if (found == names.collated.end()) return std::nullopt;
+        return found->second;
+    }
+};
 
 int CompareLastInvitedAscending(const CCongregationRecord& a, const CCongregationRecord& b) {
     if (!a.LastInvited.isValid() || !b.LastInvited.isValid()) return 0;
@@ -79,6 +241,8 @@ void CLumevoDoc::LoadCongregationsSimple(const CCongregationsSetup& setup, bool 
                                                                 : QStringLiteral("Congregations");
     if (!setup.SortAscending) sql += QStringLiteral(" DESC");
     std::vector<std::unique_ptr<CCongregationListRow>> rows;
+    CongregationsLatestDates latest;
+    if (setup.ShowBooked) latest = CongregationsLatestHomeTalks(App().GetDatabase());
     try {
         CRecordset recordset(App().GetDatabase());
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
@@ -88,8 +252,13 @@ void CLumevoDoc::LoadCongregationsSimple(const CCongregationsSetup& setup, bool 
             row->LastInvited = CongregationsLastInvited(recordset);
             row->Coordinator = recordset.GetFieldValue(QStringLiteral("Coordinator"));
             const QString time = recordset.GetFieldValue(QStringLiteral("Time"));
-            if (setup.ShowBooked)
-                row->Booked = GetLastGivenAfter(row->LastInvited, false, 0, row->Congregation) ? 1 : 0;
+            if (setup.ShowBooked) {
+                const std::optional<bool> booked =
+                    CongregationsBookedAfter(row->LastInvited, row->Congregation, latest);
+                row->Booked =
+                    (booked ? *booked : GetLastGivenAfter(row->LastInvited, false, 0, row->Congregation)) ? 1
+                                                                                                          : 0;
+            }
             row->Time = customTime ? App().FormatCustomTime(time) : time;
             rows.push_back(std::move(row));
             recordset.MoveNext();
@@ -168,6 +337,12 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
         LatestDatesScope(const LatestDatesScope&) = delete;
         LatestDatesScope& operator=(const LatestDatesScope&) = delete;
     } latestDates(m_latestTalkDates);
+    CongregationsSpeakerTables tables;
+    CongregationsLatestDates latest;
+    if (!setup.Selection.isEmpty()) {
+        tables.read(App().GetDatabase(), setup.CheckDates);
+        if (setup.ShowBooked) latest = CongregationsLatestHomeTalks(App().GetDatabase());
+    }
     for (const QString& name : setup.Selection) {
         auto owned = std::make_unique<CCongregationListRow>();
         CCongregationListRow* row = owned.get();
@@ -187,35 +362,33 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
             CongregationsShowError(e);
             continue;
         }
-        if (setup.ShowBooked)
-            row->Booked = GetLastGivenAfter(row->LastInvited, false, 0, row->Congregation) ? 1 : 0;
+        if (setup.ShowBooked) {
+            const std::optional<bool> booked =
+                CongregationsBookedAfter(row->LastInvited, row->Congregation, latest);
+            row->Booked =
+                (booked ? *booked : GetLastGivenAfter(row->LastInvited, false, 0, row->Congregation)) ? 1 : 0;
+        }
         AddRow(std::move(owned));
         SetLineCount(GetLineCount() == 0 ? 7 : GetLineCount() + 10);
-        try {
-            CRecordset speakers(App().GetDatabase());
-            speakers.Open(CRecordset::snapshot,
-                          QStringLiteral("SELECT * FROM [Congregation Speakers] WHERE [Congregation]=%1 "
-                                         "ORDER BY Speaker")
-                              .arg(CongregationsQuoted(row->Congregation)),
-                          CRecordset::readOnly);
-            while (!speakers.IsEOF()) {
+        const std::optional<quint32> congregationId = tables.idOf(row->Congregation);
+        const auto speakers =
+            congregationId ? tables.speakers.constFind(*congregationId) : tables.speakers.cend();
+        if (speakers != tables.speakers.cend()) {
+            for (const CongregationsSpeakerTables::Speaker& each : *speakers) {
                 auto speaker = std::make_unique<CCongregationSpeakerRecord>();
-                speaker->Speaker = speakers.GetFieldValue(QStringLiteral("Speaker"));
-                speaker->Notes = speakers.GetFieldValue(QStringLiteral("Notes"));
+                speaker->Speaker = each.name;
+                speaker->Notes = each.notes;
                 SetLineCount(GetLineCount() + 2);
                 if (setup.CheckDates) {
-                    LoadSpeakerLastHomeTalk(*speaker, row->Congregation, cutOff);
+                    LoadSpeakerLastHomeTalk(*speaker, row->Congregation, cutOff, tables);
                     SetLineCount(GetLineCount() + 1);
                 }
-                LoadSpeakerTalks(*speaker, row->Congregation, setup.CheckDates, cutOff);
+                LoadSpeakerTalks(*speaker, row->Congregation, setup.CheckDates, cutOff, tables);
                 SetLineCount(GetLineCount() + CongregationsListLines(speaker->Favourites, 1) +
                              CongregationsListLines(speaker->Talks, 1) +
                              CongregationsListLines(speaker->OldTalks, 2) + 1);
                 row->Speakers.push_back(std::move(speaker));
-                speakers.MoveNext();
             }
-        } catch (const CDBException& e) {
-            CongregationsShowError(e);
         }
         // A congregation without speakers says so on a line of its own.
         if (row->Speakers.empty()) SetLineCount(GetLineCount() + 1);
@@ -225,33 +398,26 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
 }
 
 void CLumevoDoc::LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QString& congregation,
-                                  bool checkDates, const QDateTime& cutOff) {
-    // A failure keeps the talks read before it.
-    try {
-        CRecordset talks(App().GetDatabase());
-        talks.Open(CRecordset::snapshot,
-                   QStringLiteral("SELECT * FROM [Congregation Speaker Talks] WHERE [speaker]=%1 AND "
-                                  "[congregation]=%2 ORDER BY [talkno]")
-                       .arg(CongregationsQuoted(speaker.Speaker), CongregationsQuoted(congregation)),
-                   CRecordset::readOnly);
-        while (!talks.IsEOF()) {
-            const QString talkNumber = talks.GetFieldValue(QStringLiteral("talkno"));
-            if (talks.GetFieldValue(QStringLiteral("Favourite")) == QLatin1String("1"))
-                speaker.Favourites << talkNumber;
-            bool old = false;
-            if (checkDates) {
-                bool notSince = true;
-                if (LookUpLatestTalkDate(talkNumber, cutOff, QStringLiteral("Home Talks"),
-                                         QStringLiteral("Last Given"), notSince) ||
-                    LookUpLatestTalkDate(talkNumber, cutOff, QStringLiteral("Public Talk Titles"),
-                                         QStringLiteral("Last Heared"), notSince))
-                    old = notSince;
-            }
-            (old ? speaker.OldTalks : speaker.Talks) << talkNumber;
-            talks.MoveNext();
+                                  bool checkDates, const QDateTime& cutOff,
+                                  const CongregationsSpeakerTables& tables) {
+    const std::optional<quint32> speakerId = tables.idOf(speaker.Speaker);
+    const std::optional<quint32> congregationId = tables.idOf(congregation);
+    if (!speakerId || !congregationId) return;
+    const auto talks =
+        tables.talks.constFind(CongregationsSpeakerTables::NameIds::pair(*speakerId, *congregationId));
+    if (talks == tables.talks.cend()) return;
+    for (const CongregationsSpeakerTables::OfferedTalk& talk : *talks) {
+        if (talk.favourite) speaker.Favourites << talk.number;
+        bool old = false;
+        if (checkDates) {
+            bool notSince = true;
+            if (LookUpLatestTalkDate(talk.number, cutOff, QStringLiteral("Home Talks"),
+                                     QStringLiteral("Last Given"), notSince) ||
+                LookUpLatestTalkDate(talk.number, cutOff, QStringLiteral("Public Talk Titles"),
+                                     QStringLiteral("Last Heared"), notSince))
+                old = notSince;
         }
-    } catch (const CDBException& e) {
-        CongregationsShowError(e);
+        (old ? speaker.OldTalks : speaker.Talks) << talk.number;
     }
 }
 
@@ -324,26 +490,20 @@ bool CLumevoDoc::LookUpLatestTalkDate(const QString& talkNumber, const QDateTime
 }
 
 void CLumevoDoc::LoadSpeakerLastHomeTalk(CCongregationSpeakerRecord& speaker, const QString& congregation,
-                                         const QDateTime& cutOff) {
+                                         const QDateTime& cutOff, const CongregationsSpeakerTables& tables) {
     speaker.NotHeard = 1;
     speaker.LastTalkNumber.clear();
-    try {
-        CRecordset recordset(App().GetDatabase());
-        recordset.Open(
-            CRecordset::snapshot,
-            QStringLiteral("SELECT TOP 1 * FROM [Home Talks] WHERE [Congregation]=%1 AND [Speaker]=%2 "
-                           "ORDER BY [Last Given] DESC")
-                .arg(CongregationsQuoted(congregation), CongregationsQuoted(speaker.Speaker)),
-            CRecordset::readOnly);
-        if (recordset.IsEOF()) return;
-        const QDateTime given = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
-        if (!given.isValid()) return;
-        speaker.LastGiven = given;
-        speaker.LastTalkNumber = recordset.GetFieldValue(QStringLiteral("Talk Number"));
-        if (given > cutOff) speaker.NotHeard = 0;
-    } catch (const CDBException& e) {
-        CongregationsShowError(e);
-    }
+    const std::optional<quint32> speakerId = tables.idOf(speaker.Speaker);
+    const std::optional<quint32> congregationId = tables.idOf(congregation);
+    if (!speakerId || !congregationId) return;
+    const auto latest = tables.lastHomeTalks.constFind(
+        CongregationsSpeakerTables::NameIds::pair(*congregationId, *speakerId));
+    if (latest == tables.lastHomeTalks.cend()) return;
+    const QDateTime given = ReadReportDateText(latest->lastGiven);
+    if (!given.isValid()) return;
+    speaker.LastGiven = given;
+    speaker.LastTalkNumber = latest->number;
+    if (given > cutOff) speaker.NotHeard = 0;
 }
 
 void CLumevoDoc::ClearCongregationsListRows() {

@@ -21,6 +21,7 @@ class CLumevoApp;
 class CReportTypeTable;
 class CTalksListSetup;
 struct CCongregationSpeakerRecord;
+struct CongregationsSpeakerTables;
 class IReportView;
 
 // A report: its type, name, setup record and the rows its loader read from the
@@ -165,9 +166,9 @@ public:
     bool LookUpLatestTalkDate(const QString& talkNumber, const QDateTime& cutOff, const QString& table,
                               const QString& column, bool& notSince);
     void LoadSpeakerLastHomeTalk(CCongregationSpeakerRecord& speaker, const QString& congregation,
-                                 const QDateTime& cutOff);
+                                 const QDateTime& cutOff, const CongregationsSpeakerTables& tables);
     void LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QString& congregation, bool checkDates,
-                          const QDateTime& cutOff);
+                          const QDateTime& cutOff, const CongregationsSpeakerTables& tables);
 
     // Away Talks
     void LoadAwayTalks(CReportSetup* setup);

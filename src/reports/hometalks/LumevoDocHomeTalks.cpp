@@ -4,21 +4,19 @@
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
+#include "ReportColumn.h"
 #include "ReportDateText.h"
 #include "ScheduleSetup.h"
 #include "Services.h"
 #include "TimeChanges.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
-#include <QLocale>
+#include <QTime>
 #include <memory>
 
 namespace {
-// All invalid dates share one key.
-QString HomeTalksDateKey(const QDateTime& date) {
-    return date.isValid() ? QLocale::system().toString(date.date(), QLocale::ShortFormat) : QString();
-}
-
 bool HomeTalksTentative(const QString& text) {
     return !text.isEmpty() && text != QLatin1String("0");
 }
@@ -40,8 +38,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
             QStringLiteral("SELECT [Talk Number], Theme FROM [Public Talk Titles] ORDER BY [Talk Number]"),
             CRecordset::readOnly);
         while (!recordset.IsEOF()) {
-            themes.insert(recordset.GetFieldValue(QStringLiteral("Talk Number")),
-                          recordset.GetFieldValue(QStringLiteral("Theme")));
+            themes.insert(recordset.GetFieldValue(short(0)), recordset.GetFieldValue(short(1)));
             recordset.MoveNext();
         }
     } catch (const CDBException& e) {
@@ -62,17 +59,24 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                   .arg(CLumevoApp::FormatSqlDate(from), CLumevoApp::FormatSqlDate(to));
     }
 
-    // The entry of each date; a later entry of a date takes the date's away talks.
-    QHash<QString, CHomeTalksRow*> byDate;
+    // The entry of each date; a later entry of a date takes the date's away talks. All
+    // invalid dates share one key.
+    QHash<QDate, CHomeTalksRow*> byDate;
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        while (!recordset.IsEOF()) {
-            const QString number = recordset.GetFieldValue(QStringLiteral("Talk Number"));
-            if (!setup->IncludeAwayTalks && number == QLatin1String("9999")) {
-                recordset.MoveNext();
-                continue;
-            }
+        const auto column = [&recordset](const char* name) { return ReportColumn(recordset, name); };
+        const short numberColumn = column("Talk Number"), chairmanColumn = column("Chairman"),
+                    readerColumn = column("Reader"), speakerColumn = column("Speaker"),
+                    congregationColumn = column("Congregation"), hospitalityColumn = column("Hospitality"),
+                    conductorColumn = column("Conductor"), interpreterColumn = column("Interpreter"),
+                    miscellaneousColumn = column("Miscellaneous"), tentativeColumn = column("Tentative"),
+                    dateColumn = column("Last Given");
+        QString number;
+        QString text;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            recordset.GetFieldValue(numberColumn, number);
+            if (!setup->IncludeAwayTalks && number == QLatin1String("9999")) continue;
             auto entry = std::make_unique<CHomeTalksRow>();
             const auto theme = themes.constFind(number);
             if (theme == themes.cend())
@@ -81,20 +85,21 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                 entry->ThemeText = QStringLiteral("%1 (%2)").arg(*theme, number);
             else
                 entry->ThemeText = *theme;
-            entry->Chairman = recordset.GetFieldValue(QStringLiteral("Chairman"));
-            entry->Reader = recordset.GetFieldValue(QStringLiteral("Reader"));
-            entry->Speaker = recordset.GetFieldValue(QStringLiteral("Speaker"));
-            entry->Congregation = recordset.GetFieldValue(QStringLiteral("Congregation"));
-            entry->Hospitality = recordset.GetFieldValue(QStringLiteral("Hospitality"));
-            entry->Conductor = recordset.GetFieldValue(QStringLiteral("Conductor"));
-            entry->Interpreter = recordset.GetFieldValue(QStringLiteral("Interpreter"));
-            entry->Miscellaneous = recordset.GetFieldValue(QStringLiteral("Miscellaneous"));
-            entry->Tentative = HomeTalksTentative(recordset.GetFieldValue(QStringLiteral("Tentative")));
-            entry->Date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
-            byDate.insert(HomeTalksDateKey(entry->Date), entry.get());
+            entry->Chairman = recordset.GetFieldValue(chairmanColumn);
+            entry->Reader = recordset.GetFieldValue(readerColumn);
+            entry->Speaker = recordset.GetFieldValue(speakerColumn);
+            entry->Congregation = recordset.GetFieldValue(congregationColumn);
+            entry->Hospitality = recordset.GetFieldValue(hospitalityColumn);
+            entry->Conductor = recordset.GetFieldValue(conductorColumn);
+            entry->Interpreter = recordset.GetFieldValue(interpreterColumn);
+            entry->Miscellaneous = recordset.GetFieldValue(miscellaneousColumn);
+            recordset.GetFieldValue(tentativeColumn, text);
+            entry->Tentative = HomeTalksTentative(text);
+            recordset.GetFieldValue(dateColumn, text);
+            entry->Date = ReadReportDateText(text);
+            byDate.insert(entry->Date.date(), entry.get());
             AddRow(std::move(entry));
             SetLineCount(GetLineCount() + 1);
-            recordset.MoveNext();
         }
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
@@ -106,46 +111,67 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-        while (!recordset.IsEOF()) {
-            const QDateTime date = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Talk Date")));
-            const QString key = HomeTalksDateKey(date);
-            CHomeTalksRow* entry = byDate.value(key);
+        const auto column = [&recordset](const char* name) { return ReportColumn(recordset, name); };
+        const short dateColumn = column("Talk Date"), brotherColumn = column("Brother"),
+                    congregationColumn = column("Congregation"), overrideColumn = column("OverrideTime"),
+                    numberColumn = column("Talk Number"), tentativeColumn = column("Tentative");
+        QString text;
+        QHash<int, QString> timeTexts;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            recordset.GetFieldValue(dateColumn, text);
+            // A date in the stored form finds its entry without being made a date and time.
+            QDate day;
+            QTime time;
+            const bool stored = text.size() == 19 && CDatabase::ParseDateText(text, day, time);
+            CHomeTalksRow* entry = stored ? byDate.value(day) : nullptr;
             if (!entry) {
-                auto made = std::make_unique<CHomeTalksRow>();
-                made->Date = date;
-                entry = made.get();
-                // Rows of an invalid date, and a new invalid date, take no part in the ordering.
-                size_t at = m_rows.size();
-                if (date.isValid()) {
-                    for (size_t i = 0; i < m_rows.size(); ++i) {
-                        const auto* row = static_cast<const CHomeTalksRow*>(m_rows[i].get());
-                        if (row->Date.isValid() && row->Date.date() > date.date()) {
-                            at = i;
-                            break;
+                const QDateTime date = stored ? QDateTime(day, time) : ReadReportDateText(text);
+                const QDate key = date.date();
+                entry = byDate.value(key);
+                if (!entry) {
+                    auto made = std::make_unique<CHomeTalksRow>();
+                    made->Date = date;
+                    entry = made.get();
+                    // Rows of an invalid date, and a new invalid date, take no part in the ordering.
+                    size_t at = m_rows.size();
+                    if (date.isValid()) {
+                        for (size_t i = 0; i < m_rows.size(); ++i) {
+                            const auto* row = static_cast<const CHomeTalksRow*>(m_rows[i].get());
+                            if (row->Date.isValid() && row->Date.date() > key) {
+                                at = i;
+                                break;
+                            }
                         }
                     }
+                    m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(made));
+                    byDate.insert(key, entry);
+                    SetLineCount(GetLineCount() + 1);
                 }
-                m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(made));
-                byDate.insert(key, entry);
-                SetLineCount(GetLineCount() + 1);
             }
             auto away = std::make_unique<CAwayTalkRecord>();
-            away->Brother = recordset.GetFieldValue(QStringLiteral("Brother"));
-            away->Congregation = recordset.GetFieldValue(QStringLiteral("Congregation"));
+            away->Brother = recordset.GetFieldValue(brotherColumn);
+            away->Congregation = recordset.GetFieldValue(congregationColumn);
             away->Date = entry->Date;
-            const QString overrideTime = recordset.GetFieldValue(QStringLiteral("OverrideTime"));
-            away->MeetingTimeText =
-                !overrideTime.isEmpty()
-                    ? overrideTime
-                    : FormatTimeOfDay(meetingTimes.GetMeetingTime(away->Congregation, away->Date, false));
+            recordset.GetFieldValue(overrideColumn, text);
+            if (!text.isEmpty()) {
+                away->MeetingTimeText = text;
+            } else {
+                // Few times recur: each is written once.
+                const QTime meets = meetingTimes.GetMeetingTime(away->Congregation, away->Date, false);
+                const int timeKey = meets.isValid() ? meets.msecsSinceStartOfDay() : -1;
+                auto written = timeTexts.constFind(timeKey);
+                if (written == timeTexts.cend()) written = timeTexts.insert(timeKey, FormatTimeOfDay(meets));
+                away->MeetingTimeText = *written;
+            }
             if (customTime) away->MeetingTimeText = m_app.FormatCustomTime(away->MeetingTimeText);
             bool digits = false;
-            away->TalkNumber = recordset.GetFieldValue(QStringLiteral("Talk Number")).toInt(&digits);
+            recordset.GetFieldValue(numberColumn, text);
+            away->TalkNumber = text.toInt(&digits);
             if (!digits) away->TalkNumber = 0;
-            away->Tentative = HomeTalksTentative(recordset.GetFieldValue(QStringLiteral("Tentative")));
+            recordset.GetFieldValue(tentativeColumn, text);
+            away->Tentative = HomeTalksTentative(text);
             entry->AwayTalks.push_back(std::move(away));
             if (entry->AwayTalks.size() > 1) SetLineCount(GetLineCount() + 1);
-            recordset.MoveNext();
         }
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);

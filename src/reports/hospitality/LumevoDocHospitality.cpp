@@ -46,17 +46,20 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        // The statement names its columns in this order.
+        const short dateColumn = 0, speakerColumn = 1, congregationColumn = 2, hospitalityColumn = 3,
+                    numberColumn = 4;
+        QString text;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             // A date that only carries away talks has no visiting speaker to host.
-            if (CTalkThemes::ReadLeadingInteger(recordset.GetFieldValue(QStringLiteral("Talk Number"))) ==
-                CTalkThemes::AwayTalksOnly)
-                continue;
+            recordset.GetFieldValue(numberColumn, text);
+            if (CTalkThemes::ReadLeadingInteger(text) == CTalkThemes::AwayTalksOnly) continue;
             auto row = std::make_unique<CHospitalityRecord>();
-            row->LastGiven = ReadReportDateText(recordset.GetFieldValue(QStringLiteral("Last Given")));
-            row->Speaker = HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Speaker")));
-            row->Congregation =
-                HospitalityNameOrNone(recordset.GetFieldValue(QStringLiteral("Congregation")));
-            row->Hospitality = recordset.GetFieldValue(QStringLiteral("Hospitality"));
+            recordset.GetFieldValue(dateColumn, text);
+            row->LastGiven = ReadReportDateText(text);
+            row->Speaker = HospitalityNameOrNone(recordset.GetFieldValue(speakerColumn));
+            row->Congregation = HospitalityNameOrNone(recordset.GetFieldValue(congregationColumn));
+            row->Hospitality = recordset.GetFieldValue(hospitalityColumn);
             AddRow(std::move(row));
             SetLineCount(GetLineCount() + 1);
         }

@@ -1,5 +1,6 @@
 #include "TalkRequestList.h"
 
+#include "DBException.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "ReportDateText.h"
@@ -7,7 +8,10 @@
 #include "TalkHistoryData.h"
 #include "TalkThemes.h"
 
+#include <QHash>
 #include <QLocale>
+#include <optional>
+#include <vector>
 
 namespace {
 constexpr int kExcludedTalkLine = 5209;
@@ -33,6 +37,15 @@ int SortIndex(int value) {
 QString Order(const char* const* columns, int field, int order) {
     return QStringLiteral("%1 %2").arg(QLatin1String(columns[SortIndex(field)]),
                                        QLatin1String(SortDirectionWords[SortIndex(order)]));
+}
+
+// Talk numbers for an IN list: numbers only, so nothing else reaches the statement.
+QString TalkNumberList(const QList<int>& talks) {
+    QStringList numbers;
+    numbers.reserve(talks.size());
+    for (const int talk : talks)
+        numbers.append(QString::number(talk));
+    return numbers.join(QLatin1Char(','));
 }
 
 // A yes/no text that counts as set.
@@ -152,6 +165,79 @@ QString CTalkRequestList::MakeHistoryQuery(int talkNumber) {
         .arg(talkNumber);
 }
 
+QString CTalkRequestList::MakeAllSpeakersQuery(const CTalkRequestFilter& filter, const QList<int>& talks) {
+    const QString order = QStringLiteral("[Congregation Speaker Talks].talkno, ") +
+                          Order(SpeakerTalkSortColumns, filter.SpeakerSortField, filter.SpeakerSortOrder);
+    const QString listed =
+        QStringLiteral("([Congregation Speaker Talks].talkno IN (%1))").arg(TalkNumberList(talks));
+    if (!filter.CongregationChosen)
+        return kSpeakersSelect + QStringLiteral("WHERE %1 order by %2").arg(listed, order);
+    const QString congregation = CLumevoApp::MakeSqlText(filter.TalkFilter);
+    if (filter.FilterMode == 2 && filter.FilterValue)
+        return kSpeakersSelect +
+               QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1') AND (([Congregation "
+                              "Speaker Talks].speaker)='%2') AND %3) order by %4")
+                   .arg(congregation, CLumevoApp::MakeSqlText(*filter.FilterValue), listed, order);
+    return kSpeakersSelect +
+           QStringLiteral("WHERE ((([Congregation Speaker Talks].congregation)='%1') AND %2) order by %3")
+               .arg(congregation, listed, order);
+}
+
+CTalkRequestList::SpeakerRows CTalkRequestList::ReadSpeakers(CDatabase* database,
+                                                             const CTalkRequestFilter& filter,
+                                                             const QList<int>& talks) {
+    try {
+        QHash<int, std::vector<SpeakerRow>> rows;
+        CRecordset speakers(database);
+        speakers.Open(CRecordset::snapshot, MakeAllSpeakersQuery(filter, talks), CRecordset::readOnly);
+        // The statement names its columns in this order.
+        const short congregationColumn = 0, speakerColumn = 1, talkColumn = 2, unavailableColumn = 3,
+                    servantColumn = 4;
+        QString text;
+        for (; !speakers.IsEOF(); speakers.MoveNext()) {
+            bool number = false;
+            speakers.GetFieldValue(talkColumn, text);
+            const qint64 talk = text.toLongLong(&number);
+            if (!number || talk != qint64(int(talk))) continue;
+            rows[int(talk)].push_back(
+                {speakers.GetFieldValue(speakerColumn), speakers.GetFieldValue(congregationColumn),
+                 speakers.GetFieldValue(unavailableColumn), speakers.GetFieldValue(servantColumn)});
+        }
+        return rows;
+    } catch (const CDBException&) {
+        return std::nullopt;
+    }
+}
+
+CTalkRequestList::HistoryRows CTalkRequestList::ReadHistory(CDatabase* database, const QList<int>& talks) {
+    try {
+        QHash<int, std::vector<HistoryRow>> rows;
+        CRecordset history(database);
+        // Backwards along the talk's dates, as the statement of one talk reads them.
+        history.Open(CRecordset::snapshot,
+                     QStringLiteral(
+                         "select [Talk Number], [Last Given], [Speaker], [Congregation] from [Home "
+                         "Talks] where [Talk Number] in (%1) order by [Talk Number] desc, [Last Given] desc")
+                         .arg(TalkNumberList(talks)),
+                     CRecordset::readOnly);
+        QString text;
+        for (; !history.IsEOF(); history.MoveNext()) {
+            bool number = false;
+            history.GetFieldValue(short(0), text);
+            const qint64 talk = text.toLongLong(&number);
+            if (!number || talk != qint64(int(talk))) continue;
+            std::vector<HistoryRow>& talkRows = rows[int(talk)];
+            // The ten latest of each talk.
+            if (talkRows.size() < 10)
+                talkRows.push_back({history.GetFieldValue(short(1)), history.GetFieldValue(short(2)),
+                                    history.GetFieldValue(short(3))});
+        }
+        return rows;
+    } catch (const CDBException&) {
+        return std::nullopt;
+    }
+}
+
 void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filter, const QDate& today) {
     Clear();
     m_root.Text = m_app.LoadString(kRootText);
@@ -161,6 +247,19 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
     try {
         CRecordset talks(database);
         talks.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        // Each talk's speakers and history come from one statement each for all the talks.
+        SpeakerRows speakers;
+        HistoryRows history;
+        QList<int> numbers;
+        for (; !talks.IsEOF(); talks.MoveNext()) {
+            const int number = talks.GetFieldValue(QStringLiteral("Talk Number")).toInt();
+            if (!CTalkThemes::IsPlaceholderTalk(number)) numbers.append(number);
+        }
+        talks.MoveFirst();
+        if (!numbers.isEmpty()) {
+            speakers = ReadSpeakers(database, filter, numbers);
+            if (filter.IncludeTalkHistory) history = ReadHistory(database, numbers);
+        }
         for (; !talks.IsEOF(); talks.MoveNext()) {
             const bool excluded = IsSet(talks.GetFieldValue(QStringLiteral("Exclude")));
             int image = TalkImageExcluded;
@@ -193,8 +292,8 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
             lastGiven.Image = TalkImageDetail;
             talk.Children.push_back(std::move(lastGiven));
             const int recordIndex = int(m_records.size());
-            AddTalkSpeakers(database, talk, record->TalkNumber, filter, record.get(), recordIndex);
-            if (filter.IncludeTalkHistory) AddTalkHistory(database, record->TalkNumber, talk, record.get());
+            AddTalkSpeakers(speakers, talk, record->TalkNumber, record.get(), recordIndex);
+            if (filter.IncludeTalkHistory) AddTalkHistory(history, record->TalkNumber, talk, record.get());
             m_root.Children.push_back(std::move(talk));
             m_records.push_back(std::move(record));
         }
@@ -203,58 +302,46 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
     }
 }
 
-void CTalkRequestList::AddTalkSpeakers(CDatabase* database, CTalkRequestNode& talkItem, int talkNumber,
-                                       const CTalkRequestFilter& filter, CTalkRequestRecord* record,
-                                       int recordIndex) {
-    try {
-        CRecordset speakers(database);
-        speakers.Open(CRecordset::snapshot, MakeSpeakersQuery(filter, talkNumber), CRecordset::readOnly);
-        talkItem.Children.push_back({m_app.LoadString(kSpeakersHeading), TalkImageHeading, -1, {}});
-        CTalkRequestNode& heading = talkItem.Children.back();
-        for (; !speakers.IsEOF(); speakers.MoveNext()) {
-            const QString speaker = speakers.GetFieldValue(QStringLiteral("speaker"));
-            const QString congregation = speakers.GetFieldValue(QStringLiteral("congregation"));
-            const QString unavailable = speakers.GetFieldValue(QStringLiteral("notavail"));
-            const QString name =
-                speakers.GetFieldValue(QStringLiteral("MinisterialServant")) == QStringLiteral("1")
-                    ? m_app.FormatString(kMinisterialServant, QStringList{speaker})
-                    : speaker;
+void CTalkRequestList::AddTalkSpeakers(const SpeakerRows& speakers, CTalkRequestNode& talkItem,
+                                       int talkNumber, CTalkRequestRecord* record, int recordIndex) {
+    // A statement that failed ends only this group.
+    if (!speakers) return;
+    talkItem.Children.push_back({m_app.LoadString(kSpeakersHeading), TalkImageHeading, -1, {}});
+    CTalkRequestNode& heading = talkItem.Children.back();
+    if (const auto rows = speakers->constFind(talkNumber); rows != speakers->cend()) {
+        for (const SpeakerRow& row : *rows) {
+            const QString name = row.ministerialServant == QStringLiteral("1")
+                                     ? m_app.FormatString(kMinisterialServant, QStringList{row.speaker})
+                                     : row.speaker;
             const QString line =
-                unavailable == QStringLiteral("1")
-                    ? m_app.FormatString(kUnavailableSpeaker, QStringList{name, congregation})
-                    : QStringLiteral("%1 - %2").arg(name, congregation);
+                row.unavailable == QStringLiteral("1")
+                    ? m_app.FormatString(kUnavailableSpeaker, QStringList{name, row.congregation})
+                    : QStringLiteral("%1 - %2").arg(name, row.congregation);
             heading.Children.push_back({line, TalkImageDetail, record ? recordIndex : -1, {}});
             if (!record) continue;
             record->SpeakerLines << line;
-            record->SpeakerNames << speaker;
-            record->SpeakerCongregations << congregation;
-            record->SpeakerUnavailable << unavailable;
+            record->SpeakerNames << row.speaker;
+            record->SpeakerCongregations << row.congregation;
+            record->SpeakerUnavailable << row.unavailable;
         }
-        if (heading.Children.empty())
-            heading.Children.push_back({m_app.LoadString(kNoSpeakers), TalkImageBlank, -1, {}});
-    } catch (const CDBException&) {
-        // Only this group ends.
     }
+    if (heading.Children.empty())
+        heading.Children.push_back({m_app.LoadString(kNoSpeakers), TalkImageBlank, -1, {}});
 }
 
-void CTalkRequestList::AddTalkHistory(CDatabase* database, int talkNumber, CTalkRequestNode& talkItem,
+void CTalkRequestList::AddTalkHistory(const HistoryRows& history, int talkNumber, CTalkRequestNode& talkItem,
                                       CTalkRequestRecord* record) {
-    try {
-        CRecordset history(database);
-        history.Open(CRecordset::snapshot, MakeHistoryQuery(talkNumber), CRecordset::readOnly);
-        talkItem.Children.push_back({m_app.LoadString(kHistoryHeading), TalkImageHeading, -1, {}});
-        CTalkRequestNode& heading = talkItem.Children.back();
-        for (; !history.IsEOF(); history.MoveNext()) {
-            const QDateTime given = ReadReportDateText(history.GetFieldValue(QStringLiteral("Last Given")));
-            if (!given.isValid()) continue;
-            const QString line = QStringLiteral("%1 - %2 - %3")
-                                     .arg(m_app.FormatReportDate(given.date()),
-                                          history.GetFieldValue(QStringLiteral("Speaker")),
-                                          history.GetFieldValue(QStringLiteral("Congregation")));
-            heading.Children.push_back({line, TalkImageDetail, -1, {}});
-            if (record) record->HistoryLines << line;
-        }
-    } catch (const CDBException&) {
-        // Only this group ends.
+    if (!history) return;
+    talkItem.Children.push_back({m_app.LoadString(kHistoryHeading), TalkImageHeading, -1, {}});
+    CTalkRequestNode& heading = talkItem.Children.back();
+    const auto rows = history->constFind(talkNumber);
+    if (rows == history->cend()) return;
+    for (const HistoryRow& row : *rows) {
+        const QDateTime given = ReadReportDateText(row.lastGiven);
+        if (!given.isValid()) continue;
+        const QString line = QStringLiteral("%1 - %2 - %3")
+                                 .arg(m_app.FormatReportDate(given.date()), row.speaker, row.congregation);
+        heading.Children.push_back({line, TalkImageDetail, -1, {}});
+        if (record) record->HistoryLines << line;
     }
 }

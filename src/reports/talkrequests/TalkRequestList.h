@@ -2,6 +2,8 @@
 #include "TalkRequestRecord.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -66,11 +68,32 @@ public:
     static QString MakeTalkQuery(const CTalkRequestFilter& filter, const QDate& today);
     static QString MakeSpeakersQuery(const CTalkRequestFilter& filter, int talkNumber);
     static QString MakeHistoryQuery(int talkNumber);
+    // The speakers of the talks in one statement: by talk number, each talk's speakers in
+    // the order MakeSpeakersQuery gives them.
+    static QString MakeAllSpeakersQuery(const CTalkRequestFilter& filter, const QList<int>& talks);
 
 private:
-    void AddTalkSpeakers(CDatabase* database, CTalkRequestNode& talkItem, int talkNumber,
-                         const CTalkRequestFilter& filter, CTalkRequestRecord* record, int recordIndex);
-    void AddTalkHistory(CDatabase* database, int talkNumber, CTalkRequestNode& talkItem,
+    struct SpeakerRow {
+        QString speaker;
+        QString congregation;
+        QString unavailable;
+        QString ministerialServant;
+    };
+    struct HistoryRow {
+        QString lastGiven;
+        QString speaker;
+        QString congregation;
+    };
+    // By talk number; none when the statement failed.
+    using SpeakerRows = std::optional<QHash<int, std::vector<SpeakerRow>>>;
+    using HistoryRows = std::optional<QHash<int, std::vector<HistoryRow>>>;
+    static SpeakerRows ReadSpeakers(CDatabase* database, const CTalkRequestFilter& filter,
+                                    const QList<int>& talks);
+    static HistoryRows ReadHistory(CDatabase* database, const QList<int>& talks);
+
+    void AddTalkSpeakers(const SpeakerRows& speakers, CTalkRequestNode& talkItem, int talkNumber,
+                         CTalkRequestRecord* record, int recordIndex);
+    void AddTalkHistory(const HistoryRows& history, int talkNumber, CTalkRequestNode& talkItem,
                         CTalkRequestRecord* record);
 
     CLumevoApp& m_app;

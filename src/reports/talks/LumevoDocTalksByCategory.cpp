@@ -7,8 +7,12 @@
 #include "Services.h"
 #include "TalkThemes.h"
 #include "TalksByCatSetup.h"
+#include "TextCollation.h"
 
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int TalksByCategoryNoneText = 12003;
@@ -28,6 +32,31 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
     const QString order =
         !setup || setup->SortByNumber ? QStringLiteral("[Talk Number]") : QStringLiteral("Theme");
     try {
+        // Every talk is read once and kept under its category, in the report's order; codes
+        // match as the database compares them.
+        const auto collated = [](const QString& a, const QString& b) {
+            return CTextCollation::Compare(a, b) < 0;
+        };
+        std::map<QString, std::vector<std::pair<int, QString>>, decltype(collated)> talksByCode(collated);
+        CRecordset talks(database);
+        talks.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Talk Number], Theme, Category FROM [Public Talk Titles] ORDER BY %1")
+                .arg(order),
+            CRecordset::readOnly);
+        const short numberColumn = 0, themeColumn = 1, categoryColumn = 2;
+        QString text;
+        for (; !talks.IsEOF(); talks.MoveNext()) {
+            // A talk without a category is in none.
+            if (talks.IsFieldNull(categoryColumn)) continue;
+            talks.GetFieldValue(numberColumn, text);
+            const int number = CTalkThemes::ReadLeadingInteger(text);
+            // The schedule's placeholders are no talks of a category.
+            if (CTalkThemes::IsPlaceholderTalk(number)) continue;
+            talks.GetFieldValue(categoryColumn, text);
+            talksByCode[text].emplace_back(number, talks.GetFieldValue(themeColumn));
+        }
+
         CRecordset categories(database);
         categories.Open(
             CRecordset::snapshot,
@@ -38,24 +67,14 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
             auto row = std::make_unique<CTalkCategoryRow>();
             const QString code = categories.GetFieldValue(QStringLiteral("Category"));
             row->Description = categories.GetFieldValue(QStringLiteral("Description"));
-            // The code goes in as a value, so that any character in it selects exactly its talks.
-            CRecordset talks(database);
-            talks.Open(
-                CRecordset::snapshot,
-                QStringLiteral("SELECT [Talk Number], Theme FROM [Public Talk Titles] WHERE Category = ? "
-                               "ORDER BY %1")
-                    .arg(order),
-                CRecordset::readOnly, {code});
-            for (; !talks.IsEOF(); talks.MoveNext()) {
-                const int number =
-                    CTalkThemes::ReadLeadingInteger(talks.GetFieldValue(QStringLiteral("Talk Number")));
-                // The schedule's placeholders are no talks of a category.
-                if (CTalkThemes::IsPlaceholderTalk(number)) continue;
-                auto talk = std::make_unique<CTalkTitleRecord>();
-                talk->TalkNumber = number;
-                talk->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
-                row->Talks.push_back(std::move(talk));
-                SetLineCount(GetLineCount() + 1);
+            if (const auto found = talksByCode.find(code); found != talksByCode.end()) {
+                for (const auto& [number, theme] : found->second) {
+                    auto talk = std::make_unique<CTalkTitleRecord>();
+                    talk->TalkNumber = number;
+                    talk->Theme = theme;
+                    row->Talks.push_back(std::move(talk));
+                    SetLineCount(GetLineCount() + 1);
+                }
             }
             if (row->Talks.empty()) {
                 auto none = std::make_unique<CTalkTitleRecord>();

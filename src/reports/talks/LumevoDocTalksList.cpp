@@ -11,7 +11,9 @@
 #include "TalksListSetup.h"
 
 #include <QHash>
+#include <QString>
 #include <limits>
+#include <optional>
 
 namespace {
 // Where a talk that was never heard sorts: after every real date.
@@ -38,6 +40,44 @@ CArchiveException TalksListDamaged(const QString& what) {
 QDateTime TalksListShownDate(const QDateTime& heard) {
     return heard.isValid() && heard.date() == CTalkHistoryData::NeverDate().date() ? TalksListNeverHeard
                                                                                    : heard;
+}
+
+// The latest date text of each talk number given at home, read once for the booked marks;
+// none when the table cannot be read.
+std::optional<QHash<qint64, QString>> TalksListLatestHomeTalks(CDatabase* database) {
+    try {
+        QHash<qint64, QString> latest;
+        CRecordset recordset(database);
+        recordset.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Talk Number], [Last Given] FROM [Home Talks] ORDER BY [Last Given] "
+                           "DESC"),
+            CRecordset::readOnly);
+        QString text;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            // Only whole numbers match a talk number; the first row of each is its latest.
+            if (recordset.IsFieldNull(1)) continue;
+            bool number = false;
+            recordset.GetFieldValue(short(0), text);
+            const qint64 talk = text.toLongLong(&number);
+            if (number && !latest.contains(talk)) latest.insert(talk, recordset.GetFieldValue(short(1)));
+        }
+        return latest;
+    } catch (const CDBException&) {
+        return std::nullopt; // looked up talk by talk, which reports the failure
+    }
+}
+
+// As the home talk look-up by talk number does: a home talk after the date (later than its
+// day's midnight as stored, and later than the date itself) moves the date on to it.
+bool TalksListBookedAfter(const QHash<qint64, QString>& latest, int talkNumber, QDateTime& date) {
+    const auto found = latest.constFind(talkNumber);
+    if (found == latest.cend()) return false;
+    if (*found <= date.date().toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00")) return false;
+    const QDateTime given = ReadReportDateText(*found);
+    if (!given.isValid() || given <= date) return false;
+    date = given;
+    return true;
 }
 } // namespace
 
@@ -88,6 +128,9 @@ void CLumevoDoc::LoadTalksList(CReportSetup* reportSetup) {
         CServices::message(e.m_strError, MsgIcon::Error);
     }
 
+    std::optional<QHash<qint64, QString>> latestGiven;
+    if (setup->IncludeDate && setup->ShowBooked) latestGiven = TalksListLatestHomeTalks(database);
+
     try {
         CRecordset talks(database);
         talks.Open(CRecordset::snapshot, TalksListStatement(*setup), CRecordset::readOnly);
@@ -109,8 +152,14 @@ void CLumevoDoc::LoadTalksList(CReportSetup* reportSetup) {
             if (setup->IncludeDate) {
                 const QString heard = talks.GetFieldValue(QStringLiteral("Last Heared"));
                 row->LastHeard = heard.isEmpty() ? TalksListNeverHeard : ReadReportDateText(heard);
-                if (setup->ShowBooked)
-                    row->Booked = GetLastGivenAfter(row->LastHeard, true, number, QString()) ? 1 : 0;
+                if (setup->ShowBooked) {
+                    // A date the database could not take as a literal still goes to it, which says so.
+                    const int year = row->LastHeard.date().year();
+                    if (latestGiven && row->LastHeard.isValid() && year >= 1000 && year <= 9999)
+                        row->Booked = TalksListBookedAfter(*latestGiven, number, row->LastHeard) ? 1 : 0;
+                    else
+                        row->Booked = GetLastGivenAfter(row->LastHeard, true, number, QString()) ? 1 : 0;
+                }
                 row->LastHeard = TalksListShownDate(row->LastHeard);
             }
             if (setup->IncludeHeard)

@@ -7,8 +7,12 @@
 #include "Services.h"
 #include "TalkSummarySetup.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace {
 // Files from this version on keep the tentative flags and colour.
@@ -49,6 +53,21 @@ template <typename Setup> auto TalkSummaryLabels(Setup& setup) {
 bool TalkSummaryIsTentative(const QString& text) {
     return !text.isEmpty() && text != QLatin1String("0");
 }
+
+struct TalkSummaryHomeTalk {
+    QString speaker;
+    QString number;
+    QString congregation;
+    bool tentative = false;
+};
+
+// A date's away talks, in the record's parallel lists.
+struct TalkSummaryAwayTalks {
+    QStringList speakers;
+    QStringList numbers;
+    QStringList congregations;
+    QList<quint32> tentative;
+};
 } // namespace
 
 void CLumevoDoc::LoadTalksSummary(CReportSetup* reportSetup) {
@@ -57,48 +76,131 @@ void CLumevoDoc::LoadTalksSummary(CReportSetup* reportSetup) {
     auto* setup = dynamic_cast<CTalkSummarySetup*>(reportSetup);
     CDatabase* database = App().GetDatabase();
     if (!setup || !database) return;
+
+    // Each table is read once over the span of the dates; a date takes the talks stored at
+    // its midnight, as a date literal in SQL matches them.
+    QDate first;
+    QDate last;
+    for (const quint32 number : setup->MeetingDates) {
+        QDate date;
+        CLumevoApp::DateFromNumber(number, date);
+        if (!date.isValid()) continue;
+        if (!first.isValid() || date < first) first = date;
+        if (!last.isValid() || date > last) last = date;
+    }
+    QHash<QString, TalkSummaryHomeTalk> homeByDay;
+    QHash<QString, TalkSummaryAwayTalks> awayByDay;
+    std::optional<CDBException> homeError;
+    std::optional<CDBException> awayError;
+    if (first.isValid()) {
+        try {
+            CRecordset home(database);
+            home.Open(
+                CRecordset::snapshot,
+                QStringLiteral("SELECT [Last Given], [Speaker], [Talk Number], [Congregation], [Tentative] "
+                               "FROM [Home Talks] WHERE [Last Given] BETWEEN ? AND ? ORDER BY [Last Given]"),
+                CRecordset::readOnly, {first, last});
+            QString day;
+            for (; !home.IsEOF(); home.MoveNext()) {
+                // The first talk of a date is its home talk.
+                home.GetFieldValue(short(0), day);
+                if (homeByDay.contains(day)) continue;
+                homeByDay.insert(
+                    day, TalkSummaryHomeTalk{home.GetFieldValue(short(1)), home.GetFieldValue(short(2)),
+                                             home.GetFieldValue(short(3)),
+                                             TalkSummaryIsTentative(home.GetFieldValue(short(4)))});
+            }
+        } catch (const CDBException& e) {
+            homeError = e;
+        }
+        try {
+            CRecordset away(database);
+            away.Open(
+                CRecordset::snapshot,
+                QStringLiteral("SELECT [Talk Date], [Brother], [Talk Number], [Congregation], [Tentative] "
+                               "FROM [Away Talks] WHERE [Talk Date] BETWEEN ? AND ? ORDER BY [Talk Date]"),
+                CRecordset::readOnly, {first, last});
+            for (; !away.IsEOF(); away.MoveNext()) {
+                TalkSummaryAwayTalks& talks = awayByDay[away.GetFieldValue(short(0))];
+                talks.speakers.append(away.GetFieldValue(short(1)));
+                talks.numbers.append(away.GetFieldValue(short(2)));
+                talks.congregations.append(away.GetFieldValue(short(3)));
+                talks.tentative.append(TalkSummaryIsTentative(away.GetFieldValue(short(4))) ? 1 : 0);
+            }
+        } catch (const CDBException& e) {
+            awayError = e;
+        }
+    }
+
     for (const quint32 number : setup->MeetingDates) {
         auto row = std::make_unique<CTalkSummaryRecord>();
         QDate date;
         CLumevoApp::DateFromNumber(number, date);
         row->Date = QDateTime(date, QTime(0, 0));
-        const QString day = CLumevoApp::FormatSqlDate(date);
-        try {
-            CRecordset home(database);
-            const bool homeOpen = home.Open(
-                CRecordset::snapshot,
-                QStringLiteral(
-                    "SELECT [Speaker], [Talk Number], [Congregation], [Tentative] FROM [Home Talks] "
-                    "WHERE [Last Given]=%1")
-                    .arg(day),
-                CRecordset::readOnly);
-            if (homeOpen && !home.IsEOF()) {
-                row->HasHomeTalk = true;
-                row->HomeSpeaker = home.GetFieldValue(QStringLiteral("Speaker"));
-                row->HomeTalkNumber = home.GetFieldValue(QStringLiteral("Talk Number"));
-                if (row->HomeTalkNumber == QLatin1String("9999")) row->HomeTalkNumber.clear();
-                row->HomeCongregation = home.GetFieldValue(QStringLiteral("Congregation"));
-                row->HomeTentative = TalkSummaryIsTentative(home.GetFieldValue(QStringLiteral("Tentative")));
+        if (date.isValid()) {
+            const QString key = date.toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00");
+            if (homeError) {
+                CServices::message(homeError->m_strError, MsgIcon::Error);
+            } else {
+                if (const auto home = homeByDay.constFind(key); home != homeByDay.cend()) {
+                    row->HasHomeTalk = true;
+                    row->HomeSpeaker = home->speaker;
+                    row->HomeTalkNumber = home->number;
+                    if (row->HomeTalkNumber == QLatin1String("9999")) row->HomeTalkNumber.clear();
+                    row->HomeCongregation = home->congregation;
+                    row->HomeTentative = home->tentative;
+                }
+                if (awayError) {
+                    CServices::message(awayError->m_strError, MsgIcon::Error);
+                } else if (const auto away = awayByDay.constFind(key); away != awayByDay.cend()) {
+                    row->HasAwayTalks = true;
+                    row->AwaySpeakers = away->speakers;
+                    row->AwayTalkNumbers = away->numbers;
+                    row->AwayCongregations = away->congregations;
+                    row->AwayTentative = away->tentative;
+                }
             }
-            home.Close();
-            CRecordset away(database);
-            const bool awayOpen = away.Open(
-                CRecordset::snapshot,
-                QStringLiteral(
-                    "SELECT [Brother], [Talk Number], [Congregation], [Tentative] FROM [Away Talks] "
-                    "WHERE [Talk Date]=%1")
-                    .arg(day),
-                CRecordset::readOnly);
-            for (; awayOpen && !away.IsEOF(); away.MoveNext()) {
-                row->HasAwayTalks = true;
-                row->AwaySpeakers.append(away.GetFieldValue(QStringLiteral("Brother")));
-                row->AwayTalkNumbers.append(away.GetFieldValue(QStringLiteral("Talk Number")));
-                row->AwayCongregations.append(away.GetFieldValue(QStringLiteral("Congregation")));
-                row->AwayTentative.append(
-                    TalkSummaryIsTentative(away.GetFieldValue(QStringLiteral("Tentative"))) ? 1 : 0);
+        } else {
+            // A date that is no date goes to the database as it always did, which says what is wrong.
+            const QString day = CLumevoApp::FormatSqlDate(date);
+            try {
+                CRecordset home(database);
+                const bool homeOpen = home.Open(
+                    CRecordset::snapshot,
+                    QStringLiteral(
+                        "SELECT [Speaker], [Talk Number], [Congregation], [Tentative] FROM [Home Talks] "
+                        "WHERE [Last Given]=%1")
+                        .arg(day),
+                    CRecordset::readOnly);
+                if (homeOpen && !home.IsEOF()) {
+                    row->HasHomeTalk = true;
+                    row->HomeSpeaker = home.GetFieldValue(QStringLiteral("Speaker"));
+                    row->HomeTalkNumber = home.GetFieldValue(QStringLiteral("Talk Number"));
+                    if (row->HomeTalkNumber == QLatin1String("9999")) row->HomeTalkNumber.clear();
+                    row->HomeCongregation = home.GetFieldValue(QStringLiteral("Congregation"));
+                    row->HomeTentative =
+                        TalkSummaryIsTentative(home.GetFieldValue(QStringLiteral("Tentative")));
+                }
+                home.Close();
+                CRecordset away(database);
+                const bool awayOpen = away.Open(
+                    CRecordset::snapshot,
+                    QStringLiteral(
+                        "SELECT [Brother], [Talk Number], [Congregation], [Tentative] FROM [Away Talks] "
+                        "WHERE [Talk Date]=%1")
+                        .arg(day),
+                    CRecordset::readOnly);
+                for (; awayOpen && !away.IsEOF(); away.MoveNext()) {
+                    row->HasAwayTalks = true;
+                    row->AwaySpeakers.append(away.GetFieldValue(QStringLiteral("Brother")));
+                    row->AwayTalkNumbers.append(away.GetFieldValue(QStringLiteral("Talk Number")));
+                    row->AwayCongregations.append(away.GetFieldValue(QStringLiteral("Congregation")));
+                    row->AwayTentative.append(
+                        TalkSummaryIsTentative(away.GetFieldValue(QStringLiteral("Tentative"))) ? 1 : 0);
+                }
+            } catch (const CDBException& e) {
+                CServices::message(e.m_strError, MsgIcon::Error);
             }
-        } catch (const CDBException& e) {
-            CServices::message(e.m_strError, MsgIcon::Error);
         }
         SetLineCount(GetLineCount() + row->LineCount());
         AddRow(std::move(row));
