@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& command : commands) {
         run.m_pCurrentCommand = command.get();
         if (command->m_nType != SCRIPT_LOOP || command->m_bBlockEnd) continue;
-        for (const QString& clause : command->m_arrClauseParts) {
+        for (const QString& clause : command->Extra().m_arrClauseParts) {
             QString copy = clause, upper;
             CScriptParser::EvaluateClause(copy, upper);
             int position = 0;
