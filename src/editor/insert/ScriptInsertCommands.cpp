@@ -164,7 +164,7 @@ void CScriptInsertCommands::OnInsertTab() {
         quint8 alignment = 1;
         edited->GetTab(absolute, position, alignment);
         dialog.InitFromScriptCommand(absolute, position, alignment, edited->m_strValueExpression,
-                                     edited->m_bTabMeasured, edited->m_strTabUnits, edited->m_dTabValue);
+                                     edited->m_bTabMeasured, edited->Extra().m_strTabUnits, edited->m_dTabValue);
     }
     if (m_view) dialog.SetMaximum(m_view->GetNumTabStops());
     RunDialog(dialog);
