@@ -242,6 +242,8 @@ TEST_F(InsertThroughFrameTest, DISABLED_FontAndTextInsertedAndReEditedChangeTheP
     EXPECT_EQ(lines(editor), (QStringList{"FONT Arial, 14, BOLD", "TEXT \"Bye\"", "EOL", ""}));
     EXPECT_TRUE(pageText().contains(QStringLiteral("Bye")));
     EXPECT_FALSE(pageText().contains(QStringLiteral("Hello")));
+}
+
 namespace {
 // Counts the calls queued to the object.
 class QueuedCallCounter : public QObject {
