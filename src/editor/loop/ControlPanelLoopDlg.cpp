@@ -385,6 +385,8 @@ void CControlPanelLoopDlg::OnInitDialog() {
         m_negateResult->show();
         builder.m_leftVariable->show();
         setWindowTitle(m_strIfCaption);
+        // Only the criteria are left.
+        setMinimumWidth(460);
     } else {
         m_negateResult->hide();
     }
