@@ -36,10 +36,11 @@ CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWid
 
 const QList<int>& CScriptInsertCommands::CommandIds() {
     using namespace ScriptInsertCommand;
-    static const QList<int> ids{EndOfLine,   EndOfPage,    ScriptSpacer,    BlankLines,    InsertComment,
-                                LineSpacing, RequestUser,  PlainOptionLoop, ScriptInclude, InsertSeparator,
-                                SetNewValue, ChangeFont,   InsertText,      InsertDate,    MeetTime,
-                                InsertTab,   DatabaseLoop, IfCondition,     LookupField};
+    static const QList<int> ids{EndOfLine,     EndOfPage,       ScriptSpacer, BlankLines,
+                                InsertComment, LineSpacing,     RequestUser,  PlainOptionLoop,
+                                ScriptInclude, InsertSeparator, SetNewValue,  ChangeFont,
+                                InsertText,    InsertDate,      MeetTime,     InsertTab,
+                                DatabaseLoop,  IfCondition,     LookupField};
     return ids;
 }
 
