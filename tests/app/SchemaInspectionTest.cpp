@@ -1,7 +1,10 @@
 #include "SchemaInspection.h"
+#include "Database.h"
+#include "StatementCount.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -87,6 +90,81 @@ TEST_F(SchemaInspectionTest, StatementFieldsComeFromTheScriptsTableList) {
     IScriptTableListBuilder::SetInstance(nullptr);
     EXPECT_EQ(names, (QStringList{"Num", "Brother"}));
     EXPECT_EQ(refs.size(), 3u);
+}
+
+// A table of many rows, and a count of the engine's steps on the script connection: a
+// step (a progress call) means a user's statement was run, so rows were read.
+class LargeStatementTest : public SchemaInspectionTest {
+protected:
+    void SetUp() override {
+        SchemaInspectionTest::SetUp();
+        ASSERT_EQ(
+            sqlite3_exec(db().GetHandle(),
+                         "CREATE TABLE [Big] ([n] INTEGER, [Label] VARCHAR(20), [Due] TIMESTAMP);"
+                         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200000) "
+                         "INSERT INTO [Big] SELECT i, 'row ' || i, '2024-01-01 00:00:00' FROM c;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    void TearDown() override {
+        sqlite3_progress_handler(db().GetScriptHandle(), 0, nullptr, nullptr);
+        SchemaInspectionTest::TearDown();
+    }
+    void countSteps() {
+        sqlite3_progress_handler(db().GetScriptHandle(), 1, &LargeStatementTest::onStep, &m_steps);
+    }
+    static int onStep(void* steps) {
+        ++*static_cast<int*>(steps);
+        return 0;
+    }
+    int m_steps = 0;
+};
+
+TEST_F(LargeStatementTest, StatementsArePreparedButNeverRun) {
+    const QString select = QStringLiteral("SELECT [n], [Label], [Due] FROM [Big] WHERE [n] > 3");
+    QStringList names;
+    GetTableFieldNames(names, "", &db(), 0, true, select); // the script connection reads the schema
+    countSteps();
+    GetTableFieldNames(names, "", &db(), 0, true, select);
+    EXPECT_EQ(names, (QStringList{"n", "Label", "Due"}));
+    GetTableFieldNames(names, "", &db(), 1, true, "SELECT\r\n  *\r\nFROM [Big]");
+    EXPECT_EQ(names, QStringList{"Due"});
+    EXPECT_EQ(app().GetFieldSqlType(&db(), "Big", "Label", true, select), -9);
+    EXPECT_EQ(app().GetFieldSqlType(&db(), "Big", "Due", true, select), 11);
+    EXPECT_EQ(app().GetFieldSqlType(&db(), "Big", "Gone", true, select), 0);
+    EXPECT_EQ(m_steps, 0);
+    // The catalogue knows a table's columns without a statement.
+    const quint64 statements = StatementCount();
+    const std::vector<QString> columns = GetTableColumnNames(&db(), "Big");
+    EXPECT_EQ(QStringList(columns.begin(), columns.end()), (QStringList{"n", "Label", "Due"}));
+    EXPECT_EQ(StatementCount(), statements);
+}
+
+TEST_F(LargeStatementTest, TextsThatWouldChangeTheDatabaseGiveNoFields) {
+    FakeTableLists lists;
+    const char* const texts[] = {
+        "DELETE FROM [Big]",
+        "SELECT * FROM [Big]; DELETE FROM [Big]",
+        "SELECT * FROM [Big] WHERE [n] = 1; DELETE FROM [Big]",
+        "  select [n] FROM [Big];\r\nDROP TABLE [Big]",
+        "UPDATE [Big] SET [n] = 0",
+    };
+    for (IScriptTableListBuilder* builder :
+         {static_cast<IScriptTableListBuilder*>(nullptr), static_cast<IScriptTableListBuilder*>(&lists)}) {
+        IScriptTableListBuilder::SetInstance(builder);
+        for (const char* text : texts) {
+            QStringList names{"stale"};
+            EXPECT_TRUE(GetTableFieldNames(names, "", &db(), 0, true, text).empty()) << text;
+            EXPECT_TRUE(names.isEmpty()) << text;
+            EXPECT_EQ(app().GetFieldSqlType(&db(), "Big", "n", true, text), 0) << text;
+        }
+    }
+    IScriptTableListBuilder::SetInstance(nullptr);
+    // A ";" inside a quoted text or a name ends nothing.
+    QStringList names;
+    GetTableFieldNames(names, "", &db(), 0, true, "SELECT [n] AS [a;b], 'x;y' AS [c] FROM [Big];  ");
+    EXPECT_EQ(names, (QStringList{"a;b", "c"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM [Big]"), QStringList{"200000"});
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "Recordset.h"
 #include "SqlRewrite.h"
 
+#include <memory>
+#include <sqlite3.h>
+
 namespace {
 IScriptTableListBuilder* g_tableListBuilder = nullptr;
 
@@ -26,12 +29,57 @@ bool PassesFilter(int sqlType, int filter) {
 
 QString FirstWordUpper(const QString& statement) {
     qsizetype end = 0;
-    while (end < statement.size() && statement.at(end) != u' ' && statement.at(end) != u'\t')
+    while (end < statement.size() && !statement.at(end).isSpace())
         ++end;
     return statement.left(end).toUpper();
 }
+
 bool IsSeparator(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Whether nothing but blanks and semicolons follows the first ";" outside quotes and
+// brackets: a text of several statements gives no fields.
+bool IsOneStatement(const QString& text) {
+    QChar closing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!closing.isNull()) {
+            if (c == closing) closing = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            closing = c;
+        } else if (c == u'[') {
+            closing = u']';
+        } else if (c == u';') {
+            for (qsizetype j = i + 1; j < text.size(); ++j)
+                if (!text.at(j).isSpace() && text.at(j) != u';') return false;
+            return true;
+        }
+    }
+    return true;
+}
+
+struct PreparedDeleter {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+
+// The columns of a user's statement, prepared on the read-only script connection and
+// never stepped: no row is read however large the tables, and nothing is changed.
+// Throws when the statement cannot be prepared.
+QList<CDBColumnInfo> StatementColumns(CDatabase* database, const QString& statement) {
+    const std::unique_ptr<sqlite3_stmt, PreparedDeleter> stmt(database->PrepareQuery(statement, true, {}));
+    QList<CDBColumnInfo> columns;
+    const int count = sqlite3_column_count(stmt.get());
+    for (int c = 0; c < count; ++c) {
+        CDBColumnInfo column;
+        column.name = QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+        if (const char* declared = sqlite3_column_decltype(stmt.get(), c)) {
+            column.declaredType = QString::fromUtf8(declared);
+            column.sqlType = CDatabase::SqlTypeOfDeclaredType(column.declaredType, &column.size);
+        }
+        columns.append(column);
+    }
+    return columns;
 }
 } // namespace
 
@@ -82,24 +130,21 @@ void GetDatabaseTableNames(QStringList& names, CDatabase* database) {
 std::vector<QString> GetTableColumnNames(CDatabase* database, const QString& table) {
     std::vector<QString> names;
     if (!database) return names;
-    // The name comes from script text: only a table the catalogue knows is queried.
+    // The name comes from script text: only a table the catalogue knows is named, and
+    // the catalogue answers without reading the table's rows.
     if (!database->HasTable(table))
         throw CDBException::FromEngine(QStringLiteral("no such table: %1").arg(table), 1);
-    CRecordset recordset(database);
-    if (recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [%1]").arg(table),
-                       CRecordset::readOnly)) {
-        CODBCFieldInfo info;
-        for (short i = 0; i < recordset.GetODBCFieldCount(); ++i) {
-            recordset.GetODBCFieldInfo(i, info);
-            names.push_back(info.m_strName);
-        }
-    }
+    for (const CDBColumnInfo& column : database->GetColumns(table))
+        names.push_back(column.name);
     return names;
 }
 
 std::vector<ScriptTableRef> GetTableFieldNames(QStringList& names, const QString& table, CDatabase* database,
                                                int fieldFilter, bool rawSql, const QString& sql) {
     names.clear();
+    // A user's text gives fields only when it is one SELECT.
+    if (rawSql && (FirstWordUpper(sql.trimmed()) != QStringLiteral("SELECT") || !IsOneStatement(sql)))
+        return {};
     if (rawSql && IScriptTableListBuilder::Instance()) {
         const QList<ScriptTableRef> tables =
             IScriptTableListBuilder::Instance()->BuildTableList(table, rawSql, sql);
@@ -110,19 +155,20 @@ std::vector<ScriptTableRef> GetTableFieldNames(QStringList& names, const QString
         }
     }
     if (!database) return {};
-    QString statement;
     if (rawSql) {
-        statement = RemoveWhereClauses(sql).trimmed();
-    } else {
-        if (!database->HasTable(table)) return {};
-        statement = QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(table).trimmed();
+        try {
+            for (const CDBColumnInfo& column : StatementColumns(database, RemoveWhereClauses(sql).trimmed()))
+                if (PassesFilter(column.sqlType, fieldFilter)) names.append(column.name);
+        } catch (const CDBException&) {
+            names.clear();
+        }
+        return {};
     }
-    if (FirstWordUpper(statement) != QStringLiteral("SELECT")) return {};
+    if (!database->HasTable(table)) return {};
     try {
         CRecordset recordset(database);
-        // A user's statement only reads: it runs on the read-only connection.
-        const quint32 options = rawSql ? quint32(CRecordset::useScriptConnection) : quint32(CRecordset::none);
-        if (recordset.Open(CRecordset::dynamic, statement, options)) {
+        if (recordset.Open(CRecordset::dynamic, QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(table),
+                           CRecordset::none)) {
             CODBCFieldInfo info;
             for (short i = 0; i < recordset.GetODBCFieldCount(); ++i) {
                 recordset.GetODBCFieldInfo(i, info);
@@ -152,19 +198,24 @@ int CLumevoApp::GetFieldSqlType(CDatabase* database, const QString& tables, cons
     }
 
     for (const QString& table : parts) {
-        QString statement;
         if (rawSql) {
-            statement = RemoveWhereClauses(sql);
-        } else {
-            // Table names come from script text: only known tables are queried.
-            if (!database->HasTable(table)) continue;
-            statement = QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(table);
+            // Every listed table names the same statement: its columns answer once.
+            if (!IsOneStatement(sql)) return 0;
+            try {
+                for (const CDBColumnInfo& column : StatementColumns(database, RemoveWhereClauses(sql)))
+                    if (column.name == name) return column.sqlType;
+            } catch (const CDBException&) {
+                // A statement that cannot be prepared has no such field.
+            }
+            return 0;
         }
+        // Table names come from script text: only known tables are queried.
+        if (!database->HasTable(table)) continue;
         try {
             CRecordset recordset(database);
-            const quint32 options =
-                CRecordset::readOnly | (rawSql ? quint32(CRecordset::useScriptConnection) : quint32(0));
-            if (!recordset.Open(CRecordset::snapshot, statement, options)) continue;
+            if (!recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT TOP 1 * FROM [%1]").arg(table),
+                                CRecordset::readOnly))
+                continue;
             int type = 0;
             // An empty result still has typed columns: the type must not depend on rows.
             const bool known = recordset.IsEOF()

@@ -4,7 +4,9 @@
 #include "ControlPanelCommentDlg.h"
 #include "ControlPanelCongMeetTimeDlg.h"
 #include "ControlPanelDateDlg.h"
+#include "ControlPanelFieldDlg.h"
 #include "ControlPanelFontDlg.h"
+#include "ControlPanelImageDlg.h"
 #include "ControlPanelLineSpacingDlg.h"
 #include "ControlPanelLoopDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
@@ -36,11 +38,14 @@ CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWid
 
 const QList<int>& CScriptInsertCommands::CommandIds() {
     using namespace ScriptInsertCommand;
+    // clang-format off
     static const QList<int> ids{EndOfLine,     EndOfPage,       ScriptSpacer, BlankLines,
                                 InsertComment, LineSpacing,     RequestUser,  PlainOptionLoop,
                                 ScriptInclude, InsertSeparator, SetNewValue,  ChangeFont,
                                 InsertText,    InsertDate,      MeetTime,     InsertTab,
-                                DatabaseLoop,  IfCondition,     LookupField};
+                                InsertField,   InsertImage,     DatabaseLoop, IfCondition,
+                                LookupField};
+    // clang-format on
     return ids;
 }
 
@@ -77,8 +82,15 @@ void CScriptInsertCommands::RunCommand(int id) {
     case MeetTime:
         OnMeetTime();
         break;
+    case InsertField:
+        OnInsertField();
+        break;
+    case InsertImage:
+        OnInsertImage();
+        break;
     case ChangeFont:
         OnChangeFont();
+        break;
     case RequestUser:
         OnRequestUser();
         break;
@@ -208,6 +220,48 @@ void CScriptInsertCommands::OnMeetTime() {
         QString date;
         edited->GetCongMeetTime(congregation, date);
         dialog.InitFromScriptCommand(congregation, date);
+    }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertField() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    QStringList variables;
+    if (m_view) m_view->GetVariableNames(variables);
+    CControlPanelFieldDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetSqlLoop(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    CScriptCommand* edited = EditedOfType(SCRIPT_FIELD);
+    dialog.InitFromScriptCommand(m_bUpdateMode, edited ? edited : EditedOfType(SCRIPT_TALK_THEME));
+    dialog.SetVariableNames(variables);
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnInsertImage() {
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    CControlPanelImageDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetSqlLoop(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    if (m_view) dialog.SetRenderView(m_view->GetRenderView());
+    const CScriptCommand* edited = EditedOfType(SCRIPT_FONT);
+    if (edited && edited->m_strName == QLatin1String("$IMAGE")) {
+        const QString reference = edited->GetParameterText();
+        dialog.InitFromScriptCommand(reference, edited->m_nSize,
+                                     reference.startsWith(QLatin1String("CURRENT.")));
     }
     RunDialog(dialog);
 }

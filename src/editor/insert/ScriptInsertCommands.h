@@ -53,6 +53,8 @@ private:
     void OnInsertText();
     void OnInsertDate();
     void OnMeetTime();
+    void OnInsertField();
+    void OnInsertImage();
     void OnChangeFont();
     void OnRequestUser();
     void OnOptionCounterLoop();

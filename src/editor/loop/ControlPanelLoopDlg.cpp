@@ -3,6 +3,7 @@
 #include "AddUpdateCriteriaDlg.h"
 #include "CriteriaValues.h"
 #include "DynamicListNames.h"
+#include "EnterRawSQLDlg.h"
 #include "LoopCriteriaLines.h"
 #include "LumevoApp.h"
 #include "SchemaInspection.h"
@@ -370,7 +371,13 @@ void CControlPanelLoopDlg::OnInitDialog() {
     if (IsUpdateMode()) {
         if (m_bEditedSql && !m_bIfMode)
             QMetaObject::invokeMethod(
-                this, [this] { m_rawSql->click(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    // The check is set already: the statement's dialog opens at once.
+                    m_rawSql->setChecked(true);
+                    OnUseRawSql();
+                },
+                Qt::QueuedConnection);
         if (m_settings.lookup && m_lookupVariable->findText(m_settings.lookupVariable) < 0)
             m_lookupVariable->setEditText(m_settings.lookupVariable);
     }
@@ -458,6 +465,48 @@ void CControlPanelLoopDlg::OnLookupClicked() {
 
 void CControlPanelLoopDlg::OnUseRawSql() {
     m_settings.rawSql = m_rawSql->isChecked();
+    if (!m_settings.rawSql) return;
+    CEnterRawSQLDlg dialog(this);
+    dialog.m_strSQL = m_settings.sql;
+    for (int i = 0; i < m_rowCountVariable->count(); ++i)
+        dialog.m_variableNames << m_rowCountVariable->itemText(i);
+    dialog.m_strOKLabel = OkButton() ? OkButton()->text() : QString();
+    const bool rowCount = m_rowCount->isChecked();
+    const int rowCountIndex = m_rowCountVariable->currentIndex();
+    const QString rowCountVariable = m_rowCountVariable->currentText();
+    dialog.m_nSaveRowCount = rowCount ? 1 : 0;
+    dialog.m_nRowCountIndex = rowCountIndex;
+    dialog.m_strRowCountVariable = rowCountVariable;
+    dialog.m_bLookupOffered = m_bLookupMode;
+    dialog.m_nFieldLookup = m_lookup->isChecked() ? 1 : 0;
+    dialog.m_strField =
+        m_lookupField->currentIndex() >= 0 ? m_lookupField->currentText() : m_settings.lookupField;
+    dialog.m_strLookupVariable = m_lookupVariable->currentText();
+    switch (dialog.DoModal()) {
+    case IDOK:
+        m_settings.sql = dialog.m_strSQL;
+        m_rowCount->setChecked(dialog.m_nSaveRowCount != 0);
+        SelectComboText(m_rowCountVariable, dialog.m_strRowCountVariable, true);
+        m_rowCountVariable->setEnabled(m_rowCount->isChecked());
+        m_lookup->setChecked(dialog.m_nFieldLookup != 0);
+        OnLookupClicked();
+        m_settings.lookupField = dialog.m_strField;
+        SelectComboText(m_lookupField, dialog.m_strField, false);
+        SelectComboText(m_lookupVariable, dialog.m_strLookupVariable, true);
+        // The loop dialog ends with the statement at once.
+        QMetaObject::invokeMethod(this, &CControlPanelLoopDlg::accept, Qt::QueuedConnection);
+        break;
+    case IDCANCEL:
+        m_rawSql->setChecked(false);
+        m_settings.rawSql = false;
+        m_rowCount->setChecked(rowCount);
+        m_rowCountVariable->setCurrentIndex(rowCountIndex);
+        m_rowCountVariable->setEditText(rowCountVariable);
+        break;
+    default:
+        QMetaObject::invokeMethod(this, &CControlPanelLoopDlg::reject, Qt::QueuedConnection);
+        break;
+    }
 }
 
 void CControlPanelLoopDlg::ShowHelpForMode() {

@@ -1,17 +1,19 @@
+#include "AddUpdateCriteriaDlg.h"
 #include "BackupService.h"
 #include "CommandIds.h"
 #include "ControlPanelBlankLinesDlg.h"
-#include "AddUpdateCriteriaDlg.h"
+#include "ControlPanelFieldDlg.h"
 #include "ControlPanelFontDlg.h"
 #include "ControlPanelLoopDlg.h"
-#include "ControlPanelTextDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
 #include "ControlPanelRequiresDlg.h"
+#include "ControlPanelTextDlg.h"
 #include "CustomScriptEditorPane.h"
 #include "CustomScriptEditorPaneDialog.h"
 #include "CustomScriptWnd.h"
 #include "DefaultDatabaseBuilder.h"
 #include "EditDlg.h"
+#include "FormatUtility.h"
 #include "FrameScriptEditorWindows.h"
 #include "FrameServices.h"
 #include "MainFrame.h"
@@ -28,11 +30,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPageSize>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -165,11 +168,10 @@ protected:
 };
 
 TEST_F(InsertThroughFrameTest, TheInsertCommandsWithADialogAreOnWhileAScriptIsOpen) {
-    const int ready[] = {ID_BUTTON_SCRIPT_INSERT_EOL,     ID_BUTTON_SCRIPT_END_OF_PAGE,
-                         ID_BUTTON_SCRIPT_SPACER,         ID_BUTTON_SCRIPT_BLANK_LINES,
-                         ID_BUTTON_SCRIPT_INSERT_COMMENT, ID_BUTTON_SCRIPT_LINE_SPACING,
-                         ID_BUTTON_SCRIPT_DATABASE_LOOP,  ID_BUTTON_SCRIPT_IF_CONDITION,
-                         ID_BUTTON_SCRIPT_LOOKUP_FIELD};
+    const int ready[] = {
+        ID_BUTTON_SCRIPT_INSERT_EOL,    ID_BUTTON_SCRIPT_END_OF_PAGE,    ID_BUTTON_SCRIPT_SPACER,
+        ID_BUTTON_SCRIPT_BLANK_LINES,   ID_BUTTON_SCRIPT_INSERT_COMMENT, ID_BUTTON_SCRIPT_LINE_SPACING,
+        ID_BUTTON_SCRIPT_DATABASE_LOOP, ID_BUTTON_SCRIPT_IF_CONDITION,   ID_BUTTON_SCRIPT_LOOKUP_FIELD};
     CCustomScriptEditorPaneDialog& editor = openEditor();
     for (const int id : ready)
         EXPECT_FALSE(m_frame->StateOf(id).enabled) << id;
@@ -341,7 +343,8 @@ TEST_F(InsertThroughFrameTest, ADatabaseLoopWithACriterionNarrowsThePage) {
         builder.m_field->setCurrentIndex(builder.m_field->findText(QStringLiteral("Congregations")));
         Q_EMIT builder.m_field->activated(builder.m_field->currentIndex());
         builder.m_valueVariable->click();
-        builder.m_valueVariables->setCurrentIndex(builder.m_valueVariables->findText(QStringLiteral("LocalCong")));
+        builder.m_valueVariables->setCurrentIndex(
+            builder.m_valueVariables->findText(QStringLiteral("LocalCong")));
         builder.SelectOperator(0);
         builder.m_addNew->click();
         dialog.accept();
@@ -352,7 +355,8 @@ TEST_F(InsertThroughFrameTest, ADatabaseLoopWithACriterionNarrowsThePage) {
         QStringLiteral("LOOP FROM \"Congregations\" NODATERANGE WHERE \"Congregations\" IS \"$LocalCong\"")))
         << lines(editor).join(u'|').toStdString();
     editor.SelectLines({1});
-    ASSERT_TRUE(editor.InsertScriptText(QStringLiteral("\tFIELD \"Congregations\"\r\n\tEOL\r\n"), nullptr, true));
+    ASSERT_TRUE(
+        editor.InsertScriptText(QStringLiteral("\tFIELD \"Congregations\"\r\n\tEOL\r\n"), nullptr, true));
     settle();
     EXPECT_EQ(pageText().toStdString(), "Northside\r\n");
 
@@ -371,4 +375,50 @@ TEST_F(InsertThroughFrameTest, ADatabaseLoopWithACriterionNarrowsThePage) {
     settle();
     EXPECT_TRUE(lines(editor).value(0).contains(QStringLiteral("\"Congregations\" ISNOT \"$LocalCong\"")));
     EXPECT_EQ(pageText().toStdString(), "Eastside\r\nSouthside\r\n");
+}
+
+TEST_F(InsertThroughFrameTest, AFieldInsertedInALoopListsEachRowAndItsReEditChangesThem) {
+    for (const QDate& date : {QDate(2024, 5, 12), QDate(2024, 3, 3)})
+        app().GetDatabase()->ExecuteSQL(
+            QStringLiteral(
+                "INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother]) VALUES (?, 1, 'A')"),
+            {date});
+    const QStringList stored{QStringLiteral("2024-03-03 00:00:00"), QStringLiteral("2024-05-12 00:00:00")};
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    ASSERT_TRUE(editor.InsertScriptText(
+        QStringLiteral("LOOP FROM \"Away Talks\" NODATERANGE SORTBY \"Talk Date\"\r\nEND_LOOP\r\n"), nullptr,
+        true));
+    editor.SelectLines({1});
+    answerDialog<CControlPanelFieldDlg>([](CControlPanelFieldDlg& dialog) {
+        auto* fields = dialog.findChild<QComboBox*>(QStringLiteral("fields"));
+        fields->setCurrentIndex(fields->findText(QStringLiteral("Talk Date")));
+        Q_EMIT fields->activated(fields->currentIndex());
+        dialog.findChild<QRadioButton*>(QStringLiteral("longDate"))->click();
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_FIELD);
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_INSERT_EOL);
+    settle();
+    EXPECT_EQ(lines(editor).value(1).trimmed(), QStringLiteral("LONGDATE_FIELD \"Talk Date\""));
+    EXPECT_EQ(lines(editor).value(2).trimmed(), QStringLiteral("EOL"));
+    QString longForm;
+    for (const QString& date : stored)
+        longForm += CFormatUtility::FormatDateTextDayMonthYear(date) + QStringLiteral("\r\n");
+    EXPECT_TRUE(longForm.contains(QStringLiteral("2024")));
+    EXPECT_EQ(pageText(), longForm);
+
+    editor.SelectLines({1});
+    answerDialog<CControlPanelFieldDlg>([](CControlPanelFieldDlg& dialog) {
+        dialog.findChild<QRadioButton*>(QStringLiteral("shortDate"))->click();
+        dialog.accept();
+    });
+    editor.EditLine();
+    settle();
+    EXPECT_EQ(lines(editor).value(1).trimmed(), QStringLiteral("SHORTDATE_FIELD \"Talk Date\""));
+    QString shortForm;
+    for (const QString& date : stored)
+        shortForm += CFormatUtility::FormatDateTextShort(date) + QStringLiteral("\r\n");
+    EXPECT_NE(shortForm, longForm);
+    EXPECT_EQ(pageText(), shortForm);
 }

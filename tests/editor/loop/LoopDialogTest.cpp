@@ -1,6 +1,7 @@
 #include "AddUpdateCriteriaDlg.h"
 #include "ControlPanelLoopDlg.h"
 #include "Database.h"
+#include "EnterRawSQLDlg.h"
 #include "InsertFixture.h"
 #include "Screenshot.h"
 #include "ScriptCommand.h"
@@ -13,8 +14,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 QString loopWritten(CControlPanelLoopDlg& dialog) {
@@ -33,7 +36,7 @@ void chooseIn(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
 }
-QStringList comboItems(const QComboBox* combo) {
+QStringList loopComboItems(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
@@ -45,6 +48,21 @@ QStringList criteriaItems(CControlPanelLoopDlg& dialog) {
     for (int i = 0; i < list.count(); ++i)
         items << list.item(i)->text();
     return items;
+}
+// Hands the next modal dialog of the type to act once it is the active one.
+template <class Dialog> void answerLoopDialog(std::function<void(Dialog&)> act, int tries = 200) {
+    QTimer::singleShot(5, [act, tries] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ASSERT_GT(tries, 0) << "no dialog: "
+                                << (QApplication::activeModalWidget()
+                                        ? QApplication::activeModalWidget()->metaObject()->className()
+                                        : "none");
+            answerLoopDialog<Dialog>(act, tries - 1);
+            return;
+        }
+        act(*dialog);
+    });
 }
 } // namespace
 
@@ -176,7 +194,9 @@ TEST_F(LoopDialogTest, TheBuilderOffersTheOperatorsOfTheFieldTypeAndRefusesWrong
         chooseIn(builder.m_field, QString::fromLatin1(c.field));
         EXPECT_EQ(builder.m_operators->count(), c.operators) << c.field;
         // None at first; later the last one stays while the field offers it.
-        if (&c == cases) EXPECT_EQ(builder.m_operators->currentIndex(), -1);
+        if (&c == cases) {
+            EXPECT_EQ(builder.m_operators->currentIndex(), -1);
+        }
         // Wrong operators are refused even when the list does not offer them.
         if (builder.m_operators->findData(c.op) < 0) builder.m_operators->addItem(QStringLiteral("x"), c.op);
         builder.SelectOperator(c.op);
@@ -281,7 +301,7 @@ TEST_F(LoopDialogTest, ClosingAndChangingTheTableAskFirst) {
     messages().pushAnswer(IDYES);
     chooseIn(&table, QStringLiteral("Home Talks"));
     EXPECT_TRUE(criteriaItems(dialog).isEmpty());
-    EXPECT_EQ(comboItems(builder.m_field), (QStringList{"Last Given", "Speaker"}));
+    EXPECT_EQ(loopComboItems(builder.m_field), (QStringList{"Last Given", "Speaker"}));
     dialog.accept();
     EXPECT_EQ(loopWritten(dialog),
               QStringLiteral("LOOP FROM \"Home Talks\" NODATERANGE SORTBY \"Last Given\"\r\nEND_LOOP\r\n"));
@@ -302,8 +322,8 @@ TEST_F(LoopDialogTest, AnIfOutsideAnyLoopComparesVariablesOnly) {
     EXPECT_TRUE(builder.m_field->isHidden());
     EXPECT_FALSE(builder.m_leftVariables->isHidden());
     EXPECT_FALSE(builder.m_currentRow->isVisible());
-    EXPECT_FALSE(comboItems(builder.m_leftVariables).contains(QStringLiteral("EmptyString")));
-    EXPECT_TRUE(comboItems(builder.m_valueVariables).contains(QStringLiteral("EmptyString")));
+    EXPECT_FALSE(loopComboItems(builder.m_leftVariables).contains(QStringLiteral("EmptyString")));
+    EXPECT_TRUE(loopComboItems(builder.m_valueVariables).contains(QStringLiteral("EmptyString")));
     builder.m_cancel->click();
 
     messages().clear();
@@ -317,9 +337,9 @@ TEST_F(LoopDialogTest, AnIfOutsideAnyLoopComparesVariablesOnly) {
     chooseIn(builder.m_leftVariables, QStringLiteral("v"));
     EXPECT_FALSE(builder.m_choice->isHidden());
     EXPECT_TRUE(builder.m_text->isHidden());
-    EXPECT_EQ(comboItems(builder.m_choice), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(loopComboItems(builder.m_choice), (QStringList{"a", "b", "c"}));
     chooseIn(builder.m_leftVariables, QStringLiteral("Congregation"));
-    EXPECT_EQ(comboItems(builder.m_choice), (QStringList{"Northside", "Southside"}));
+    EXPECT_EQ(loopComboItems(builder.m_choice), (QStringList{"Northside", "Southside"}));
     builder.m_choice->setEditText(QStringLiteral("Southside"));
     builder.SelectOperator(1);
     builder.m_addNew->click();
@@ -467,4 +487,48 @@ TEST_F(LoopDialogTest, AnIfOfDeeplyNestedBracketsOpens) {
     dlg().SelectLines({0});
     insert().OnEditScriptCommand(dlg().LineCommand(0));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(LoopDialogTest, ALoopOverSqlIsEditedInTheRawSqlDialog) {
+    newScript(QStringLiteral("Statements"));
+    paste(QStringLiteral("LOOP SQL \"SELECT * FROM [Home Talks]\"\r\nEND_LOOP\r\n"));
+    // Insert in the raw SQL dialog ends both dialogs and replaces the line.
+    bool loopShown = false;
+    answerLoopDialog<CEnterRawSQLDlg>([&loopShown](CEnterRawSQLDlg& raw) {
+        loopShown = qobject_cast<CControlPanelLoopDlg*>(raw.parentWidget()) != nullptr;
+        EXPECT_EQ(loopChild<QPlainTextEdit>(raw, "statement").toPlainText(),
+                  QStringLiteral("SELECT * FROM [Home Talks]"));
+        loopChild<QPlainTextEdit>(raw, "statement")
+            .setPlainText(QStringLiteral("select * from [Home Talks]\norder by [Last Given]"));
+        raw.accept();
+    });
+    dlg().SelectLines({0});
+    insert().OnEditScriptCommand(dlg().LineCommand(0));
+    EXPECT_TRUE(loopShown);
+    EXPECT_EQ(lineTexts().value(0).toStdString(),
+              "LOOP SQL \"SELECT * FROM [Home Talks] ORDER BY [Last Given]\"");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Revert to normal Loop keeps the loop dialog open in its table form.
+    answerLoopDialog<CEnterRawSQLDlg>([](CEnterRawSQLDlg& raw) {
+        raw.reject();
+        answerLoopDialog<CControlPanelLoopDlg>([](CControlPanelLoopDlg& dialog) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_FALSE(loopChild<QPushButton>(dialog, "rawSql").isChecked());
+            chooseIn(&loopChild<QComboBox>(dialog, "table"), QStringLiteral("Home Talks"));
+            dialog.accept();
+        });
+    });
+    dlg().SelectLines({0});
+    insert().OnEditScriptCommand(dlg().LineCommand(0));
+    EXPECT_EQ(lineTexts().value(0).toStdString(), "LOOP FROM \"Home Talks\"");
+
+    // Cancel there leaves the line as it was.
+    paste(QStringLiteral("LOOP SQL \"SELECT 1\"\r\nEND_LOOP\r\n"));
+    const int line = int(lineTexts().indexOf(QStringLiteral("LOOP SQL \"SELECT 1\"")));
+    ASSERT_GE(line, 0);
+    answerLoopDialog<CEnterRawSQLDlg>([](CEnterRawSQLDlg& raw) { raw.done(CEnterRawSQLDlg::ResultCancel); });
+    dlg().SelectLines({line});
+    insert().OnEditScriptCommand(dlg().LineCommand(line));
+    EXPECT_EQ(lineTexts().value(line), QStringLiteral("LOOP SQL \"SELECT 1\""));
 }
