@@ -532,3 +532,19 @@ TEST_F(LoopDialogTest, ALoopOverSqlIsEditedInTheRawSqlDialog) {
     insert().OnEditScriptCommand(dlg().LineCommand(line));
     EXPECT_EQ(lineTexts().value(line), QStringLiteral("LOOP SQL \"SELECT 1\""));
 }
+
+TEST_F(LoopDialogTest, TheLookupFieldCommandWritesOneLineWithOneDollar) {
+    newScript(QStringLiteral("Lookups"));
+    onDialog<CControlPanelLoopDlg>([](CControlPanelLoopDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Insert Lookup Field"));
+        EXPECT_TRUE(loopChild<QCheckBox>(dialog, "lookup").isChecked());
+        EXPECT_TRUE(loopChild<QCheckBox>(dialog, "lookup").isVisible());
+        chooseIn(&loopChild<QComboBox>(dialog, "lookupField"), QStringLiteral("Last Invited"));
+        loopChild<QComboBox>(dialog, "lookupVariable").setEditText(QStringLiteral("$invited"));
+        dialog.accept();
+    });
+    insert().RunCommand(ScriptInsertCommand::LookupField);
+    EXPECT_EQ(lineTexts().value(0).toStdString(),
+              "LOOKUP_FIELD \"Last Invited\" $invited FROM \"Congregations\" NODATERANGE SORTBY \"Active\"");
+    EXPECT_EQ(lineTexts().value(1), QString());
+}
