@@ -2,6 +2,7 @@
 
 #include "AddUpdateCriteriaDlg.h"
 #include "CriteriaValues.h"
+#include "Database.h"
 #include "DynamicListNames.h"
 #include "EnterRawSQLDlg.h"
 #include "LoopCriteriaLines.h"
@@ -211,6 +212,10 @@ CControlPanelLoopDlg::~CControlPanelLoopDlg() {
 void CControlPanelLoopDlg::SetEnclosingSql(bool sqlLoop, const QString& statement) {
     m_bLoopSql = sqlLoop;
     m_strLoopSql = statement;
+}
+
+void CControlPanelLoopDlg::SetDatabase(CDatabase* database) {
+    m_pDatabase = database && database->IsOpen() ? database : nullptr;
 }
 
 void CControlPanelLoopDlg::SetIfMode(bool ifMode, const QString& caption) {

@@ -31,7 +31,8 @@ public:
     // The innermost enclosing database loop at the line: its table, or its statement.
     void SetLoopTable(const QString& table) { m_strLoopTable = table; }
     void SetEnclosingSql(bool sqlLoop, const QString& statement);
-    void SetDatabase(CDatabase* database) { m_pDatabase = database; }
+    // A database that is not open counts as none.
+    void SetDatabase(CDatabase* database);
     // The command is read at once; edit puts the dialog in update mode.
     void InitFromScriptCommand(bool edit, const CScriptCommand* command);
     // The trimmed names of the run's variables offered as values.
