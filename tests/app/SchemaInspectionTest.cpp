@@ -168,3 +168,23 @@ TEST_F(LargeStatementTest, TextsThatWouldChangeTheDatabaseGiveNoFields) {
 }
 
 } // namespace
+
+TEST(TokenizeSqlKeywordsTest, OnlyWholeKeywordsBetweenBlanksTabsAndLineBreaksAreCapitalised) {
+    const struct {
+        const char* statement;
+        const char* written;
+    } cases[] = {
+        {"select * from [Home Talks] order by [Last Given]",
+         "SELECT * FROM [Home Talks] ORDER BY [Last Given]"},
+        {"Select distinct top 5 a as b\tfrom t\r\nwhere x is not null and y in (1) or z",
+         "SELECT DISTINCT TOP 5 a AS b\tFROM t\r\nWHERE x IS NOT null AND y IN (1) OR z"},
+        {"select a from t inner join u on t.a=u.a union all select b from v asc desc outer",
+         "SELECT a FROM t INNER JOIN u ON t.a=u.a UNION ALL SELECT b FROM v ASC DESC OUTER"},
+        // Parts of words, words glued to brackets and quoted texts stay as typed.
+        {"select fromage,[order] from (t) where n='and'", "SELECT fromage,[order] FROM (t) WHERE n='and'"},
+        {"  from  ", "  FROM  "},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TokenizeSqlKeywords(QString::fromLatin1(c.statement)).toStdString(), c.written);
+}

@@ -34,6 +34,10 @@ QString FirstWordUpper(const QString& statement) {
     return statement.left(end).toUpper();
 }
 
+bool IsSeparator(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
 // Whether nothing but blanks and semicolons follows the first ";" outside quotes and
 // brackets: a text of several statements gives no fields.
 bool IsOneStatement(const QString& text) {
@@ -78,6 +82,32 @@ QList<CDBColumnInfo> StatementColumns(CDatabase* database, const QString& statem
     return columns;
 }
 } // namespace
+
+QString TokenizeSqlKeywords(const QString& statement) {
+    static const char* const keywords[] = {"FROM", "AS",    "WHERE",    "AND",    "OR",   "NOT",   "IS",
+                                           "IN",   "ORDER", "BY",       "ASC",    "DESC", "INNER", "OUTER",
+                                           "JOIN", "TOP",   "DISTINCT", "SELECT", "ALL",  "UNION", "ON"};
+    QString result = statement;
+    qsizetype at = 0;
+    while (at < result.size()) {
+        if (IsSeparator(result.at(at))) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < result.size() && !IsSeparator(result.at(end)))
+            ++end;
+        const QString word = result.mid(at, end - at);
+        for (const char* keyword : keywords) {
+            if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) {
+                result.replace(at, end - at, QLatin1String(keyword));
+                break;
+            }
+        }
+        at = end;
+    }
+    return result;
+}
 
 IScriptTableListBuilder* IScriptTableListBuilder::Instance() {
     return g_tableListBuilder;

@@ -8,6 +8,7 @@
 #include "ControlPanelFontDlg.h"
 #include "ControlPanelImageDlg.h"
 #include "ControlPanelLineSpacingDlg.h"
+#include "ControlPanelLoopDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
 #include "ControlPanelRequiresDlg.h"
 #include "ControlPanelScriptIncludeDlg.h"
@@ -42,7 +43,8 @@ const QList<int>& CScriptInsertCommands::CommandIds() {
                                 InsertComment, LineSpacing,     RequestUser,  PlainOptionLoop,
                                 ScriptInclude, InsertSeparator, SetNewValue,  ChangeFont,
                                 InsertText,    InsertDate,      MeetTime,     InsertTab,
-                                InsertField,   InsertImage};
+                                InsertField,   InsertImage,     DatabaseLoop, IfCondition,
+                                LookupField};
     // clang-format on
     return ids;
 }
@@ -103,6 +105,11 @@ void CScriptInsertCommands::RunCommand(int id) {
         break;
     case SetNewValue:
         OnSetNewValue();
+        break;
+    case DatabaseLoop:
+    case IfCondition:
+    case LookupField:
+        OnDatabaseLoop(id);
         break;
     default:
         // A command whose dialog the editor does not have changes nothing.
@@ -361,6 +368,41 @@ void CScriptInsertCommands::OnSetNewValue() {
         if (ScriptInsertProtocol::SplitAssignment(text, variable, value))
             dialog.InitFromScriptCommand(variable, value);
     }
+    RunDialog(dialog);
+}
+
+void CScriptInsertCommands::OnDatabaseLoop(int id) {
+    using namespace ScriptInsertCommand;
+    CScriptRenderState state;
+    state.Reset();
+    QString table;
+    QString indent;
+    bool sqlLoop = false;
+    QString sql;
+    // The loop around the line, not a re-edited loop itself.
+    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    const CScriptCommand* edited = EditedOfType(SCRIPT_LOOP);
+    const bool ifMode = id == IfCondition || (edited && edited->m_bIf);
+    const CScriptCommand* attached = edited ? edited->m_pMarkerCommand.get() : nullptr;
+    const bool lookupMode =
+        (id == LookupField && !m_bUpdateMode) || (attached && attached->GetType() == SCRIPT_FIELD);
+    CControlPanelLoopDlg dialog(m_parent);
+    dialog.SetLoopTable(table);
+    dialog.SetEnclosingSql(sqlLoop, sql);
+    if (CLumevoApp* app = AfxGetApp()) dialog.SetDatabase(app->GetDatabase());
+    dialog.InitFromScriptCommand(m_bUpdateMode, edited);
+    if (m_view && m_view->GetRenderView()) {
+        const CScriptRenderCore& core = m_view->GetRenderView()->Core();
+        dialog.SetVariableValues(core.GetVariableValues());
+        dialog.SetVariableChoices(core.GetVariableChoices());
+        if (!ifMode) {
+            QStringList names;
+            m_view->GetVariableNames(names);
+            dialog.SetVariableNames(names);
+        }
+    }
+    dialog.SetIfMode(ifMode);
+    dialog.SetLookupMode(lookupMode);
     RunDialog(dialog);
 }
 

@@ -61,6 +61,8 @@ private:
     void OnScriptInclude();
     void OnInsertSeparator();
     void OnSetNewValue();
+    // Database Loop, If Condition and Lookup Field.
+    void OnDatabaseLoop(int id);
 
     QPointer<CCustomScriptEditorPane> m_pane;
     QPointer<QWidget> m_parent;

@@ -1,8 +1,10 @@
+#include "AddUpdateCriteriaDlg.h"
 #include "BackupService.h"
 #include "CommandIds.h"
 #include "ControlPanelBlankLinesDlg.h"
 #include "ControlPanelFieldDlg.h"
 #include "ControlPanelFontDlg.h"
+#include "ControlPanelLoopDlg.h"
 #include "ControlPanelOptionCounterLoopDlg.h"
 #include "ControlPanelRequiresDlg.h"
 #include "ControlPanelTextDlg.h"
@@ -31,7 +33,9 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPageSize>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -164,9 +168,10 @@ protected:
 };
 
 TEST_F(InsertThroughFrameTest, TheInsertCommandsWithADialogAreOnWhileAScriptIsOpen) {
-    const int ready[] = {ID_BUTTON_SCRIPT_INSERT_EOL,     ID_BUTTON_SCRIPT_END_OF_PAGE,
-                         ID_BUTTON_SCRIPT_SPACER,         ID_BUTTON_SCRIPT_BLANK_LINES,
-                         ID_BUTTON_SCRIPT_INSERT_COMMENT, ID_BUTTON_SCRIPT_LINE_SPACING};
+    const int ready[] = {
+        ID_BUTTON_SCRIPT_INSERT_EOL,    ID_BUTTON_SCRIPT_END_OF_PAGE,    ID_BUTTON_SCRIPT_SPACER,
+        ID_BUTTON_SCRIPT_BLANK_LINES,   ID_BUTTON_SCRIPT_INSERT_COMMENT, ID_BUTTON_SCRIPT_LINE_SPACING,
+        ID_BUTTON_SCRIPT_DATABASE_LOOP, ID_BUTTON_SCRIPT_IF_CONDITION,   ID_BUTTON_SCRIPT_LOOKUP_FIELD};
     CCustomScriptEditorPaneDialog& editor = openEditor();
     for (const int id : ready)
         EXPECT_FALSE(m_frame->StateOf(id).enabled) << id;
@@ -174,7 +179,6 @@ TEST_F(InsertThroughFrameTest, TheInsertCommandsWithADialogAreOnWhileAScriptIsOp
     m_frame->UpdateCommandStates();
     for (const int id : ready)
         EXPECT_TRUE(m_frame->StateOf(id).enabled) << id;
-    EXPECT_FALSE(m_frame->StateOf(ID_BUTTON_SCRIPT_DATABASE_LOOP).enabled);
 }
 
 TEST_F(InsertThroughFrameTest, BlankLinesInsertedAndReEditedChangeThePage) {
@@ -326,6 +330,56 @@ TEST_F(InsertThroughFrameTest, ACounterLoopRepeatsTheLinesInsideIt) {
     ASSERT_TRUE(editor.InsertScriptText(QStringLiteral("\tTEXT \"$n\"\r\n\tEOL\r\n"), nullptr, true));
     settle();
     EXPECT_EQ(pageText(), QStringLiteral("1\r\n2\r\n3\r\n"));
+}
+
+TEST_F(InsertThroughFrameTest, ADatabaseLoopWithACriterionNarrowsThePage) {
+    for (const char* row : {"INSERT INTO [Congregations] ([Congregations], [Local]) VALUES ('Northside', -1)",
+                            "INSERT INTO [Congregations] ([Congregations], [Local]) VALUES ('Eastside', 0)",
+                            "INSERT INTO [Congregations] ([Congregations], [Local]) VALUES ('Southside', 0)"})
+        app().GetDatabase()->ExecuteSQL(QString::fromLatin1(row));
+    CCustomScriptEditorPaneDialog& editor = openEditor();
+    newScript(editor);
+    answerDialog<CControlPanelLoopDlg>([](CControlPanelLoopDlg& dialog) {
+        auto* table = dialog.findChild<QComboBox*>(QStringLiteral("table"));
+        table->setCurrentIndex(table->findText(QStringLiteral("Congregations")));
+        Q_EMIT table->activated(table->currentIndex());
+        dialog.findChild<QPushButton*>(QStringLiteral("addNew"))->click();
+        CAddUpdateCriteriaDlg& builder = *dialog.Builder();
+        builder.m_field->setCurrentIndex(builder.m_field->findText(QStringLiteral("Congregations")));
+        Q_EMIT builder.m_field->activated(builder.m_field->currentIndex());
+        builder.m_valueVariable->click();
+        builder.m_valueVariables->setCurrentIndex(
+            builder.m_valueVariables->findText(QStringLiteral("LocalCong")));
+        builder.SelectOperator(0);
+        builder.m_addNew->click();
+        dialog.accept();
+    });
+    m_frame->OnCommand(ID_BUTTON_SCRIPT_DATABASE_LOOP);
+    settle();
+    ASSERT_TRUE(lines(editor).value(0).startsWith(
+        QStringLiteral("LOOP FROM \"Congregations\" NODATERANGE WHERE \"Congregations\" IS \"$LocalCong\"")))
+        << lines(editor).join(u'|').toStdString();
+    editor.SelectLines({1});
+    ASSERT_TRUE(
+        editor.InsertScriptText(QStringLiteral("\tFIELD \"Congregations\"\r\n\tEOL\r\n"), nullptr, true));
+    settle();
+    EXPECT_EQ(pageText().toStdString(), "Northside\r\n");
+
+    answerDialog<CControlPanelLoopDlg>([](CControlPanelLoopDlg& dialog) {
+        auto* criteria = dialog.findChild<QListWidget*>(QStringLiteral("criteria"));
+        criteria->setCurrentRow(0);
+        dialog.findChild<QPushButton*>(QStringLiteral("edit"))->click();
+        CAddUpdateCriteriaDlg& builder = *dialog.Builder();
+        builder.SelectOperator(1);
+        Q_EMIT builder.m_operators->activated(builder.m_operators->currentIndex());
+        builder.m_update->click();
+        dialog.accept();
+    });
+    editor.SelectLines({0});
+    editor.EditLine();
+    settle();
+    EXPECT_TRUE(lines(editor).value(0).contains(QStringLiteral("\"Congregations\" ISNOT \"$LocalCong\"")));
+    EXPECT_EQ(pageText().toStdString(), "Eastside\r\nSouthside\r\n");
 }
 
 TEST_F(InsertThroughFrameTest, AFieldInsertedInALoopListsEachRowAndItsReEditChangesThem) {

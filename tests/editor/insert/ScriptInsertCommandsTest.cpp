@@ -95,7 +95,7 @@ TEST_F(ScriptInsertCommandsTest, ALineIsReEditedThroughTheCommandOfItsType) {
         recorder().runs.clear();
         messages().clear();
         if (c.command == InsertComment || c.command == PlainOptionLoop || c.command == ScriptInclude ||
-            c.command == InsertImage || c.command == ChangeFont)
+            c.command == InsertImage || c.command == ChangeFont || c.command == DatabaseLoop)
             onDialog<CControlPanelBaseDlg>([](CControlPanelBaseDlg& dialog) { dialog.reject(); });
         edit(c.line);
         if (c.undo) c.undo(*command);
