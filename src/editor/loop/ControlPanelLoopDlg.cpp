@@ -244,7 +244,7 @@ void CControlPanelLoopDlg::InitFromScriptCommand(bool edit, const CScriptCommand
     m_settings.ignoreDateRange = noDateRange;
     m_settings.sortRows = !sortField.isEmpty();
     m_settings.sortField = sortField;
-    m_settings.rowCountVariable = command->m_strRowCountVariable;
+    m_settings.rowCountVariable = command->Extra().m_strRowCountVariable;
     if (!m_settings.rowCountVariable.isEmpty()) {
         m_settings.rowCountVariable = m_settings.rowCountVariable.mid(1);
         m_settings.rowCount = true;
