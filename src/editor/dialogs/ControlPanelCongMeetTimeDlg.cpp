@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int OutsideLoopId = 32798;
-constexpr int InvalidFieldId = 12190;
+constexpr int MeetOutsideLoopId = 32798;
+constexpr int MeetFieldMissingId = 12190;
 constexpr int DateFields = 1;
 constexpr int TextFields = 2;
 } // namespace
@@ -73,7 +73,7 @@ void CControlPanelCongMeetTimeDlg::InitFromScriptCommand(const QString& congrega
 
 int CControlPanelCongMeetTimeDlg::DoModal() {
     if (m_pDatabase && m_strLoopTable.isEmpty()) {
-        ShowMessage(OutsideLoopId, MsgIcon::Error);
+        ShowMessage(MeetOutsideLoopId, MsgIcon::Error);
         return IDCANCEL;
     }
     return CControlPanelBaseDlg::DoModal();
@@ -134,9 +134,9 @@ void CControlPanelCongMeetTimeDlg::SelectField(QComboBox* combo, QString& field)
     if (combo->count() == 0) return;
     if (!field.isEmpty()) {
         const CLumevoApp* app = AfxGetApp();
-        const QString text = app ? app->FormatString(InvalidFieldId, QStringList{field, m_strLoopTable})
-                                 : LoadUiString(InvalidFieldId);
-        ShowMessage(text, MsgIcon::Error, MsgButtons::Ok, InvalidFieldId);
+        const QString text = app ? app->FormatString(MeetFieldMissingId, QStringList{field, m_strLoopTable})
+                                 : LoadUiString(MeetFieldMissingId);
+        ShowMessage(text, MsgIcon::Error, MsgButtons::Ok, MeetFieldMissingId);
     }
     combo->setCurrentIndex(0);
     field = combo->itemText(0);

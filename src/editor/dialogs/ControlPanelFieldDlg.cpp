@@ -27,8 +27,8 @@
 namespace {
 constexpr int OutsideLoopId = 12191;
 constexpr int InvalidFieldId = 12190;
-constexpr int UserDefinedId = 12377;
-constexpr int SampleId = 12609;
+constexpr int FieldUserDefinedId = 12377;
+constexpr int FieldSampleId = 12609;
 
 QString DefaultDateFormat() {
     const CLumevoApp* app = AfxGetApp();
@@ -160,7 +160,7 @@ void CControlPanelFieldDlg::OnInitDialog() {
     if (variable < 0) m_variables->setEditText(m_settings.variable);
 
     m_formats->clear();
-    m_formats->addItem(LoadUiString(UserDefinedId));
+    m_formats->addItem(LoadUiString(FieldUserDefinedId));
     if (CLumevoApp* app = AfxGetApp()) app->ApplyLocale();
     const QDate today = CServices::clock().today();
     for (const QString& format : TextCommandTexts::DateFormatPresets())
@@ -237,7 +237,7 @@ void CControlPanelFieldDlg::ShowSample() {
     const QString sample =
         CFormatUtility::FormatDateForLanguage(CServices::clock().today(), m_settings.format);
     const CLumevoApp* app = AfxGetApp();
-    m_sample->setText(app ? app->FormatString(SampleId, QStringList{sample}) : sample);
+    m_sample->setText(app ? app->FormatString(FieldSampleId, QStringList{sample}) : sample);
 }
 
 void CControlPanelFieldDlg::FieldChosen(int index) {

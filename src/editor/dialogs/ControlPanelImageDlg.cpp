@@ -24,10 +24,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int InvalidFieldId = 12190;
+constexpr int ImageFieldMissingId = 12190;
 constexpr int ScaleRangeId = 61714;
-constexpr int NoNumberId = 61718;
-constexpr int TextFields = 2;
+constexpr int ScaleNotANumberId = 61718;
+constexpr int ImageTextFields = 2;
 const QString kCurrent = QStringLiteral("CURRENT.");
 } // namespace
 
@@ -113,7 +113,7 @@ void CControlPanelImageDlg::OnInitDialog() {
     m_fields->clear();
     if (m_pDatabase && !m_strLoopTable.isEmpty()) {
         QStringList names;
-        GetTableFieldNames(names, m_strLoopTable, m_pDatabase, TextFields, m_bSqlLoop, m_strSql);
+        GetTableFieldNames(names, m_strLoopTable, m_pDatabase, ImageTextFields, m_bSqlLoop, m_strSql);
         names.sort(Qt::CaseInsensitive);
         m_fields->addItems(names);
         int index = m_fields->findText(m_strField, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -121,9 +121,9 @@ void CControlPanelImageDlg::OnInitDialog() {
             if (!m_strField.isEmpty()) {
                 const CLumevoApp* app = AfxGetApp();
                 const QString text =
-                    app ? app->FormatString(InvalidFieldId, QStringList{m_strField, m_strLoopTable})
-                        : LoadUiString(InvalidFieldId);
-                ShowMessage(text, MsgIcon::Warning, MsgButtons::Ok, InvalidFieldId);
+                    app ? app->FormatString(ImageFieldMissingId, QStringList{m_strField, m_strLoopTable})
+                        : LoadUiString(ImageFieldMissingId);
+                ShowMessage(text, MsgIcon::Warning, MsgButtons::Ok, ImageFieldMissingId);
             }
             index = 0;
             m_strField = m_fields->itemText(0);
@@ -190,7 +190,7 @@ bool CControlPanelImageDlg::ReadControls() {
             ShowMessage(LoadUiString(ScaleRangeId).arg(MinimumScale).arg(MaximumScale), MsgIcon::Warning,
                         MsgButtons::Ok, ScaleRangeId);
         else
-            ShowMessage(NoNumberId, MsgIcon::Warning);
+            ShowMessage(ScaleNotANumberId, MsgIcon::Warning);
         m_scaleEdit->setFocus();
         m_scaleEdit->selectAll();
         return false;

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int ByteRangeId = 61718;
+constexpr int TabRangeId = 61718;
 constexpr int NumberId = 61713;
 
 QRadioButton* addRadio(QButtonGroup* group, int id, const QString& label, const char* name, QWidget* parent) {
@@ -187,7 +187,7 @@ bool CControlPanelTabDlg::ReadControls() {
     bool number = false;
     const int position = m_positionEdit->text().toInt(&number);
     if (!number || position < 0 || position > 255) {
-        ShowMessage(ByteRangeId, MsgIcon::Warning);
+        ShowMessage(TabRangeId, MsgIcon::Warning);
         m_positionEdit->setFocus();
         m_positionEdit->selectAll();
         return false;

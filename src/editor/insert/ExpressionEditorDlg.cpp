@@ -26,8 +26,8 @@
 namespace Rules = ExpressionEditorRules;
 
 namespace {
-constexpr int UserDefinedId = 12377;
-constexpr int SampleId = 12609;
+constexpr int ExpressionUserDefinedId = 12377;
+constexpr int ExpressionSampleId = 12609;
 const char* const OperatorTexts[] = {"( ) to indicate priority (there is no automatic priority here) ",
                                      "+ to add numbers, add strings",
                                      "- to subtract numbers or specify negative values",
@@ -214,7 +214,7 @@ void CExpressionEditorDlg::SetExpressionText(const QString& text, int selectionS
 void CExpressionEditorDlg::FillDateFormatPresets() {
     const QDate today = CServices::clock().today();
     m_presets->clear();
-    m_presets->addItem(LoadUiString(UserDefinedId));
+    m_presets->addItem(LoadUiString(ExpressionUserDefinedId));
     if (CLumevoApp* app = AfxGetApp()) app->ApplyLocale();
     for (const QString& format : Rules::PresetFormats())
         m_presets->addItem(CFormatUtility::FormatDateForLanguage(today, format));
@@ -227,7 +227,7 @@ void CExpressionEditorDlg::SelectMatchingPreset() {
 void CExpressionEditorDlg::UpdateSample() {
     const QString date =
         CFormatUtility::FormatDateForLanguage(CServices::clock().today(), m_customFormat->text());
-    m_sample->setText(LoadUiString(SampleId).replace(QLatin1String("%s"), date));
+    m_sample->setText(LoadUiString(ExpressionSampleId).replace(QLatin1String("%s"), date));
 }
 
 void CExpressionEditorDlg::UpdateControls() {

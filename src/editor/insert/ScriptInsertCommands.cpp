@@ -30,7 +30,7 @@
 #include "Services.h"
 
 namespace {
-constexpr int NotEditableId = 12608;
+constexpr int LineNotEditableId = 12608;
 }
 
 CScriptInsertCommands::CScriptInsertCommands(CCustomScriptEditorPane* pane, QWidget* parent)
@@ -171,7 +171,8 @@ void CScriptInsertCommands::OnInsertTab() {
         quint8 alignment = 1;
         edited->GetTab(absolute, position, alignment);
         dialog.InitFromScriptCommand(absolute, position, alignment, edited->m_strValueExpression,
-                                     edited->m_bTabMeasured, edited->Extra().m_strTabUnits, edited->m_dTabValue);
+                                     edited->m_bTabMeasured, edited->Extra().m_strTabUnits,
+                                     edited->m_dTabValue);
     }
     if (m_view) dialog.SetMaximum(m_view->GetNumTabStops());
     RunDialog(dialog);
@@ -435,8 +436,8 @@ void CScriptInsertCommands::OnEditScriptCommand(CScriptCommand* command) {
     const ScriptInsertProtocol::EditDispatch dispatch = ScriptInsertProtocol::EditCommandFor(*command);
     if (dispatch.commandId == 0) {
         CLumevoApp* app = AfxGetApp();
-        CServices::message(app ? app->LoadString(NotEditableId) : QString(), MsgIcon::Information,
-                           MsgButtons::Ok, NotEditableId);
+        CServices::message(app ? app->LoadString(LineNotEditableId) : QString(), MsgIcon::Information,
+                           MsgButtons::Ok, LineNotEditableId);
         m_bUpdateMode = false;
     } else {
         if (dispatch.editedCommand) m_pEditCommand = command;

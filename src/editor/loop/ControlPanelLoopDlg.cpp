@@ -43,7 +43,7 @@ const char* const YesNoOperatorText = "You can only select MUST BE or MUST NOT B
 const char* const TextOperatorText =
     "You cannot select MUST CONTAIN, MUST START WITH or MUST END WITH for this type of field.";
 
-void FillSorted(QComboBox* combo, const QStringList& items) {
+void fillSortedCombo(QComboBox* combo, const QStringList& items) {
     const bool blocked = combo->blockSignals(true);
     combo->clear();
     for (const QString& item : items)
@@ -301,20 +301,20 @@ void CControlPanelLoopDlg::OnInitDialog() {
     if (m_pDatabase) {
         QStringList tables;
         GetDatabaseTableNames(tables, m_pDatabase);
-        FillSorted(m_table, tables);
+        fillSortedCombo(m_table, tables);
         ScriptComboEntries criteriaNames;
         FillCriteriaValueCombo(criteriaNames, true, false);
-        FillSorted(builder.m_leftVariables,
-                   m_arrValueNames + criteriaNames.items +
-                       (m_bIfMode ? QStringList() : QStringList{QStringLiteral("EmptyString")}));
-        FillSorted(builder.m_valueVariables,
-                   m_arrValueNames + criteriaNames.items + QStringList{QStringLiteral("EmptyString")});
+        fillSortedCombo(builder.m_leftVariables,
+                        m_arrValueNames + criteriaNames.items +
+                            (m_bIfMode ? QStringList() : QStringList{QStringLiteral("EmptyString")}));
+        fillSortedCombo(builder.m_valueVariables,
+                        m_arrValueNames + criteriaNames.items + QStringList{QStringLiteral("EmptyString")});
         builder.m_leftVariables->setDuplicatesEnabled(false);
         QStringList ownNames;
         for (const QString& name : std::as_const(m_arrVariableNames))
             if (!IsDynamicListName(name) && !ownNames.contains(name)) ownNames << name;
-        FillSorted(m_rowCountVariable, ownNames);
-        FillSorted(m_lookupVariable, ownNames);
+        fillSortedCombo(m_rowCountVariable, ownNames);
+        fillSortedCombo(m_lookupVariable, ownNames);
 
         if (m_bIfMode) m_settings.table = m_strLoopTable;
         int tableIndex = m_table->findText(m_settings.table);
@@ -366,7 +366,7 @@ void CControlPanelLoopDlg::OnInitDialog() {
     } else {
         QStringList fields;
         GetTableFieldNames(fields, m_strLoopTable, m_pDatabase, 0, m_bLoopSql, m_strLoopSql);
-        FillSorted(builder.m_currentRowField, fields);
+        fillSortedCombo(builder.m_currentRowField, fields);
     }
 
     m_arrCriteria = LoopCriteriaLines::LinesFromClauses(m_arrStoredClauses);
@@ -427,11 +427,11 @@ void CControlPanelLoopDlg::OnTableChanged(bool ask) {
         else
             GetTableFieldNames(fields, m_settings.table, m_pDatabase, 0, false, QString());
     }
-    FillSorted(m_sortField, fields);
-    FillSorted(m_lookupField, fields);
+    fillSortedCombo(m_sortField, fields);
+    fillSortedCombo(m_lookupField, fields);
     if (m_bIfMode) fields << QStringLiteral("$RowNumber");
     CAddUpdateCriteriaDlg& builder = *m_builder;
-    FillSorted(builder.m_field, fields);
+    fillSortedCombo(builder.m_field, fields);
 
     int sortIndex = m_sortField->findText(m_settings.sortField);
     if (sortIndex < 0 && m_sortField->count() > 0) sortIndex = 0;

@@ -8,7 +8,7 @@
 namespace LoopCriteriaLines {
 
 namespace {
-const QString kCurrent = QStringLiteral("CURRENT.");
+const QString kCurrentPrefix = QStringLiteral("CURRENT.");
 const QString kMarker = QStringLiteral("¬¬");
 
 bool CutWord(QString& line, const QString& word) {
@@ -17,7 +17,7 @@ bool CutWord(QString& line, const QString& word) {
     return true;
 }
 
-bool IsExpression(const QString& text) {
+bool isCriteriaExpression(const QString& text) {
     return text.size() >= 2 && text.front() == u'{' && text.back() == u'}';
 }
 
@@ -136,7 +136,7 @@ QString NormaliseTerm(const QString& term) {
     QString current;
     if (right.startsWith(u'¬')) {
         right = right.mid(1);
-        current = kCurrent;
+        current = kCurrentPrefix;
     }
     return u'"' + left + u'"' + ConditionOperatorWords[op] + current + u'"' + right + u'"';
 }
@@ -214,14 +214,14 @@ CriterionParts ReadCriterion(const QString& line) {
     if (right.startsWith(QLatin1String("\"$"))) {
         parts.valueVariable = true;
         right.remove(1, 1);
-    } else if (right.startsWith(kCurrent)) {
+    } else if (right.startsWith(kCurrentPrefix)) {
         parts.currentRow = true;
-        right = right.mid(kCurrent.size());
+        right = right.mid(kCurrentPrefix.size());
     }
     if (parts.left.startsWith(u'$') && parts.left != QLatin1String("$RowNumber")) {
         parts.leftVariable = true;
         parts.left = parts.left.mid(1);
-    } else if (IsExpression(parts.left)) {
+    } else if (isCriteriaExpression(parts.left)) {
         parts.leftVariable = true;
     }
     parts.value = StripQuotes(right);

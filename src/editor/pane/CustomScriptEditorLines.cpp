@@ -23,7 +23,7 @@ constexpr int NotEditableId = 32799;
 // Stands for each further command of a line the parser made several of.
 const QString ExtraCommand = QStringLiteral("\u00AC");
 
-void showMessage(int id, MsgIcon icon) {
+void showLineMessage(int id, MsgIcon icon) {
     CLumevoApp* app = AfxGetApp();
     CServices::message(app ? app->LoadString(id) : QString(), icon, MsgButtons::Ok, id);
 }
@@ -112,9 +112,9 @@ bool CCustomScriptEditorPaneDialog::InsertScriptText(const QString& text, const 
     } else if (result == 1) {
         inserted = true;
     } else if (result == -2) {
-        showMessage(DuplicateVariableId, MsgIcon::Error);
+        showLineMessage(DuplicateVariableId, MsgIcon::Error);
     } else if (result == -1 || result == -3 || result == 0) {
-        showMessage(UnbalancedInsertId, MsgIcon::Error);
+        showLineMessage(UnbalancedInsertId, MsgIcon::Error);
     }
     if (at < m_lines->count()) m_lines->setCurrentRow(at, QItemSelectionModel::Select);
     TrimTrailingBlanks();
@@ -133,7 +133,7 @@ bool CCustomScriptEditorPaneDialog::GetSelectedLines(bool remove, QString& text)
     for (const int line : lines)
         commands.append(LineCommand(line));
     if (!m_view || (remove && !lines.isEmpty() && ScriptLineRules::CountBlockBalance(commands) != 0)) {
-        showMessage(UnbalancedBlockId, MsgIcon::Error);
+        showLineMessage(UnbalancedBlockId, MsgIcon::Error);
         return false;
     }
     if (remove && m_notify) m_view->RemoveVariable(lines);
@@ -257,7 +257,7 @@ void CCustomScriptEditorPaneDialog::EditLine() {
     if (selected.size() != 1 || !m_view) return;
     CScriptCommand* command = LineCommand(selected.first());
     if (!command || command->IsBlockEnd()) {
-        showMessage(NotEditableId, MsgIcon::Information);
+        showLineMessage(NotEditableId, MsgIcon::Information);
         return;
     }
     m_view->PostEditCommand(command, true);

@@ -9,13 +9,13 @@
 #include <vector>
 
 namespace {
-const QChar kMark(0x00BB);
+const QChar kLayoutMark(0x00BB);
 const QString kEllipsis = QStringLiteral(" \u2026");
 const QString kEscapedBreak = QStringLiteral("\\r\\n");
 
 enum class Kind { Other, Loop, If, LookupField, Paragraph, Comment, Text, VariableField };
 
-bool isBlank(QChar c) {
+bool isLayoutBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
@@ -42,7 +42,7 @@ bool spaceKeyword(QString& text, const QString& keyword, bool always) {
     if (at < 0) return false;
     const qsizetype from = at + keyword.size();
     qsizetype end = from;
-    while (end < text.size() && isBlank(text[end]))
+    while (end < text.size() && isLayoutBlank(text[end]))
         ++end;
     if (end == from && !always) return false;
     text.replace(from, end - from, QStringLiteral(" "));
@@ -92,11 +92,11 @@ bool wrapLine(const QString& line, const QString& lineStart, bool comment, const
     // Finds words up to the count asked for; false when the line has fewer.
     auto haveWords = [&](qsizetype count) {
         while (qsizetype(wordEnds.size()) < count) {
-            while (scanned < length && isBlank(line[scanned]))
+            while (scanned < length && isLayoutBlank(line[scanned]))
                 ++scanned;
             if (scanned >= length) return false;
             wordStarts.push_back(scanned);
-            while (scanned < length && !isBlank(line[scanned]))
+            while (scanned < length && !isLayoutBlank(line[scanned]))
                 ++scanned;
             wordEnds.push_back(scanned);
         }
@@ -131,7 +131,7 @@ bool wrapLine(const QString& line, const QString& lineStart, bool comment, const
         const qsizetype start = std::min(line.size(), lineStart.size());
         if (start > wordStarts[size_t(from)]) return false;
         for (qsizetype k = start; k < wordStarts[size_t(from)]; ++k)
-            if (!isBlank(line[k])) return false;
+            if (!isLayoutBlank(line[k])) return false;
         return true;
     };
     haveWords(keep + 2);
@@ -145,10 +145,10 @@ bool wrapLine(const QString& line, const QString& lineStart, bool comment, const
     qsizetype i = wordStarts[size_t(keep)];
     while (i < length) {
         qsizetype end = i;
-        while (end < length && !isBlank(line[end]))
+        while (end < length && !isLayoutBlank(line[end]))
             ++end;
         next += QStringView(line).mid(i, end - i);
-        while (end < length && isBlank(line[end]))
+        while (end < length && isLayoutBlank(line[end]))
             ++end;
         if (end < length) next += u' ';
         i = end;
@@ -159,7 +159,7 @@ bool wrapLine(const QString& line, const QString& lineStart, bool comment, const
 QString wrapText(const QString& text, Kind kind, const QString& lineStart, const IScriptTextMeasure& measure,
                  int width) {
     QStringList lines = text.split(u'\n');
-    const QString measurePrefix = kind == Kind::Paragraph ? QString(kMark) : QString();
+    const QString measurePrefix = kind == Kind::Paragraph ? QString(kLayoutMark) : QString();
     const int row = rowHeight(measure, width);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // Lines past the height cap are dropped anyway.
@@ -171,8 +171,8 @@ QString wrapText(const QString& text, Kind kind, const QString& lineStart, const
             lines.insert(i + 1, next);
         }
     }
-    const QString joint =
-        kind == Kind::Text || kind == Kind::Paragraph ? QStringLiteral("\n") + kMark : QStringLiteral("\n");
+    const QString joint = kind == Kind::Text || kind == Kind::Paragraph ? QStringLiteral("\n") + kLayoutMark
+                                                                        : QStringLiteral("\n");
     return lines.join(joint);
 }
 
@@ -189,7 +189,7 @@ QString insertBreaks(const QString& text, std::vector<Break> breaks, const QStri
     for (const Break& b : breaks) {
         out += QStringView(text).mid(copied, b.at - copied);
         out += u'\n';
-        out += kMark;
+        out += kLayoutMark;
         out += indentation;
         if (b.deeper) out += QLatin1String("    ");
         copied = b.at;
@@ -223,7 +223,7 @@ QString breakConditions(const QString& text, const QString& indentation, QString
     int opens = 0, closes = 0;
     auto feed = [&](QStringView piece) {
         for (const QChar c : piece) {
-            if (c == kMark)
+            if (c == kLayoutMark)
                 opens = closes = 0;
             else if (c == u'(')
                 ++opens;
@@ -249,7 +249,7 @@ QString breakConditions(const QString& text, const QString& indentation, QString
         if (depth > 0) extra += QString(4 * depth, u' ');
         for (int k = 0; k < -depth && extra.size() > 3; ++k)
             extra.chop(4);
-        feed(QStringLiteral("\n") + kMark + indentation + extra);
+        feed(QStringLiteral("\n") + kLayoutMark + indentation + extra);
         ++lines;
         from = at + 1;
     }
@@ -271,7 +271,7 @@ QString layoutBlock(QString text, Kind kind, QString indentation, const IScriptT
         if (notAt >= 0) {
             const qsizetype from = notAt + 3;
             qsizetype end = from;
-            while (end < text.size() && isBlank(text[end]))
+            while (end < text.size() && isLayoutBlank(text[end]))
                 ++end;
             if (end > from) {
                 text.replace(from, end - from, QStringLiteral(" "));
@@ -346,7 +346,7 @@ QString capHeight(const QString& text, const IScriptTextMeasure& measure, int wi
     if (fits(kept)) return kept + kEllipsis;
     std::vector<qsizetype> cuts; // blanks from the last to the first
     for (qsizetype i = kept.size() - 1; i >= 0; --i)
-        if (isBlank(kept[i])) cuts.push_back(i);
+        if (isLayoutBlank(kept[i])) cuts.push_back(i);
     if (cuts.empty()) return kept;
     if (!fits(kept.left(cuts.back()))) return kept.left(cuts.back());
     qsizetype low = -1,

@@ -14,7 +14,7 @@ constexpr int HeaderRows = 3;
 constexpr int FooterRows = 3;
 constexpr int TextFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
 
-QString trimmedEnd(const QString& line) {
+QString trimmedLineEnd(const QString& line) {
     qsizetype end = line.size();
     while (end > 0 && line.at(end - 1).isSpace())
         --end;
@@ -75,7 +75,7 @@ bool CScriptPrintLayout::Print(QPagedPaintDevice& device, const QStringList& lin
     QStringList text;
     QList<int> rows;
     for (const QString& line : lines) {
-        text.append(trimmedEnd(line));
+        text.append(trimmedLineEnd(line));
         if (text.last().isEmpty()) {
             rows.append(1);
             continue;

@@ -11,11 +11,11 @@ namespace {
 // What the older files lack, by the version that brought it.
 constexpr int CongregationsModeVersion = 102;
 constexpr int CongregationsDatesVersion = 105;
-constexpr int CongregationsNotesVersion = 108;
+constexpr int NotesFileVersion = 108;
 constexpr int CongregationsBookedVersion = 125;
 // The first eight labels came with the report mode, the other eight with the notes.
 constexpr int CongregationsFirstLabels = 8;
-const QString CongregationsSection = QStringLiteral("CongregationsSetup");
+const QString CongregationsSetupSection = QStringLiteral("CongregationsSetup");
 
 CArchiveException CongregationsDamaged(const char* what) {
     return CArchiveException(CArchiveException::badFormat, QString::fromLatin1(what));
@@ -23,7 +23,7 @@ CArchiveException CongregationsDamaged(const char* what) {
 
 // Upper bounds of the grid lines the rows fill, whatever the file's version and date checks.
 // A list of talk numbers takes n/15 + extra lines, as the loader reserves them.
-quint64 CongregationsListLines(const QStringList& list, quint64 extra) {
+quint64 CongregationsFileLines(const QStringList& list, quint64 extra) {
     return list.isEmpty() ? 0 : quint64(list.size()) / 15 + extra;
 }
 
@@ -37,8 +37,8 @@ constexpr quint64 CongregationsCongregationLines = 3 + 5 + 1 + 1 + 1;
 constexpr quint64 CongregationsClosingLines = 3;
 
 quint64 CongregationsSpeakerListLines(const CCongregationSpeakerRecord& speaker) {
-    return CongregationsListLines(speaker.Favourites, 1) + CongregationsListLines(speaker.Talks, 1) +
-           CongregationsListLines(speaker.OldTalks, 2);
+    return CongregationsFileLines(speaker.Favourites, 1) + CongregationsFileLines(speaker.Talks, 1) +
+           CongregationsFileLines(speaker.OldTalks, 2);
 }
 
 void CongregationsWriteRecord(CArchive& ar, const CCongregationRecord& row, bool withSpeakers) {
@@ -76,7 +76,7 @@ std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int 
     } else {
         row->Time = QStringLiteral("10 AM");
     }
-    if (version >= CongregationsNotesVersion) row->Notes = ar.ReadString();
+    if (version >= NotesFileVersion) row->Notes = ar.ReadString();
     if (!withSpeakers) return row;
     const quint32 count = ar.ReadDword();
     ar.RequireItems(count);
@@ -84,7 +84,7 @@ std::unique_ptr<CCongregationListRow> CongregationsReadRecord(CArchive& ar, int 
         if (ar.ReadDword() == 0) continue;
         auto speaker = std::make_unique<CCongregationSpeakerRecord>();
         speaker->Speaker = ar.ReadString();
-        if (version >= CongregationsNotesVersion) {
+        if (version >= NotesFileVersion) {
             speaker->Notes = ar.ReadString();
             speaker->NotHeard = ar.ReadDword() != 0 ? 1 : 0;
             speaker->LastTalkNumber = ar.ReadString();
@@ -147,8 +147,8 @@ void CLumevoDoc::SerializeCongregationsList(CArchive& ar) {
     if (ar.ReadDword() == 0) throw CongregationsDamaged("The Congregations List in the file has no setup.");
     auto setup = std::make_unique<CCongregationsSetup>();
     for (int i = 0; i < CCongregationsSetup::LabelCount; ++i)
-        *setup->Labels(i) =
-            App().GetDefaultLabel(CongregationsSection, QLatin1String(CCongregationsSetup::LabelKeys[i]));
+        *setup->Labels(i) = App().GetDefaultLabel(CongregationsSetupSection,
+                                                  QLatin1String(CCongregationsSetup::LabelKeys[i]));
     setup->NumMonths = 12;
     setup->SortAscending = ar.ReadDword() != 0;
     setup->SortByCongregation = ar.ReadDword() != 0;
@@ -164,7 +164,7 @@ void CLumevoDoc::SerializeCongregationsList(CArchive& ar) {
         }
         if (version >= CongregationsBookedVersion) setup->ShowBooked = ar.ReadDword() != 0;
         const int labels =
-            version >= CongregationsNotesVersion ? CCongregationsSetup::LabelCount : CongregationsFirstLabels;
+            version >= NotesFileVersion ? CCongregationsSetup::LabelCount : CongregationsFirstLabels;
         for (int i = 0; i < labels; ++i)
             *setup->Labels(i) = ar.ReadString();
         if (setup->ReportMode != CCongregationsSetup::SimpleMode) setup->Selection = ar.ReadStringArray();

@@ -14,7 +14,7 @@
 #include <QPrinter>
 
 namespace {
-constexpr int ReportFileFilter = 330950;
+constexpr int TemplateFileFilter = 330950;
 constexpr int OpenCaption = 330952;
 const char* const DocumentProperty = "reportDocument";
 } // namespace
@@ -102,7 +102,7 @@ void CReportTemplate::OnFileNew() {
 void CReportTemplate::OnFileOpen() {
     if (!m_host) return;
     const QString path = CServices::fileDialog().getOpenFileName(m_app.LoadString(OpenCaption), QString(),
-                                                                 m_app.LoadString(ReportFileFilter));
+                                                                 m_app.LoadString(TemplateFileFilter));
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 

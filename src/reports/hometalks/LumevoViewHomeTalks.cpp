@@ -9,18 +9,18 @@
 #include <array>
 
 namespace {
-constexpr quint32 HomeTalksDefaultColour = 0xFF000000;
+constexpr quint32 HomeTalksViewDefaultColour = 0xFF000000;
 constexpr int HomeTalksHomeColumns = 10;
 constexpr int HomeTalksAllColumns = 14;
 
 // The grid's own colour for CLR_DEFAULT.
 QColor HomeTalksColour(quint32 stored) {
-    return stored == HomeTalksDefaultColour ? QColor() : ColorFromStored(stored);
+    return stored == HomeTalksViewDefaultColour ? QColor() : ColorFromStored(stored);
 }
 } // namespace
 
 quint32 CLumevoView::GetRowBackColour(const CScheduleSetup* setup, int index) {
-    if (!setup) return HomeTalksDefaultColour;
+    if (!setup) return HomeTalksViewDefaultColour;
     return index % 2 == 0 ? setup->BackRowEvenColourCR : setup->BackRowOddColourCR;
 }
 
