@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <curl/curl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,6 +65,7 @@ void closeAfterServer(curl_socket_t socket, int timeoutSeconds) {
 } // namespace
 
 struct CFtpClient::Session {
+    const CCurlApi& lib;
     CURL* curl = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QStringList replies; // the server's reply lines during the current call
@@ -76,9 +76,9 @@ struct CFtpClient::Session {
     int lastPercent = -1;
     ProgressCallback* progress = nullptr;
 
-    Session() : curl(curl_easy_init()) {}
+    explicit Session(const CCurlApi& api) : lib(api), curl(api.easy_init()) {}
     ~Session() {
-        if (curl) curl_easy_cleanup(curl); // says QUIT on an open connection
+        if (curl) lib.easy_cleanup(curl); // says QUIT on an open connection
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -121,9 +121,7 @@ struct CFtpClient::Session {
     }
 };
 
-CFtpClient::CFtpClient() {
-    InitialiseCurlOnce();
-}
+CFtpClient::CFtpClient() = default;
 
 CFtpClient::~CFtpClient() = default;
 
@@ -140,18 +138,20 @@ bool CFtpClient::Connect() {
         m_lastError = QStringLiteral("The port %1 is not valid.").arg(m_port);
         return false;
     }
-    m_session = std::make_unique<Session>();
-    if (!m_session->curl) {
+    if (const CCurlApi* shared = SharedCurl()) m_session = std::make_unique<Session>(*shared);
+    if (!m_session || !m_session->curl) {
         m_session.reset();
         m_lastError = QStringLiteral("The FTP client could not be started.");
         return false;
     }
-    struct curl_slist* commands = curl_slist_append(nullptr, "*FEAT"); // "*": a refusal is no failure
-    const bool ok = perform(folderUrl(QString()), Transfer::None, [commands](void* curl) {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
-    });
-    curl_slist_free_all(commands);
+    const CCurlApi& lib = m_session->lib;
+    struct curl_slist* commands = lib.slist_append(nullptr, "*FEAT"); // "*": a refusal is no failure
+    const bool ok =
+        perform(folderUrl(QString()), Transfer::None, [commands](const CCurlApi& api, void* curl) {
+            api.easy_setopt(curl, CURLOPT_NOBODY, 1L);
+            api.easy_setopt(curl, CURLOPT_QUOTE, commands);
+        });
+    lib.slist_free_all(commands);
     if (!ok) {
         m_session.reset();
         return false;
@@ -165,7 +165,7 @@ bool CFtpClient::Connect() {
             m_sizeOffered = true;
     }
     const char* entryPath = nullptr;
-    curl_easy_getinfo(m_session->curl, CURLINFO_FTP_ENTRY_PATH, &entryPath);
+    lib.easy_getinfo(m_session->curl, CURLINFO_FTP_ENTRY_PATH, &entryPath);
     const QString home = entryPath ? QString::fromUtf8(entryPath) : QString();
     m_currentDir = home.startsWith(QLatin1Char('/')) ? resolve(home) : QStringLiteral("/");
     m_connected = true;
@@ -183,7 +183,7 @@ bool CFtpClient::ChangeRemoteDir(const QString& path) {
     const QString target = resolve(path);
     // Naming the folder with no body makes curl change into it and nothing more.
     if (!perform(folderUrl(target), Transfer::None,
-                 [](void* curl) { curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); }))
+                 [](const CCurlApi& api, void* curl) { api.easy_setopt(curl, CURLOPT_NOBODY, 1L); }))
         return false;
     m_currentDir = target;
     return true;
@@ -194,10 +194,10 @@ int CFtpClient::GetDirCount() {
     if (!checkConnected()) return -1;
     QByteArray listing;
     const bool mlsd = m_mlsd;
-    if (!perform(folderUrl(m_currentDir), Transfer::None, [&listing, mlsd](void* curl) {
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBuffer);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
-            if (mlsd) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+    if (!perform(folderUrl(m_currentDir), Transfer::None, [&listing, mlsd](const CCurlApi& api, void* curl) {
+            api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBuffer);
+            api.easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
+            if (mlsd) api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
         }))
         return -1;
     m_entries = CFtpListParser::Parse(listing, mlsd, CServices::clock().now().toUTC());
@@ -227,16 +227,18 @@ bool CFtpClient::PutFile(const QString& localPath, const QString& remoteName) {
     const QByteArray url = folderUrl(m_currentDir) + QUrl::toPercentEncoding(remoteName);
     // curl fails the call unless all bytes went out and the server answered
     // 226 or 250; SIZE, where offered, then shows what the server holds.
+    const CCurlApi& lib = m_session->lib;
     struct curl_slist* commands =
-        m_sizeOffered ? curl_slist_append(nullptr, ("SIZE " + remoteName).toUtf8().constData()) : nullptr;
-    const bool sent = perform(url, Transfer::Upload, [&file, size, commands](void* curl) {
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromFile);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &file);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-        if (commands) curl_easy_setopt(curl, CURLOPT_POSTQUOTE, commands);
-    });
-    curl_slist_free_all(commands);
+        m_sizeOffered ? lib.slist_append(nullptr, ("SIZE " + remoteName).toUtf8().constData()) : nullptr;
+    const bool sent =
+        perform(url, Transfer::Upload, [&file, size, commands](const CCurlApi& api, void* curl) {
+            api.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            api.easy_setopt(curl, CURLOPT_READFUNCTION, readFromFile);
+            api.easy_setopt(curl, CURLOPT_READDATA, &file);
+            api.easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+            if (commands) api.easy_setopt(curl, CURLOPT_POSTQUOTE, commands);
+        });
+    lib.slist_free_all(commands);
     if (!sent || !m_sizeOffered) return sent;
     qint64 held = -1;
     for (const QString& line : std::as_const(m_session->replies)) {
@@ -263,9 +265,9 @@ bool CFtpClient::GetFile(const QString& remoteName, const QString& localPath) {
         return false;
     }
     const QByteArray url = folderUrl(m_currentDir) + QUrl::toPercentEncoding(remoteName);
-    if (!perform(url, Transfer::Download, [&file](void* curl) {
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    if (!perform(url, Transfer::Download, [&file](const CCurlApi& api, void* curl) {
+            api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+            api.easy_setopt(curl, CURLOPT_WRITEDATA, &file);
         })) {
         file.cancelWriting();
         return false;
@@ -319,12 +321,14 @@ bool CFtpClient::checkRemoteName(const QString& name) {
     return false;
 }
 
-bool CFtpClient::perform(const QByteArray& url, Transfer transfer, const std::function<void(void*)>& setup) {
+bool CFtpClient::perform(const QByteArray& url, Transfer transfer,
+                         const std::function<void(const CCurlApi&, void*)>& setup) {
     m_lastError.clear();
     Session& session = *m_session;
+    const CCurlApi& lib = session.lib;
     CURL* curl = session.curl;
     // A reset keeps the open connection; only the options start afresh.
-    curl_easy_reset(curl);
+    lib.easy_reset(curl);
     session.errorBuffer[0] = '\0';
     session.replies.clear();
     session.refusal.clear();
@@ -336,39 +340,39 @@ bool CFtpClient::perform(const QByteArray& url, Transfer transfer, const std::fu
     const QByteArray user = m_user.toUtf8();
     QByteArray password = m_password.toUtf8();
     const QByteArray caFile = m_caFile.toLocal8Bit();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &session);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::onCloseSocket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &session);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_timeoutSeconds));
+    lib.easy_setopt(curl, CURLOPT_URL, url.constData());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    lib.easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    lib.easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    lib.easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    if (!caFile.isEmpty()) lib.easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorBuffer);
+    lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
+    lib.easy_setopt(curl, CURLOPT_HEADERDATA, &session);
+    lib.easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Session::onCloseSocket);
+    lib.easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &session);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_timeoutSeconds));
+    lib.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_timeoutSeconds));
+    lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_timeoutSeconds));
     if (transfer != Transfer::None) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &session);
+        lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::onProgress);
+        lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &session);
     }
-    setup(curl);
+    setup(lib, curl);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = lib.easy_perform(curl);
     session.transfer = Transfer::None;
-    curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &session.controlSocket);
+    lib.easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &session.controlSocket);
     password.fill('\0');
     if (result == CURLE_OK) {
         if (transfer != Transfer::None && m_progress && session.lastPercent != 100) m_progress(100);
         return true;
     }
     m_lastError = QString::fromUtf8(session.errorBuffer);
-    if (m_lastError.isEmpty()) m_lastError = QString::fromUtf8(curl_easy_strerror(result));
+    if (m_lastError.isEmpty()) m_lastError = QString::fromUtf8(lib.easy_strerror(result));
     if (!session.refusal.isEmpty()) m_lastError += QLatin1Char('\n') + session.refusal;
     return false;
 }

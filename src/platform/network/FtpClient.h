@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+struct CCurlApi;
+
 // The program's FTP client, over libcurl. The caller sets the login data,
 // connects, then changes folders, lists, uploads and downloads; each call
 // blocks until it is done. A failed call answers false and leaves the reason
@@ -72,7 +74,8 @@ private:
     QString resolve(const QString& path) const;
     bool checkConnected();
     bool checkRemoteName(const QString& name);
-    bool perform(const QByteArray& url, Transfer transfer, const std::function<void(void*)>& setup);
+    bool perform(const QByteArray& url, Transfer transfer,
+                 const std::function<void(const CCurlApi&, void*)>& setup);
 
     QString m_host;
     QString m_user;

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <sys/socket.h>
 
 namespace {
@@ -21,6 +20,7 @@ QString addressText(const curl_sockaddr* address) {
 }
 
 struct Transfer {
+    const CCurlApi* lib = nullptr;
     CURL* curl = nullptr;
     const CHttpClient::Handler* handler = nullptr;
     const std::atomic<bool>* abort = nullptr;
@@ -39,13 +39,13 @@ struct Transfer {
     bool startResponse() {
         responseSeen = true;
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response->status = static_cast<int>(status);
         curl_off_t length = -1;
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        lib->easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (length >= 0) response->contentLength = static_cast<qint64>(length);
         char* url = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &url);
+        lib->easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &url);
         if (url) response->finalUrl = QUrl(QString::fromUtf8(url));
         if (handler->onResponse && !handler->onResponse(*response)) {
             stoppedByHandler = true;
@@ -99,18 +99,21 @@ struct Transfer {
 };
 
 struct Easy {
-    CURL* curl = curl_easy_init();
+    const CCurlApi& lib;
+    CURL* curl = lib.easy_init();
     curl_slist* headers = nullptr;
+    explicit Easy(const CCurlApi& api) : lib(api) {}
     ~Easy() {
-        curl_slist_free_all(headers);
-        if (curl) curl_easy_cleanup(curl);
+        lib.slist_free_all(headers);
+        if (curl) lib.easy_cleanup(curl);
     }
+    Easy(const Easy&) = delete;
+    Easy& operator=(const Easy&) = delete;
 };
 } // namespace
 
 CHttpClient::Result CHttpClient::Perform(const CHttpRequest& request, const Handler& handler,
                                          const std::atomic<bool>* abort) {
-    InitialiseCurlOnce();
     m_response = Response();
     m_error.clear();
 
@@ -122,13 +125,20 @@ CHttpClient::Result CHttpClient::Perform(const CHttpRequest& request, const Hand
         return Result::Failed;
     }
 
-    Easy easy;
+    const CCurlApi* shared = SharedCurl();
+    if (!shared) {
+        m_error = QStringLiteral("The HTTP library could not be started.");
+        return Result::Failed;
+    }
+    const CCurlApi& lib = *shared;
+    Easy easy(lib);
     if (!easy.curl) {
         m_error = QStringLiteral("The HTTP library could not be started.");
         return Result::Failed;
     }
     CURL* curl = easy.curl;
     Transfer transfer;
+    transfer.lib = &lib;
     transfer.curl = curl;
     transfer.handler = &handler;
     transfer.abort = abort;
@@ -147,80 +157,80 @@ CHttpClient::Result CHttpClient::Perform(const CHttpRequest& request, const Hand
     const QByteArray proxyPassword = request.proxyPassword.toUtf8();
     const QByteArray caFile = request.caFile.toLocal8Bit();
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
-    if (!referrer.isEmpty()) curl_easy_setopt(curl, CURLOPT_REFERER, referrer.constData());
-    if (!verb.isEmpty() && verb != "GET") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.constData());
+    lib.easy_setopt(curl, CURLOPT_URL, url.constData());
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
+    if (!referrer.isEmpty()) lib.easy_setopt(curl, CURLOPT_REFERER, referrer.constData());
+    if (!verb.isEmpty() && verb != "GET") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.constData());
     if (request.httpVersion == QLatin1String("HTTP/1.0"))
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+        lib.easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     else if (request.httpVersion == QLatin1String("HTTP/1.1"))
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        lib.easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     if (request.followRedirects) {
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+        lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
     }
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+        lib.easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        lib.easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        lib.easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
     }
     switch (request.proxyMode) {
     case CHttpRequest::ProxyMode::System:
         break; // the library reads the proxy from the environment
     case CHttpRequest::ProxyMode::Direct:
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        lib.easy_setopt(curl, CURLOPT_PROXY, "");
         break;
     case CHttpRequest::ProxyMode::Named:
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+        lib.easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
         break;
     }
     if (!proxyUser.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+        lib.easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        lib.easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+        lib.easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
     }
-    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    if (!caFile.isEmpty()) lib.easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     if (request.connectTimeoutSeconds > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
+        lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
     if (request.stallTimeoutSeconds > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallTimeoutSeconds));
+        lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallTimeoutSeconds));
     }
     if (request.maxBytesPerMs > 0)
-        curl_easy_setopt(curl, CURLOPT_MAX_RECV_SPEED_LARGE,
-                         static_cast<curl_off_t>(std::max(1.0, request.maxBytesPerMs * 1000.0)));
+        lib.easy_setopt(curl, CURLOPT_MAX_RECV_SPEED_LARGE,
+                        static_cast<curl_off_t>(std::max(1.0, request.maxBytesPerMs * 1000.0)));
 
     for (const QByteArray& header : request.headers)
-        easy.headers = curl_slist_append(easy.headers, header.constData());
+        easy.headers = lib.slist_append(easy.headers, header.constData());
     if (request.noCache) {
-        easy.headers = curl_slist_append(easy.headers, "Cache-Control: no-cache");
-        easy.headers = curl_slist_append(easy.headers, "Pragma: no-cache");
+        easy.headers = lib.slist_append(easy.headers, "Cache-Control: no-cache");
+        easy.headers = lib.slist_append(easy.headers, "Pragma: no-cache");
     }
-    if (easy.headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, easy.headers);
+    if (easy.headers) lib.easy_setopt(curl, CURLOPT_HTTPHEADER, easy.headers);
 
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Transfer::onConnected);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    lib.easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+    lib.easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+    lib.easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Transfer::onConnected);
+    lib.easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
 
     if (QHostAddress(request.url.host()).isNull()) transfer.event(Event::ResolvingName, request.url.host());
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib.easy_perform(curl);
     if (transfer.aborted() || transfer.stoppedByHandler) return Result::Stopped;
     if (code != CURLE_OK) {
         m_error = QString::fromUtf8(errorBuffer);
-        if (m_error.isEmpty()) m_error = QString::fromUtf8(curl_easy_strerror(code));
+        if (m_error.isEmpty()) m_error = QString::fromUtf8(lib.easy_strerror(code));
         return Result::Failed;
     }
     // An answer without a body still has its head.
