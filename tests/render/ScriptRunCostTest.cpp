@@ -8,8 +8,27 @@
 #include <QObject>
 #include <functional>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_OF_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(HEAP_OF_SANITIZER)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
+
+// The bytes the program holds on the heap; the sanitizer keeps its own heap and counts them itself.
+size_t heapInUse() {
+#if defined(HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // Counts the event pumps: an event posted again as each is delivered comes once per pump.
 class PumpCounter : public QObject {
@@ -76,9 +95,6 @@ TEST_F(ScriptRunCostTest, NestedLoopsAndIfsLearnTheirTablesOncePerRun) {
 }
 
 TEST_F(ScriptRunCostTest, ALongTableLoopKeepsLittleMemoryPerRow) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer keeps freed memory of its own";
-#endif
     // As wide as the home talks: each row's pass, its FIELD and its END stay in the list.
     QStringList columns;
     for (int c = 0; c < 16; ++c)
@@ -94,9 +110,9 @@ TEST_F(ScriptRunCostTest, ALongTableLoopKeepsLittleMemoryPerRow) {
     }
     db().CommitTrans();
     core.SetScriptText(QStringLiteral("LOOP FROM Wide NODATERANGE\nFIELD C3\nEND_LOOP"));
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heapInUse();
     core.ParseScript();
-    const size_t kept = mallinfo2().uordblks - before;
+    const size_t kept = heapInUse() - before;
     ASSERT_EQ(core.ExecutedList().size(), 3 * kRows);
     EXPECT_EQ(core.ExecutedList().at(4)->m_strText, "Value 3 of 1");
     // Three commands and the row's 19 values of about fifteen characters each.
