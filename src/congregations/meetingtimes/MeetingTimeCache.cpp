@@ -6,7 +6,15 @@
 #include "TimeChanges.h"
 
 bool CMeetingTimeCache::Load() {
+    m_readTimes.clear();
     return LoadMeetingTimeMaps(CongregationTimes, CongregationTimeChanges, OverrideTimes);
+}
+
+QTime CMeetingTimeCache::ReadTime(const QString& text) const {
+    auto it = m_readTimes.constFind(text);
+    if (it == m_readTimes.cend())
+        it = m_readTimes.insert(text, TimeReader ? TimeReader(text) : ReadTimeText(text));
+    return *it;
 }
 
 QTime CMeetingTimeCache::GetMeetingTime(const QString& congregation, const QDateTime& date,
@@ -23,7 +31,7 @@ QTime CMeetingTimeCache::GetMeetingTime(const QString& congregation, const QDate
             useChanges = false;
         }
     }
-    if (!text.isEmpty()) result = ReadTimeText(text);
+    if (!text.isEmpty()) result = ReadTime(text);
 
     // The regular time is rolled forward at every start, so only later dates
     // need the schedule.

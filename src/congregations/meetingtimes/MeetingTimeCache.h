@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 // A snapshot of every congregation's meeting time, its scheduled changes and
 // the talks' override times, so that a report asks the database three times in
@@ -20,4 +21,14 @@ public:
     QHash<QString, QString> CongregationTimes;
     QHash<QString, QString> CongregationTimeChanges;
     QHash<QString, QString> OverrideTimes;
+
+    // Reads a stored time text, ReadTimeText when unset. Each distinct text is
+    // read once per Load.
+    std::function<QTime(const QString&)> TimeReader;
+
+private:
+    QTime ReadTime(const QString& text) const;
+
+    // The same few texts recur on every row.
+    mutable QHash<QString, QTime> m_readTimes;
 };

@@ -3,6 +3,8 @@
 #include "DateTimeText.h"
 #include "TimeChanges.h"
 
+#include <QStringList>
+
 namespace {
 
 QString changesText(const char* pipes) {
@@ -68,6 +70,27 @@ TEST_F(MeetingTimeCacheTest, AnUnparsableScheduleGivesItsFirstFieldWhenThatIsATi
     EXPECT_EQ(at("North", QDate(2024, 3, 1)), QTime(9, 30));
     m_cache.CongregationTimeChanges.insert(QStringLiteral("North"), changesText("9930|01\\09\\2023"));
     EXPECT_EQ(at("North", QDate(2024, 3, 1)), QTime(0, 0));
+}
+
+TEST_F(MeetingTimeCacheTest, EachTimeTextIsReadOncePerLoad) {
+    QStringList read;
+    m_cache.TimeReader = [&read](const QString& text) {
+        read << text;
+        return ReadTimeText(text);
+    };
+    m_cache.CongregationTimes.insert(QStringLiteral("Odd"), QStringLiteral("soon"));
+    for (int day = 1; day <= 10; ++day) {
+        EXPECT_EQ(at("North", QDate(2024, 1, day)), QTime(10, 0));
+        EXPECT_EQ(at("Home", QDate(2024, 1, day)), QTime(19, 30));
+        EXPECT_EQ(at("North", QDate(2024, 3, 1), true), QTime(11, 15));
+        EXPECT_FALSE(at("Odd", QDate(2024, 1, day)).isValid());
+    }
+    EXPECT_EQ(read.size(), 4) << read.join(u',').toStdString();
+
+    // A new load reads its texts afresh.
+    ASSERT_TRUE(m_cache.Load());
+    EXPECT_EQ(at("North", QDate(2024, 1, 10)), QTime(10, 0));
+    EXPECT_EQ(read.size(), 5);
 }
 
 TEST(DateTimeTextTest, TwelveHourTimesReadTheSameUnderAnyLocale) {
