@@ -30,7 +30,6 @@ constexpr qint64 kHeadroom = qint64(192) << 20;
 class ScriptLoopMemoryTest : public LoopQueryFixture {
 protected:
     void SetUp() override {
-        if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves address space of its own";
         LoopQueryFixture::SetUp();
         db().ExecuteSQL(QStringLiteral("CREATE TABLE [Numbers] ([id] Autoincrement, [Label] VARCHAR(60))"));
         db().BeginTrans();
@@ -41,8 +40,13 @@ protected:
         core.SetScriptText(QString::fromUtf8(kCrossJoin));
     }
 
-    // Runs the script with the address space capped; exits 0 when check holds.
+    // Runs the script with the address space capped (not under the sanitizer, which reserves
+    // address space of its own); exits 0 when check holds.
     template <typename Check> [[noreturn]] void RunCapped(Check check) {
+        if (kAddressSanitizer) {
+            core.ParseScript();
+            std::_Exit(check() ? 0 : 1);
+        }
         QFile statm(QStringLiteral("/proc/self/statm"));
         const qint64 pages =
             statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
@@ -66,6 +70,7 @@ TEST_F(ScriptLoopMemoryTest, HugeLoopReachesTheCommandCap) {
 }
 
 TEST_F(ScriptLoopMemoryTest, RunOutOfMemoryStopsWithAMessage) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's heap cannot be capped from inside the process";
     // The cap lies far beyond what the memory holds; the line is where the loop was then.
     EXPECT_EXIT(RunCapped([this] {
                     for (const MessageRequest& told : messages().requests())
