@@ -140,13 +140,7 @@ void CScriptInsertCommands::OnBlankLines() {
 }
 
 void CScriptInsertCommands::OnLineSpacing() {
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, m_bUpdateMode, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(m_bUpdateMode);
     CControlPanelLineSpacingDlg dialog(m_parent);
     if (const CScriptCommand* edited = EditedOfType(SCRIPT_LINESPACING))
         dialog.InitFromScriptCommand(int(state.LineSpacing) - 10, edited->m_strValueExpression);
@@ -205,13 +199,7 @@ void CScriptInsertCommands::OnInsertDate() {
 }
 
 void CScriptInsertCommands::OnMeetTime() {
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(false);
     CControlPanelCongMeetTimeDlg dialog(m_parent);
     dialog.SetLoopTable(table);
     dialog.SetSqlLoop(sqlLoop, sql);
@@ -226,13 +214,7 @@ void CScriptInsertCommands::OnMeetTime() {
 }
 
 void CScriptInsertCommands::OnInsertField() {
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(false);
     QStringList variables;
     if (m_view) m_view->GetVariableNames(variables);
     CControlPanelFieldDlg dialog(m_parent);
@@ -246,13 +228,7 @@ void CScriptInsertCommands::OnInsertField() {
 }
 
 void CScriptInsertCommands::OnInsertImage() {
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(false);
     CControlPanelImageDlg dialog(m_parent);
     dialog.SetLoopTable(table);
     dialog.SetSqlLoop(sqlLoop, sql);
@@ -268,23 +244,15 @@ void CScriptInsertCommands::OnInsertImage() {
 }
 
 void CScriptInsertCommands::OnChangeFont() {
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
     // A re-edited line shows the attributes it produces.
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, m_bUpdateMode, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(m_bUpdateMode);
     CControlPanelFontDlg dialog(m_parent);
     dialog.SetCurrentFont(state.Font, state.FontSize, state.Alignment, state.TextColour, state.BannerColour,
                           state.HighlightColour);
     dialog.SetUpdateMode(m_bUpdateMode);
     if (dialog.DoModal() == IDOK) {
         m_bCommandInserted = false;
-        CScriptRenderState before;
-        before.Reset();
-        if (m_pane) m_pane->Dialog()->GetStateAtSelection(before, table, indent, false, sqlLoop, sql);
+        const CScriptRenderState before = StateAtSelection(false).state;
         QString texts[5];
         dialog.GetFontCommand(texts[0], before.Font, before.FontSize);
         dialog.GetColourCommand(texts[1], before.TextColour);
@@ -341,13 +309,7 @@ void CScriptInsertCommands::OnScriptInclude() {
 }
 
 void CScriptInsertCommands::OnInsertSeparator() {
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, m_bUpdateMode, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(m_bUpdateMode);
     CControlPanelSeparatorDlg dialog(m_parent);
     dialog.SetColours(ColorFromStored(state.TextColour), ColorFromStored(state.BannerColour));
     if (const CScriptCommand* edited = EditedOfType(SCRIPT_SEPARATOR)) {
@@ -374,14 +336,8 @@ void CScriptInsertCommands::OnSetNewValue() {
 
 void CScriptInsertCommands::OnDatabaseLoop(int id) {
     using namespace ScriptInsertCommand;
-    CScriptRenderState state;
-    state.Reset();
-    QString table;
-    QString indent;
-    bool sqlLoop = false;
-    QString sql;
     // The loop around the line, not a re-edited loop itself.
-    if (m_pane) m_pane->Dialog()->GetStateAtSelection(state, table, indent, false, sqlLoop, sql);
+    auto [state, table, indent, sqlLoop, sql] = StateAtSelection(false);
     const CScriptCommand* edited = EditedOfType(SCRIPT_LOOP);
     const bool ifMode = id == IfCondition || (edited && edited->m_bIf);
     const CScriptCommand* attached = edited ? edited->m_pMarkerCommand.get() : nullptr;
@@ -405,6 +361,14 @@ void CScriptInsertCommands::OnDatabaseLoop(int id) {
     dialog.SetIfMode(ifMode);
     dialog.SetLookupMode(lookupMode);
     RunDialog(dialog);
+}
+
+CScriptInsertCommands::SelectionState CScriptInsertCommands::StateAtSelection(bool atLine) const {
+    SelectionState at;
+    at.state.Reset();
+    if (m_pane)
+        m_pane->Dialog()->GetStateAtSelection(at.state, at.table, at.indent, atLine, at.sqlLoop, at.sql);
+    return at;
 }
 
 void CScriptInsertCommands::InsertScriptCommand(const QString& text, bool notify) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "ScriptRenderState.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -44,6 +46,15 @@ private:
     // The common course: run, insert a non-empty text (or any text with insertEmpty),
     // end update mode either way.
     void RunDialog(CControlPanelBaseDlg& dialog, bool insertEmpty = false, bool notify = false);
+    // The text state at the selection: before it, or after the selected line with atLine.
+    struct SelectionState {
+        CScriptRenderState state;
+        QString table;
+        QString indent;
+        bool sqlLoop = false;
+        QString sql;
+    };
+    SelectionState StateAtSelection(bool atLine) const;
     // The command being edited when it has the type, else null.
     CScriptCommand* EditedOfType(int type) const;
     void OnBlankLines();
