@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int UserDefinedId = 12377;
-constexpr int SampleId = 12609;
 
 QRadioButton* addDateRadio(QButtonGroup* group, int id, const QString& label, const char* name,
                            QWidget* parent) {
@@ -123,10 +122,7 @@ void CControlPanelDateDlg::SelectMatchingFormat() {
 }
 
 void CControlPanelDateDlg::ShowSample() {
-    const QString sample =
-        CFormatUtility::FormatDateForLanguage(CServices::clock().today(), m_settings.format);
-    const CLumevoApp* app = AfxGetApp();
-    m_sample->setText(app ? app->FormatString(SampleId, QStringList{sample}) : sample);
+    m_sample->setText(TextCommandTexts::DateSampleText(m_settings.format));
 }
 
 void CControlPanelDateDlg::FormatChosen(int index) {

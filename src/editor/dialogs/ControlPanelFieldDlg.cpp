@@ -28,7 +28,6 @@ namespace {
 constexpr int OutsideLoopId = 12191;
 constexpr int InvalidFieldId = 12190;
 constexpr int FieldUserDefinedId = 12377;
-constexpr int FieldSampleId = 12609;
 
 QString DefaultDateFormat() {
     const CLumevoApp* app = AfxGetApp();
@@ -234,10 +233,7 @@ void CControlPanelFieldDlg::SelectMatchingFormat() {
 }
 
 void CControlPanelFieldDlg::ShowSample() {
-    const QString sample =
-        CFormatUtility::FormatDateForLanguage(CServices::clock().today(), m_settings.format);
-    const CLumevoApp* app = AfxGetApp();
-    m_sample->setText(app ? app->FormatString(FieldSampleId, QStringList{sample}) : sample);
+    m_sample->setText(TextCommandTexts::DateSampleText(m_settings.format));
 }
 
 void CControlPanelFieldDlg::FieldChosen(int index) {

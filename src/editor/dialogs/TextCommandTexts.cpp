@@ -2,7 +2,9 @@
 
 #include "ControlPanelBaseDlg.h"
 #include "FormatUtility.h"
+#include "LumevoApp.h"
 #include "ScriptParser.h"
+#include "Services.h"
 #include "TextSnippet.h"
 
 #include <algorithm>
@@ -199,6 +201,13 @@ QString MeetTimeCommand(const QString& congregation, bool useVariable, const QSt
                         const QString& date) {
     return QStringLiteral("CONG_MEET_TIME \"%1\" \"%2\"\r\n")
         .arg(congregation, useVariable ? variable : date);
+}
+
+QString DateSampleText(const QString& format) {
+    constexpr int SampleId = 12609;
+    const QString sample = CFormatUtility::FormatDateForLanguage(CServices::clock().today(), format);
+    const CLumevoApp* app = AfxGetApp();
+    return app ? app->FormatString(SampleId, QStringList{sample}) : sample;
 }
 
 } // namespace TextCommandTexts

@@ -59,6 +59,8 @@ struct DateSettings {
 const QStringList& DateFormatPresets();
 // The preset entry (1 to 12) that holds the format, else 0 for "User Defined".
 int MatchingDateFormat(const QString& format);
+// "Sample: ...": today's date in the format.
+QString DateSampleText(const QString& format);
 // A DATE line's kind (2 short, 4 long) and source (0 today, 32 start, else end); an
 // empty format takes the default one.
 DateSettings DateFromCommand(quint8 kind, quint8 source, const QString& format, const QString& defaultFormat);
