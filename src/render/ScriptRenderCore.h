@@ -190,6 +190,8 @@ private:
     CScriptCommand* MakePassCopy(const CScriptCommand* executed, CScriptCommand* source, int rowNumber,
                                  const CScriptCommand* lastExecuted, bool scanning) const;
     void ReportLoopProgress(int depth, int rowNumber, int phase, int& lastPercent);
+    // The criteria context of the run's period and congregation, set when it changes.
+    void SetRunCriteriaContext();
     void ExecuteImage(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
     void ExecuteField(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy, bool scanning);
     void ExecuteTalkTheme(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy);
@@ -219,6 +221,14 @@ private:
         QHash<QString, int> fieldTypes;
     };
     RunSchemaCache m_schema;
+    // The criteria context as last set in this run.
+    struct CriteriaContextSet {
+        const ScriptValueMap* map = nullptr;
+        QString local;
+        QString start;
+        QString end;
+    };
+    CriteriaContextSet m_criteria;
 
     QList<CScriptCommand*> m_executed;
     // Owners of VariableValues, VariablePrompts and VariableChoices.

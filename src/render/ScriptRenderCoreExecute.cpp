@@ -13,6 +13,7 @@
 #include "TimeChanges.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 const QString kExecuteError = QStringLiteral("<ERROR>");
@@ -26,7 +27,7 @@ int CScriptRenderCore::ExecuteCommand(CScriptCommand* source, ScriptValueMap* ro
     source->m_pEvalVariables = VariableValues;
     source->m_pEvalRowValues = rowMap;
     source->m_pEvalTalkTitles = TalkTitles;
-    SetCriteriaContext(LocalCongregation, PeriodStartText, PeriodEndText);
+    SetRunCriteriaContext();
     RunContext.m_pCurrentCommand = source;
     RunContext.m_bScanning = scanning;
     RunContext.m_pVariableValues = VariableValues;
@@ -107,6 +108,20 @@ int CScriptRenderCore::ExecuteCommand(CScriptCommand* source, ScriptValueMap* ro
     return 1;
 }
 
+void CScriptRenderCore::SetRunCriteriaContext() {
+    // Within a run the texts seldom change: they are written again only when they have. The
+    // copies held keep their buffers alive, so a changed text never shares one of them.
+    const ScriptValueMap* context = GetCriteriaContextMap();
+    const auto same = [](const QString& held, const QString& now) {
+        return held.constData() == now.constData() && held.size() == now.size();
+    };
+    if (m_running && context && context == m_criteria.map && same(m_criteria.local, LocalCongregation) &&
+        same(m_criteria.start, PeriodStartText) && same(m_criteria.end, PeriodEndText))
+        return;
+    SetCriteriaContext(LocalCongregation, PeriodStartText, PeriodEndText);
+    m_criteria = {context, LocalCongregation, PeriodStartText, PeriodEndText};
+}
+
 void CScriptRenderCore::ExecuteImage(CScriptCommand* source, ScriptValueMap* rowMap, CScriptCommand* copy) {
     const QString reference = source->GetParameterText();
     const QLatin1String current("CURRENT.");
@@ -132,10 +147,11 @@ void CScriptRenderCore::ExecuteField(CScriptCommand* source, ScriptValueMap* row
     quint8 kind = 0;
     source->GetField(name, kind, parameter, format);
     QString value = kExecuteError;
+    const auto found = rowMap ? std::as_const(*rowMap).constFind(name) : ScriptValueMap::const_iterator();
     if (name == QLatin1String(":reset:"))
         value = name;
-    else if (rowMap && rowMap->contains(name))
-        value = rowMap->value(name);
+    else if (rowMap && found != rowMap->cend())
+        value = found.value();
     else
         CScriptParser::ReportError(value, source, 12589, name);
     if (value != kExecuteError) {

@@ -113,6 +113,7 @@ void CScriptRenderCore::RunWhenIdle(std::function<void()> request) {
 void CScriptRenderCore::BeginRun() {
     m_running = true;
     m_schema = RunSchemaCache();
+    m_criteria = CriteriaContextSet();
     ++RunDriverActiveRuns;
     m_pumpClock.invalidate();
     if (QCoreApplication::instance()) m_runInput = std::make_unique<CScriptRunInputFilter>(*this);
@@ -122,6 +123,7 @@ void CScriptRenderCore::EndRun() {
     m_runInput.reset();
     m_running = false;
     m_schema = RunSchemaCache();
+    m_criteria = CriteriaContextSet();
     if (--RunDriverActiveRuns > 0 || RunDriverDeferred().empty()) return;
     // Posted, so each starts from the event loop and never inside this run's callers;
     // a request of a view that has gone goes with it.
@@ -480,21 +482,24 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
             }
             ScriptValueMap* outerRows = rowMap ? rowMap : GetDepthRowMap(level);
             // A table loop's rows: one map the body reads, its values replaced row by row,
-            // and each pass keeps its row as a list against the loop's shared names.
-            std::shared_ptr<QStringList> rowNames;
+            // and each pass keeps where its row starts in the rows the loop packs.
+            QExplicitlySharedDataPointer<ScriptLoopRows> loopRows;
+            const QStringList* rowNames = nullptr;
             std::vector<short> rowColumns; // -1 for the row number
             ScriptValueMap rowValues;
             if (!isIf) {
-                rowNames = std::make_shared<QStringList>();
+                QStringList names;
                 CODBCFieldInfo info;
                 for (short i = 0; i < records->GetODBCFieldCount(); ++i) {
                     records->GetODBCFieldInfo(i, info);
-                    rowNames->append(info.m_strName);
+                    names.append(info.m_strName);
                 }
-                rowNames->append({QStringLiteral("RowNumber"), QStringLiteral("$RowNumber")});
-                std::sort(rowNames->begin(), rowNames->end());
-                rowNames->erase(std::unique(rowNames->begin(), rowNames->end()), rowNames->end());
-                for (const QString& name : std::as_const(*rowNames)) {
+                names.append({QStringLiteral("RowNumber"), QStringLiteral("$RowNumber")});
+                std::sort(names.begin(), names.end());
+                names.erase(std::unique(names.begin(), names.end()), names.end());
+                loopRows = QExplicitlySharedDataPointer(new ScriptLoopRows(std::move(names)));
+                rowNames = &loopRows->Names();
+                for (const QString& name : *rowNames) {
                     const bool number =
                         name == QLatin1String("RowNumber") || name == QLatin1String("$RowNumber");
                     rowColumns.push_back(number ? short(-1) : short(records->GetFieldIndexByName(name)));
@@ -514,11 +519,11 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                     if (rowValues.size() != rowNames->size()) {
                         // The body added a name: the map goes back to the loop's names.
                         rowValues.clear();
-                        for (const QString& name : std::as_const(*rowNames))
+                        for (const QString& name : *rowNames)
                             rowValues.insert(rowValues.cend(), name, QString());
                     }
                     // The map's values keep their buffers from row to row; the pass keeps
-                    // a packed copy, one block per row.
+                    // a packed copy in the loop's blocks.
                     qsizetype characters = 0;
                     auto slot = rowValues.begin(); // detaches when a pass shares the map
                     for (qsizetype i = 0; i < rowNames->size(); ++i, ++slot) {
@@ -528,11 +533,11 @@ void CScriptRenderCore::RunScript(QList<CScriptCommand*>& output, const QList<CS
                             records->GetFieldValue(rowColumns[size_t(i)], slot.value());
                         characters += slot.value().size();
                     }
-                    ScriptLoopRow row{rowNames, {}};
-                    row.Reserve(characters, rowNames->size());
+                    const qint64 start = loopRows->BeginRow(characters, rowNames->size());
                     for (auto it = rowValues.cbegin(); it != rowValues.cend(); ++it)
-                        row.Append(it.value());
-                    pass->SetLoopRow(std::move(row));
+                        loopRows->Append(it.value());
+                    pass->SetLoopRow(
+                        {QExplicitlySharedDataPointer<const ScriptLoopRows>(loopRows.data()), start});
                 }
                 if (!scanning) lastExecuted = pass;
                 index = loopIndex + 1;

@@ -512,23 +512,54 @@ void CScriptCommand::DeleteRecordset() {
 namespace {
 // The length that marks a null value, which the row map keeps apart from an empty one.
 constexpr quint32 kNullLoopValue = 0xFFFFFFFFu;
+// A loop's first block is as small as its row; each next one twice the last, up to this,
+// which keeps a block under the size whose freeing makes the allocator hand memory back.
+constexpr qsizetype kLoopBlockCharacters = 16000;
 } // namespace
 
-void ScriptLoopRow::Append(const QString& value) {
-    const quint32 length = value.isNull() ? kNullLoopValue : quint32(value.size());
-    values.append(QChar(char16_t(length >> 16)));
-    values.append(QChar(char16_t(length & 0xFFFFu)));
-    values.append(value);
+qint64 ScriptLoopRows::BeginRow(qsizetype characters, qsizetype count) {
+    const qsizetype needed = characters + 2 * count;
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < needed) {
+        const qsizetype grown =
+            m_blocks.empty() ? 0 : std::min(kLoopBlockCharacters, 2 * m_blocks.back().capacity());
+        QString block;
+        block.reserve(std::max(needed, grown));
+        m_blocks.push_back(std::move(block));
+    }
+    QString& block = m_blocks.back();
+    const qsizetype start = block.size();
+    // The row's room is taken at once and its values written into it.
+    block.resize(start + needed);
+    m_cursor = block.data() + start;
+    m_end = m_cursor + needed;
+    return (qint64(m_blocks.size() - 1) << 32) | qint64(start);
 }
 
-QString ScriptLoopRow::TakeValue(qsizetype& position) const {
-    if (position + 2 > values.size()) return QString();
-    const quint32 length = (quint32(values.at(position).unicode()) << 16) | values.at(position + 1).unicode();
-    position += 2;
-    if (length == kNullLoopValue) return QString();
-    const qsizetype size = std::min<qsizetype>(qsizetype(length), values.size() - position);
-    QString value = size == 0 ? QString(QLatin1String("")) : values.mid(position, size);
-    position += size;
+void ScriptLoopRows::Append(const QString& value) {
+    const quint32 length = value.isNull() ? kNullLoopValue : quint32(value.size());
+    // Never past the room the row asked for.
+    if (m_end - m_cursor < 2 + value.size()) return;
+    *m_cursor++ = QChar(char16_t(length >> 16));
+    *m_cursor++ = QChar(char16_t(length & 0xFFFFu));
+    std::copy(value.cbegin(), value.cend(), m_cursor);
+    m_cursor += value.size();
+}
+
+QString ScriptLoopRows::TakeValue(qint64& position) const {
+    const size_t index = size_t(position >> 32);
+    if (index >= m_blocks.size()) return QString();
+    const QString& block = m_blocks[index];
+    qsizetype at = qsizetype(position & 0xFFFFFFFF);
+    if (at + 2 > block.size()) return QString();
+    const quint32 length = (quint32(block.at(at).unicode()) << 16) | block.at(at + 1).unicode();
+    at += 2;
+    QString value;
+    if (length != kNullLoopValue) {
+        const qsizetype size = std::min<qsizetype>(qsizetype(length), block.size() - at);
+        value = size == 0 ? QString(QLatin1String("")) : block.mid(at, size);
+        at += size;
+    }
+    position = (qint64(index) << 32) | qint64(at);
     return value;
 }
 
@@ -544,13 +575,13 @@ void CScriptCommand::SetLoopRow(ScriptLoopRow row) {
 }
 
 ScriptValueMap* CScriptCommand::GetVariableSnapshot() {
-    if (m_loopRow.names) {
+    if (m_loopRow.rows) {
         m_mapVariableSnapshot.clear();
-        const QStringList& names = *m_loopRow.names;
-        qsizetype position = 0;
+        const QStringList& names = m_loopRow.rows->Names();
+        qint64 position = m_loopRow.position;
         for (qsizetype i = 0; i < names.size(); ++i)
             m_mapVariableSnapshot.insert(m_mapVariableSnapshot.cend(), names.at(i),
-                                         m_loopRow.TakeValue(position));
+                                         m_loopRow.rows->TakeValue(position));
         m_loopRow = {};
     }
     return &m_mapVariableSnapshot;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -38,18 +39,34 @@ enum ScriptCommandType : int {
 
 using ScriptValueMap = QMap<QString, QString>;
 
-// A table loop's row as its pass keeps it: the loop's field names in map order, shared by
-// all its passes, and this row's values in that order packed into one text, each after its
-// length in two characters, so that a pass holds one block however wide the table is.
-struct ScriptLoopRow {
-    std::shared_ptr<const QStringList> names;
-    QString values;
-
-    // Room for values of that many characters in all, count of them.
-    void Reserve(qsizetype characters, qsizetype count) { values.reserve(characters + 2 * count); }
+// A table loop's rows as its passes keep them: the loop's field names in map order, and
+// every row's values in that order packed into blocks the loop fills one after another,
+// each value after its length in two characters; so a pass holds no block of its own
+// however wide the table is, only where its row starts.
+class ScriptLoopRows : public QSharedData {
+public:
+    explicit ScriptLoopRows(QStringList names) : m_names(std::move(names)) {}
+    const QStringList& Names() const { return m_names; }
+    // Makes room for a row of values of that many characters in all, count of them, and
+    // returns where the row starts; its values are appended next, and fill that room.
+    qint64 BeginRow(qsizetype characters, qsizetype count);
     void Append(const QString& value);
     // The value at position, which moves past it.
-    QString TakeValue(qsizetype& position) const;
+    QString TakeValue(qint64& position) const;
+
+private:
+    QStringList m_names;
+    // Each block is filled up to the room reserved for it, so none ever moves.
+    std::vector<QString> m_blocks;
+    // Where the row being written goes on, and where its room ends.
+    QChar* m_cursor = nullptr;
+    QChar* m_end = nullptr;
+};
+
+// A pass's row: the loop's rows and where this one starts in them.
+struct ScriptLoopRow {
+    QExplicitlySharedDataPointer<const ScriptLoopRows> rows;
+    qint64 position = 0;
 };
 
 // The members only some types use, kept apart: a command that has none holds no block,
@@ -84,7 +101,7 @@ public:
     // Default members, then CopyFrom.
     CScriptCommand(const CScriptCommand& source);
     CScriptCommand& operator=(const CScriptCommand&) = delete;
-    virtual ~CScriptCommand();
+    ~CScriptCommand();
 
     // --- Setters: each sets the type and the members it names ------------
     void SetFont(const QString& name, quint8 size, quint8 style, quint8 align, quint16 mask,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -222,6 +223,37 @@ TEST(ScriptCommandTest, IsFromIncludeNeedsTheIncludeMarker) {
     EXPECT_FALSE(loop.IsFromInclude());
     loop.m_pMarkerCommand->SetField(QStringLiteral("f"), 32, QString(), QString());
     EXPECT_TRUE(loop.IsFromInclude());
+}
+
+TEST(ScriptCommandTest, PassesReadTheirRowsFromTheLoopsSharedBlocks) {
+    // Rows enough to fill several blocks, one far wider than a block; a null value and an
+    // empty one stay apart.
+    QExplicitlySharedDataPointer<ScriptLoopRows> rows(
+        new ScriptLoopRows({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    std::vector<CScriptCommand> passes(3000);
+    const auto rowOf = [](int i) {
+        return QStringList{QString::number(i),
+                           i == 1500 ? QString(40000, u'w') : QStringLiteral("b%1").arg(i),
+                           i % 2 ? QString() : QStringLiteral("")};
+    };
+    for (int i = 0; i < int(passes.size()); ++i) {
+        const QStringList values = rowOf(i);
+        const qint64 start = rows->BeginRow(values.join(QString()).size(), values.size());
+        for (const QString& value : values)
+            rows->Append(value);
+        passes[size_t(i)].SetLoopRow(
+            {QExplicitlySharedDataPointer<const ScriptLoopRows>(rows.data()), start});
+    }
+    rows.reset();
+    for (int i : {0, 1, 999, 1500, 1501, 2999}) {
+        const ScriptValueMap* map = passes[size_t(i)].GetVariableSnapshot();
+        const QStringList values = rowOf(i);
+        ASSERT_EQ(map->keys(), (QStringList{"A", "B", "C"})) << i;
+        EXPECT_EQ(map->value("A"), values[0]) << i;
+        EXPECT_EQ(map->value("B"), values[1]) << i;
+        EXPECT_EQ(map->value("C").isNull(), values[2].isNull()) << i;
+        EXPECT_TRUE(map->value("C").isEmpty()) << i;
+    }
 }
 
 } // namespace
