@@ -115,8 +115,8 @@ TEST_F(ScriptRunCostTest, ALongTableLoopKeepsLittleMemoryPerRow) {
     const size_t kept = heapInUse() - before;
     ASSERT_EQ(core.ExecutedList().size(), 3 * kRows);
     EXPECT_EQ(core.ExecutedList().at(4)->m_strText, "Value 3 of 1");
-    // Three commands and the row's 19 values of about fifteen characters each.
-    EXPECT_LT(kept / kRows, 2500u) << kept / kRows << " bytes a row";
+    // Three commands, the FIELD's text and the row's 19 values of about fifteen characters each.
+    EXPECT_LT(kept / kRows, 1900u) << kept / kRows << " bytes a row";
     core.ClearScript();
 }
 
