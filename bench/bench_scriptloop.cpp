@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace {
@@ -99,6 +100,31 @@ void BM_ScriptLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_ScriptLoop)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", FastestRepetition);
+
+// The same run, each one on a heap given back to the system first, as a first run finds it.
+// The allocator keeps a freed heap below its trim threshold and returns a larger one, so
+// without this the small size reuses warm pages while the large one faults all of them in
+// again: the growth with the rows then measures the allocator, not the run.
+void BM_ScriptLoopFreshHeap(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    CScriptRenderCore core;
+    core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
+                       QString());
+    core.SetScriptText(loopScript(rows));
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+        core.ParseScript();
+        core.ClearScript();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ScriptLoopFreshHeap)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
