@@ -79,7 +79,8 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
     bool customTime = false;
     if (setup && database) {
         App().LoadTalkThemeMap(themes);
-        times.Load();
+        // Each talk's override time is read from its own row.
+        times.Load(false);
         customTime = App().UseCustomTimeFormat();
     }
     ClearAwayTalkRows();
