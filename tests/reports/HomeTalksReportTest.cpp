@@ -17,6 +17,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
 
 namespace {
 const QString HomeTalksSection = QStringLiteral("ScheduleSetup");
@@ -207,8 +210,8 @@ TEST_F(HomeTalksReportTest, TypedHeadingsSurviveASwitchAndAllTwelveAreWritten) {
     ASSERT_TRUE(labels.open(QIODevice::ReadOnly));
     const QByteArray bytes = labels.readAll();
     ASSERT_GE(bytes.size(), 2);
-    const QString written = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                               (bytes.size() - 2) / 2);
+    const QString written =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     EXPECT_TRUE(written.contains(QStringLiteral("[ScheduleSetupENG]")));
     for (int i = 0; i < CScheduleSetup::HeadingCount; ++i)
         EXPECT_TRUE(written.contains(CScheduleSetup::HeadingKey(i) + QLatin1Char('='))) << i;
@@ -292,6 +295,70 @@ TEST_F(HomeTalksReportTest, AnAwayTalkWithoutAHomeTalkMakesADateOnlyEntryInDateO
     EXPECT_EQ(middle.AwayTalks[1]->Brother, QStringLiteral("B"));
     EXPECT_EQ(entry(*report, 2).Speaker, QStringLiteral("Late"));
 }
+
+// Dates of away talks without a home talk, undated talks among them, each entry as its
+// date ("-" for none) and who speaks or goes.
+struct HomeTalksOrderCase {
+    const char* name;
+    std::vector<QDate> home;
+    std::vector<QDate> away;
+    QStringList entries;
+};
+
+class HomeTalksOrderTest : public HomeTalksReportTest,
+                           public ::testing::WithParamInterface<HomeTalksOrderCase> {};
+
+TEST_P(HomeTalksOrderTest, DateOnlyEntriesTakeTheirPlaceAmongTheHomeTalks) {
+    // An invalid date is stored as no date.
+    const auto stored = [](const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(); };
+    const auto name = [](const QDate& date) {
+        return date.isValid() ? date.toString(u"MMM d") : QStringLiteral("undated");
+    };
+    for (const QDate& date : GetParam().home)
+        exec(QStringLiteral(
+                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation]) "
+                 "VALUES (?, 1, ?, 'North')"),
+             {stored(date), name(date)});
+    for (const QDate& date : GetParam().away)
+        exec(
+            QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Talk Number], [Brother], [Congregation]) "
+                           "VALUES (?, 12, ?, 'East')"),
+            {stored(date), name(date)});
+    auto made = setup();
+    made->DisplayAll = 1;
+    auto report = document(std::move(made));
+    ASSERT_TRUE(report->OnNewDocument());
+    QStringList entries;
+    for (int i = 0; i < report->GetRowCount(); ++i) {
+        const CHomeTalksRow& row = entry(*report, i);
+        QString text = row.Date.isValid() ? row.Date.date().toString(u"yyyy-MM-dd") : QStringLiteral("-");
+        text += QLatin1Char(' ') + row.Speaker;
+        for (const auto& away : row.AwayTalks)
+            text += QLatin1Char('/') + away->Brother;
+        entries << text;
+    }
+    EXPECT_EQ(entries, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, HomeTalksOrderTest,
+    ::testing::Values(
+        HomeTalksOrderCase{"UndatedAwayTalkAfterTheRowsThereWere",
+                           {QDate(2024, 3, 3), QDate(2024, 3, 17), QDate(2024, 3, 31)},
+                           {QDate(2024, 4, 7), QDate(), QDate(2024, 3, 24), QDate(2024, 3, 1),
+                            QDate(2024, 3, 10), QDate(2024, 4, 14), QDate(2024, 3, 12)},
+                           {QStringLiteral("2024-03-01 /Mar 1"), QStringLiteral("2024-03-03 Mar 3"),
+                            QStringLiteral("2024-03-10 /Mar 10"), QStringLiteral("2024-03-12 /Mar 12"),
+                            QStringLiteral("2024-03-17 Mar 17"), QStringLiteral("2024-03-24 /Mar 24"),
+                            QStringLiteral("2024-03-31 Mar 31"), QStringLiteral("- /undated"),
+                            QStringLiteral("2024-04-07 /Apr 7"), QStringLiteral("2024-04-14 /Apr 14")}},
+        HomeTalksOrderCase{"UndatedAwayTalkJoinsAnUndatedHomeTalk",
+                           {QDate(2024, 3, 17), QDate(), QDate(2024, 3, 3)},
+                           {QDate(2024, 3, 20), QDate(2024, 3, 10), QDate(), QDate(2024, 3, 3)},
+                           {QStringLiteral("- undated/undated"), QStringLiteral("2024-03-03 Mar 3/Mar 3"),
+                            QStringLiteral("2024-03-10 /Mar 10"), QStringLiteral("2024-03-17 Mar 17"),
+                            QStringLiteral("2024-03-20 /Mar 20")}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct HomeTalksThemeCase {
     const char* name;

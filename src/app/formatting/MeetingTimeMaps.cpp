@@ -30,7 +30,7 @@ template <typename Reader> bool ReadRows(CDatabase* database, const QString& sql
 } // namespace
 
 bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>& changes,
-                         QHash<QString, QString>& overrides) {
+                         QHash<QString, QString>& overrides, bool overrideTimes) {
     times.clear();
     changes.clear();
     overrides.clear();
@@ -48,6 +48,7 @@ bool LoadMeetingTimeMaps(QHash<QString, QString>& times, QHash<QString, QString>
                      const QString text = rs.GetFieldValue(QStringLiteral("CongMeetTimeChanges"));
                      if (!text.isEmpty()) changes.insert(name, text);
                  });
+    if (!overrideTimes) return result;
 
     const QString local = app->GetLocalCongregation();
     result &= ReadRows(

@@ -5,9 +5,9 @@
 #include "Services.h"
 #include "TimeChanges.h"
 
-bool CMeetingTimeCache::Load() {
+bool CMeetingTimeCache::Load(bool withOverrideTimes) {
     m_readTimes.clear();
-    return LoadMeetingTimeMaps(CongregationTimes, CongregationTimeChanges, OverrideTimes);
+    return LoadMeetingTimeMaps(CongregationTimes, CongregationTimeChanges, OverrideTimes, withOverrideTimes);
 }
 
 QTime CMeetingTimeCache::ReadTime(const QString& text) const {

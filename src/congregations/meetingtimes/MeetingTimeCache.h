@@ -10,7 +10,9 @@
 // all rather than once per row. Build one, Load it once, then ask.
 class CMeetingTimeCache {
 public:
-    bool Load();
+    // Without override times OverrideTimes stays empty: for callers that never ask
+    // with bUseOverride, which then spare reading both talk tables.
+    bool Load(bool withOverrideTimes = true);
 
     // The time of day the congregation meets on the date: the regular time for
     // dates up to now, the schedule for later ones. 00:00 when the name is

@@ -15,6 +15,7 @@
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QTime>
@@ -79,7 +80,8 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
     bool customTime = false;
     if (setup && database) {
         App().LoadTalkThemeMap(themes);
-        times.Load();
+        // Each talk's override time is read from its own row.
+        times.Load(false);
         customTime = App().UseCustomTimeFormat();
     }
     ClearAwayTalkRows();
@@ -107,10 +109,19 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
                     brotherColumn = column("Brother"), overrideColumn = column("OverrideTime");
         QString text;
         QHash<int, QString> timeTexts;
+        // The rows come in date order: a date the row before had is not read again.
+        QString lastDateText;
+        QDateTime lastDate;
+        bool anyDate = false;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             auto row = std::make_unique<CAwayTalkReportRecord>();
             recordset.GetFieldValue(dateColumn, text);
-            row->Date = ReadReportDateText(text);
+            if (!anyDate || text != lastDateText) {
+                lastDate = ReadReportDateText(text);
+                lastDateText.swap(text);
+                anyDate = true;
+            }
+            row->Date = lastDate;
             recordset.GetFieldValue(numberColumn, text);
             row->TalkNumber = WideAtoi(text);
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());

@@ -14,12 +14,82 @@
 #include <QDateTime>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 bool HomeTalksTentative(const QString& text) {
     return !text.isEmpty() && text != QLatin1String("0");
 }
+
+// Places the entries made for away talks on dates without a home talk among the home
+// rows, each before the first row, home or made before it, of a later valid date, and
+// an entry of an invalid date after every row there was when it was made. The home rows
+// keep the order they were read in, whatever it is; a search over the running greatest
+// date of the home rows finds each place without walking the rows.
+class HomeTalksAwayDates {
+public:
+    explicit HomeTalksAwayDates(const std::vector<std::unique_ptr<CReportRow>>& homeRows) {
+        m_greatest.reserve(homeRows.size());
+        qint64 greatest = std::numeric_limits<qint64>::min();
+        for (const std::unique_ptr<CReportRow>& row : homeRows) {
+            const QDateTime& date = static_cast<const CHomeTalksRow*>(row.get())->Date;
+            if (date.isValid()) greatest = std::max(greatest, date.date().toJulianDay());
+            m_greatest.push_back(greatest);
+        }
+    }
+
+    void add(std::unique_ptr<CHomeTalksRow> entry) {
+        const auto before = qsizetype(m_greatest.size());
+        Made made;
+        made.seq = m_made.size();
+        if (entry->Date.isValid()) {
+            const qint64 day = entry->Date.date().toJulianDay();
+            made.before = std::upper_bound(m_greatest.begin(), m_greatest.end(), day) - m_greatest.begin();
+            // Among the entries before the same home row the dates ascend; an invalid
+            // one stands after those there were when it was made.
+            made.order = 2 * day;
+            if (made.before == before) m_lastGreatest = std::max(m_lastGreatest, made.order);
+        } else {
+            made.before = before;
+            made.order = m_lastGreatest + 1;
+        }
+        made.entry = std::move(entry);
+        m_made.push_back(std::move(made));
+    }
+
+    void placeInto(std::vector<std::unique_ptr<CReportRow>>& rows) {
+        if (m_made.empty()) return;
+        std::sort(m_made.begin(), m_made.end(), [](const Made& a, const Made& b) {
+            if (a.before != b.before) return a.before < b.before;
+            if (a.order != b.order) return a.order < b.order;
+            return a.seq < b.seq;
+        });
+        std::vector<std::unique_ptr<CReportRow>> placed;
+        placed.reserve(rows.size() + m_made.size());
+        auto next = m_made.begin();
+        for (qsizetype i = 0; i <= qsizetype(rows.size()); ++i) {
+            for (; next != m_made.end() && next->before == i; ++next)
+                placed.push_back(std::move(next->entry));
+            if (i < qsizetype(rows.size())) placed.push_back(std::move(rows[size_t(i)]));
+        }
+        rows = std::move(placed);
+        m_made.clear();
+    }
+
+private:
+    struct Made {
+        qsizetype before = 0; // the home row it stands before; all of them for the end
+        qint64 order = 0;
+        size_t seq = 0;
+        std::unique_ptr<CHomeTalksRow> entry;
+    };
+    std::vector<qint64> m_greatest;
+    std::vector<Made> m_made;
+    qint64 m_lastGreatest = std::numeric_limits<qint64>::min() / 4;
+};
 } // namespace
 
 void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
@@ -46,7 +116,8 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
     }
 
     CMeetingTimeCache meetingTimes;
-    meetingTimes.Load();
+    // Away talks are timed without their override times, which their own column gives.
+    meetingTimes.Load(false);
 
     QString sql;
     if (setup->DisplayAll) {
@@ -106,6 +177,8 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
     }
 
     if (!setup->IncludeAwayTalks) return;
+    // Rows of an invalid date, and a new invalid date, take no part in the ordering.
+    HomeTalksAwayDates awayDates(m_rows);
     sql.replace(QStringLiteral("[Home Talks]"), QStringLiteral("[Away Talks]"));
     sql.replace(QStringLiteral("[Last Given]"), QStringLiteral("[Talk Date]"));
     try {
@@ -132,18 +205,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     auto made = std::make_unique<CHomeTalksRow>();
                     made->Date = date;
                     entry = made.get();
-                    // Rows of an invalid date, and a new invalid date, take no part in the ordering.
-                    size_t at = m_rows.size();
-                    if (date.isValid()) {
-                        for (size_t i = 0; i < m_rows.size(); ++i) {
-                            const auto* row = static_cast<const CHomeTalksRow*>(m_rows[i].get());
-                            if (row->Date.isValid() && row->Date.date() > key) {
-                                at = i;
-                                break;
-                            }
-                        }
-                    }
-                    m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(made));
+                    awayDates.add(std::move(made));
                     byDate.insert(key, entry);
                     SetLineCount(GetLineCount() + 1);
                 }
@@ -176,6 +238,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
     } catch (const CDBException& e) {
         CServices::message(e.m_strError, MsgIcon::Error);
     }
+    awayDates.placeInto(m_rows);
 }
 
 void CLumevoDoc::ClearHomeTalksRows() {
