@@ -88,6 +88,36 @@ TEST_F(TalksPageTest, SpeakerLinesNameServantsAndUnavailableSpeakersAndBoldenFav
     EXPECT_TRUE(speakers->child(1)->font(0).bold());
 }
 
+TEST_F(TalksPageTest, ATalksLinesAreBuiltWhenItIsFirstExpandedAsTheFillFoundThem) {
+    addTalk(4, QStringLiteral("Four"));
+    addTalk(5, QStringLiteral("Five"));
+    addHomeTalk(5, QDate(2024, 6, 14), QStringLiteral("Jones"), QStringLiteral("East"));
+    addHomeTalk(5, QDate(2024, 6, 16), QStringLiteral("Brown"), QStringLiteral("West"));
+    addSpeaker(QStringLiteral("North"), QStringLiteral("Smith"));
+    addOffer(QStringLiteral("North"), QStringLiteral("Smith"), 5, true);
+    open();
+    ASSERT_FALSE(talk(5)->isExpanded());
+    EXPECT_EQ(talk(5)->child(5)->childCount(), 0) << "a collapsed talk holds its lines back";
+    EXPECT_EQ(talk(5)->child(6)->childCount(), 0);
+
+    // Later than either home talk: the bold still marks what was to come at the fill.
+    clock().set(QDateTime(QDate(2024, 7, 1), QTime(12, 0)));
+    for (int round = 0; round < 2; ++round) {
+        talk(5)->setExpanded(true);
+        QTreeWidgetItem* history = talk(5)->child(5);
+        ASSERT_EQ(childTexts(history),
+                  (QStringList{shortDate(QDate(2024, 6, 16)) + QStringLiteral(", Brown (West)"),
+                               shortDate(QDate(2024, 6, 14)) + QStringLiteral(", Jones (East)")}))
+            << "round " << round;
+        EXPECT_TRUE(history->child(0)->font(0).bold());
+        EXPECT_FALSE(history->child(1)->font(0).bold());
+        QTreeWidgetItem* speakers = talk(5)->child(6);
+        ASSERT_EQ(childTexts(speakers), QStringList{QStringLiteral("Smith - North")}) << "round " << round;
+        EXPECT_TRUE(speakers->child(0)->font(0).bold());
+        talk(5)->setExpanded(false);
+    }
+}
+
 TEST_F(TalksPageTest, AnEmptyTableWarnsOnEveryActivationAndLeavesOnlyAddAndImport) {
     auto* other = new CMFCPropertyPage(QStringLiteral("Other"));
     open();
