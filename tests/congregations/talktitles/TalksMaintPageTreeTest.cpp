@@ -236,6 +236,36 @@ TEST_F(TalksPageTest, TheLoaderJoinsOffersToSpeakersAsTheDatabaseComparesNames) 
     EXPECT_TRUE(offers[1].MinisterialServant);
 }
 
+TEST_F(TalksPageTest, TheLoaderListsOffersInTheOrderTheDatabaseSortsThem) {
+    addTalk(4, QStringLiteral("Four"));
+    addTalk(7, QStringLiteral("Seven"));
+    for (const char* names : {"North|Adam", "East|Ben", "Zed|Carl", "Éa|Dan", "ea|Eli"}) {
+        const QStringList parts = QString::fromUtf8(names).split(u'|');
+        addSpeaker(parts[0], parts[1]);
+    }
+    // Stored out of order, with spellings the collation takes as the same speaker.
+    const struct {
+        const char* congregation;
+        const char* speaker;
+        int talk;
+    } offers[] = {{"Zed", "Carl", 4},   {"NORTH", "ADAM", 4}, {"ea", "Eli", 7},   {"East", "Ben", 4},
+                  {"north", "adam", 4}, {"Éa", "Dan", 4},     {"Zed", "Carl", 7}, {"North", "Adam", 4},
+                  {"EA", "eli", 4},     {"Éa", "Dan", 7},     {"ea", "Eli", 4},   {"east", "ben", 7}};
+    for (const auto& o : offers)
+        addOffer(QString::fromUtf8(o.congregation), QString::fromUtf8(o.speaker), o.talk);
+
+    std::vector<CTalkTitleListing> talks;
+    ASSERT_TRUE(CTalkTitleLoader(&db()).Load(talks));
+    QStringList listed;
+    for (const CTalkTitleListing& listing : talks)
+        for (const CTalkSpeakerOffer& offer : listing.Speakers)
+            listed << QStringLiteral("%1|%2|%3")
+                          .arg(listing.Record->TalkNumber)
+                          .arg(offer.Speaker, offer.Congregation);
+    EXPECT_EQ(listed, rows("SELECT [talkno], [speaker], [congregation] FROM [Congregation Speaker Talks] "
+                           "ORDER BY [talkno], [congregation], [speaker]"));
+}
+
 TEST_F(DefaultDatabaseTest, TheLoaderReportsProgressEveryTenthRow) {
     exec(QStringLiteral("DELETE FROM [Public Talk Titles]"));
     for (int number = 1; number <= 25; ++number)
