@@ -204,6 +204,38 @@ void OpenPage(benchmark::State& state, const std::function<CMFCPropertyPage*(CTa
     state.counters["statements"] = double(statements);
 }
 
+// The page's own load and fill on a built sheet: the page is entered once, and each
+// iteration has it load its rows again and fill its controls, which are on screen, so
+// that their lists lay out their items as they fill. Qt's showing of the page's fixed
+// controls, which no row changes, is left out; BM_*Page above times the whole entry.
+void FillPage(benchmark::State& state, const std::function<CMFCPropertyPage*(CTalkHistoryData&)>& make) {
+    Fixture& f = fixture();
+    CMFCPropertySheet sheet(QStringLiteral("Maintain Databases"));
+    sheet.AddPage(new CMFCPropertyPage(QStringLiteral("Other")));
+    CMFCPropertyPage* page = make(f.history);
+    sheet.AddPage(page);
+    sheet.show();
+    if (!sheet.SetActivePage(1)) {
+        state.SkipWithError("The page is not entered.");
+        return;
+    }
+    QApplication::processEvents();
+    quint64 statements = 0;
+    for (auto _ : state) {
+        const quint64 before = StatementCount();
+        const bool filled = page->OnSetActive();
+        statements = StatementCount() - before;
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        if (!filled) {
+            state.SkipWithError("The page is not filled.");
+            break;
+        }
+    }
+    state.counters["statements"] = double(statements);
+}
+
 template <typename Page> CMFCPropertyPage* withHistory(CTalkHistoryData& history) {
     auto* page = new Page;
     page->SetTalkHistoryData(&history);
@@ -229,6 +261,15 @@ template <typename Page> CMFCPropertyPage* plain(CTalkHistoryData&) {
         ->Repetitions(5)                                                                                     \
         ->ComputeStatistics("min", fastest);
 
+#define FILL_BENCHMARK(name, make)                                                                           \
+    void BM_##name##PageFill(benchmark::State& state) {                                                      \
+        FillPage(state, make);                                                                               \
+    }                                                                                                        \
+    BENCHMARK(BM_##name##PageFill)                                                                           \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Repetitions(5)                                                                                     \
+        ->ComputeStatistics("min", fastest);
+
 PAGE_BENCHMARK(HomeAway, withHistory<CHomeAwayMaintPage>, "Home Talks", "Away Talks", "Public Talk Titles",
                "Journal")
 PAGE_BENCHMARK(Brothers, plain<CBrothersMaintPage>, "Brothers")
@@ -238,6 +279,8 @@ PAGE_BENCHMARK(Categories, plain<CCatMaintPage>, "Public Talk Categories")
 PAGE_BENCHMARK(TalkTitles, withHistory<CTalksMaintPage>, "Public Talk Titles", "Public Talk Categories",
                "Home Talks", "Congregation Speaker Talks", "Congregation Speakers")
 PAGE_BENCHMARK(Journal, plain<CJournalMaintPage>, "Journal")
+FILL_BENCHMARK(Brothers, plain<CBrothersMaintPage>)
+FILL_BENCHMARK(Categories, plain<CCatMaintPage>)
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "PageFixture.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -40,6 +41,28 @@ TEST_F(HomeAwayPageTest, TheSelectedDaysSummaryShowsWithBoldLabels) {
     EXPECT_TRUE(child<QLabel>("noSummary")->isVisibleTo(m_page));
     EXPECT_TRUE(child("newEntry")->isVisibleTo(m_page));
     EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(HomeAwayPageTest, AnotherDaysSummaryKeepsTheGridsStyleWithoutPolishingItAgain) {
+    addHomeRow(QDate(2024, 3, 10), 12, QStringLiteral("John Brown"), QStringLiteral("North"));
+    addHomeRow(QDate(2024, 3, 17), 12, QStringLiteral("Peter Green"), QStringLiteral("South"));
+    open();
+    auto* grid = child<CGridCtrl>("summaryGrid");
+    const QString sheet = grid->styleSheet();
+    struct StyleChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::StyleChange) ++count;
+            return false;
+        }
+    } changes;
+    grid->installEventFilter(&changes);
+    selectDay(QDate(2024, 3, 17));
+    leaveAndReturn();
+    grid->removeEventFilter(&changes);
+    EXPECT_EQ(grid->GetItemText(0, 1), QStringLiteral("Peter Green"));
+    EXPECT_EQ(grid->styleSheet(), sheet);
+    EXPECT_EQ(changes.count, 0);
 }
 
 TEST_F(HomeAwayPageTest, MarksTalksPlaceholdersAndJournalDaysButNotUnassignedTalks) {

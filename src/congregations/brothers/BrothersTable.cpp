@@ -4,14 +4,46 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 namespace {
 QString yesNo(bool value) {
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-bool isSet(const CRecordset& rs, const char* column) {
-    return rs.GetFieldValue(QString::fromLatin1(column)) == QLatin1String("1");
-}
+// The columns of a record set looked up by name once and read by position on every row.
+class CBrotherColumns {
+public:
+    explicit CBrotherColumns(const CRecordset& rs) : m_rs(rs) {
+        for (size_t i = 0; i < std::size(kNames); ++i)
+            m_indexes[i] = rs.GetFieldIndexByName(QString::fromLatin1(kNames[i]));
+    }
+    QString Text(size_t column) const {
+        // An unknown column throws as a read by name does.
+        return m_indexes[column] >= 0 ? m_rs.GetFieldValue(short(m_indexes[column]))
+                                      : m_rs.GetFieldValue(QString::fromLatin1(kNames[column]));
+    }
+    bool IsSet(size_t column) const { return Text(column) == QLatin1String("1"); }
+
+    static constexpr const char* kNames[] = {"BrotherID",
+                                             "BrotherName",
+                                             "BrotherChairman",
+                                             "BrotherReader",
+                                             "BrotherConductorWT",
+                                             "BrotherInterpreter",
+                                             "BrotherHospitality",
+                                             "BrotherMiscellaneous",
+                                             "BrotherMiscellaneous2",
+                                             "BrotherMiscellaneous3",
+                                             "BrotherHost",
+                                             "BrotherCoHost"};
+
+private:
+    const CRecordset& m_rs;
+    std::array<int, std::size(kNames)> m_indexes{};
+};
 } // namespace
 
 std::vector<std::unique_ptr<CBrotherRecord>> CBrothersTable::Load(CDatabase& database) {
@@ -19,20 +51,21 @@ std::vector<std::unique_ptr<CBrotherRecord>> CBrothersTable::Load(CDatabase& dat
     CRecordset rs(&database);
     rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Brothers] ORDER BY [BrotherName]"),
             CRecordset::readOnly);
+    const CBrotherColumns columns(rs);
     for (; !rs.IsEOF(); rs.MoveNext()) {
         auto brother = std::make_unique<CBrotherRecord>();
-        brother->nBrotherID = rs.GetFieldValue(QStringLiteral("BrotherID")).toInt();
-        brother->strBrotherName = rs.GetFieldValue(QStringLiteral("BrotherName"));
-        brother->bChairman = isSet(rs, "BrotherChairman");
-        brother->bReader = isSet(rs, "BrotherReader");
-        brother->bConductorWT = isSet(rs, "BrotherConductorWT");
-        brother->bInterpreter = isSet(rs, "BrotherInterpreter");
-        brother->bHospitality = isSet(rs, "BrotherHospitality");
-        brother->bMiscellaneous = isSet(rs, "BrotherMiscellaneous");
-        brother->bMiscellaneous2 = isSet(rs, "BrotherMiscellaneous2");
-        brother->bMiscellaneous3 = isSet(rs, "BrotherMiscellaneous3");
-        brother->bHost = isSet(rs, "BrotherHost");
-        brother->bCoHost = isSet(rs, "BrotherCoHost");
+        brother->nBrotherID = columns.Text(0).toInt();
+        brother->strBrotherName = columns.Text(1);
+        brother->bChairman = columns.IsSet(2);
+        brother->bReader = columns.IsSet(3);
+        brother->bConductorWT = columns.IsSet(4);
+        brother->bInterpreter = columns.IsSet(5);
+        brother->bHospitality = columns.IsSet(6);
+        brother->bMiscellaneous = columns.IsSet(7);
+        brother->bMiscellaneous2 = columns.IsSet(8);
+        brother->bMiscellaneous3 = columns.IsSet(9);
+        brother->bHost = columns.IsSet(10);
+        brother->bCoHost = columns.IsSet(11);
         brothers.push_back(std::move(brother));
     }
     return brothers;

@@ -20,6 +20,8 @@ const QCollator& Collator() {
 
 // Upper bound by the collation, so that equal texts keep the order they were added in.
 int InsertPosition(int count, const std::function<QString(int)>& textAt, const QString& text) {
+    // A list filled from rows read in order takes each text at its end.
+    if (count > 0 && CSortedList::Compare(textAt(count - 1), text) <= 0) return count;
     int low = 0;
     int high = count;
     while (low < high) {

@@ -187,32 +187,65 @@ void CTalkTitleLoader::ReadSpeakers(std::vector<CTalkTitleListing>& talks, size_
         return &*found;
     };
 
-    CRecordset recordset(m_database);
-    recordset.Open(
-        CRecordset::snapshot,
-        QStringLiteral("SELECT [talkno], [speaker], [congregation], [Favourite] FROM [Congregation "
-                       "Speaker Talks] ORDER BY [talkno], [congregation], [speaker]"),
-        CRecordset::readOnly);
+    // The offers in stored order, sorted here: the speakers above are already in the
+    // collation's order of congregation and speaker, so an offer sorts by the place
+    // of its speaker, and offers of one speaker keep their stored order, as the
+    // engine's sort by talk, congregation and speaker left them.
+    struct Offer {
+        size_t Speaker;
+        CTalkSpeakerOffer Names;
+    };
+    QHash<QString, std::vector<Offer>> offersByNumber;
+    {
+        CRecordset recordset(m_database);
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [talkno], [speaker], [congregation], [Favourite] FROM "
+                                      "[Congregation Speaker Talks] ORDER BY [id]"),
+                       CRecordset::readOnly);
+        QString talk;
+        // Offers of one speaker mostly follow each other: the last look-up serves again.
+        bool looked = false;
+        CTalkSpeakerOffer lastOffer;
+        const Names* names = nullptr;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            if (recordset.IsFieldNull(1) || recordset.IsFieldNull(2)) continue;
+            CTalkSpeakerOffer offer;
+            offer.Speaker = recordset.GetFieldValue(short(1));
+            offer.Congregation = recordset.GetFieldValue(short(2));
+            if (!looked || lastOffer.Speaker != offer.Speaker ||
+                lastOffer.Congregation != offer.Congregation) {
+                names = find(offer.Congregation, offer.Speaker);
+                lastOffer = offer;
+                looked = true;
+            }
+            if (!names) continue;
+            offer.Favourite = IsSet(recordset.GetFieldValue(short(3)));
+            recordset.GetFieldValue(short(0), talk);
+            offersByNumber[talk].push_back({size_t(names - speakers.data()), std::move(offer)});
+        }
+    }
     QHash<QString, std::vector<CTalkSpeakerOffer>> byNumber;
-    QString talk;
-    for (; !recordset.IsEOF(); recordset.MoveNext()) {
-        if (recordset.IsFieldNull(1) || recordset.IsFieldNull(2)) continue;
-        CTalkSpeakerOffer offer;
-        offer.Speaker = recordset.GetFieldValue(short(1));
-        offer.Congregation = recordset.GetFieldValue(short(2));
-        const Names* names = find(offer.Congregation, offer.Speaker);
-        if (!names) continue;
-        offer.Favourite = IsSet(recordset.GetFieldValue(short(3)));
-        recordset.GetFieldValue(short(0), talk);
-        std::vector<CTalkSpeakerOffer>& offers = byNumber[talk];
-        for (const Flags& flags : names->Rows) {
-            offer.NotAvailable = flags.NotAvailable;
-            offer.MinisterialServant = flags.MinisterialServant;
-            offers.push_back(offer);
+    for (auto it = offersByNumber.begin(); it != offersByNumber.end(); ++it) {
+        std::vector<Offer>& sorted = it.value();
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Offer& a, const Offer& b) { return a.Speaker < b.Speaker; });
+        std::vector<CTalkSpeakerOffer>& offers = byNumber[it.key()];
+        for (Offer& offer : sorted) {
+            for (const Flags& flags : speakers[offer.Speaker].Rows) {
+                offer.Names.NotAvailable = flags.NotAvailable;
+                offer.Names.MinisterialServant = flags.MinisterialServant;
+                offers.push_back(offer.Names);
+            }
         }
     }
     for (size_t i = first; i < talks.size(); ++i) {
-        const auto found = byNumber.constFind(QString::number(talks[i].Record->TalkNumber));
-        if (found != byNumber.cend()) talks[i].Speakers = *found;
+        const int number = talks[i].Record->TalkNumber;
+        const auto found = byNumber.find(QString::number(number));
+        if (found == byNumber.end()) continue;
+        // Talks of one number follow each other; the last of them takes the list itself.
+        if (i + 1 < talks.size() && talks[i + 1].Record->TalkNumber == number)
+            talks[i].Speakers = *found;
+        else
+            talks[i].Speakers = std::move(*found);
     }
 }

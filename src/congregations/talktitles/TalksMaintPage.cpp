@@ -89,6 +89,7 @@ void CTalksMaintPage::BuildLayout() {
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnSelchangedTalkTree(current); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CTalksMaintPage::OnDblclkTalkTree);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, &CTalksMaintPage::AddPendingLines);
 }
 
 bool CTalksMaintPage::OnSetActive() {

@@ -92,6 +92,8 @@ public:
 private:
     void BuildLayout();
     void InsertListing(CTalkTitleListing& listing);
+    // Adds the history and speaker lines a filled talk holds back, on its first expansion.
+    void AddPendingLines(QTreeWidgetItem* item);
     void OnChangeNumberBox();
     void OnSelchangedTalkTree(QTreeWidgetItem* current);
     void OnDblclkTalkTree();
@@ -102,6 +104,8 @@ private:
 
     unsigned m_nTalkNumber = 0;
     QDateTime m_findDate;
+    // When the tree was filled: a home talk after it is bold, however late its line is added.
+    QDateTime m_fillTime;
     QString m_strFindText;
     int m_nMatchMode = 0;
     int m_nFindType = 0;

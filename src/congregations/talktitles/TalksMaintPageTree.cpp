@@ -9,22 +9,30 @@
 #include "TalkTreeText.h"
 #include "UiText.h"
 
+#include <QFont>
 #include <QLineEdit>
+#include <QList>
 #include <QTreeWidget>
+#include <vector>
 
 namespace {
 constexpr int AppTitleId = 57344;
 constexpr int IdleMessageId = 57345;
 
-QTreeWidgetItem* AddChild(QTreeWidgetItem* parent, const QString& text, const QIcon& icon,
-                          bool bold = false) {
-    auto* item = new QTreeWidgetItem(parent, QStringList{text});
+QTreeWidgetItem* MakeLine(const QString& text, const QIcon& icon, bool bold = false) {
+    auto* item = new QTreeWidgetItem(QStringList{text});
     item->setIcon(0, icon);
     if (bold) {
         QFont font = item->font(0);
         font.setBold(true);
         item->setFont(0, font);
     }
+    return item;
+}
+
+QTreeWidgetItem* AddChild(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
+    QTreeWidgetItem* item = MakeLine(text, icon);
+    parent->addChild(item);
     return item;
 }
 
@@ -56,6 +64,7 @@ void CTalksMaintPage::FillTalkTree() {
     QString error;
     const bool complete = loader.Load(talks, &error);
     if (!talks.empty()) m_nTalkNumber = unsigned(talks.front().Record->TalkNumber);
+    m_fillTime = CServices::clock().now();
     for (CTalkTitleListing& listing : talks)
         InsertListing(listing);
     if (!complete) CServices::message(error, MsgIcon::Error);
@@ -66,18 +75,30 @@ void CTalksMaintPage::FillTalkTree() {
 }
 
 void CTalksMaintPage::InsertListing(CTalkTitleListing& listing) {
-    const QDateTime now = CServices::clock().now();
     CTalkTreeItem* talk = InsertTalkItem(std::move(listing.Record), m_root);
-    QTreeWidgetItem* history =
-        AddChild(talk, CTalkTreeText::HistorySectionText(), m_images[CTalkTreeImages::Section]);
+    AddChild(talk, CTalkTreeText::HistorySectionText(), m_images[CTalkTreeImages::Section]);
+    AddChild(talk, CTalkTreeText::SpeakersSectionText(), m_images[CTalkTreeImages::Section]);
+    if (!talk->Record().History.empty() || !listing.Speakers.empty())
+        talk->SetPendingLines(std::move(listing.Speakers));
+}
+
+void CTalksMaintPage::AddPendingLines(QTreeWidgetItem* item) {
+    CTalkTreeItem* talk = CTalkTreeItem::Cast(item);
+    if (!talk || !talk->HasPendingLines() || !talk->HasRecord()) return;
+    const std::vector<CTalkSpeakerOffer> offers = talk->TakePendingSpeakers();
+    QTreeWidgetItem* history = talk->child(CTalkTreeText::DetailCount);
+    QTreeWidgetItem* speakers = talk->child(CTalkTreeText::DetailCount + 1);
+    if (!history || !speakers) return;
+    QList<QTreeWidgetItem*> lines;
     for (const CTalkHistoryEntry& entry : talk->Record().History)
-        AddChild(history, CTalkTreeText::HistoryText(entry), m_images[CTalkTreeImages::Line],
-                 CTalkTreeText::IsHistoryBold(entry, now));
-    QTreeWidgetItem* speakers =
-        AddChild(talk, CTalkTreeText::SpeakersSectionText(), m_images[CTalkTreeImages::Section]);
-    for (const CTalkSpeakerOffer& offer : listing.Speakers)
-        AddChild(speakers, CTalkTreeText::SpeakerText(offer), m_images[CTalkTreeImages::Line],
-                 offer.Favourite);
+        lines.append(MakeLine(CTalkTreeText::HistoryText(entry), m_images[CTalkTreeImages::Line],
+                              CTalkTreeText::IsHistoryBold(entry, m_fillTime)));
+    history->addChildren(lines);
+    lines.clear();
+    for (const CTalkSpeakerOffer& offer : offers)
+        lines.append(
+            MakeLine(CTalkTreeText::SpeakerText(offer), m_images[CTalkTreeImages::Line], offer.Favourite));
+    speakers->addChildren(lines);
 }
 
 CTalkTreeItem* CTalksMaintPage::InsertTalkItem(std::unique_ptr<CTalkTitleRecord> record,

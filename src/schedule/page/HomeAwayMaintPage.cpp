@@ -299,7 +299,9 @@ void CHomeAwayMaintPage::FillSummaryGrid() {
     m_grid->SetRowCount(CScheduleSummary::CountSummaryRows(&entry, m_schedule.m_nEntryMode, m_summary));
     m_grid->clearSelection();
     m_grid->SetGridLines(CGridCtrl::GVL_HORZ);
-    m_grid->setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
+    // A style sheet set again polishes the grid again, however often the day changes.
+    const QString sheet = QStringLiteral("QTableWidget { background: white; }");
+    if (m_grid->styleSheet() != sheet) m_grid->setStyleSheet(sheet);
     m_grid->SetEditable(false);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFocusPolicy(Qt::NoFocus);

@@ -117,4 +117,18 @@ TEST(DateTimeTextTest, DatabaseDatesReadInTheirOwnForm) {
     EXPECT_FALSE(ReadDateText(QString(), german).isValid());
 }
 
+TEST(DateTimeTextTest, TextsOfTheStoredLengthReadAsTheStoredFormReadsThem) {
+    const char* const texts[] = {"2024-03-09 07:45:30", " 2024-12-31 23:59:59 ", "0099-01-01 00:00:00",
+                                 "2024-02-30 00:00:00", "2024-06-01 24:00:00",   "2024/06/01 10:00:00",
+                                 "2024-06-01T10:00:00", "2024-06-01 10:00:6x",   "0000-01-01 00:00:00"};
+    for (const char* text : texts) {
+        const QString trimmed = QString::fromLatin1(text).trimmed();
+        const QDateTime stored = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime read = ReadDateText(QString::fromLatin1(text), QLocale::c());
+        if (stored.isValid()) {
+            EXPECT_EQ(read, stored) << text;
+        }
+    }
+}
+
 } // namespace

@@ -88,6 +88,36 @@ TEST_F(TalksPageTest, SpeakerLinesNameServantsAndUnavailableSpeakersAndBoldenFav
     EXPECT_TRUE(speakers->child(1)->font(0).bold());
 }
 
+TEST_F(TalksPageTest, ATalksLinesAreBuiltWhenItIsFirstExpandedAsTheFillFoundThem) {
+    addTalk(4, QStringLiteral("Four"));
+    addTalk(5, QStringLiteral("Five"));
+    addHomeTalk(5, QDate(2024, 6, 14), QStringLiteral("Jones"), QStringLiteral("East"));
+    addHomeTalk(5, QDate(2024, 6, 16), QStringLiteral("Brown"), QStringLiteral("West"));
+    addSpeaker(QStringLiteral("North"), QStringLiteral("Smith"));
+    addOffer(QStringLiteral("North"), QStringLiteral("Smith"), 5, true);
+    open();
+    ASSERT_FALSE(talk(5)->isExpanded());
+    EXPECT_EQ(talk(5)->child(5)->childCount(), 0) << "a collapsed talk holds its lines back";
+    EXPECT_EQ(talk(5)->child(6)->childCount(), 0);
+
+    // Later than either home talk: the bold still marks what was to come at the fill.
+    clock().set(QDateTime(QDate(2024, 7, 1), QTime(12, 0)));
+    for (int round = 0; round < 2; ++round) {
+        talk(5)->setExpanded(true);
+        QTreeWidgetItem* history = talk(5)->child(5);
+        ASSERT_EQ(childTexts(history),
+                  (QStringList{shortDate(QDate(2024, 6, 16)) + QStringLiteral(", Brown (West)"),
+                               shortDate(QDate(2024, 6, 14)) + QStringLiteral(", Jones (East)")}))
+            << "round " << round;
+        EXPECT_TRUE(history->child(0)->font(0).bold());
+        EXPECT_FALSE(history->child(1)->font(0).bold());
+        QTreeWidgetItem* speakers = talk(5)->child(6);
+        ASSERT_EQ(childTexts(speakers), QStringList{QStringLiteral("Smith - North")}) << "round " << round;
+        EXPECT_TRUE(speakers->child(0)->font(0).bold());
+        talk(5)->setExpanded(false);
+    }
+}
+
 TEST_F(TalksPageTest, AnEmptyTableWarnsOnEveryActivationAndLeavesOnlyAddAndImport) {
     auto* other = new CMFCPropertyPage(QStringLiteral("Other"));
     open();
@@ -204,6 +234,36 @@ TEST_F(TalksPageTest, TheLoaderJoinsOffersToSpeakersAsTheDatabaseComparesNames) 
     EXPECT_FALSE(offers[0].MinisterialServant);
     EXPECT_EQ(offers[1].Congregation, QStringLiteral("South"));
     EXPECT_TRUE(offers[1].MinisterialServant);
+}
+
+TEST_F(TalksPageTest, TheLoaderListsOffersInTheOrderTheDatabaseSortsThem) {
+    addTalk(4, QStringLiteral("Four"));
+    addTalk(7, QStringLiteral("Seven"));
+    for (const char* names : {"North|Adam", "East|Ben", "Zed|Carl", "Éa|Dan", "ea|Eli"}) {
+        const QStringList parts = QString::fromUtf8(names).split(u'|');
+        addSpeaker(parts[0], parts[1]);
+    }
+    // Stored out of order, with spellings the collation takes as the same speaker.
+    const struct {
+        const char* congregation;
+        const char* speaker;
+        int talk;
+    } offers[] = {{"Zed", "Carl", 4},   {"NORTH", "ADAM", 4}, {"ea", "Eli", 7},   {"East", "Ben", 4},
+                  {"north", "adam", 4}, {"Éa", "Dan", 4},     {"Zed", "Carl", 7}, {"North", "Adam", 4},
+                  {"EA", "eli", 4},     {"Éa", "Dan", 7},     {"ea", "Eli", 4},   {"east", "ben", 7}};
+    for (const auto& o : offers)
+        addOffer(QString::fromUtf8(o.congregation), QString::fromUtf8(o.speaker), o.talk);
+
+    std::vector<CTalkTitleListing> talks;
+    ASSERT_TRUE(CTalkTitleLoader(&db()).Load(talks));
+    QStringList listed;
+    for (const CTalkTitleListing& listing : talks)
+        for (const CTalkSpeakerOffer& offer : listing.Speakers)
+            listed << QStringLiteral("%1|%2|%3")
+                          .arg(listing.Record->TalkNumber)
+                          .arg(offer.Speaker, offer.Congregation);
+    EXPECT_EQ(listed, rows("SELECT [talkno], [speaker], [congregation] FROM [Congregation Speaker Talks] "
+                           "ORDER BY [talkno], [congregation], [speaker]"));
 }
 
 TEST_F(DefaultDatabaseTest, TheLoaderReportsProgressEveryTenthRow) {
