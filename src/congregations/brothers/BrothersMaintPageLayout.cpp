@@ -1,5 +1,6 @@
 #include "BrothersFile.h"
 #include "BrothersMaintPage.h"
+#include "TextSizeDelegate.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -67,6 +68,7 @@ CBrothersMaintPage::CBrothersMaintPage(QWidget* parent)
 void CBrothersMaintPage::buildLayout() {
     m_lbBrothers->setObjectName(QStringLiteral("brothers"));
     m_lbBrothers->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lbBrothers->setItemDelegate(new CTextSizeDelegate(m_lbBrothers));
     auto* listGroup = new QGroupBox(QStringLiteral("Brothers:"));
     listGroup->setObjectName(QStringLiteral("brothersGroup"));
     (new QVBoxLayout(listGroup))->addWidget(m_lbBrothers);

@@ -5,6 +5,7 @@
 #include "LumevoApp.h"
 #include "Services.h"
 #include "SortedList.h"
+#include "TextSizeDelegate.h"
 #include "WaitCursor.h"
 
 #include <QFrame>
@@ -61,6 +62,7 @@ CCatMaintPage::CCatMaintPage(QWidget* parent)
     InitMembers();
     m_lbCategories->setObjectName(QStringLiteral("categories"));
     m_lbCategories->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lbCategories->setItemDelegate(new CTextSizeDelegate(m_lbCategories));
     auto* group = new QGroupBox(QStringLiteral("&Categories:"));
     (new QVBoxLayout(group))->addWidget(m_lbCategories);
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "BrothersMaintPage.h"
 #include "MaintPageFixture.h"
+#include "TextSizeDelegate.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -40,6 +41,12 @@ protected:
     }
     CBrothersMaintPage* m_page = nullptr;
 };
+
+TEST_F(BrothersPageTest, TheListRemembersTheSizesOfItsNames) {
+    addBrother("John Smith");
+    open();
+    EXPECT_NE(dynamic_cast<CTextSizeDelegate*>(list()->itemDelegate()), nullptr);
+}
 
 TEST_F(BrothersPageTest, EmptyTableWarnsOnEveryEntryAndOffersOnlyNewAndImport) {
     open();

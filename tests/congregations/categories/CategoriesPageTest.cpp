@@ -1,5 +1,6 @@
 #include "CatMaintPage.h"
 #include "MaintPageFixture.h"
+#include "TextSizeDelegate.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +60,11 @@ protected:
     }
     CCatMaintPage* m_page = nullptr;
 };
+
+TEST_F(CategoriesPageTest, TheListRemembersTheSizesOfItsEntries) {
+    open();
+    EXPECT_NE(dynamic_cast<CTextSizeDelegate*>(list()->itemDelegate()), nullptr);
+}
 
 TEST_F(CategoriesPageTest, OnlyTheBuiltInCategoryShowsAnEmptyListAndWarns) {
     ASSERT_EQ(table(), QStringList{"NS|Not Specified"});
@@ -171,7 +177,8 @@ TEST_F(CategoriesPageTest, ImportedCodesAreCapitalsAndTheFirstLineOfACodeCounts)
     EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("Alpha (AA)"));
 
     import(QStringLiteral("Other\tpr\r\n"), false);
-    EXPECT_EQ(shown(), (QStringList{kReplaceCategories, "Category code \"PR\" on line 1 already exists in database."}));
+    EXPECT_EQ(shown(), (QStringList{kReplaceCategories,
+                                    "Category code \"PR\" on line 1 already exists in database."}));
 }
 
 TEST_F(CategoriesPageTest, AParseErrorWhileReplacingLeavesEveryCategory) {
