@@ -1,6 +1,7 @@
 #include "MFCPropertyPage.h"
 #include "MFCPropertySheet.h"
 #include "TestEnvironment.h"
+#include "TextSizeDelegate.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -112,4 +113,10 @@ TEST_F(PropertySheetTest, RemovedPageLeavesTheListAndOk) {
     sheet.log.clear();
     sheet.sheet.OkButton()->click();
     EXPECT_EQ(sheet.log, (QStringList{"Other leave", "General ok", "Other ok"}));
+}
+
+TEST_F(PropertySheetTest, ThePageListMeasuresItsCaptionsOnce) {
+    Sheet sheet;
+    auto* list = sheet.sheet.findChild<QListWidget*>(QStringLiteral("pageList"));
+    EXPECT_NE(dynamic_cast<CTextSizeDelegate*>(list->itemDelegate()), nullptr);
 }

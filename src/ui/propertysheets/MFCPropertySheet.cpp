@@ -1,6 +1,7 @@
 #include "MFCPropertySheet.h"
 
 #include "MFCPropertyPage.h"
+#include "TextSizeDelegate.h"
 #include "UiText.h"
 
 #include <QDialogButtonBox>
@@ -88,6 +89,8 @@ QPushButton* CMFCPropertySheet::OkButton() const {
 QWidget* CMFCPropertySheet::InitNavigationControl() {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("pageList"));
+    // Every page change lays the list out again; its captions are measured once.
+    m_list->setItemDelegate(new CTextSizeDelegate(m_list));
     for (const CMFCPropertyPage* page : std::as_const(m_pages))
         m_list->addItem(page->Caption());
     // The list keeps its width; the pages take what the sheet grows by.
