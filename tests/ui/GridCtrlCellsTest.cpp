@@ -45,7 +45,7 @@ TEST_F(GridCtrlCellsTest, AClickOpensTheListAndAChoiceIsStored) {
     EXPECT_EQ(ended[0][0].toInt(), 1);
     // A read-only cell does not edit.
     click(grid.viewport(), grid.visualRect(grid.model()->index(1, 0)).center());
-    grid.editItem(grid.item(1, 0));
+    grid.edit(grid.model()->index(1, 0));
     EXPECT_EQ(begun.size(), 1);
 }
 

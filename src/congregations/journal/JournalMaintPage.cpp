@@ -51,7 +51,7 @@ CJournalMaintPage::CJournalMaintPage(QWidget* parent)
     connect(m_edit, &QPushButton::clicked, this, &CJournalMaintPage::OnEdit);
     connect(m_delete, &QPushButton::clicked, this, &CJournalMaintPage::OnDelete);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CJournalMaintPage::OnGridClick);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+    connect(m_grid, &CGridCtrl::cellDoubleClicked, this,
             [this](int row, int) { OnGridDblClick(row + m_grid->GetFixedRowCount()); });
 }
 

@@ -299,7 +299,7 @@ void CHomeAwayMaintPage::FillSummaryGrid() {
     m_grid->SetRowCount(CScheduleSummary::CountSummaryRows(&entry, m_schedule.m_nEntryMode, m_summary));
     m_grid->clearSelection();
     m_grid->SetGridLines(CGridCtrl::GVL_HORZ);
-    m_grid->setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
+    m_grid->setStyleSheet(QStringLiteral("CGridCtrl { background: white; }"));
     m_grid->SetEditable(false);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFocusPolicy(Qt::NoFocus);
