@@ -77,11 +77,8 @@ void CJournalMaintPage::LoadGrid() {
         ShowError(e);
         return;
     }
-    m_grid->setUpdatesEnabled(false);
     m_rows.Clear();
-    for (auto& record : records)
-        m_rows.AppendRow(std::move(record));
-    m_grid->setUpdatesEnabled(true);
+    m_rows.AppendRows(std::move(records));
 }
 
 void CJournalMaintPage::FitGrid() {
