@@ -68,3 +68,33 @@ TEST_F(GridCtrlCellsTest, AZeroWidthColumnStaysHidden) {
     EXPECT_EQ(grid.GetColumnWidth(1), 70);
 }
 } // namespace
+
+namespace {
+// Cells written while the grid does not redraw reach the view in one change, and
+// every cell keeps what it was given.
+TEST(GridCtrlFillTest, CellsWrittenWithoutRedrawTellTheViewOnce) {
+    CGridCtrl grid;
+    grid.SetColumnCount(3);
+    grid.SetFixedRowCount(1);
+    grid.SetRowCount(41);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.SetRedraw(false);
+    for (int row = 1; row < 41; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid.SetItemCell(row, column, QStringLiteral("%1/%2").arg(row).arg(column), bold, Qt::red,
+                             row % 2 ? QColor(Qt::yellow) : QColor());
+    EXPECT_EQ(changes.size(), 0);
+    grid.SetRedraw(true);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(grid.GetItemText(40, 2), QStringLiteral("40/2"));
+    EXPECT_TRUE(grid.GetItemFont(7, 1).bold());
+    EXPECT_EQ(grid.GetItemFgColour(7, 1), QColor(Qt::red));
+    EXPECT_EQ(grid.GetItemBkColour(7, 1), QColor(Qt::yellow));
+    EXPECT_FALSE(grid.GetItemBkColour(8, 1).isValid());
+    // With redraw on, each cell tells the view of itself.
+    grid.SetItemText(3, 0, QStringLiteral("changed"));
+    EXPECT_EQ(changes.size(), 2);
+}
+} // namespace
