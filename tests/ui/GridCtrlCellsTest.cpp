@@ -98,3 +98,40 @@ TEST(GridCtrlFillTest, CellsWrittenWithoutRedrawTellTheViewOnce) {
     EXPECT_EQ(changes.size(), 2);
 }
 } // namespace
+
+namespace {
+// Columns sized by the grid are as wide as the view's own measure of every cell makes them.
+TEST(GridCtrlFillTest, ColumnsAreAsWideAsTheViewMeasuresThem) {
+    const QStringList texts = {
+        QStringLiteral("AVAVAV"),    QStringLiteral("WWWW"),        QStringLiteral("Ty To Tr Yo"),
+        QStringLiteral("11/11/1111"), QStringLiteral("08/08/2008"), QStringLiteral("office fifty"),
+        QStringLiteral("L'T. W. V."), QStringLiteral("Ärger über Öl"), QStringLiteral("iiiiiiiiiiii"),
+        QStringLiteral("  lead"),    QStringLiteral("trail  "),      QStringLiteral("two\nlines"),
+        QStringLiteral("Ωμέγα"),     QStringLiteral(""),             QStringLiteral("mmmmm")};
+    for (const bool bold : {false, true})
+        for (const int pixels : {9, 10, 13, 17}) {
+            CGridCtrl sized, measured;
+            for (CGridCtrl* grid : {&sized, &measured}) {
+                QFont cellFont(QStringLiteral("Arial"));
+                cellFont.setPixelSize(pixels);
+                cellFont.setBold(bold);
+                grid->SetImageList(CGridCtrl::CheckBoxImages(*grid));
+                grid->SetColumnCount(3);
+                grid->SetRowCount(int(texts.size()) * 3);
+                for (int row = 0; row < grid->GetRowCount(); ++row) {
+                    const QString& text = texts[row % texts.size()];
+                    // Column 0 by itself, column 1 in the cell font, column 2 with images too.
+                    grid->SetItemText(row, 0, text + texts[(row * 7) % texts.size()]);
+                    grid->SetItemCell(row, 1, text, cellFont, Qt::black);
+                    grid->SetItemCell(row, 2, texts[(row * 5) % texts.size()], cellFont, Qt::black);
+                    grid->SetItemImage(row, 2, row % 3 - 1);
+                }
+            }
+            sized.AutoSizeColumns();
+            measured.resizeColumnsToContents();
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(sized.GetColumnWidth(column), measured.GetColumnWidth(column))
+                    << "column " << column << ", " << pixels << "px" << (bold ? " bold" : "");
+        }
+}
+} // namespace

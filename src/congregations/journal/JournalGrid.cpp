@@ -149,7 +149,7 @@ void CJournalGrid::SortByColumn(int column, bool ascending) {
 
 void CJournalGrid::Fit() {
     m_grid.AutoSizeRows();
-    m_grid.resizeColumnsToContents();
+    m_grid.AutoSizeColumns();
     const int last = ColumnCount - 1;
     int others = 0;
     for (int column = 0; column < last; ++column)

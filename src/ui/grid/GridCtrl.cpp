@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -82,7 +86,14 @@ public:
         m_measuring = false;
         m_sizes.clear();
     }
+    bool isMeasuring() const { return m_measuring; }
+    // While rows are collected, the view's asking for a cell's size only notes the cell's row.
+    void collectRows(std::vector<int>* rows) { m_rows = rows; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (m_rows) {
+            m_rows->push_back(index.row());
+            return {0, 0};
+        }
         CellSizeKey key;
         if (!m_measuring || !sizeKey(option, index, key)) return QStyledItemDelegate::sizeHint(option, index);
         if (const auto found = m_sizes.constFind(key); found != m_sizes.cend()) return *found;
@@ -124,6 +135,7 @@ private:
 
     CGridCtrl& m_grid;
     bool m_measuring = false;
+    std::vector<int>* m_rows = nullptr;
     mutable QHash<CellSizeKey, QSize> m_sizes;
 };
 
@@ -170,8 +182,6 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
         if (size != 0 && m_zeroWidthColumns.contains(column)) horizontalHeader()->hideSection(column);
     });
 }
-
-CGridCtrl::~CGridCtrl() = default;
 
 int CGridCtrl::rowCount() const {
     return m_cells->rowCount();
@@ -665,3 +675,139 @@ QList<QPixmap> CGridCtrl::CheckBoxImages(const QWidget& widget) {
     }
     return images;
 }
+
+// The width of a one-line text shaped in one font, as the sum of its characters'
+// widths and of the kerning between neighbours. The characters and pairs are
+// shaped once each, so that many texts of few characters cost few layouts.
+class CGridTextWidths {
+public:
+    explicit CGridTextWidths(const QFont& font)
+        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
+    // None when a character is not the font's own.
+    std::optional<qreal> width(const QString& text) {
+        qreal sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const std::optional<qreal> one = single(text[i]);
+            if (!one) return std::nullopt;
+            sum += *one;
+            if (i > 0) sum += kerning(text[i - 1], text[i]);
+        }
+        return sum;
+    }
+
+private:
+    std::optional<qreal> single(QChar c) {
+        auto found = m_singles.constFind(c.unicode());
+        if (found == m_singles.cend())
+            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
+                                                      ? m_metrics.horizontalAdvance(QString(c))
+                                                      : -1);
+        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
+    }
+    qreal kerning(QChar a, QChar b) {
+        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = m_pairs.constFind(pair);
+        if (found == m_pairs.cend())
+            found =
+                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
+        return *found;
+    }
+
+    QFontMetricsF m_metrics;
+    QRawFont m_raw;
+    QHash<char16_t, qreal> m_singles;
+    QHash<quint32, qreal> m_pairs;
+};
+
+int CGridCtrl::sizeHintForColumn(int column) const {
+    auto* delegate = dynamic_cast<CGridLineDelegate*>(itemDelegate());
+    if (!delegate || !delegate->isMeasuring() || itemDelegateForColumn(column) || state() == EditingState)
+        return QTableView::sizeHintForColumn(column);
+    // The view picks the rows it measures; each cell is then measured here.
+    std::vector<int> rows;
+    delegate->collectRows(&rows);
+    const int viewHint = QTableView::sizeHintForColumn(column);
+    delegate->collectRows(nullptr);
+    if (rows.empty()) return viewHint;
+    const int gridLine = showGrid() ? 1 : 0;
+
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto measured = [&](int row) {
+        const QModelIndex index = m_cells->index(row, column);
+        return delegate->sizeHint(option, index).width();
+    };
+    // Cells of one line in plain characters, by font and image: their widths differ
+    // by their texts' alone.
+    struct PlainKind {
+        int font = -1;
+        QSize image;
+        QHash<QString, int> rows; // a row of each text
+    };
+    std::vector<PlainKind> kinds;
+    int widest = 0;
+    for (const int row : rows) {
+        const CGridCellModel::Cell* source = m_cells->Find(row, column);
+        const bool plain = source && source->hasText && !source->text.isEmpty() && !source->hasAlignment &&
+                           !source->text.back().isSpace() &&
+                           std::all_of(source->text.cbegin(), source->text.cend(),
+                                       [](QChar c) { return IsPlainCharacter(c.unicode()); });
+        if (!plain) {
+            widest = std::max(widest, measured(row));
+            continue;
+        }
+        const QPixmap* picture = m_cells->Picture(*source);
+        const QSize image = picture ? (picture->isNull() ? QSize(0, 0) : picture->size()) : QSize();
+        auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const PlainKind& known) {
+            return known.font == source->font && known.image == image;
+        });
+        if (kind == kinds.end()) kind = kinds.insert(kinds.end(), PlainKind{source->font, image, {}});
+        kind->rows.insert(source->text, row);
+    }
+    for (PlainKind& kind : kinds) {
+        const QFont kindFont = kind.font < 0 ? font() : m_cells->Font(kind.font).resolve(font());
+        CGridTextWidths& widths = textWidths(kindFont);
+        std::vector<std::pair<qreal, int>> byWidth; // estimated text width, row
+        byWidth.reserve(size_t(kind.rows.size()));
+        for (auto text = kind.rows.cbegin(); text != kind.rows.cend(); ++text) {
+            if (const std::optional<qreal> width = widths.width(text.key()))
+                byWidth.emplace_back(*width, text.value());
+            else
+                widest = std::max(widest, measured(text.value()));
+        }
+        if (byWidth.empty()) continue;
+        std::sort(byWidth.begin(), byWidth.end(), std::greater<>());
+        // The widest texts are measured (a few of those about as wide as the widest), and
+        // the narrowest; a cell's width is its text's, rounded up, and the kind's margins.
+        // Should a measure not bear the estimate out, every text is measured.
+        const auto expected = [&](size_t at, int margins) {
+            return int(std::ceil(byWidth[at].first)) + margins;
+        };
+        const int margins = measured(byWidth.front().second) - int(std::ceil(byWidth.front().first));
+        int kindWidest = 0;
+        bool borneOut = measured(byWidth.back().second) == expected(byWidth.size() - 1, margins);
+        size_t next = 0;
+        constexpr size_t CheckedTexts = 8;
+        for (; next < std::min(byWidth.size(), CheckedTexts) &&
+               byWidth[next].first >= byWidth.front().first - 1.0;
+             ++next) {
+            const int width = measured(byWidth[next].second);
+            borneOut = borneOut && width == expected(next, margins);
+            kindWidest = std::max(kindWidest, width);
+        }
+        if (!borneOut)
+            for (; next < byWidth.size(); ++next)
+                kindWidest = std::max(kindWidest, measured(byWidth[next].second));
+        widest = std::max(widest, kindWidest);
+    }
+    return std::max(viewHint, widest + gridLine);
+}
+
+CGridTextWidths& CGridCtrl::textWidths(const QFont& font) const {
+    for (auto& [known, widths] : m_textWidths)
+        if (known == font) return *widths;
+    m_textWidths.emplace_back(font, std::make_unique<CGridTextWidths>(font));
+    return *m_textWidths.back().second;
+}
+
+CGridCtrl::~CGridCtrl() = default;

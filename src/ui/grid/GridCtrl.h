@@ -9,8 +9,12 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class CGridTextWidths;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -166,6 +170,11 @@ public:
     // Every page onto the device; the number of pages.
     int Print(QPagedPaintDevice& device);
 
+protected:
+    // While the grid sizes its columns, texts of one line in plain characters are
+    // measured from their characters, and only the widest are laid out.
+    int sizeHintForColumn(int column) const override;
+
 Q_SIGNALS:
     // A click on a cell, fixed ones excepted.
     void CellClicked(int row, int column);
@@ -201,6 +210,9 @@ private:
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     CGridCellModel* m_cells = nullptr;
+    // Character and pair widths of the fonts whose texts were measured.
+    CGridTextWidths& textWidths(const QFont& font) const;
+    mutable std::vector<std::pair<QFont, std::unique_ptr<CGridTextWidths>>> m_textWidths;
 
     QString m_printTitle;
     bool m_bPrintHeader = true;
