@@ -102,12 +102,14 @@ TEST(GridCtrlFillTest, CellsWrittenWithoutRedrawTellTheViewOnce) {
 namespace {
 // Columns sized by the grid are as wide as the view's own measure of every cell makes them.
 TEST(GridCtrlFillTest, ColumnsAreAsWideAsTheViewMeasuresThem) {
-    const QStringList texts = {
-        QStringLiteral("AVAVAV"),    QStringLiteral("WWWW"),        QStringLiteral("Ty To Tr Yo"),
-        QStringLiteral("11/11/1111"), QStringLiteral("08/08/2008"), QStringLiteral("office fifty"),
-        QStringLiteral("L'T. W. V."), QStringLiteral("Ärger über Öl"), QStringLiteral("iiiiiiiiiiii"),
-        QStringLiteral("  lead"),    QStringLiteral("trail  "),      QStringLiteral("two\nlines"),
-        QStringLiteral("Ωμέγα"),     QStringLiteral(""),             QStringLiteral("mmmmm")};
+    const QStringList texts = {QStringLiteral("AVAVAV"),       QStringLiteral("WWWW"),
+                               QStringLiteral("Ty To Tr Yo"),  QStringLiteral("11/11/1111"),
+                               QStringLiteral("08/08/2008"),   QStringLiteral("office fifty"),
+                               QStringLiteral("L'T. W. V."),   QStringLiteral("Ärger über Öl"),
+                               QStringLiteral("iiiiiiiiiiii"), QStringLiteral("  lead"),
+                               QStringLiteral("trail  "),      QStringLiteral("two\nlines"),
+                               QStringLiteral("Ωμέγα"),        QStringLiteral(""),
+                               QStringLiteral("mmmmm")};
     for (const bool bold : {false, true})
         for (const int pixels : {9, 10, 13, 17}) {
             CGridCtrl sized, measured;
