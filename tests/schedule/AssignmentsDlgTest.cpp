@@ -71,7 +71,7 @@ protected:
     CGridCtrl& grid() { return *m_dialog->Grid(); }
     // Chooses the name in the cell's list as the user does.
     void choose(int row, int column, const QString& name) {
-        grid().editItem(grid().item(row - 1, column));
+        grid().edit(grid().model()->index(row - 1, column));
         auto* list = qobject_cast<QComboBox*>(grid().indexWidget(grid().model()->index(row - 1, column)));
         ASSERT_NE(list, nullptr);
         const int index = list->findText(name);

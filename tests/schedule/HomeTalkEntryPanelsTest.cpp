@@ -1,11 +1,11 @@
 #include "AwayTalkEntryDlg.h"
-#include "Screenshot.h"
 #include "GridCtrl.h"
 #include "HomeTalkEntryDlg.h"
 #include "LastGivenByDlg.h"
 #include "ModalDialogs.h"
 #include "MyComboBox.h"
 #include "ScheduleFixture.h"
+#include "Screenshot.h"
 #include "TalkHistoryData.h"
 
 #include <QComboBox>
@@ -152,8 +152,8 @@ protected:
         if (row == 0) {
             Q_EMIT grid.horizontalHeader()->customContextMenuRequested(QPoint(4, 4));
         } else {
-            grid.scrollToItem(grid.item(row - 1, 0));
-            Q_EMIT grid.customContextMenuRequested(grid.visualItemRect(grid.item(row - 1, 0)).center());
+            grid.scrollTo(grid.model()->index(row - 1, 0));
+            Q_EMIT grid.customContextMenuRequested(grid.visualRect(grid.model()->index(row - 1, 0)).center());
         }
         QApplication::processEvents();
         return enabled;

@@ -45,7 +45,7 @@ TEST_F(GridCtrlCellsTest, AClickOpensTheListAndAChoiceIsStored) {
     EXPECT_EQ(ended[0][0].toInt(), 1);
     // A read-only cell does not edit.
     click(grid.viewport(), grid.visualRect(grid.model()->index(1, 0)).center());
-    grid.editItem(grid.item(1, 0));
+    grid.edit(grid.model()->index(1, 0));
     EXPECT_EQ(begun.size(), 1);
 }
 
@@ -66,5 +66,74 @@ TEST_F(GridCtrlCellsTest, AZeroWidthColumnStaysHidden) {
     EXPECT_EQ(grid.GetColumnWidth(1), 0);
     grid.SetColumnWidth(1, 70);
     EXPECT_EQ(grid.GetColumnWidth(1), 70);
+}
+} // namespace
+
+namespace {
+// Cells written while the grid does not redraw reach the view in one change, and
+// every cell keeps what it was given.
+TEST(GridCtrlFillTest, CellsWrittenWithoutRedrawTellTheViewOnce) {
+    CGridCtrl grid;
+    grid.SetColumnCount(3);
+    grid.SetFixedRowCount(1);
+    grid.SetRowCount(41);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.SetRedraw(false);
+    for (int row = 1; row < 41; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid.SetItemCell(row, column, QStringLiteral("%1/%2").arg(row).arg(column), bold, Qt::red,
+                             row % 2 ? QColor(Qt::yellow) : QColor());
+    EXPECT_EQ(changes.size(), 0);
+    grid.SetRedraw(true);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(grid.GetItemText(40, 2), QStringLiteral("40/2"));
+    EXPECT_TRUE(grid.GetItemFont(7, 1).bold());
+    EXPECT_EQ(grid.GetItemFgColour(7, 1), QColor(Qt::red));
+    EXPECT_EQ(grid.GetItemBkColour(7, 1), QColor(Qt::yellow));
+    EXPECT_FALSE(grid.GetItemBkColour(8, 1).isValid());
+    // With redraw on, each cell tells the view of itself.
+    grid.SetItemText(3, 0, QStringLiteral("changed"));
+    EXPECT_EQ(changes.size(), 2);
+}
+} // namespace
+
+namespace {
+// Columns sized by the grid are as wide as the view's own measure of every cell makes them.
+TEST(GridCtrlFillTest, ColumnsAreAsWideAsTheViewMeasuresThem) {
+    const QStringList texts = {QStringLiteral("AVAVAV"),       QStringLiteral("WWWW"),
+                               QStringLiteral("Ty To Tr Yo"),  QStringLiteral("11/11/1111"),
+                               QStringLiteral("08/08/2008"),   QStringLiteral("office fifty"),
+                               QStringLiteral("L'T. W. V."),   QStringLiteral("Ärger über Öl"),
+                               QStringLiteral("iiiiiiiiiiii"), QStringLiteral("  lead"),
+                               QStringLiteral("trail  "),      QStringLiteral("two\nlines"),
+                               QStringLiteral("Ωμέγα"),        QStringLiteral(""),
+                               QStringLiteral("mmmmm")};
+    for (const bool bold : {false, true})
+        for (const int pixels : {9, 10, 13, 17}) {
+            CGridCtrl sized, measured;
+            for (CGridCtrl* grid : {&sized, &measured}) {
+                QFont cellFont(QStringLiteral("Arial"));
+                cellFont.setPixelSize(pixels);
+                cellFont.setBold(bold);
+                grid->SetImageList(CGridCtrl::CheckBoxImages(*grid));
+                grid->SetColumnCount(3);
+                grid->SetRowCount(int(texts.size()) * 3);
+                for (int row = 0; row < grid->GetRowCount(); ++row) {
+                    const QString& text = texts[row % texts.size()];
+                    // Column 0 by itself, column 1 in the cell font, column 2 with images too.
+                    grid->SetItemText(row, 0, text + texts[(row * 7) % texts.size()]);
+                    grid->SetItemCell(row, 1, text, cellFont, Qt::black);
+                    grid->SetItemCell(row, 2, texts[(row * 5) % texts.size()], cellFont, Qt::black);
+                    grid->SetItemImage(row, 2, row % 3 - 1);
+                }
+            }
+            sized.AutoSizeColumns();
+            measured.resizeColumnsToContents();
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(sized.GetColumnWidth(column), measured.GetColumnWidth(column))
+                    << "column " << column << ", " << pixels << "px" << (bold ? " bold" : "");
+        }
 }
 } // namespace

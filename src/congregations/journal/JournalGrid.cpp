@@ -88,6 +88,20 @@ int CJournalGrid::AppendRow(std::unique_ptr<CJournalRecord> record) {
     return row;
 }
 
+void CJournalGrid::AppendRows(std::vector<std::unique_ptr<CJournalRecord>> records) {
+    // The rows are made at once, then written with the grid's redraw off.
+    int row = m_grid.GetRowCount();
+    m_grid.SetRedraw(false);
+    m_grid.SetRowCount(row + int(records.size()));
+    for (auto& record : records) {
+        const qint64 key = m_nextKey++;
+        m_records.emplace(key, std::move(record));
+        m_grid.SetItemData(row, DateColumn, key);
+        WriteRow(row++);
+    }
+    m_grid.SetRedraw(true);
+}
+
 void CJournalGrid::WriteRow(int row) {
     const CJournalRecord* record = RecordAt(row);
     if (!record) return;
@@ -135,7 +149,7 @@ void CJournalGrid::SortByColumn(int column, bool ascending) {
 
 void CJournalGrid::Fit() {
     m_grid.AutoSizeRows();
-    m_grid.resizeColumnsToContents();
+    m_grid.AutoSizeColumns();
     const int last = ColumnCount - 1;
     int others = 0;
     for (int column = 0; column < last; ++column)

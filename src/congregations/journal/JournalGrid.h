@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CGridCtrl;
 
@@ -29,6 +30,8 @@ public:
     void Clear();
     // Appends a row for the record; returns its row number.
     int AppendRow(std::unique_ptr<CJournalRecord> record);
+    // Appends a row for each record, in their order.
+    void AppendRows(std::vector<std::unique_ptr<CJournalRecord>> records);
     // Writes the row's four cells from its record.
     void WriteRow(int row);
     // Removes the row and frees its record.

@@ -51,7 +51,7 @@ CJournalMaintPage::CJournalMaintPage(QWidget* parent)
     connect(m_edit, &QPushButton::clicked, this, &CJournalMaintPage::OnEdit);
     connect(m_delete, &QPushButton::clicked, this, &CJournalMaintPage::OnDelete);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CJournalMaintPage::OnGridClick);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this,
+    connect(m_grid, &CGridCtrl::cellDoubleClicked, this,
             [this](int row, int) { OnGridDblClick(row + m_grid->GetFixedRowCount()); });
 }
 
@@ -77,11 +77,8 @@ void CJournalMaintPage::LoadGrid() {
         ShowError(e);
         return;
     }
-    m_grid->setUpdatesEnabled(false);
     m_rows.Clear();
-    for (auto& record : records)
-        m_rows.AppendRow(std::move(record));
-    m_grid->setUpdatesEnabled(true);
+    m_rows.AppendRows(std::move(records));
 }
 
 void CJournalMaintPage::FitGrid() {

@@ -1,10 +1,15 @@
 #include "JournalTable.h"
 
+#include "Database.h"
 #include "DateTimeText.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
 #include "TextNumbers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 namespace {
 CLumevoApp& App() {
@@ -18,6 +23,15 @@ bool FlagOf(const QString& text) {
 int YesNo(bool flag) {
     return flag ? -1 : 0;
 }
+
+// Nearly every stored date is in the database layer's own form, read by position;
+// anything else goes through the general reader.
+QDateTime JournalDateText(const QString& text) {
+    QDate date;
+    QTime time;
+    if (text.size() == 19 && CDatabase::ParseDateText(text, date, time)) return QDateTime(date, time);
+    return ReadDateText(text);
+}
 } // namespace
 
 bool CJournalTable::IsDatabaseOpen() {
@@ -28,13 +42,13 @@ bool CJournalTable::IsDatabaseOpen() {
 
 void CJournalTable::ReadRow(const CRecordset& recordset, CJournalRecord& record) {
     record.m_nJournalID = WideAtoi(recordset.GetFieldValue(QStringLiteral("JournalID")));
-    record.m_dtDateCreate = ReadDateText(recordset.GetFieldValue(QStringLiteral("JournalDateCreate")));
-    record.m_dtDateEdit = ReadDateText(recordset.GetFieldValue(QStringLiteral("JournalDateEdit")));
+    record.m_dtDateCreate = JournalDateText(recordset.GetFieldValue(QStringLiteral("JournalDateCreate")));
+    record.m_dtDateEdit = JournalDateText(recordset.GetFieldValue(QStringLiteral("JournalDateEdit")));
     record.m_strCongregation = recordset.GetFieldValue(QStringLiteral("JournalCongregation"));
     record.m_strEntry = recordset.GetFieldValue(QStringLiteral("JournalEntry"));
     record.m_bFlag = FlagOf(recordset.GetFieldValue(QStringLiteral("JournalFlag")));
     const QString calendar = recordset.GetFieldValue(QStringLiteral("JournalDateCalendar"));
-    record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : ReadDateText(calendar);
+    record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : JournalDateText(calendar);
     record.m_bCalendarFlag = FlagOf(recordset.GetFieldValue(QStringLiteral("JournalCalendarFlag")));
 }
 

@@ -131,7 +131,7 @@ CNewSpeakerEntryDlg::CNewSpeakerEntryDlg(QWidget* parent)
     connect(m_talkNumbers, &QLineEdit::textEdited, this, &CNewSpeakerEntryDlg::OnChangeTalkNumbers);
     connect(m_updateGrid, &QPushButton::clicked, this, &CNewSpeakerEntryDlg::OnUpdateGrid);
     connect(m_talkGrid, &CGridCtrl::CellClicked, this, &CNewSpeakerEntryDlg::OnTalkGridClick);
-    connect(m_talkGrid, &QTableWidget::cellEntered, this, &CNewSpeakerEntryDlg::OnTalkGridHover);
+    connect(m_talkGrid, &CGridCtrl::cellEntered, this, &CNewSpeakerEntryDlg::OnTalkGridHover);
     m_talkGrid->setMouseTracking(true);
     m_talkGrid->viewport()->installEventFilter(this);
     m_talkNumbers->installEventFilter(this);
@@ -255,21 +255,16 @@ void CNewSpeakerEntryDlg::CreateTalkGrid() {
 void CNewSpeakerEntryDlg::ShowCell(int cell) {
     const int row = cell / TalkColumns;
     const int column = cell % TalkColumns;
-    QTableWidgetItem* item = m_talkGrid->item(row, column);
-    if (!item) return;
+    if (!m_talkGrid->HasItem(row, column)) return;
     const TalkCellState state = m_choices.GetState(cell);
     m_talkGrid->SetItemData(row, column, state);
-    item->setTextAlignment(Qt::AlignCenter);
-    if (CSpeakerTalkChoices::IsAssigned(state)) {
-        item->setBackground(m_highlight);
-        item->setForeground(m_highlightText);
-    } else {
-        item->setData(Qt::BackgroundRole, QVariant());
-        item->setData(Qt::ForegroundRole, QVariant());
-    }
+    m_talkGrid->SetItemAlignment(row, column, Qt::AlignCenter);
+    const bool assigned = CSpeakerTalkChoices::IsAssigned(state);
+    m_talkGrid->SetItemBkColour(row, column, assigned ? m_highlight : QColor());
+    m_talkGrid->SetItemFgColour(row, column, assigned ? m_highlightText : QColor());
     QFont font = m_talkGrid->font();
     font.setUnderline(m_choices.IsUnderlined(cell));
-    item->setFont(font);
+    m_talkGrid->SetItemFont(row, column, font);
     m_talkGrid->RedrawCell(row, column);
 }
 

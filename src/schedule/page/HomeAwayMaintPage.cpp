@@ -300,7 +300,7 @@ void CHomeAwayMaintPage::FillSummaryGrid() {
     m_grid->clearSelection();
     m_grid->SetGridLines(CGridCtrl::GVL_HORZ);
     // A style sheet set again polishes the grid again, however often the day changes.
-    const QString sheet = QStringLiteral("QTableWidget { background: white; }");
+    const QString sheet = QStringLiteral("CGridCtrl { background: white; }");
     if (m_grid->styleSheet() != sheet) m_grid->setStyleSheet(sheet);
     m_grid->SetEditable(false);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);

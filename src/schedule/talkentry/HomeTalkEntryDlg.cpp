@@ -280,7 +280,7 @@ void CHomeTalkEntryDlg::BuildControls() {
     connect(m_modifyAwayTalk, &QPushButton::clicked, this, &CHomeTalkEntryDlg::OnModifyAwayTalk);
     connect(m_deleteAwayTalk, &QPushButton::clicked, this, &CHomeTalkEntryDlg::OnDeleteAwayTalk);
     // The heading is the grid's header: a double click there reaches no handler.
-    connect(m_gridAwayTalks, &QTableWidget::cellDoubleClicked, this,
+    connect(m_gridAwayTalks, &CGridCtrl::cellDoubleClicked, this,
             [this](int row, int) { OnDblClickAwayTalks(row + m_gridAwayTalks->GetFixedRowCount()); });
     connect(m_gridTalkHistory, &CGridCtrl::CellClicked, this, &CHomeTalkEntryDlg::OnClickTalkHistory);
     connect(m_gridTalkHistory->horizontalHeader(), &QHeaderView::sectionClicked, this,

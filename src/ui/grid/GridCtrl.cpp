@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyleOptionButton>
@@ -13,14 +14,16 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
-constexpr int DataRole = Qt::UserRole;
-constexpr int ImageRole = Qt::UserRole + 1;
-constexpr int ComboRole = Qt::UserRole + 2;
+constexpr int ComboRole = CGridCellModel::ComboRole;
 
 // Draws the cell and the grid lines chosen; the view's own grid draws both or none.
 // Edits combo cells in a drop-down list and tells the grid when an edit begins and ends.
@@ -82,9 +85,15 @@ public:
     void endMeasuring() {
         m_measuring = false;
         m_sizes.clear();
-        m_fonts.clear();
     }
+    bool isMeasuring() const { return m_measuring; }
+    // While rows are collected, the view's asking for a cell's size only notes the cell's row.
+    void collectRows(std::vector<int>* rows) { m_rows = rows; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (m_rows) {
+            m_rows->push_back(index.row());
+            return {0, 0};
+        }
         CellSizeKey key;
         if (!m_measuring || !sizeKey(option, index, key)) return QStyledItemDelegate::sizeHint(option, index);
         if (const auto found = m_sizes.constFind(key); found != m_sizes.cend()) return *found;
@@ -95,7 +104,7 @@ public:
 
 private:
     struct CellSizeKey {
-        int font = 0;
+        int font = -1;
         int wrapWidth = -1;
         QSize image;
         bool hasText = false;
@@ -106,36 +115,27 @@ private:
         return qHashMulti(seed, key.font, key.wrapWidth, key.image.width(), key.image.height(), key.hasText,
                           key.text);
     }
-    // False for a cell whose size hangs on more than its text, font and image.
+    // False for a cell whose size hangs on more than its text, font and image. The
+    // cell is read where the model keeps it; its font is the model's font number.
     bool sizeKey(const QStyleOptionViewItem& option, const QModelIndex& index, CellSizeKey& key) const {
-        for (const int role : {int(Qt::SizeHintRole), int(Qt::CheckStateRole), int(Qt::TextAlignmentRole)})
-            if (index.data(role).isValid()) return false;
-        QFont cellFont = option.font;
-        if (const QVariant fontData = index.data(Qt::FontRole); fontData.isValid()) {
-            if (fontData.typeId() != QMetaType::QFont) return false;
-            cellFont = qvariant_cast<QFont>(fontData).resolve(option.font);
-        }
-        if (const QVariant decoration = index.data(Qt::DecorationRole); decoration.isValid()) {
-            if (decoration.typeId() != QMetaType::QPixmap) return false;
-            const QPixmap pixmap = qvariant_cast<QPixmap>(decoration);
-            key.image = pixmap.isNull() ? QSize(0, 0) : pixmap.size() / pixmap.devicePixelRatio();
-        }
-        if (const QVariant shown = index.data(Qt::DisplayRole); shown.isValid()) {
-            if (shown.typeId() != QMetaType::QString) return false;
-            key.hasText = true;
-            key.text = shown.toString();
+        const auto* cells = dynamic_cast<const CGridCellModel*>(index.model());
+        if (!cells) return false;
+        if (const CGridCellModel::Cell* cell = cells->Find(index.row(), index.column())) {
+            if (cell->hasAlignment) return false;
+            key.font = cell->font;
+            if (const QPixmap* pixmap = cells->Picture(*cell))
+                key.image = pixmap->isNull() ? QSize(0, 0) : pixmap->size() / pixmap->devicePixelRatio();
+            key.hasText = cell->hasText;
+            if (cell->hasText) key.text = cell->text;
         }
         if ((option.features & QStyleOptionViewItem::WrapText) && option.rect.isValid())
             key.wrapWidth = option.rect.width();
-        const auto known = std::find(m_fonts.cbegin(), m_fonts.cend(), cellFont);
-        key.font = int(known - m_fonts.cbegin());
-        if (known == m_fonts.cend()) m_fonts.push_back(cellFont);
         return true;
     }
 
     CGridCtrl& m_grid;
     bool m_measuring = false;
-    mutable std::vector<QFont> m_fonts;
+    std::vector<int>* m_rows = nullptr;
     mutable QHash<CellSizeKey, QSize> m_sizes;
 };
 
@@ -157,25 +157,55 @@ private:
 };
 } // namespace
 
-CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(parent) {
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
+    m_cells = new CGridCellModel(m_images, this);
+    setModel(m_cells);
     setItemDelegate(new CGridLineDelegate(*this));
     // Cells hold one line each, cut short with an ellipsis when narrow.
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     verticalHeader()->hide();
     horizontalHeader()->hide();
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        Q_EMIT CellClicked(row + m_fixedRows, column);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        Q_EMIT CellClicked(index.row() + m_fixedRows, index.column());
         // A combo cell opens its list at once.
-        QTableWidgetItem* clicked = item(row, column);
-        if (clicked && editTriggers() != NoEditTriggers && (clicked->flags() & Qt::ItemIsEditable) &&
-            !clicked->data(ComboRole).toStringList().isEmpty())
-            editItem(clicked);
+        const CGridCellModel::Cell* clicked = m_cells->Find(index.row(), index.column());
+        if (clicked && editTriggers() != NoEditTriggers && !clicked->readOnly && !clicked->combo.isEmpty())
+            edit(index);
     });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { Q_EMIT cellDoubleClicked(index.row(), index.column()); });
+    connect(this, &QTableView::entered, this,
+            [this](const QModelIndex& index) { Q_EMIT cellEntered(index.row(), index.column()); });
     // A hidden column stays hidden whatever the mouse does to the heading.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (size != 0 && m_zeroWidthColumns.contains(column)) horizontalHeader()->hideSection(column);
     });
+}
+
+int CGridCtrl::rowCount() const {
+    return m_cells->rowCount();
+}
+
+int CGridCtrl::columnCount() const {
+    return m_cells->columnCount();
+}
+
+void CGridCtrl::setRowCount(int rows) {
+    m_cells->SetRowCount(rows);
+}
+
+void CGridCtrl::setColumnCount(int columns) {
+    m_cells->SetColumnCount(columns);
+}
+
+void CGridCtrl::removeRow(int row) {
+    m_cells->removeRows(row, 1);
+}
+
+void CGridCtrl::clear() {
+    selectionModel()->clear();
+    m_cells->ClearCells();
 }
 
 void CGridCtrl::SetRowCount(int rows) {
@@ -197,158 +227,158 @@ void CGridCtrl::SetFixedRowCount(int rows) {
     SetRowCount(total);
 }
 
-QTableWidgetItem* CGridCtrl::cell(int row, int column) const {
-    if (column < 0 || column >= columnCount()) return nullptr;
-    if (isFixed(row)) return horizontalHeaderItem(column);
-    return item(row - m_fixedRows, column);
+const CGridCellModel::Cell* CGridCtrl::cell(int row, int column) const {
+    if (row < 0) return nullptr;
+    return m_cells->Find(isFixed(row) ? -1 : row - m_fixedRows, column);
 }
 
-QTableWidgetItem* CGridCtrl::makeCell(int row, int column) {
+CGridCellModel::Cell* CGridCtrl::makeCell(int row, int column) {
     if (row < 0 || row >= GetRowCount() || column < 0 || column >= columnCount()) return nullptr;
-    if (QTableWidgetItem* existing = cell(row, column)) return existing;
-    auto* made = new QTableWidgetItem;
-    if (isFixed(row))
-        setHorizontalHeaderItem(column, made);
-    else
-        setItem(row - m_fixedRows, column, made);
-    return made;
+    return &m_cells->Write(isFixed(row) ? -1 : row - m_fixedRows, column);
+}
+
+void CGridCtrl::changed(int row, int column) {
+    m_cells->Changed(isFixed(row) ? -1 : row - m_fixedRows, column);
 }
 
 void CGridCtrl::SetItemCell(int row, int column, const QString& text, const QFont& font,
                             const QColor& fgColour, const QColor& bkColour) {
-    if (row < 0 || row >= GetRowCount() || column < 0 || column >= columnCount()) return;
-    if (QTableWidgetItem* existing = cell(row, column)) {
-        existing->setText(text);
-        existing->setFont(font);
-        existing->setData(Qt::ForegroundRole, colourBrush(fgColour));
-        existing->setData(Qt::BackgroundRole, colourBrush(bkColour));
-        return;
-    }
-    // A new cell gets all it holds before the table has it: one change instead of four.
-    auto* made = new QTableWidgetItem(text);
-    made->setFont(font);
-    if (fgColour.isValid()) made->setData(Qt::ForegroundRole, colourBrush(fgColour));
-    if (bkColour.isValid()) made->setData(Qt::BackgroundRole, colourBrush(bkColour));
-    if (isFixed(row))
-        setHorizontalHeaderItem(column, made);
-    else
-        setItem(row - m_fixedRows, column, made);
-}
-
-QVariant CGridCtrl::colourBrush(const QColor& colour) {
-    if (!colour.isValid()) return {};
-    // Cells of one colour share one brush.
-    if (colour != m_lastBrushColour || !m_lastBrush.isValid()) {
-        m_lastBrushColour = colour;
-        m_lastBrush = QVariant(QBrush(colour));
-    }
-    return m_lastBrush;
+    CGridCellModel::Cell* target = makeCell(row, column);
+    if (!target) return;
+    target->text = text;
+    target->hasText = true;
+    target->font = m_cells->FontIndex(font);
+    target->hasFg = fgColour.isValid();
+    target->fg = fgColour.rgba();
+    target->hasBg = bkColour.isValid();
+    target->bg = bkColour.rgba();
+    changed(row, column);
 }
 
 void CGridCtrl::SetItemText(int row, int column, const QString& text) {
-    if (QTableWidgetItem* target = makeCell(row, column)) target->setText(text);
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->text = text;
+        target->hasText = true;
+        changed(row, column);
+    }
 }
 
 QString CGridCtrl::GetItemText(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    return source ? source->text() : QString();
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source && source->hasText ? source->text : QString();
 }
 
 void CGridCtrl::SetItemData(int row, int column, qint64 data) {
-    if (QTableWidgetItem* target = makeCell(row, column)) target->setData(DataRole, data);
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->data = data;
+        target->hasData = true;
+        changed(row, column);
+    }
 }
 
 qint64 CGridCtrl::GetItemData(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    return source ? source->data(DataRole).toLongLong() : 0;
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source ? source->data : 0;
 }
 
 void CGridCtrl::SetItemImage(int row, int column, int image) {
-    QTableWidgetItem* target = makeCell(row, column);
-    if (!target) return;
-    target->setData(ImageRole, image);
-    target->setData(Qt::DecorationRole,
-                    image >= 0 && image < m_images.size() ? QVariant(m_images[image]) : QVariant());
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->image = image;
+        target->hasImage = true;
+        changed(row, column);
+    }
+}
+
+void CGridCtrl::SetItemAlignment(int row, int column, Qt::Alignment alignment) {
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->alignment = int(alignment);
+        target->hasAlignment = true;
+        changed(row, column);
+    }
 }
 
 void CGridCtrl::SetItemFont(int row, int column, const QFont& font) {
-    if (QTableWidgetItem* target = makeCell(row, column)) target->setFont(font);
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->font = m_cells->FontIndex(font);
+        changed(row, column);
+    }
 }
 
 QFont CGridCtrl::GetItemFont(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    return source && source->data(Qt::FontRole).isValid() ? source->font() : font();
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source && source->font >= 0 ? m_cells->Font(source->font) : font();
 }
 
 void CGridCtrl::InsertRow(int row) {
     if (row < m_fixedRows || row > GetRowCount()) return;
-    insertRow(row - m_fixedRows);
+    m_cells->insertRows(row - m_fixedRows, 1);
 }
 
 void CGridCtrl::DeleteRow(int row) {
     if (isFixed(row) || row >= GetRowCount()) return;
-    removeRow(row - m_fixedRows);
+    m_cells->removeRows(row - m_fixedRows, 1);
 }
 
 int CGridCtrl::GetItemImage(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    return source && source->data(ImageRole).isValid() ? source->data(ImageRole).toInt() : -1;
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source && source->hasImage ? source->image : -1;
 }
 
 void CGridCtrl::SetCellCombo(int row, int column, const QStringList& choices) {
     if (isFixed(row)) return;
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(ComboRole, choices.isEmpty() ? QVariant() : QVariant(choices));
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->combo = choices;
+        changed(row, column);
+    }
 }
 
 QStringList CGridCtrl::GetCellCombo(int row, int column) const {
-    const QTableWidgetItem* source = isFixed(row) ? nullptr : cell(row, column);
-    return source ? source->data(ComboRole).toStringList() : QStringList();
+    const CGridCellModel::Cell* source = isFixed(row) ? nullptr : cell(row, column);
+    return source ? source->combo : QStringList();
 }
 
 void CGridCtrl::SetItemReadOnly(int row, int column, bool readOnly) {
     if (isFixed(row)) return;
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setFlags(readOnly ? target->flags() & ~Qt::ItemIsEditable
-                                  : target->flags() | Qt::ItemIsEditable);
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->readOnly = readOnly;
+        changed(row, column);
+    }
 }
 
 bool CGridCtrl::IsItemReadOnly(int row, int column) const {
     if (isFixed(row)) return true;
-    const QTableWidgetItem* source = cell(row, column);
-    return source && !(source->flags() & Qt::ItemIsEditable);
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source && source->readOnly;
 }
 
 void CGridCtrl::SetItemBkColour(int row, int column, const QColor& colour) {
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::BackgroundRole, colourBrush(colour));
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->hasBg = colour.isValid();
+        target->bg = colour.rgba();
+        changed(row, column);
+    }
 }
 
 QColor CGridCtrl::GetItemBkColour(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    const QVariant brush = source ? source->data(Qt::BackgroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source && source->hasBg ? QColor::fromRgba(source->bg) : QColor();
 }
 
 void CGridCtrl::SetItemFgColour(int row, int column, const QColor& colour) {
-    if (QTableWidgetItem* target = makeCell(row, column))
-        target->setData(Qt::ForegroundRole, colourBrush(colour));
+    if (CGridCellModel::Cell* target = makeCell(row, column)) {
+        target->hasFg = colour.isValid();
+        target->fg = colour.rgba();
+        changed(row, column);
+    }
 }
 
 QColor CGridCtrl::GetItemFgColour(int row, int column) const {
-    const QTableWidgetItem* source = cell(row, column);
-    const QVariant brush = source ? source->data(Qt::ForegroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+    const CGridCellModel::Cell* source = cell(row, column);
+    return source && source->hasFg ? QColor::fromRgba(source->fg) : QColor();
 }
 
 void CGridCtrl::ResetItemColours() {
-    for (int row = 0; row < rowCount(); ++row)
-        for (int column = 0; column < columnCount(); ++column) {
-            QTableWidgetItem* target = item(row, column);
-            if (!target) continue;
-            if (target->data(Qt::BackgroundRole).isValid()) target->setData(Qt::BackgroundRole, QVariant());
-            if (target->data(Qt::ForegroundRole).isValid()) target->setData(Qt::ForegroundRole, QVariant());
-        }
+    m_cells->ResetColours();
 }
 
 void CGridCtrl::SetColumnWidth(int column, int width) {
@@ -383,6 +413,8 @@ int CGridCtrl::GetRowHeight(int row) const {
 }
 
 void CGridCtrl::SetRedraw(bool redraw) {
+    // While off, the cells change without telling the view, which hears of them all at the end.
+    m_cells->SetQuiet(!redraw);
     setUpdatesEnabled(redraw);
     if (redraw) viewport()->update();
 }
@@ -423,6 +455,7 @@ bool IsPlainCharacter(char16_t c) {
 // other cell is measured whole, as the view measures it.
 struct CGridCtrl::RowSizer {
     struct Kind {
+        int fontIndex = -1; // the model's font number; -1 the grid's own font
         QFont font;
         int display = 0; // 0 none, 1 empty, 2 text
         QSize image;
@@ -433,10 +466,11 @@ struct CGridCtrl::RowSizer {
     };
     std::vector<Kind> kinds;
 
-    Kind& kindOf(const QFont& font, int display, const QSize& image) {
+    template <class MakeFont>
+    Kind& kindOf(int fontIndex, int display, const QSize& image, const MakeFont& font) {
         for (Kind& kind : kinds)
-            if (kind.display == display && kind.image == image && kind.font == font) return kind;
-        kinds.push_back({font, display, image});
+            if (kind.display == display && kind.image == image && kind.fontIndex == fontIndex) return kind;
+        kinds.push_back({fontIndex, font(), display, image});
         return kinds.back();
     }
     static void prepareMetrics(Kind& kind) {
@@ -468,37 +502,27 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
     int hint = 0;
     for (int column = 0; column < columnCount(); ++column) {
         if (isColumnHidden(column)) continue;
-        const QTableWidgetItem* source = item(row, column);
-        QFont cellFont = font();
+        const CGridCellModel::Cell* source = m_cells->Find(row, column);
+        int fontIndex = -1;
         int display = 0;
         QSize image;
-        QString text;
+        const QString* text = nullptr;
         if (source) {
-            if (source->data(Qt::SizeHintRole).isValid() || source->data(Qt::CheckStateRole).isValid())
-                return -1;
-            const QVariant fontData = source->data(Qt::FontRole);
-            if (fontData.isValid()) {
-                if (fontData.typeId() != QMetaType::QFont) return -1;
-                cellFont = qvariant_cast<QFont>(fontData).resolve(font());
-            }
-            const QVariant decoration = source->data(Qt::DecorationRole);
-            if (decoration.isValid()) {
-                if (decoration.typeId() != QMetaType::QPixmap) return -1;
-                const QPixmap pixmap = qvariant_cast<QPixmap>(decoration);
-                image = pixmap.isNull() ? QSize(0, 0) : pixmap.deviceIndependentSize().toSize();
-            }
-            const QVariant shown = source->data(Qt::DisplayRole);
-            if (shown.isValid()) {
-                if (shown.typeId() != QMetaType::QString) return -1;
-                text = shown.toString();
-                display = text.isEmpty() ? 1 : 2;
+            fontIndex = source->font;
+            if (const QPixmap* pixmap = m_cells->Picture(*source))
+                image = pixmap->isNull() ? QSize(0, 0) : pixmap->deviceIndependentSize().toSize();
+            if (source->hasText) {
+                text = &source->text;
+                display = text->isEmpty() ? 1 : 2;
             }
         }
-        RowSizer::Kind& kind = sizer.kindOf(cellFont, display, image);
+        RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
+            return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
+        });
         if (display == 2) {
             RowSizer::prepareMetrics(kind);
             qreal width = 0;
-            for (const QChar c : std::as_const(text)) {
+            for (const QChar c : *text) {
                 const char16_t code = c.unicode();
                 if (code >= PlainTextEnd || !kind.glyphs[code]) return -1;
                 width += kind.advances[code];
@@ -545,23 +569,24 @@ void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol)
     const int top = std::max(minRow, m_fixedRows) - m_fixedRows;
     const int bottom = maxRow - m_fixedRows;
     if (bottom < top || bottom >= rowCount()) return;
-    setRangeSelected(QTableWidgetSelectionRange(top, minCol, bottom, maxCol), true);
-    setCurrentCell(top, minCol, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(m_cells->index(top, minCol), m_cells->index(bottom, maxCol)),
+                             QItemSelectionModel::Select);
+    selectionModel()->setCurrentIndex(m_cells->index(top, minCol), QItemSelectionModel::NoUpdate);
 }
 
 CCellRange CGridCtrl::GetSelectedCellRange() const {
     CCellRange range;
-    for (const QTableWidgetSelectionRange& part : selectedRanges()) {
-        const int top = part.topRow() + m_fixedRows;
-        const int bottom = part.bottomRow() + m_fixedRows;
+    for (const QItemSelectionRange& part : selectionModel()->selection()) {
+        const int top = part.top() + m_fixedRows;
+        const int bottom = part.bottom() + m_fixedRows;
         if (!range.IsValid()) {
-            range = {top, part.leftColumn(), bottom, part.rightColumn()};
+            range = {top, part.left(), bottom, part.right()};
             continue;
         }
         range.minRow = std::min(range.minRow, top);
         range.maxRow = std::max(range.maxRow, bottom);
-        range.minCol = std::min(range.minCol, part.leftColumn());
-        range.maxCol = std::max(range.maxCol, part.rightColumn());
+        range.minCol = std::min(range.minCol, part.left());
+        range.maxCol = std::max(range.maxCol, part.right());
     }
     return range;
 }
@@ -574,7 +599,8 @@ CCellID CGridCtrl::GetFocusCell() const {
 
 void CGridCtrl::SetFocusCell(int row, int column) {
     if (isFixed(row)) return;
-    setCurrentCell(row - m_fixedRows, column, QItemSelectionModel::NoUpdate);
+    const QModelIndex focus = m_cells->index(row - m_fixedRows, column);
+    if (focus.isValid()) selectionModel()->setCurrentIndex(focus, QItemSelectionModel::NoUpdate);
 }
 
 void CGridCtrl::RedrawCell(int row, int column) {
@@ -586,7 +612,7 @@ void CGridCtrl::RedrawCell(int row, int column) {
 }
 
 void CGridCtrl::EnsureVisible(int row, int column) {
-    if (const QTableWidgetItem* target = cell(row, column); target && !isFixed(row)) scrollToItem(target);
+    if (cell(row, column) && !isFixed(row)) scrollTo(m_cells->index(row - m_fixedRows, column));
 }
 
 void CGridCtrl::SetSingleRowSelection(bool single) {
@@ -599,34 +625,14 @@ void CGridCtrl::SetTrackFocusCell(bool track) {
 
 void CGridCtrl::SortItems(int column, bool ascending, const RowLess& less) {
     const int rows = rowCount();
-    const int columns = columnCount();
     std::vector<int> order(size_t(rows), 0);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return ascending ? less(a + m_fixedRows, b + m_fixedRows) : less(b + m_fixedRows, a + m_fixedRows);
     });
 
-    // The items move to their new rows; selection and focus follow the items.
-    QList<QTableWidgetItem*> selected = selectedItems();
-    const QTableWidgetItem* focus = currentItem();
-    const int focusColumn = currentColumn();
-    std::vector<QTableWidgetItem*> taken(size_t(rows) * size_t(columns), nullptr);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < columns; ++col)
-            taken[size_t(row) * size_t(columns) + size_t(col)] = takeItem(row, col);
-    int focusRow = -1;
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < columns; ++col) {
-            QTableWidgetItem* moved = taken[size_t(order[size_t(row)]) * size_t(columns) + size_t(col)];
-            if (!moved) continue;
-            setItem(row, col, moved);
-            if (moved == focus) focusRow = row;
-        }
-    }
-    clearSelection();
-    if (focusRow >= 0) setCurrentCell(focusRow, focusColumn, QItemSelectionModel::NoUpdate);
-    for (QTableWidgetItem* item : selected)
-        item->setSelected(true);
+    // Selection and focus follow their rows.
+    m_cells->Reorder(order);
 
     m_nSortColumn = column;
     m_bSortAscending = ascending;
@@ -635,7 +641,7 @@ void CGridCtrl::SortItems(int column, bool ascending, const RowLess& less) {
 }
 
 void CGridCtrl::DeleteColumn(int column) {
-    if (column >= 0 && column < columnCount()) removeColumn(column);
+    if (column >= 0 && column < columnCount()) m_cells->removeColumns(column, 1);
 }
 
 void CGridCtrl::DeleteNonFixedRows() {
@@ -669,3 +675,139 @@ QList<QPixmap> CGridCtrl::CheckBoxImages(const QWidget& widget) {
     }
     return images;
 }
+
+// The width of a one-line text shaped in one font, as the sum of its characters'
+// widths and of the kerning between neighbours. The characters and pairs are
+// shaped once each, so that many texts of few characters cost few layouts.
+class CGridTextWidths {
+public:
+    explicit CGridTextWidths(const QFont& font)
+        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
+    // None when a character is not the font's own.
+    std::optional<qreal> width(const QString& text) {
+        qreal sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const std::optional<qreal> one = single(text[i]);
+            if (!one) return std::nullopt;
+            sum += *one;
+            if (i > 0) sum += kerning(text[i - 1], text[i]);
+        }
+        return sum;
+    }
+
+private:
+    std::optional<qreal> single(QChar c) {
+        auto found = m_singles.constFind(c.unicode());
+        if (found == m_singles.cend())
+            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
+                                                      ? m_metrics.horizontalAdvance(QString(c))
+                                                      : -1);
+        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
+    }
+    qreal kerning(QChar a, QChar b) {
+        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = m_pairs.constFind(pair);
+        if (found == m_pairs.cend())
+            found =
+                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
+        return *found;
+    }
+
+    QFontMetricsF m_metrics;
+    QRawFont m_raw;
+    QHash<char16_t, qreal> m_singles;
+    QHash<quint32, qreal> m_pairs;
+};
+
+int CGridCtrl::sizeHintForColumn(int column) const {
+    auto* delegate = dynamic_cast<CGridLineDelegate*>(itemDelegate());
+    if (!delegate || !delegate->isMeasuring() || itemDelegateForColumn(column) || state() == EditingState)
+        return QTableView::sizeHintForColumn(column);
+    // The view picks the rows it measures; each cell is then measured here.
+    std::vector<int> rows;
+    delegate->collectRows(&rows);
+    const int viewHint = QTableView::sizeHintForColumn(column);
+    delegate->collectRows(nullptr);
+    if (rows.empty()) return viewHint;
+    const int gridLine = showGrid() ? 1 : 0;
+
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto measured = [&](int row) {
+        const QModelIndex index = m_cells->index(row, column);
+        return delegate->sizeHint(option, index).width();
+    };
+    // Cells of one line in plain characters, by font and image: their widths differ
+    // by their texts' alone.
+    struct PlainKind {
+        int font = -1;
+        QSize image;
+        QHash<QString, int> rows; // a row of each text
+    };
+    std::vector<PlainKind> kinds;
+    int widest = 0;
+    for (const int row : rows) {
+        const CGridCellModel::Cell* source = m_cells->Find(row, column);
+        const bool plain = source && source->hasText && !source->text.isEmpty() && !source->hasAlignment &&
+                           !source->text.back().isSpace() &&
+                           std::all_of(source->text.cbegin(), source->text.cend(),
+                                       [](QChar c) { return IsPlainCharacter(c.unicode()); });
+        if (!plain) {
+            widest = std::max(widest, measured(row));
+            continue;
+        }
+        const QPixmap* picture = m_cells->Picture(*source);
+        const QSize image = picture ? (picture->isNull() ? QSize(0, 0) : picture->size()) : QSize();
+        auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const PlainKind& known) {
+            return known.font == source->font && known.image == image;
+        });
+        if (kind == kinds.end()) kind = kinds.insert(kinds.end(), PlainKind{source->font, image, {}});
+        kind->rows.insert(source->text, row);
+    }
+    for (PlainKind& kind : kinds) {
+        const QFont kindFont = kind.font < 0 ? font() : m_cells->Font(kind.font).resolve(font());
+        CGridTextWidths& widths = textWidths(kindFont);
+        std::vector<std::pair<qreal, int>> byWidth; // estimated text width, row
+        byWidth.reserve(size_t(kind.rows.size()));
+        for (auto text = kind.rows.cbegin(); text != kind.rows.cend(); ++text) {
+            if (const std::optional<qreal> width = widths.width(text.key()))
+                byWidth.emplace_back(*width, text.value());
+            else
+                widest = std::max(widest, measured(text.value()));
+        }
+        if (byWidth.empty()) continue;
+        std::sort(byWidth.begin(), byWidth.end(), std::greater<>());
+        // The widest texts are measured (a few of those about as wide as the widest), and
+        // the narrowest; a cell's width is its text's, rounded up, and the kind's margins.
+        // Should a measure not bear the estimate out, every text is measured.
+        const auto expected = [&](size_t at, int margins) {
+            return int(std::ceil(byWidth[at].first)) + margins;
+        };
+        const int margins = measured(byWidth.front().second) - int(std::ceil(byWidth.front().first));
+        int kindWidest = 0;
+        bool borneOut = measured(byWidth.back().second) == expected(byWidth.size() - 1, margins);
+        size_t next = 0;
+        constexpr size_t CheckedTexts = 8;
+        for (; next < std::min(byWidth.size(), CheckedTexts) &&
+               byWidth[next].first >= byWidth.front().first - 1.0;
+             ++next) {
+            const int width = measured(byWidth[next].second);
+            borneOut = borneOut && width == expected(next, margins);
+            kindWidest = std::max(kindWidest, width);
+        }
+        if (!borneOut)
+            for (; next < byWidth.size(); ++next)
+                kindWidest = std::max(kindWidest, measured(byWidth[next].second));
+        widest = std::max(widest, kindWidest);
+    }
+    return std::max(viewHint, widest + gridLine);
+}
+
+CGridTextWidths& CGridCtrl::textWidths(const QFont& font) const {
+    for (auto& [known, widths] : m_textWidths)
+        if (known == font) return *widths;
+    m_textWidths.emplace_back(font, std::make_unique<CGridTextWidths>(font));
+    return *m_textWidths.back().second;
+}
+
+CGridCtrl::~CGridCtrl() = default;

@@ -1,14 +1,20 @@
 #pragma once
+#include "GridCellModel.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QSet>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class CGridTextWidths;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -28,12 +34,23 @@ struct CCellID {
 
 // The program's grid: a table whose row numbers include the fixed heading row,
 // with text, a number and an image per cell, as the dialogs and reports use it.
-class CGridCtrl : public QTableWidget {
+// Its model holds each cell compactly, so that a grid of many rows fills quickly.
+class CGridCtrl : public QTableView {
     Q_OBJECT
 public:
     enum GridLines { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
 
     explicit CGridCtrl(QWidget* parent = nullptr);
+    ~CGridCtrl() override;
+
+    // The rows below the heading, as the view counts them.
+    int rowCount() const;
+    int columnCount() const;
+    void setRowCount(int rows);
+    void setColumnCount(int columns);
+    void removeRow(int row);
+    // Every cell and heading emptied; the rows and columns stay.
+    void clear();
 
     void SetRowCount(int rows);
     int GetRowCount() const;
@@ -45,6 +62,8 @@ public:
 
     void SetItemText(int row, int column, const QString& text);
     QString GetItemText(int row, int column) const;
+    // Whether anything was ever written to the cell.
+    bool HasItem(int row, int column) const { return cell(row, column) != nullptr; }
     // Text, font and colours of a cell at once, as the four setters leave them.
     void SetItemCell(int row, int column, const QString& text, const QFont& font, const QColor& fgColour,
                      const QColor& bkColour = QColor());
@@ -56,6 +75,8 @@ public:
     // -1 for no image.
     void SetItemImage(int row, int column, int image);
     int GetItemImage(int row, int column) const;
+    // Where the cell's text sits; the view's own place until one is set.
+    void SetItemAlignment(int row, int column, Qt::Alignment alignment);
     // A cell's own font; the grid's font until one is set.
     void SetItemFont(int row, int column, const QFont& font);
     QFont GetItemFont(int row, int column) const;
@@ -149,9 +170,17 @@ public:
     // Every page onto the device; the number of pages.
     int Print(QPagedPaintDevice& device);
 
+protected:
+    // While the grid sizes its columns, texts of one line in plain characters are
+    // measured from their characters, and only the widest are laid out.
+    int sizeHintForColumn(int column) const override;
+
 Q_SIGNALS:
     // A click on a cell, fixed ones excepted.
     void CellClicked(int row, int column);
+    // As the view reports them: rows below the heading, from 0.
+    void cellDoubleClicked(int row, int column);
+    void cellEntered(int row, int column);
     // An edit of the cell begins, and the edit has stored its text.
     void CellBeginEdit(int row, int column);
     void CellEndEdit(int row, int column);
@@ -164,12 +193,14 @@ private:
     void printHeaderFooter(QPainter& painter, int page) const;
 
     bool isFixed(int row) const { return row < m_fixedRows; }
-    QTableWidgetItem* cell(int row, int column) const;
-    QTableWidgetItem* makeCell(int row, int column);
+    // Null for a cell never written.
+    const CGridCellModel::Cell* cell(int row, int column) const;
+    // The cell to write, or null out of range; tell the model with changed().
+    CGridCellModel::Cell* makeCell(int row, int column);
+    void changed(int row, int column);
     struct RowSizer;
     int cellHeightHint(int row, int column) const;
     int plainRowHint(RowSizer& sizer, int row) const;
-    QVariant colourBrush(const QColor& colour);
 
     int m_fixedRows = 0;
     QSet<int> m_zeroWidthColumns;
@@ -178,8 +209,10 @@ private:
     bool m_bFrameFocusCell = true;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
-    QColor m_lastBrushColour;
-    QVariant m_lastBrush;
+    CGridCellModel* m_cells = nullptr;
+    // Character and pair widths of the fonts whose texts were measured.
+    CGridTextWidths& textWidths(const QFont& font) const;
+    mutable std::vector<std::pair<QFont, std::unique_ptr<CGridTextWidths>>> m_textWidths;
 
     QString m_printTitle;
     bool m_bPrintHeader = true;

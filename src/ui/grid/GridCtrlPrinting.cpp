@@ -116,9 +116,8 @@ void CGridCtrl::PrintPage(QPainter& painter, int page) {
 }
 
 void CGridCtrl::printCell(QPainter& painter, int row, int column, const QRect& rect) const {
-    const QTableWidgetItem* source = cell(row, column);
-    if (source && source->data(Qt::BackgroundRole).isValid())
-        painter.fillRect(rect, source->data(Qt::BackgroundRole).value<QBrush>());
+    const CGridCellModel::Cell* source = cell(row, column);
+    if (source && source->hasBg) painter.fillRect(rect, QColor::fromRgba(source->bg));
     const bool heading = isFixed(row);
     if (heading || m_gridLines != GVL_NONE) {
         painter.setPen(QPen(Qt::black, 0));
@@ -140,12 +139,11 @@ void CGridCtrl::printCell(QPainter& painter, int row, int column, const QRect& r
     painter.setFont(GridScreenFont(GetItemFont(row, column), *this));
     const QColor ink = GetItemFgColour(row, column);
     painter.setPen(ink.isValid() ? ink : palette().color(QPalette::Text));
-    const QVariant alignment = source->data(Qt::TextAlignmentRole);
-    int flags = alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+    int flags = source->hasAlignment ? source->alignment : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (wordWrap()) flags |= Qt::TextWordWrap;
+    const QString shown = GetItemText(row, column);
     const QString text =
-        wordWrap() ? source->text()
-                   : painter.fontMetrics().elidedText(source->text(), textElideMode(), textRect.width());
+        wordWrap() ? shown : painter.fontMetrics().elidedText(shown, textElideMode(), textRect.width());
     painter.drawText(textRect, flags, text);
 }
 

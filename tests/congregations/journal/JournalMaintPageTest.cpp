@@ -67,7 +67,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     QPoint cellCentre(int row) {
-        return grid().visualItemRect(grid().item(row - 1, CJournalGrid::CongregationColumn)).center();
+        return grid().visualRect(grid().model()->index(row - 1, CJournalGrid::CongregationColumn)).center();
     }
     void focusRow(int row) {
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(row));

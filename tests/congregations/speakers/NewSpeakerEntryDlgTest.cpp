@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -51,27 +52,35 @@ protected:
     CGridCtrl* grid() { return child<CGridCtrl>("talkGrid"); }
     QLineEdit* typed() { return child<QLineEdit>("talkNumbers"); }
     QPushButton* updateGrid() { return child<QPushButton>("updateGrid"); }
-    QTableWidgetItem* cell(const char* talk) {
-        const QList<QTableWidgetItem*> found = grid()->findItems(QString::fromLatin1(talk), Qt::MatchExactly);
+    // The one cell showing the talk.
+    QModelIndex cell(const char* talk) {
+        QModelIndexList found;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            for (int column = 0; column < grid()->columnCount(); ++column)
+                if (grid()->GetItemText(row, column) == QLatin1String(talk))
+                    found << grid()->model()->index(row, column);
         EXPECT_EQ(found.size(), 1) << talk;
         return found.value(0);
     }
     void clickCell(const char* talk, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(grid()->viewport(), button, Qt::NoModifier,
-                          grid()->visualItemRect(cell(talk)).center());
+                          grid()->visualRect(cell(talk)).center());
     }
-    qint64 state(const char* talk) { return cell(talk)->data(Qt::UserRole).toLongLong(); }
-    bool underlined(const char* talk) { return cell(talk)->font().underline(); }
+    qint64 state(const char* talk) { return cell(talk).data(Qt::UserRole).toLongLong(); }
+    bool underlined(const char* talk) {
+        return qvariant_cast<QFont>(cell(talk).data(Qt::FontRole)).underline();
+    }
     // The talks and their states, favourites with a "*", in grid order.
     QStringList states() {
         QStringList shown;
         for (int row = 0; row < grid()->rowCount(); ++row)
             for (int column = 0; column < grid()->columnCount(); ++column)
-                if (const QTableWidgetItem* item = grid()->item(row, column); item && !item->text().isEmpty())
+                if (const QString text = grid()->GetItemText(row, column); !text.isEmpty())
                     shown << QStringLiteral("%1%2=%3")
-                                 .arg(item->font().underline() ? QStringLiteral("*") : QString(),
-                                      item->text())
-                                 .arg(item->data(Qt::UserRole).toLongLong());
+                                 .arg(grid()->GetItemFont(row, column).underline() ? QStringLiteral("*")
+                                                                                   : QString(),
+                                      text)
+                                 .arg(grid()->GetItemData(row, column));
         return shown;
     }
     // Replaces the typed list as the user would by pasting.
@@ -92,7 +101,8 @@ TEST_F(NewSpeakerEntryDlgTest, ATypedListAssignsTalksAndAGridClickRewritesItInGr
     updateGrid()->click();
     EXPECT_FALSE(updateGrid()->isEnabled());
     EXPECT_EQ(states(), list({"1=2", "3=3", "5=2", "7=3", "*10=2", "12=3", "50=2"}));
-    EXPECT_EQ(cell("5")->background().color(), m_dialog->palette().color(QPalette::Highlight));
+    EXPECT_EQ(cell("5").data(Qt::BackgroundRole).value<QBrush>().color(),
+              m_dialog->palette().color(QPalette::Highlight));
     EXPECT_EQ(typed()->text(), QStringLiteral("1, 5, *10, 50"));
 
     clickCell("3");
@@ -251,7 +261,7 @@ TEST_F(NewSpeakerEntryDlgTest, TheTalkUnderThePointerShowsItsThemeUntilThePointe
                           Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     };
-    move(grid()->viewport(), grid()->visualItemRect(cell("10")).center());
+    move(grid()->viewport(), grid()->visualRect(cell("10")).center());
     EXPECT_EQ(info->text(), QStringLiteral("Theme 10 (10)"));
     move(m_dialog.get(), QPoint(2, 2));
     EXPECT_EQ(info->text(), QString());
