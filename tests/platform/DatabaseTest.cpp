@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -754,6 +756,39 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"DatePart('q', #2024 08 09#), DatePart('h', #2024 08 09 13:00:00#)", "3,13"},
         FunctionCase{"'x' LIKE 'X', 'Straße' LIKE 'STR%', 'ab' LIKE 'a_', 'ab' LIKE 'a'", "1,1,1,0"}),
     [](const ::testing::TestParamInfo<FunctionCase>& p) { return "Case" + std::to_string(p.index); });
+
+// The date functions read a stored date as its day, even where the local clock skips its
+// midnight (Sao Paulo went to summer time at midnight on 4 November 2018).
+TEST_F(DatabaseTest, DateFunctionsReadTheDayOfAMidnightTheClockSkips) {
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&zone] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    createAndOpen(QByteArray());
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"Year('2018-11-04 00:00:00'), Month('2018-11-04 00:00:00'), Day('2018-11-04 00:00:00')",
+         "2018,11,4"},
+        {"Weekday('2018-11-04 00:00:00'), Weekday('2018-11-04', 2)", "1,7"},
+        {"Year('2018-11-03 00:00:00'), Day('2018-11-05'), Month(' 2018-12-01 ')", "2018,5,12"},
+        {"Year('2018-02-18 00:00:00'), Day('2018-02-17 23:30:00')", "2018,17"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rows(QStringLiteral("SELECT ") + QString::fromUtf8(c.expression)).toStdString(), c.expected)
+            << c.expression;
+    // Texts that are no date still fail.
+    for (const char* sql : {"SELECT Year('2018-02-30 00:00:00')", "SELECT Day('2018-11-04 24:00:00')",
+                            "SELECT Month('2018-13-01')", "SELECT Weekday('2018-11-0x')"})
+        EXPECT_THROW(rows(QString::fromUtf8(sql)), CDBException) << sql;
+}
 
 TEST_F(DatabaseTest, FunctionErrorsFailTheStatement) {
     createAndOpen(QByteArray());
