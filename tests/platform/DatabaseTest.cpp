@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -754,6 +756,77 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"DatePart('q', #2024 08 09#), DatePart('h', #2024 08 09 13:00:00#)", "3,13"},
         FunctionCase{"'x' LIKE 'X', 'Straße' LIKE 'STR%', 'ab' LIKE 'a_', 'ab' LIKE 'a'", "1,1,1,0"}),
     [](const ::testing::TestParamInfo<FunctionCase>& p) { return "Case" + std::to_string(p.index); });
+
+// A record set's statement is prepared once per text and connection and kept until
+// the database closes; a changed schema still shows in the kept statement's columns.
+TEST_F(DatabaseTest, RecordSetsUseTheStatementOfATextAgain) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [K] ([a] INTEGER)", "INSERT INTO [K] ([a]) VALUES (1)"});
+    const auto statements = [](sqlite3* handle) {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+            ++n;
+        return n;
+    };
+    const int before = statements(db.GetHandle());
+    const int scriptBefore = statements(db.GetScriptHandle());
+    const QString query = QStringLiteral("SELECT * FROM [K] WHERE [a] >= ?");
+    EXPECT_THROW(rows(query), CDBException); // no value for the parameter
+    EXPECT_EQ(statements(db.GetHandle()), before);
+    for (int i = 0; i < 3; ++i) {
+        CRecordset rs(&db);
+        rs.Open(CRecordset::snapshot, query, CRecordset::none, {i});
+        EXPECT_EQ(rs.GetRecordCount(), i < 2 ? 1 : 0);
+        EXPECT_EQ(rows(QStringLiteral("K"), CRecordset::useScriptConnection), QStringLiteral("1"));
+    }
+    EXPECT_EQ(statements(db.GetHandle()), before + 1);
+    EXPECT_EQ(statements(db.GetScriptHandle()), scriptBefore + 1);
+    EXPECT_THROW(rows(query), CDBException);
+    exec({"ALTER TABLE [K] ADD COLUMN [b] VARCHAR(10)", "UPDATE [K] SET [b] = 'x'"});
+    CRecordset rs(&db);
+    rs.Open(CRecordset::snapshot, query, CRecordset::none, {0});
+    ASSERT_EQ(rs.GetODBCFieldCount(), 2);
+    EXPECT_EQ(rs.GetFieldValue(QStringLiteral("b")), QStringLiteral("x"));
+    EXPECT_EQ(rows(QStringLiteral("K"), CRecordset::useScriptConnection), QStringLiteral("1,x"));
+    // A streamed record set keeps its own statement while the same text is read again.
+    CRecordset streamed(&db);
+    streamed.Open(CRecordset::forwardOnly, QStringLiteral("K"), CRecordset::streamRows);
+    EXPECT_EQ(rows(QStringLiteral("K")), QStringLiteral("1,x"));
+    EXPECT_EQ(streamed.GetFieldValue(short(1)), QStringLiteral("x"));
+}
+
+// The date functions read a stored date as its day, even where the local clock skips its
+// midnight (Sao Paulo went to summer time at midnight on 4 November 2018).
+TEST_F(DatabaseTest, DateFunctionsReadTheDayOfAMidnightTheClockSkips) {
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&zone] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    createAndOpen(QByteArray());
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"Year('2018-11-04 00:00:00'), Month('2018-11-04 00:00:00'), Day('2018-11-04 00:00:00')",
+         "2018,11,4"},
+        {"Weekday('2018-11-04 00:00:00'), Weekday('2018-11-04', 2)", "1,7"},
+        {"Year('2018-11-03 00:00:00'), Day('2018-11-05'), Month(' 2018-12-01 ')", "2018,5,12"},
+        {"Year('2018-02-18 00:00:00'), Day('2018-02-17 23:30:00')", "2018,17"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rows(QStringLiteral("SELECT ") + QString::fromUtf8(c.expression)).toStdString(), c.expected)
+            << c.expression;
+    // Texts that are no date still fail.
+    for (const char* sql : {"SELECT Year('2018-02-30 00:00:00')", "SELECT Day('2018-11-04 24:00:00')",
+                            "SELECT Month('2018-13-01')", "SELECT Weekday('2018-11-0x')"})
+        EXPECT_THROW(rows(QString::fromUtf8(sql)), CDBException) << sql;
+}
 
 TEST_F(DatabaseTest, FunctionErrorsFailTheStatement) {
     createAndOpen(QByteArray());

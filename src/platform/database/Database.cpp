@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -274,6 +275,8 @@ void CDatabase::Create(const QString& path, const QByteArray& key) {
 
 void CDatabase::Close() {
     m_statements.clear();
+    for (auto& queries : m_queries)
+        queries.clear();
     if (m_scriptDb) sqlite3_close_v2(m_scriptDb);
     if (m_db) sqlite3_close_v2(m_db); // an open transaction is rolled back
     m_scriptDb = nullptr;
@@ -461,6 +464,50 @@ sqlite3_stmt* CDatabase::PrepareQuery(const QString& accessSql, bool scriptConne
         throw CDBException(QStringLiteral("A record set needs a SELECT statement."), QStringLiteral("42000"));
     bindParameters(db, stmt.get(), parameters);
     return stmt.release();
+}
+
+sqlite3_stmt* CDatabase::PrepareKeptQuery(const QString& accessSql, bool scriptConnection,
+                                          const QVariantList& parameters) {
+    if (!IsOpen()) throw CDBException(QStringLiteral("The database is not open."), QStringLiteral("08003"));
+    auto& queries = m_queries[scriptConnection ? 1 : 0];
+    const auto kept = queries.find(accessSql);
+    if (kept != queries.end() && !kept->second.inUse) {
+        ++s_statements;
+        sqlite3_stmt* const stmt = kept->second.stmt.get();
+        try {
+            bindParameters(sqlite3_db_handle(stmt), stmt, parameters);
+        } catch (...) {
+            sqlite3_clear_bindings(stmt);
+            throw;
+        }
+        kept->second.inUse = true;
+        return stmt;
+    }
+    sqlite3_stmt* const stmt = PrepareQuery(accessSql, scriptConnection, parameters);
+    if (kept != queries.end()) return stmt; // the kept one is being read: this one is not kept
+    constexpr size_t kKeptQueries = 32;
+    if (queries.size() >= kKeptQueries)
+        for (auto it = queries.begin(); it != queries.end();)
+            it = it->second.inUse ? std::next(it) : queries.erase(it);
+    KeptQuery entry;
+    entry.stmt.reset(stmt);
+    entry.inUse = true;
+    queries.emplace(accessSql, std::move(entry));
+    return stmt;
+}
+
+void CDatabase::ReleaseQuery(sqlite3_stmt* stmt) {
+    if (!stmt) return;
+    for (auto& queries : m_queries)
+        for (auto& [text, kept] : queries)
+            if (kept.stmt.get() == stmt) {
+                // Ready for its next run, holding no values and no read lock.
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+                kept.inUse = false;
+                return;
+            }
+    sqlite3_finalize(stmt);
 }
 
 bool CDatabase::ParseDateText(QStringView text, QDate& date, QTime& time) {

@@ -113,6 +113,13 @@ public:
     // finalizes it. Used by CRecordset.
     sqlite3_stmt* PrepareQuery(const QString& accessSql, bool scriptConnection,
                                const QVariantList& parameters);
+    // As PrepareQuery, for a statement read to its end at once: the prepared statement
+    // of a text the connection has seen is used again. The caller hands it back with
+    // ReleaseQuery and reads its columns after its first step (the engine prepares it
+    // anew then should the schema have changed).
+    sqlite3_stmt* PrepareKeptQuery(const QString& accessSql, bool scriptConnection,
+                                   const QVariantList& parameters);
+    void ReleaseQuery(sqlite3_stmt* stmt);
 
 private:
     struct TableInfo {
@@ -143,4 +150,10 @@ private:
         void operator()(sqlite3_stmt* stmt) const;
     };
     std::unordered_map<QString, std::unique_ptr<sqlite3_stmt, StatementDeleter>> m_statements;
+    // The statements of PrepareKeptQuery, by connection (main, script) and Access text.
+    struct KeptQuery {
+        std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt;
+        bool inUse = false;
+    };
+    std::unordered_map<QString, KeptQuery> m_queries[2];
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -126,32 +127,13 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
                             trimmed.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0;
     const QString statement = wholeTable ? QStringLiteral("SELECT * FROM ") + trimmed : sql;
 
-    SqliteStatementPtr stmt(
-        m_pDatabase->PrepareQuery(statement, (options & useScriptConnection) != 0, parameters));
-    sqlite3_stmt* s = stmt.get();
-    sqlite3* db = sqlite3_db_handle(s);
-
-    const int columnCount = sqlite3_column_count(s);
-    m_columns.resize(size_t(columnCount));
-    for (int c = 0; c < columnCount; ++c) {
-        Column& column = m_columns[size_t(c)];
-        column.name = QString::fromUtf8(sqlite3_column_name(s, c));
-        column.firstOfName = true;
-        for (int earlier = 0; earlier < c; ++earlier)
-            if (m_columns[size_t(earlier)].name == column.name) column.firstOfName = false;
-        const char* declared = sqlite3_column_decltype(s, c);
-        if (declared) {
-            column.sqlType = CDatabase::SqlTypeOfDeclaredType(QString::fromUtf8(declared), &column.size);
-            column.typed = column.sqlType != SqlType::Unknown;
-        }
-    }
-
-    const size_t columns = size_t(columnCount);
-    m_rowStride = (columns * (sizeof(quint64) + sizeof(CellType)) + 7) & ~size_t(7);
+    const bool scriptConnection = (options & useScriptConnection) != 0;
     m_strStatement = statement;
     m_nOptions = options;
     m_parameters = parameters;
     if (options & streamRows) {
+        SqliteStatementPtr stmt(m_pDatabase->PrepareQuery(statement, scriptConnection, parameters));
+        readColumns(stmt.get());
         m_bStreaming = true;
         m_stream = stmt.release();
         try {
@@ -161,9 +143,17 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
             throw;
         }
     } else {
-        int rc;
+        // Read to its end here, so the database keeps the prepared statement for the next open.
+        CDatabase* const database = m_pDatabase;
+        sqlite3_stmt* const s = database->PrepareKeptQuery(statement, scriptConnection, parameters);
+        const auto release = qScopeGuard([database, s] { database->ReleaseQuery(s); });
+        sqlite3* db = sqlite3_db_handle(s);
+        // The columns are read after the first step, which prepares a kept statement anew
+        // should the schema have changed since.
+        int rc = sqlite3_step(s);
+        readColumns(s);
         try {
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
                 readRow(s);
                 ++m_nRows;
             }
@@ -186,6 +176,24 @@ bool CRecordset::Open(quint32 openType, const QString& sql, quint32 options, con
     m_bOpen = true;
     locateRow();
     return true;
+}
+
+void CRecordset::readColumns(sqlite3_stmt* s) {
+    const int columnCount = sqlite3_column_count(s);
+    m_columns.assign(size_t(columnCount), Column());
+    for (int c = 0; c < columnCount; ++c) {
+        Column& column = m_columns[size_t(c)];
+        column.name = QString::fromUtf8(sqlite3_column_name(s, c));
+        column.firstOfName = true;
+        for (int earlier = 0; earlier < c; ++earlier)
+            if (m_columns[size_t(earlier)].name == column.name) column.firstOfName = false;
+        const char* declared = sqlite3_column_decltype(s, c);
+        if (declared) {
+            column.sqlType = CDatabase::SqlTypeOfDeclaredType(QString::fromUtf8(declared), &column.size);
+            column.typed = column.sqlType != SqlType::Unknown;
+        }
+    }
+    m_rowStride = (size_t(columnCount) * (sizeof(quint64) + sizeof(CellType)) + 7) & ~size_t(7);
 }
 
 void CRecordset::readRow(sqlite3_stmt* s) {

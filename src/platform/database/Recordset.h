@@ -140,6 +140,8 @@ private:
     // type byte per column) and the bytes of texts and blobs, which a slot
     // gives as offset (low half) and length (high half).
     const char* rowAt(qint64 row) const { return m_rows.data + size_t(row - m_nFirstKept) * m_rowStride; }
+    // The statement's column names and types, and the row size they make.
+    void readColumns(sqlite3_stmt* statement);
     // Appends the statement's current row to the buffers.
     void readRow(sqlite3_stmt* statement);
     // Steps a streamed statement to its next row; false at its end.

@@ -88,6 +88,30 @@ std::optional<QDateTime> argDate(sqlite3_value* v) {
     }
 }
 
+// A value as a day, for functions that read only the date. The stored forms are read by
+// position without a local time: a stored midnight the local clock skips (a change to
+// summer time at midnight) is still its day. Anything else is read as argDate reads it.
+std::optional<QDate> argDay(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const unsigned char* p = sqlite3_value_text(v);
+        const int bytes = sqlite3_value_bytes(v);
+        if (p && (bytes == 10 || bytes == 19)) {
+            char16_t wide[19];
+            bool ascii = true;
+            for (int i = 0; i < bytes; ++i) {
+                ascii = ascii && p[i] < 0x80;
+                wide[i] = char16_t(p[i]);
+            }
+            QDate date;
+            QTime time;
+            if (ascii && CDatabase::ParseDateText(QStringView(wide, bytes), date, time)) return date;
+        }
+    }
+    const auto d = argDate(v);
+    if (!d) return std::nullopt;
+    return d->date();
+}
+
 void fnNow(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, formatDateTime(CServices::clock().now()));
 }
@@ -103,10 +127,9 @@ void fnTime(sqlite3_context* ctx, int, sqlite3_value**) {
 
 template <int Part> void fnDatePiece(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const auto d = argDate(argv[0]);
-    if (!d) return mismatch(ctx);
-    const QDate date = d->date();
-    sqlite3_result_int(ctx, Part == 0 ? date.year() : Part == 1 ? date.month() : date.day());
+    const auto date = argDay(argv[0]);
+    if (!date) return mismatch(ctx);
+    sqlite3_result_int(ctx, Part == 0 ? date->year() : Part == 1 ? date->month() : date->day());
 }
 
 // 1 for the first day of the week; Sunday first unless told otherwise.
@@ -117,11 +140,11 @@ int weekdayOf(const QDate& date, int firstDay) {
 
 void fnWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const auto d = argDate(argv[0]);
+    const auto d = argDay(argv[0]);
     int firstDay = argc > 1 && !isNull(argv[1]) ? sqlite3_value_int(argv[1]) : 1;
     if (firstDay == 0) firstDay = 1;
     if (!d || firstDay < 1 || firstDay > 7) return mismatch(ctx);
-    sqlite3_result_int(ctx, weekdayOf(d->date(), firstDay));
+    sqlite3_result_int(ctx, weekdayOf(*d, firstDay));
 }
 
 bool truthy(sqlite3_value* v) {

@@ -8,7 +8,10 @@
 #include "Services.h"
 #include "TextCollation.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QTime>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -29,10 +32,6 @@ QString CongregationsTalkNumberSql(const QString& talkNumber) {
     bool ok = false;
     const int number = talkNumber.trimmed().toInt(&ok);
     return ok ? QString::number(number) : QStringLiteral("NULL");
-}
-
-QString CongregationsQuoted(const QString& value) {
-    return QLatin1Char('\'') + CLumevoApp::MakeSqlText(value) + QLatin1Char('\'');
 }
 
 void CongregationsShowError(const CDBException& e) {
@@ -328,9 +327,8 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
     if (setup.CheckDates) cutOff = GetDateMonthsBack(setup.NumMonths);
     // The latest dates are read afresh by each load.
     struct LatestDatesScope {
-        std::optional<QHash<QString, QHash<qint64, QString>>>& cache;
-        explicit LatestDatesScope(std::optional<QHash<QString, QHash<qint64, QString>>>& latest)
-            : cache(latest) {
+        std::optional<QHash<QString, LatestTalkDates>>& cache;
+        explicit LatestDatesScope(std::optional<QHash<QString, LatestTalkDates>>& latest) : cache(latest) {
             cache.emplace();
         }
         ~LatestDatesScope() { cache.reset(); }
@@ -348,10 +346,11 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
         CCongregationListRow* row = owned.get();
         try {
             CRecordset recordset(App().GetDatabase());
+            // The name is bound, as the quoted text had it, so one prepared statement serves all.
+            const QString trimmed = name == QLatin1String(" ") ? name : name.trimmed();
             recordset.Open(CRecordset::snapshot,
-                           QStringLiteral("SELECT * FROM Congregations WHERE Congregations=%1")
-                               .arg(CongregationsQuoted(name)),
-                           CRecordset::readOnly);
+                           QStringLiteral("SELECT * FROM Congregations WHERE Congregations=?"),
+                           CRecordset::readOnly, {trimmed});
             row->Congregation = recordset.GetFieldValue(QStringLiteral("Congregations"));
             row->Coordinator = recordset.GetFieldValue(QStringLiteral("Coordinator"));
             row->LastInvited = CongregationsLastInvited(recordset);
@@ -457,7 +456,7 @@ bool CLumevoDoc::LookUpLatestTalkDate(const QString& talkNumber, const QDateTime
                     if (number && !latest.contains(talk))
                         latest.insert(talk, recordset.GetFieldValue(short(1)));
                 }
-                latestOfTable = m_latestTalkDates->insert(table, latest);
+                latestOfTable = m_latestTalkDates->insert(table, LatestTalkDates{latest, {}, {}, {}});
             } catch (const CDBException&) {
                 // Looked up talk by talk below, which reports the failure.
             }
@@ -465,10 +464,28 @@ bool CLumevoDoc::LookUpLatestTalkDate(const QString& talkNumber, const QDateTime
         if (latestOfTable != m_latestTalkDates->end()) {
             bool number = false;
             const int talk = talkNumber.trimmed().toInt(&number);
-            const auto found = number ? latestOfTable->constFind(talk) : latestOfTable->cend();
-            if (found == latestOfTable->cend()) return false;
+            const QHash<qint64, QString>& texts = latestOfTable->texts;
+            const auto found = number ? texts.constFind(talk) : texts.cend();
+            if (found == texts.cend()) return false;
+            // Each talk comes back for speaker after speaker: its verdict is kept for the
+            // cut-off it was reached for, without making its date a local time again.
+            const bool remembered = cutOff.timeSpec() == Qt::LocalTime;
+            if (remembered &&
+                (latestOfTable->cutOffDate != cutOff.date() || latestOfTable->cutOffTime != cutOff.time())) {
+                latestOfTable->notSince.clear();
+                latestOfTable->cutOffDate = cutOff.date();
+                latestOfTable->cutOffTime = cutOff.time();
+            }
+            if (remembered) {
+                if (const auto known = latestOfTable->notSince.constFind(talk);
+                    known != latestOfTable->notSince.cend()) {
+                    notSince = *known;
+                    return true;
+                }
+            }
             const QDateTime latest = found->isEmpty() ? QDateTime() : ReadReportDateText(*found);
             if (latest.isValid() && latest > cutOff) notSince = false;
+            if (remembered) latestOfTable->notSince.insert(talk, notSince);
             return true;
         }
     }

@@ -3,11 +3,13 @@
 #include "ReportRow.h"
 #include "ReportSetup.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -205,6 +207,13 @@ private:
     QList<IReportView*> m_views;
     std::shared_ptr<CCustomReportData> m_custom; // Custom report
     // While a Congregations List loads: the latest date text of each talk number, by
-    // table, each table read once (the same talks come back for speaker after speaker).
-    std::optional<QHash<QString, QHash<qint64, QString>>> m_latestTalkDates;
+    // table, each table read once (the same talks come back for speaker after speaker),
+    // and whether each talk is not given since the cut-off date last asked about.
+    struct LatestTalkDates {
+        QHash<qint64, QString> texts;
+        QHash<qint64, bool> notSince;
+        QDate cutOffDate;
+        QTime cutOffTime;
+    };
+    std::optional<QHash<QString, LatestTalkDates>> m_latestTalkDates;
 };

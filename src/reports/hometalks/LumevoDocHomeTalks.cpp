@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
+#include <QString>
 #include <QTime>
 #include <algorithm>
 #include <limits>
@@ -90,6 +92,27 @@ private:
     std::vector<Made> m_made;
     qint64 m_lastGreatest = std::numeric_limits<qint64>::min() / 4;
 };
+// The names of a schedule recur week after week (chairmen, readers, congregations): each
+// text is kept once per load and the rows share it, instead of a copy per row.
+class HomeTalksTexts {
+public:
+    explicit HomeTalksTexts(const CRecordset& recordset) : m_recordset(recordset) {}
+
+    QString read(short column) {
+        if (m_recordset.IsFieldNull(column)) return QString();
+        m_recordset.GetFieldValue(column, m_buffer);
+        const auto known = m_texts.constFind(m_buffer);
+        if (known != m_texts.cend()) return *known;
+        const QString text(m_buffer.constData(), m_buffer.size());
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    const CRecordset& m_recordset;
+    QString m_buffer;
+    QSet<QString> m_texts;
+};
 } // namespace
 
 void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
@@ -145,6 +168,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     dateColumn = column("Last Given");
         QString number;
         QString text;
+        HomeTalksTexts texts(recordset);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(numberColumn, number);
             if (!setup->IncludeAwayTalks && number == QLatin1String("9999")) continue;
@@ -156,14 +180,14 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                 entry->ThemeText = QStringLiteral("%1 (%2)").arg(*theme, number);
             else
                 entry->ThemeText = *theme;
-            entry->Chairman = recordset.GetFieldValue(chairmanColumn);
-            entry->Reader = recordset.GetFieldValue(readerColumn);
-            entry->Speaker = recordset.GetFieldValue(speakerColumn);
-            entry->Congregation = recordset.GetFieldValue(congregationColumn);
-            entry->Hospitality = recordset.GetFieldValue(hospitalityColumn);
-            entry->Conductor = recordset.GetFieldValue(conductorColumn);
-            entry->Interpreter = recordset.GetFieldValue(interpreterColumn);
-            entry->Miscellaneous = recordset.GetFieldValue(miscellaneousColumn);
+            entry->Chairman = texts.read(chairmanColumn);
+            entry->Reader = texts.read(readerColumn);
+            entry->Speaker = texts.read(speakerColumn);
+            entry->Congregation = texts.read(congregationColumn);
+            entry->Hospitality = texts.read(hospitalityColumn);
+            entry->Conductor = texts.read(conductorColumn);
+            entry->Interpreter = texts.read(interpreterColumn);
+            entry->Miscellaneous = texts.read(miscellaneousColumn);
             recordset.GetFieldValue(tentativeColumn, text);
             entry->Tentative = HomeTalksTentative(text);
             recordset.GetFieldValue(dateColumn, text);
@@ -190,6 +214,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     numberColumn = column("Talk Number"), tentativeColumn = column("Tentative");
         QString text;
         QHash<int, QString> timeTexts;
+        HomeTalksTexts texts(recordset);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(dateColumn, text);
             // A date in the stored form finds its entry without being made a date and time.
@@ -211,8 +236,8 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                 }
             }
             auto away = std::make_unique<CAwayTalkRecord>();
-            away->Brother = recordset.GetFieldValue(brotherColumn);
-            away->Congregation = recordset.GetFieldValue(congregationColumn);
+            away->Brother = texts.read(brotherColumn);
+            away->Congregation = texts.read(congregationColumn);
             away->Date = entry->Date;
             recordset.GetFieldValue(overrideColumn, text);
             if (!text.isEmpty()) {
