@@ -9,7 +9,10 @@
 #include "TalkHistoryData.h"
 #include "TextNumbers.h"
 
+#include <QVariant>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int IdleMessageId = 57345;
@@ -104,9 +107,9 @@ public:
         entry.Miscellaneous3 = Text(11);
         entry.VideoConferenceHost = Text(12);
         entry.VideoConferenceCoHost = Text(13);
-        entry.Tentative = ReadFlag(Buffered(14));
-        entry.TalkNumber = WideAtoi(Buffered(15));
-        entry.Id = WideAtoi(Buffered(16));
+        entry.Tentative = Flag(14);
+        entry.TalkNumber = Number(15);
+        entry.Id = Number(16);
     }
     void ReadAwayTalk(CAwayTalkRecord& away, QString& key) {
         static const QString names[] = {QStringLiteral("Talk Date"),   QStringLiteral("Congregation"),
@@ -116,10 +119,10 @@ public:
         Resolve(names);
         away.Date = Date(0, key);
         away.Congregation = Text(1);
-        away.TalkNumber = WideAtoi(Buffered(2));
+        away.TalkNumber = Number(2);
         away.Brother = Text(3);
-        away.Id = WideAtoi(Buffered(4));
-        away.Tentative = ReadFlag(Buffered(5));
+        away.Id = Number(4);
+        away.Tentative = Flag(5);
         OverrideTime(6, away.HasOverrideTime, away.OverrideTime);
     }
 
@@ -137,8 +140,8 @@ private:
         // An unknown column throws as a read by name does; a null one stays null.
         const int index = m_indexes[column];
         if (index < 0) return m_recordset.GetFieldValue(m_names[column]);
-        if (m_recordset.IsFieldNull(short(index))) return QString();
         const QString& text = Buffered(column);
+        if (text.isEmpty() && m_recordset.IsFieldNull(short(index))) return QString();
         if (m_previous.size() <= column) m_previous.resize(column + 1);
         QString& previous = m_previous[column];
         if (previous.isNull() || previous != text) {
@@ -149,6 +152,30 @@ private:
             previous = *found;
         }
         return previous;
+    }
+    // The column's number as its text reads: an integer cell without the text between.
+    int Number(size_t column) {
+        qint64 value = 0;
+        if (!Integer(column, value)) return WideAtoi(Buffered(column));
+        return int(
+            std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+    int Flag(size_t column) {
+        qint64 value = 0;
+        if (!Integer(column, value)) return ReadFlag(Buffered(column));
+        return value != 0 ? 1 : 0;
+    }
+    bool Integer(size_t column, qint64& value) const {
+        const int index = m_indexes[column];
+        if (index < 0 || m_recordset.IsFieldNull(short(index))) return false;
+        const QVariant cell = m_recordset.GetFieldVariant(short(index));
+        if (cell.typeId() == QMetaType::LongLong)
+            value = cell.toLongLong();
+        else if (cell.typeId() == QMetaType::Bool)
+            value = cell.toBool() ? 1 : 0;
+        else
+            return false;
+        return true;
     }
     // The column's text in a buffer the next read overwrites: for values only
     // looked at, it saves making a string for each.
@@ -164,10 +191,17 @@ private:
     QDateTime Date(size_t column, QString& key) {
         const QString& text = Buffered(column);
         const qint64 digits = StoredFormDigits(text);
+        // The rows come by date: an away talk's date is mostly the previous row's.
+        if (digits >= 0 && digits == m_lastDigits) {
+            key = m_lastDay.key;
+            return m_lastDay.date;
+        }
         if (digits >= 0) {
             auto found = m_values.storedDates.constFind(digits);
             if (found == m_values.storedDates.cend())
                 found = m_values.storedDates.insert(digits, Day(ReadStoredForm(digits, text)));
+            m_lastDigits = digits;
+            m_lastDay = *found;
             key = found->key;
             return found->date;
         }
@@ -198,6 +232,8 @@ private:
     std::vector<int> m_indexes;
     QString m_buffer;
     std::vector<QString> m_previous;
+    qint64 m_lastDigits = -1;
+    ReadDay m_lastDay;
 };
 
 bool CScheduleData::LoadSchedule(QString& error) {
@@ -240,6 +276,11 @@ void CScheduleData::LoadHomeTalks(int nMessageID, int& nCount) {
     sql += QStringLiteral(" ORDER BY [Last Given]");
     CRecordset recordset(AfxGetApp()->GetDatabase());
     recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+    // Each row is a day record, mostly of a date of its own: room for them all at once.
+    const qsizetype rows = qsizetype(recordset.GetRecordCount());
+    m_readValues.storedDates.reserve(m_readValues.storedDates.size() + rows);
+    m_mapSchedule.reserve(m_mapSchedule.size() + rows);
+    m_arrSchedule.reserve(m_arrSchedule.size() + size_t(rows));
     CRowReader reader(recordset, m_readValues);
     // Converted once for the records' initial dates.
     const QDateTime zero = ZeroRecordDate();
