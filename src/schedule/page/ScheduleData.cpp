@@ -74,7 +74,8 @@ class CScheduleData::CRowReader {
 public:
     CRowReader(const CRecordset& recordset, ReadValues& values) : m_recordset(recordset), m_values(values) {}
 
-    void ReadHomeTalk(CTalkEntryRecord& entry, QString& key) {
+    // The row's day key, valid until the next row is read.
+    const QString& ReadHomeTalk(CTalkEntryRecord& entry) {
         static const QString names[] = {QStringLiteral("Speaker"),
                                         QStringLiteral("Congregation"),
                                         QStringLiteral("Last Given"),
@@ -95,7 +96,8 @@ public:
         Resolve(names);
         entry.Speaker = Text(0);
         entry.Congregation = Text(1);
-        entry.Date = Date(2, key);
+        const ReadDay& day = Date(2);
+        entry.Date = day.date;
         OverrideTime(3, entry.HasOverrideTime, entry.OverrideTime);
         entry.Chairman = Text(4);
         entry.Reader = Text(5);
@@ -110,20 +112,23 @@ public:
         entry.Tentative = Flag(14);
         entry.TalkNumber = Number(15);
         entry.Id = Number(16);
+        return day.key;
     }
-    void ReadAwayTalk(CAwayTalkRecord& away, QString& key) {
+    const QString& ReadAwayTalk(CAwayTalkRecord& away) {
         static const QString names[] = {QStringLiteral("Talk Date"),   QStringLiteral("Congregation"),
                                         QStringLiteral("Talk Number"), QStringLiteral("Brother"),
                                         QStringLiteral("id"),          QStringLiteral("Tentative"),
                                         QStringLiteral("OverrideTime")};
         Resolve(names);
-        away.Date = Date(0, key);
+        const ReadDay& day = Date(0);
+        away.Date = day.date;
         away.Congregation = Text(1);
         away.TalkNumber = Number(2);
         away.Brother = Text(3);
         away.Id = Number(4);
         away.Tentative = Flag(5);
         OverrideTime(6, away.HasOverrideTime, away.OverrideTime);
+        return day.key;
     }
 
 private:
@@ -187,30 +192,26 @@ private:
             m_buffer = m_recordset.GetFieldValue(m_names[column]);
         return m_buffer;
     }
-    // An empty date column stands for no date.
-    QDateTime Date(size_t column, QString& key) {
+    // An empty date column stands for no date. The day stays valid until the next date is read.
+    const ReadDay& Date(size_t column) {
         const QString& text = Buffered(column);
         const qint64 digits = StoredFormDigits(text);
         // The rows come by date: an away talk's date is mostly the previous row's.
-        if (digits >= 0 && digits == m_lastDigits) {
-            key = m_lastDay.key;
-            return m_lastDay.date;
-        }
+        if (digits >= 0 && digits == m_lastDigits) return *m_last;
         if (digits >= 0) {
-            auto found = m_values.storedDates.constFind(digits);
-            if (found == m_values.storedDates.cend())
+            auto found = m_values.storedDates.find(digits);
+            if (found == m_values.storedDates.end())
                 found = m_values.storedDates.insert(digits, Day(ReadStoredForm(digits, text)));
             m_lastDigits = digits;
-            m_lastDay = *found;
-            key = found->key;
-            return found->date;
+            m_last = &found.value();
+            return *m_last;
         }
-        auto found = m_values.otherDates.constFind(text);
-        if (found == m_values.otherDates.cend())
+        m_lastDigits = -1;
+        auto found = m_values.otherDates.find(text);
+        if (found == m_values.otherDates.end())
             found = m_values.otherDates.insert(
                 text, Day(text.isEmpty() ? CTalkHistoryData::NeverDate() : ReadDateText(text)));
-        key = found->key;
-        return found->date;
+        return found.value();
     }
     static ReadDay Day(const QDateTime& date) { return {date, DayKey(date.date())}; }
     void OverrideTime(size_t column, int& hasOverride, QDateTime& time) {
@@ -232,8 +233,9 @@ private:
     std::vector<int> m_indexes;
     QString m_buffer;
     std::vector<QString> m_previous;
+    // The date the previous row read; the table only grows in Date, which sets it anew.
     qint64 m_lastDigits = -1;
-    ReadDay m_lastDay;
+    const ReadDay* m_last = nullptr;
 };
 
 bool CScheduleData::LoadSchedule(QString& error) {
@@ -288,8 +290,7 @@ void CScheduleData::LoadHomeTalks(int nMessageID, int& nCount) {
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         ShowProgress(nMessageID, ++nCount, lastShown);
         auto entry = std::make_unique<CTalkEntryRecord>(zero);
-        QString key;
-        reader.ReadHomeTalk(*entry, key);
+        const QString& key = reader.ReadHomeTalk(*entry);
         Store(std::move(entry), key);
     }
 }
@@ -307,8 +308,7 @@ void CScheduleData::LoadAwayTalks(int nMessageID, bool bInsertPlaceholders, int&
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         ShowProgress(nMessageID, ++nCount, lastShown);
         auto away = std::make_unique<CAwayTalkRecord>(zero);
-        QString key;
-        reader.ReadAwayTalk(*away, key);
+        const QString& key = reader.ReadAwayTalk(*away);
         if (CTalkEntryRecord* day = Lookup(key)) {
             day->AwayTalks.push_back(std::move(away));
             continue;
@@ -356,8 +356,7 @@ CTalkEntryRecord* CScheduleData::LoadDay(const QDate& date, const QString& key) 
                        CRecordset::readOnly);
         if (!recordset.IsEOF()) {
             CRowReader reader(recordset, values);
-            QString readKey;
-            reader.ReadHomeTalk(*entry, readKey);
+            reader.ReadHomeTalk(*entry);
         }
     } else {
         // The other fields keep the record's initial values, as the loader leaves them.
@@ -385,8 +384,7 @@ void CScheduleData::ReadAwayTalksOfDay(CTalkEntryRecord& entry, const QDate& dat
     CRowReader reader(recordset, values);
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         auto away = std::make_unique<CAwayTalkRecord>();
-        QString key;
-        reader.ReadAwayTalk(*away, key);
+        reader.ReadAwayTalk(*away);
         away->Date = entry.Date;
         entry.AwayTalks.push_back(std::move(away));
     }
