@@ -2,6 +2,7 @@
 
 #include "LumevoApp.h"
 #include "Services.h"
+#include "SettingsStore.h"
 
 namespace {
 constexpr int kCloseScriptEditorFirst = 306;
@@ -21,10 +22,14 @@ bool CFrameCloseSequence::OnClose() {
 }
 
 void CFrameCloseSequence::ShutDown() {
-    const bool visible = m_host.TalkRequestListExists() && m_host.IsTalkRequestListVisible();
-    m_app.SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow"), visible ? 1 : 0);
-    if (visible) m_host.HideTalkRequestList();
-    if (m_host.TalkRequestListExists()) m_host.DestroyTalkRequestList();
+    {
+        // The list's settings and placement go to the settings file in one write, not one each.
+        CSettingsStore::Batch batch(m_app.Settings());
+        const bool visible = m_host.TalkRequestListExists() && m_host.IsTalkRequestListVisible();
+        m_app.SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow"), visible ? 1 : 0);
+        if (visible) m_host.HideTalkRequestList();
+        if (m_host.TalkRequestListExists()) m_host.DestroyTalkRequestList();
+    }
     m_host.RemoveTrayIcon();
     if (!m_host.IsRestarting()) m_host.BackupAtShutdown();
 }

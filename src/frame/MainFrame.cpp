@@ -17,6 +17,7 @@
 #include "RibbonApplicationMenu.h"
 #include "RibbonBar.h"
 #include "RibbonIcons.h"
+#include "SettingsStore.h"
 #include "TrayIcon.h"
 #include "WaitCursor.h"
 #include "WindowPlacement.h"
@@ -356,7 +357,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    CWindowPlacement::Save(PlacementSection(), *this);
+    {
+        CSettingsStore::Batch batch(m_app.Settings());
+        CWindowPlacement::Save(PlacementSection(), *this);
+    }
     m_idleTimer->stop();
     m_reminderTimer->stop();
     if (m_closed) m_closed();

@@ -1,4 +1,5 @@
 #include "LumevoApp.h"
+#include "SettingsStore.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -181,4 +182,33 @@ TEST_F(SettingsTest, MachineFallbackOnlyWhereAsked) {
     EXPECT_EQ(app().GetStringSetting(QStringLiteral("Preferences"), QStringLiteral("WorkingFolder"),
                                      QStringLiteral("d")),
               QStringLiteral("d"));
+}
+
+// Within a batch the file is written once, when the outermost batch ends;
+// the values read back as written all the while.
+TEST_F(SettingsTest, ABatchWritesTheFileOnceAtItsEnd) {
+    const QString path = app().Settings().FileName();
+    const auto fileText = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        CSettingsStore::Batch outer(app().Settings());
+        app().SetNumberSetting(QStringLiteral("Batch"), QStringLiteral("First"), 41);
+        {
+            CSettingsStore::Batch inner(app().Settings());
+            app().SetStringSetting(QStringLiteral("Batch"), QStringLiteral("Second"), QStringLiteral("b"));
+            app().Settings().Remove(QStringLiteral("Batch"), QStringLiteral("First"));
+            app().SetNumberSetting(QStringLiteral("Batch"), QStringLiteral("First"), 42);
+        }
+        EXPECT_FALSE(fileText().contains("Second")) << fileText().toStdString();
+        EXPECT_EQ(app().GetNumberSetting(QStringLiteral("Batch"), QStringLiteral("First"), 0), 42);
+    }
+    const QByteArray written = fileText();
+    EXPECT_TRUE(written.contains("First=42")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Second=b")) << written.toStdString();
+    CLumevoApp reopened;
+    EXPECT_EQ(reopened.GetNumberSetting(QStringLiteral("Batch"), QStringLiteral("First"), 0), 42);
+    EXPECT_EQ(reopened.Settings().GetKind(QStringLiteral("Batch"), QStringLiteral("Second")),
+              CSettingsStore::Kind::Text);
 }

@@ -2,13 +2,62 @@
 
 #include "ApplicationRestarter.h"
 #include "CommandIds.h"
+#include "FrameCloseSequence.h"
 #include "RibbonBar.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
 using CloseSequenceTest = FullFrameTest;
+
+namespace {
+// A talk request list that writes two settings as it ends, noting what the
+// settings file held at that moment.
+class SettingsWritingCloseHost : public IFrameCloseHost {
+public:
+    explicit SettingsWritingCloseHost(CLumevoApp& app) : m_app(app) {}
+    bool IsScriptWindowOpen() const override { return false; }
+    bool TalkRequestListExists() const override { return !destroyed; }
+    bool IsTalkRequestListVisible() const override { return !destroyed; }
+    void HideTalkRequestList() override {}
+    void DestroyTalkRequestList() override {
+        m_app.SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("TalkSortField"), 3);
+        m_app.SetStringSetting(QStringLiteral("TalkWishList"), QStringLiteral("TalkFilter"),
+                               QStringLiteral("x"));
+        QFile file(m_app.Settings().FileName());
+        if (file.open(QIODevice::ReadOnly)) fileWhenDestroyed = file.readAll();
+        destroyed = true;
+    }
+    void RemoveTrayIcon() override {}
+    bool IsRestarting() const override { return true; }
+    void BackupAtShutdown() override {}
+
+    bool destroyed = false;
+    QByteArray fileWhenDestroyed;
+
+private:
+    CLumevoApp& m_app;
+};
+} // namespace
+
+// The talk request list's settings at shut-down reach the settings file in one
+// write, after the list has ended, and all of them.
+TEST_F(CloseSequenceTest, TheShutDownWritesTheListsSettingsInOneWrite) {
+    app().SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("ShowWindow"), 0);
+    SettingsWritingCloseHost host(app());
+    CFrameCloseSequence(app(), host).ShutDown();
+    ASSERT_TRUE(host.destroyed);
+    EXPECT_TRUE(host.fileWhenDestroyed.contains("ShowWindow=0")) << host.fileWhenDestroyed.toStdString();
+    EXPECT_FALSE(host.fileWhenDestroyed.contains("TalkSortField")) << host.fileWhenDestroyed.toStdString();
+    QFile file(app().Settings().FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("ShowWindow=1")) << written.toStdString();
+    EXPECT_TRUE(written.contains("TalkSortField=3")) << written.toStdString();
+    EXPECT_TRUE(written.contains("TalkFilter=x")) << written.toStdString();
+}
 
 TEST_F(CloseSequenceTest, RefusedWhileTheScriptEditorIsOpenThenCloses) {
     makeFullFrame().show();

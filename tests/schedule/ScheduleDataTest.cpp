@@ -4,6 +4,8 @@
 #include "TalkHistoryData.h"
 #include "TestMainWindow.h"
 
+#include <ctime>
+
 namespace {
 class ScheduleDataTest : public ScheduleTest {
 protected:
@@ -21,6 +23,29 @@ protected:
 
     CScheduleData data;
     QString error;
+};
+
+// Local times follow the zone set for the test; the one before comes back after it.
+class ScheduleZoneGuard {
+public:
+    explicit ScheduleZoneGuard(const char* zone)
+        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScheduleZoneGuard() {
+        if (m_wasSet)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ScheduleZoneGuard(const ScheduleZoneGuard&) = delete;
+    ScheduleZoneGuard& operator=(const ScheduleZoneGuard&) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
 };
 } // namespace
 
@@ -202,4 +227,70 @@ TEST_F(ScheduleDataTest, APlaceholderCountsAsGivenInTheTalkHistory) {
     ASSERT_TRUE(load(0));
     TalkHistoryStatus* status = history.Talks.at(QStringLiteral("9999")).get();
     EXPECT_EQ(status->LastGiven.date(), QDate(2024, 4, 7));
+}
+
+// Meeting dates on days a clock changes: a midnight or an hour that does not
+// exist, and an hour that comes twice. Each reads as that local date and time
+// made directly, for the home row and the away talk of the date alike.
+TEST_F(ScheduleDataTest, DatesOnDaylightSavingDaysReadAsTheirLocalDateAndTime) {
+    const struct {
+        const char* zone;
+        const char* stored;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"America/Sao_Paulo", "2018-11-04 00:00:00", QDate(2018, 11, 4), QTime(0, 0)},
+        {"America/Havana", "2024-03-10 00:00:00", QDate(2024, 3, 10), QTime(0, 0)},
+        {"Europe/Berlin", "2024-03-31 02:30:00", QDate(2024, 3, 31), QTime(2, 30)},
+        {"Europe/Berlin", "2024-10-27 02:30:00", QDate(2024, 10, 27), QTime(2, 30)},
+        {"Europe/Berlin", "2024-10-27 00:00:00", QDate(2024, 10, 27), QTime(0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.stored);
+        const ScheduleZoneGuard zone(c.zone);
+        rawSql("DELETE FROM [Home Talks]; DELETE FROM [Away Talks];");
+        const QString stored = QString::fromLatin1(c.stored);
+        addHomeRow(stored, 7);
+        addAwayTalk(c.date, QStringLiteral("South"), QStringLiteral("A"), 3);
+        exec(QStringLiteral("UPDATE [Away Talks] SET [Talk Date] = ?"), {stored});
+        ASSERT_TRUE(load(0));
+        ASSERT_EQ(data.m_arrSchedule.size(), 1u);
+        const CTalkEntryRecord& day = *data.m_arrSchedule.front();
+        const QDateTime expected(c.date, c.time);
+        EXPECT_EQ(day.Date, expected);
+        EXPECT_EQ(day.Date.isValid(), expected.isValid());
+        EXPECT_EQ(day.Date.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        EXPECT_EQ(day.Date.date(), c.date);
+        EXPECT_EQ(day.Date.time(), expected.time());
+        EXPECT_EQ(data.Lookup(key(c.date.year(), c.date.month(), c.date.day())), &day);
+        ASSERT_EQ(day.AwayTalks.size(), 1u);
+        EXPECT_EQ(day.AwayTalks.front()->Date, expected);
+        EXPECT_EQ(day.AwayTalks.front()->Date.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        EXPECT_EQ(day.OverrideTime, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    }
+}
+
+// Names and numbers read as their texts do: a NULL name stays null, an empty
+// one empty, a repeated one equal in every record; a number or flag stored as
+// text reads as that text does.
+TEST_F(ScheduleDataTest, NamesAndNumbersReadAsTheirStoredTexts) {
+    rawSql("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Chairman], [Reader], "
+           "[Tentative]) VALUES ('2024-04-07 00:00:00', ' 12abc', 'Ann', NULL, '', 'yes');"
+           "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Chairman], [Reader], "
+           "[Tentative]) VALUES ('2024-04-14 00:00:00', 99999999999, 'Ann', 'Ann', 'Bob', 0);");
+    ASSERT_TRUE(load(0));
+    ASSERT_EQ(data.m_arrSchedule.size(), 2u);
+    const CTalkEntryRecord& first = *data.m_arrSchedule[0];
+    const CTalkEntryRecord& second = *data.m_arrSchedule[1];
+    EXPECT_EQ(first.TalkNumber, 12);
+    EXPECT_EQ(first.Tentative, 1);
+    EXPECT_TRUE(first.Chairman.isNull());
+    EXPECT_TRUE(first.Reader.isEmpty());
+    EXPECT_FALSE(first.Reader.isNull());
+    EXPECT_EQ(first.Speaker, QStringLiteral("Ann"));
+    EXPECT_EQ(second.Speaker, QStringLiteral("Ann"));
+    EXPECT_EQ(second.Chairman, QStringLiteral("Ann"));
+    EXPECT_EQ(second.Reader, QStringLiteral("Bob"));
+    EXPECT_EQ(second.TalkNumber, std::numeric_limits<int>::max());
+    EXPECT_EQ(second.Tentative, 0);
 }

@@ -112,13 +112,26 @@ std::optional<CSettingsStore::Kind> CSettingsStore::GetKind(const QString& secti
 
 void CSettingsStore::setKind(const QString& section, const QString& entry, Kind kind) {
     m_user->setValue(kindKey(section, entry), kindName(kind));
+    syncUser();
+}
+
+void CSettingsStore::syncUser() {
+    if (m_batchDepth > 0)
+        m_syncPending = true;
+    else
+        m_user->sync();
+}
+
+void CSettingsStore::endBatch() {
+    if (--m_batchDepth > 0 || !m_syncPending) return;
+    m_syncPending = false;
     m_user->sync();
 }
 
 void CSettingsStore::Remove(const QString& section, const QString& entry) {
     m_user->remove(keyOf(section, entry));
     m_user->remove(kindKey(section, entry));
-    m_user->sync();
+    syncUser();
 }
 
 QStringList CSettingsStore::Sections() const {

@@ -37,11 +37,29 @@ public:
     // Where the user's store lives (for messages and the backup).
     QString FileName() const;
 
+    // Each write reaches the file at once, except within a batch: there the
+    // file is written once, when the outermost batch ends. For a run of
+    // writes with nothing reading the file between them.
+    class Batch {
+    public:
+        explicit Batch(CSettingsStore& store) : m_store(store) { ++m_store.m_batchDepth; }
+        ~Batch() { m_store.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        CSettingsStore& m_store;
+    };
+
 private:
     static QString keyOf(const QString& section, const QString& entry);
     static QString kindKey(const QString& section, const QString& entry);
     void setKind(const QString& section, const QString& entry, Kind kind);
+    void syncUser();
+    void endBatch();
 
     std::unique_ptr<QSettings> m_user;
     std::unique_ptr<QSettings> m_machine;
+    int m_batchDepth = 0;
+    bool m_syncPending = false;
 };

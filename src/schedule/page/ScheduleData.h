@@ -2,7 +2,9 @@
 #include "TalkEntryRecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -70,11 +72,18 @@ private:
     void ShowProgress(int nMessageID, int nCount, int& nLastShown) const;
     void ReadAwayTalksOfDay(CTalkEntryRecord& entry, const QDate& date);
 
-    // Date and time texts of one load, converted once; a date with its day's key.
+    // Values of one load read once: a date with its day's key, by its stored
+    // form's digits or else by its text; override times by text; and the texts,
+    // which the records share instead of each holding a copy of a repeated name.
     struct ReadDay {
         QDateTime date;
         QString key;
     };
-    QHash<QString, ReadDay> m_dateTexts;
-    QHash<QString, QDateTime> m_timeTexts;
+    struct ReadValues {
+        QHash<qint64, ReadDay> storedDates;
+        QHash<QString, ReadDay> otherDates;
+        QHash<QString, QDateTime> times;
+        QSet<QString> texts;
+    };
+    ReadValues m_readValues;
 };

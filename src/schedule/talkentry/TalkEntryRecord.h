@@ -11,6 +11,11 @@
 // talk yet), 9999 (a home row that only carries away talks) and " " (no name).
 // The records live with the schedule, where the reports can take them too.
 struct CAwayTalkRecord {
+    CAwayTalkRecord() = default;
+    // Both dates start as zero, a value the caller converted once: a local
+    // date and time costs a time-zone lookup for each made.
+    explicit CAwayTalkRecord(const QDateTime& zero) : Date(zero), OverrideTime(zero) {}
+
     QDateTime Date = ZeroRecordDate();
     QString Congregation;
     int TalkNumber = 0;
@@ -29,6 +34,10 @@ struct CAwayTalkRecord {
 // One meeting date: the home talk with its duties and the away talks of that
 // date, which the entry owns.
 struct CTalkEntryRecord {
+    CTalkEntryRecord() = default;
+    // As CAwayTalkRecord's: both dates start as the given zero.
+    explicit CTalkEntryRecord(const QDateTime& zero) : Date(zero), OverrideTime(zero) {}
+
     QString Speaker;
     // The talk as the Home Talks report shows it.
     QString ThemeText;
