@@ -473,3 +473,19 @@ QTime CDateFormatter::ParseTimeText(const QString& text, const QLocale& userLoca
     const QDateTime both = ParseDateText(trimmed, userLocale);
     return both.isValid() ? both.time() : QTime();
 }
+
+CLocaleDateTimeTexts::CLocaleDateTimeTexts(const QLocale& locale) : m_locale(locale) {}
+
+QString CLocaleDateTimeTexts::DateTime(const QDateTime& when) {
+    const QDate date = when.date();
+    const QTime time = when.time();
+    // An invalid part has no key of its own; it takes the general path.
+    if (!date.isValid() || !time.isValid())
+        return CDateFormatter::StrfTime(when, QStringLiteral("%c"), m_locale, CDateFormatter::CodeSet::Date);
+    auto day = m_dates.constFind(date.toJulianDay());
+    if (day == m_dates.constEnd()) day = m_dates.insert(date.toJulianDay(), shortDate(date, m_locale));
+    auto clock = m_times.constFind(time.msecsSinceStartOfDay());
+    if (clock == m_times.constEnd())
+        clock = m_times.insert(time.msecsSinceStartOfDay(), longTime(time, m_locale));
+    return *day + QLatin1Char(' ') + *clock;
+}

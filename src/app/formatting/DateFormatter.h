@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -76,4 +77,19 @@ public:
     static QDateTime ParseDateText(const QString& text, const QLocale& userLocale);
     // A time the user typed, or the time of a date and time; invalid when none fits.
     static QTime ParseTimeText(const QString& text, const QLocale& userLocale);
+};
+
+// StrfTime's "%c" in one locale for many date-times, as a list fill needs it: the
+// date text is made once per distinct day and the time text once per distinct
+// time, so a long list asks the locale only for the values it has not seen.
+class CLocaleDateTimeTexts {
+public:
+    explicit CLocaleDateTimeTexts(const QLocale& locale);
+    // The same text as CDateFormatter::StrfTime(when, "%c", locale, CodeSet::Date).
+    QString DateTime(const QDateTime& when);
+
+private:
+    QLocale m_locale;
+    QHash<qint64, QString> m_dates; // by Julian day
+    QHash<int, QString> m_times;    // by milliseconds since midnight
 };

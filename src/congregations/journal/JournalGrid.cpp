@@ -6,6 +6,7 @@
 #include "UiText.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -49,10 +50,16 @@ QList<QPixmap> CJournalGrid::Images() {
     return {dot, flag};
 }
 
-QString CJournalGrid::FormatDate(const QDateTime& date) {
+namespace {
+QLocale RuntimeLocale() {
     const CLumevoApp* app = AfxGetApp();
-    const QLocale locale = app ? app->GetRuntimeLocale() : QLocale::system();
-    return CDateFormatter::StrfTime(date, QStringLiteral("%c"), locale, CDateFormatter::CodeSet::Date);
+    return app ? app->GetRuntimeLocale() : QLocale::system();
+}
+} // namespace
+
+QString CJournalGrid::FormatDate(const QDateTime& date) {
+    return CDateFormatter::StrfTime(date, QStringLiteral("%c"), RuntimeLocale(),
+                                    CDateFormatter::CodeSet::Date);
 }
 
 void CJournalGrid::Init() {
@@ -90,25 +97,31 @@ int CJournalGrid::AppendRow(std::unique_ptr<CJournalRecord> record) {
 
 void CJournalGrid::AppendRows(std::vector<std::unique_ptr<CJournalRecord>> records) {
     // The rows are made at once, then written with the grid's redraw off.
+    // Entries of one day or one time of day share their date text.
     int row = m_grid.GetRowCount();
+    CLocaleDateTimeTexts dates(RuntimeLocale());
     m_grid.SetRedraw(false);
     m_grid.SetRowCount(row + int(records.size()));
     for (auto& record : records) {
         const qint64 key = m_nextKey++;
+        const CJournalRecord& written = *record;
         m_records.emplace(key, std::move(record));
         m_grid.SetItemData(row, DateColumn, key);
-        WriteRow(row++);
+        WriteCells(row++, written, dates.DateTime(written.m_dtDateEdit));
     }
     m_grid.SetRedraw(true);
 }
 
 void CJournalGrid::WriteRow(int row) {
     const CJournalRecord* record = RecordAt(row);
-    if (!record) return;
-    m_grid.SetItemImage(row, FlagColumn, record->m_bFlag ? FlaggedImage : PlainImage);
-    m_grid.SetItemText(row, DateColumn, FormatDate(record->m_dtDateEdit));
-    m_grid.SetItemText(row, CongregationColumn, record->m_strCongregation);
-    m_grid.SetItemText(row, MemoColumn, record->m_strEntry);
+    if (record) WriteCells(row, *record, FormatDate(record->m_dtDateEdit));
+}
+
+void CJournalGrid::WriteCells(int row, const CJournalRecord& record, const QString& date) {
+    m_grid.SetItemImage(row, FlagColumn, record.m_bFlag ? FlaggedImage : PlainImage);
+    m_grid.SetItemText(row, DateColumn, date);
+    m_grid.SetItemText(row, CongregationColumn, record.m_strCongregation);
+    m_grid.SetItemText(row, MemoColumn, record.m_strEntry);
 }
 
 void CJournalGrid::RemoveRow(int row) {

@@ -50,6 +50,7 @@ public:
     static QString FormatDate(const QDateTime& date);
 
 private:
+    void WriteCells(int row, const CJournalRecord& record, const QString& date);
     bool Less(int column, int rowA, int rowB) const;
 
     CGridCtrl& m_grid;
