@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTime>
 #include <optional>
+#include <vector>
 
 // Dates and meeting times as reports print them. The database language decides
 // the names (its locale, or the program's own names for Twi and Samoan); the
@@ -88,8 +89,18 @@ public:
     // The same text as CDateFormatter::StrfTime(when, "%c", locale, CodeSet::Date).
     QString DateTime(const QDateTime& when);
 
+    // One part of a short date picture: a day, month or year number, or literal text.
+    struct DatePart {
+        enum Kind { Text, Day, Day2, Month, Month2, Year2, Year4 } kind;
+        QString text;
+    };
+
 private:
+    QString shortDate(const QDate& date) const;
+
     QLocale m_locale;
+    // The short date picture when it shows numbers only in ASCII digits; empty otherwise.
+    std::vector<DatePart> m_shortDate;
     QHash<qint64, QString> m_dates; // by Julian day
     QHash<int, QString> m_times;    // by milliseconds since midnight
 };
