@@ -51,7 +51,6 @@ public:
 
 private:
     void WriteCells(int row, const CJournalRecord& record, const QString& date);
-    bool Less(int column, int rowA, int rowB) const;
 
     CGridCtrl& m_grid;
     std::map<qint64, std::unique_ptr<CJournalRecord>> m_records;
