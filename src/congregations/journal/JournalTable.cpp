@@ -69,6 +69,7 @@ public:
         if (found == m_dates.constEnd()) found = m_dates.insert(text, JournalDateText(text));
         return *found;
     }
+    void Reserve(qsizetype count) { m_dates.reserve(count); }
 
 private:
     QHash<QString, QDateTime> m_dates;
@@ -114,6 +115,11 @@ std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
                    CRecordset::readOnly);
     const JournalColumns columns(recordset);
     JournalDates dates;
+    if (!recordset.IsStreaming()) {
+        // A row has about two distinct dates: its last edit and its calendar day.
+        records.reserve(size_t(recordset.GetRecordCount()));
+        dates.Reserve(qsizetype(recordset.GetRecordCount() * 2));
+    }
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         auto record = std::make_unique<CJournalRecord>();
         ReadRowAt(columns, dates, *record);
