@@ -215,3 +215,26 @@ TEST(DateFormatterTest, RegisteredFilterRunsBeforeThePicture) {
     CDateFormatter::SetDateFormatFilter(nullptr);
     EXPECT_EQ(date(March5, "%#d", 0, "en"), QStringLiteral("5"));
 }
+
+TEST(DateFormatterTest, SharedDateTimeTextsMatchTheLocaleDateAndTime) {
+    // Days and times repeat so that later values are answered from what was made before.
+    const QDate days[] = {
+        QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 3, 10), QDate(2024, 11, 3), QDate(1899, 12, 30),
+        QDate(2000, 2, 29), QDate(9999, 12, 31), QDate(100, 1, 1),   QDate(2024, 3, 31), QDate()};
+    const QTime times[] = {QTime(0, 0),       QTime(2, 30),    QTime(1, 30), QTime(12, 0), QTime(23, 59, 59),
+                           QTime(0, 0, 0, 1), QTime(13, 5, 7), QTime(0, 0),  QTime()};
+    const char* locales[] = {"C", "en_US", "en_GB", "de_DE", "ja_JP", "ar_EG", "fa_IR", "ko_KR", "hi_IN"};
+    for (const char* name : locales) {
+        const QLocale locale =
+            QString::fromLatin1(name) == QLatin1String("C") ? C : QLocale(QString::fromLatin1(name));
+        CLocaleDateTimeTexts texts(locale);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QDate& day : days)
+                for (const QTime& time : times) {
+                    const QDateTime when(day, time);
+                    EXPECT_EQ(texts.DateTime(when), F::StrfTime(when, text("%c"), locale, F::CodeSet::Date))
+                        << name << ' ' << day.toString(Qt::ISODate).toStdString() << ' '
+                        << time.toString(Qt::ISODateWithMs).toStdString();
+                }
+    }
+}

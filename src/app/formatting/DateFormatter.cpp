@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <vector>
 
 namespace {
 std::atomic<CDateFormatter::FormatFilter> g_dateFilter{nullptr};
@@ -473,3 +474,103 @@ QTime CDateFormatter::ParseTimeText(const QString& text, const QLocale& userLoca
     const QDateTime both = ParseDateText(trimmed, userLocale);
     return both.isValid() ? both.time() : QTime();
 }
+
+namespace {
+// A picture's numbers written straight, for the pictures whose letters are
+// day, month and year numbers only; anything else is left to the locale.
+bool readNumericPicture(const QString& picture, std::vector<CLocaleDateTimeTexts::DatePart>& parts);
+} // namespace
+
+CLocaleDateTimeTexts::CLocaleDateTimeTexts(const QLocale& locale) : m_locale(locale) {
+    const QString picture =
+        isCLocale(locale) ? QStringLiteral("MM/dd/yy") : locale.dateFormat(QLocale::ShortFormat);
+    if (locale.zeroDigit() != QLatin1String("0") || !readNumericPicture(picture, m_shortDate)) {
+        m_shortDate.clear();
+        return;
+    }
+    // The locale's own short date must agree on days and months of one and two digits.
+    for (const QDate& sample : {QDate(2024, 3, 5), QDate(1999, 12, 31), QDate(2001, 11, 2)}) {
+        if (shortDate(sample) != ::shortDate(sample, locale)) {
+            m_shortDate.clear();
+            return;
+        }
+    }
+}
+
+QString CLocaleDateTimeTexts::shortDate(const QDate& date) const {
+    if (m_shortDate.empty() || date.year() < 1000 || date.year() > 9999) return ::shortDate(date, m_locale);
+    QString out;
+    out.reserve(12);
+    const auto digits = [&out](int value, int width) {
+        if (width == 4) {
+            out += QLatin1Char(char('0' + value / 1000));
+            out += QLatin1Char(char('0' + value / 100 % 10));
+        }
+        if (width >= 2 || value >= 10) out += QLatin1Char(char('0' + value / 10 % 10));
+        out += QLatin1Char(char('0' + value % 10));
+    };
+    for (const DatePart& part : m_shortDate) {
+        switch (part.kind) {
+        case DatePart::Text:
+            out += part.text;
+            break;
+        case DatePart::Day:
+            digits(date.day(), 1);
+            break;
+        case DatePart::Day2:
+            digits(date.day(), 2);
+            break;
+        case DatePart::Month:
+            digits(date.month(), 1);
+            break;
+        case DatePart::Month2:
+            digits(date.month(), 2);
+            break;
+        case DatePart::Year2:
+            digits(date.year() % 100, 2);
+            break;
+        case DatePart::Year4:
+            digits(date.year(), 4);
+            break;
+        }
+    }
+    return out;
+}
+
+QString CLocaleDateTimeTexts::DateTime(const QDateTime& when) {
+    const QDate date = when.date();
+    const QTime time = when.time();
+    // An invalid part has no key of its own; it takes the general path.
+    if (!date.isValid() || !time.isValid())
+        return CDateFormatter::StrfTime(when, QStringLiteral("%c"), m_locale, CDateFormatter::CodeSet::Date);
+    auto day = m_dates.constFind(date.toJulianDay());
+    if (day == m_dates.constEnd()) day = m_dates.insert(date.toJulianDay(), shortDate(date));
+    auto clock = m_times.constFind(time.msecsSinceStartOfDay());
+    if (clock == m_times.constEnd())
+        clock = m_times.insert(time.msecsSinceStartOfDay(), longTime(time, m_locale));
+    return *day + QLatin1Char(' ') + *clock;
+}
+
+namespace {
+bool readNumericPicture(const QString& picture, std::vector<CLocaleDateTimeTexts::DatePart>& parts) {
+    using Part = CLocaleDateTimeTexts::DatePart;
+    for (qsizetype i = 0; i < picture.size();) {
+        const QChar c = picture[i];
+        const qsizetype n = runLength(picture, i);
+        if (c == QLatin1Char('d') && n <= 2) {
+            parts.push_back({n == 1 ? Part::Day : Part::Day2, {}});
+        } else if (c == QLatin1Char('M') && n <= 2) {
+            parts.push_back({n == 1 ? Part::Month : Part::Month2, {}});
+        } else if (c == QLatin1Char('y') && (n == 2 || n == 4)) {
+            parts.push_back({n == 2 ? Part::Year2 : Part::Year4, {}});
+        } else if (c.isLetter() || c == QLatin1Char('\'') || c.isDigit()) {
+            return false; // names, other fields, quoted text or the locale's digits
+        } else {
+            if (parts.empty() || parts.back().kind != Part::Text) parts.push_back({Part::Text, {}});
+            parts.back().text += QString(n, c);
+        }
+        i += n;
+    }
+    return !parts.empty();
+}
+} // namespace

@@ -1,10 +1,12 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QTime>
 #include <optional>
+#include <vector>
 
 // Dates and meeting times as reports print them. The database language decides
 // the names (its locale, or the program's own names for Twi and Samoan); the
@@ -76,4 +78,29 @@ public:
     static QDateTime ParseDateText(const QString& text, const QLocale& userLocale);
     // A time the user typed, or the time of a date and time; invalid when none fits.
     static QTime ParseTimeText(const QString& text, const QLocale& userLocale);
+};
+
+// StrfTime's "%c" in one locale for many date-times, as a list fill needs it: the
+// date text is made once per distinct day and the time text once per distinct
+// time, so a long list asks the locale only for the values it has not seen.
+class CLocaleDateTimeTexts {
+public:
+    explicit CLocaleDateTimeTexts(const QLocale& locale);
+    // The same text as CDateFormatter::StrfTime(when, "%c", locale, CodeSet::Date).
+    QString DateTime(const QDateTime& when);
+
+    // One part of a short date picture: a day, month or year number, or literal text.
+    struct DatePart {
+        enum Kind { Text, Day, Day2, Month, Month2, Year2, Year4 } kind;
+        QString text;
+    };
+
+private:
+    QString shortDate(const QDate& date) const;
+
+    QLocale m_locale;
+    // The short date picture when it shows numbers only in ASCII digits; empty otherwise.
+    std::vector<DatePart> m_shortDate;
+    QHash<qint64, QString> m_dates; // by Julian day
+    QHash<int, QString> m_times;    // by milliseconds since midnight
 };

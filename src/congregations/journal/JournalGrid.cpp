@@ -6,8 +6,11 @@
 #include "UiText.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
+#include <vector>
 
 namespace {
 constexpr int DateHeadingId = 12097;
@@ -49,10 +52,16 @@ QList<QPixmap> CJournalGrid::Images() {
     return {dot, flag};
 }
 
-QString CJournalGrid::FormatDate(const QDateTime& date) {
+namespace {
+QLocale RuntimeLocale() {
     const CLumevoApp* app = AfxGetApp();
-    const QLocale locale = app ? app->GetRuntimeLocale() : QLocale::system();
-    return CDateFormatter::StrfTime(date, QStringLiteral("%c"), locale, CDateFormatter::CodeSet::Date);
+    return app ? app->GetRuntimeLocale() : QLocale::system();
+}
+} // namespace
+
+QString CJournalGrid::FormatDate(const QDateTime& date) {
+    return CDateFormatter::StrfTime(date, QStringLiteral("%c"), RuntimeLocale(),
+                                    CDateFormatter::CodeSet::Date);
 }
 
 void CJournalGrid::Init() {
@@ -90,25 +99,31 @@ int CJournalGrid::AppendRow(std::unique_ptr<CJournalRecord> record) {
 
 void CJournalGrid::AppendRows(std::vector<std::unique_ptr<CJournalRecord>> records) {
     // The rows are made at once, then written with the grid's redraw off.
+    // Entries of one day or one time of day share their date text.
     int row = m_grid.GetRowCount();
+    CLocaleDateTimeTexts dates(RuntimeLocale());
     m_grid.SetRedraw(false);
     m_grid.SetRowCount(row + int(records.size()));
     for (auto& record : records) {
         const qint64 key = m_nextKey++;
+        const CJournalRecord& written = *record;
         m_records.emplace(key, std::move(record));
         m_grid.SetItemData(row, DateColumn, key);
-        WriteRow(row++);
+        WriteCells(row++, written, dates.DateTime(written.m_dtDateEdit));
     }
     m_grid.SetRedraw(true);
 }
 
 void CJournalGrid::WriteRow(int row) {
     const CJournalRecord* record = RecordAt(row);
-    if (!record) return;
-    m_grid.SetItemImage(row, FlagColumn, record->m_bFlag ? FlaggedImage : PlainImage);
-    m_grid.SetItemText(row, DateColumn, FormatDate(record->m_dtDateEdit));
-    m_grid.SetItemText(row, CongregationColumn, record->m_strCongregation);
-    m_grid.SetItemText(row, MemoColumn, record->m_strEntry);
+    if (record) WriteCells(row, *record, FormatDate(record->m_dtDateEdit));
+}
+
+void CJournalGrid::WriteCells(int row, const CJournalRecord& record, const QString& date) {
+    m_grid.SetItemImage(row, FlagColumn, record.m_bFlag ? FlaggedImage : PlainImage);
+    m_grid.SetItemText(row, DateColumn, date);
+    m_grid.SetItemText(row, CongregationColumn, record.m_strCongregation);
+    m_grid.SetItemText(row, MemoColumn, record.m_strEntry);
 }
 
 void CJournalGrid::RemoveRow(int row) {
@@ -128,23 +143,44 @@ int CJournalGrid::DataRowCount() const {
     return m_grid.GetRowCount() - m_grid.GetFixedRowCount();
 }
 
-bool CJournalGrid::Less(int column, int rowA, int rowB) const {
-    switch (column) {
-    case FlagColumn:
-        return m_grid.GetItemImage(rowA, column) < m_grid.GetItemImage(rowB, column);
-    case DateColumn: {
-        const CJournalRecord* a = RecordAt(rowA);
-        const CJournalRecord* b = RecordAt(rowB);
-        return a && b && a->m_dtDateEdit.msecsTo(b->m_dtDateEdit) >= EqualWithinMs;
-    }
-    default:
-        // Code unit by code unit, so letter case counts.
-        return m_grid.GetItemText(rowA, column) < m_grid.GetItemText(rowB, column);
-    }
-}
-
 void CJournalGrid::SortByColumn(int column, bool ascending) {
-    m_grid.SortItems(column, ascending, [this, column](int a, int b) { return Less(column, a, b); });
+    // Each row's key is read once, so that the sort compares keys only.
+    const size_t rows = size_t(m_grid.GetRowCount());
+    const int first = m_grid.GetFixedRowCount();
+    switch (column) {
+    case FlagColumn: {
+        std::vector<int> images(rows);
+        for (int row = first; row < int(rows); ++row)
+            images[size_t(row)] = m_grid.GetItemImage(row, column);
+        m_grid.SortItems(column, ascending,
+                         [&images](int a, int b) { return images[size_t(a)] < images[size_t(b)]; });
+        break;
+    }
+    case DateColumn: {
+        // Half a second apart counts as equal; a row without a valid date is never before another.
+        std::vector<std::optional<qint64>> edits(rows);
+        for (int row = first; row < int(rows); ++row) {
+            const CJournalRecord* record = RecordAt(row);
+            if (record && record->m_dtDateEdit.isValid())
+                edits[size_t(row)] = record->m_dtDateEdit.toMSecsSinceEpoch();
+        }
+        m_grid.SortItems(column, ascending, [&edits](int a, int b) {
+            const auto& x = edits[size_t(a)];
+            const auto& y = edits[size_t(b)];
+            return x && y && *y - *x >= EqualWithinMs;
+        });
+        break;
+    }
+    default: {
+        // Code unit by code unit, so letter case counts.
+        std::vector<QString> texts(rows);
+        for (int row = first; row < int(rows); ++row)
+            texts[size_t(row)] = m_grid.GetItemText(row, column);
+        m_grid.SortItems(column, ascending,
+                         [&texts](int a, int b) { return texts[size_t(a)] < texts[size_t(b)]; });
+        break;
+    }
+    }
 }
 
 void CJournalGrid::Fit() {

@@ -50,7 +50,7 @@ public:
     static QString FormatDate(const QDateTime& date);
 
 private:
-    bool Less(int column, int rowA, int rowB) const;
+    void WriteCells(int row, const CJournalRecord& record, const QString& date);
 
     CGridCtrl& m_grid;
     std::map<qint64, std::unique_ptr<CJournalRecord>> m_records;

@@ -9,7 +9,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QString>
 #include <QTime>
+#include <array>
 
 namespace {
 CLumevoApp& App() {
@@ -31,6 +34,59 @@ QDateTime JournalDateText(const QString& text) {
     QTime time;
     if (text.size() == 19 && CDatabase::ParseDateText(text, date, time)) return QDateTime(date, time);
     return ReadDateText(text);
+}
+
+// The columns of a [Journal] statement by position, found once per statement.
+class JournalColumns {
+public:
+    JournalColumns(const CRecordset& recordset) : m_recordset(recordset) {
+        for (size_t i = 0; i < Names.size(); ++i)
+            m_index[i] = short(recordset.GetFieldIndexByName(QString::fromLatin1(Names[i])));
+    }
+    enum Column { Id, DateCreate, DateEdit, Congregation, Entry, Flag, DateCalendar, CalendarFlag };
+
+    // The current row's field; a missing column fails as a read by name does.
+    QString Value(Column column) const {
+        const short index = m_index[column];
+        return index >= 0 ? m_recordset.GetFieldValue(index)
+                          : m_recordset.GetFieldValue(QString::fromLatin1(Names[column]));
+    }
+
+private:
+    static constexpr std::array<const char*, 8> Names{
+        "JournalID",    "JournalDateCreate", "JournalDateEdit",     "JournalCongregation",
+        "JournalEntry", "JournalFlag",       "JournalDateCalendar", "JournalCalendarFlag"};
+    const CRecordset& m_recordset;
+    std::array<short, Names.size()> m_index{};
+};
+
+// Each distinct stored date is made into a local date and time once per load: rows
+// share their days, and a new entry's creation and last edit are the same text.
+class JournalDates {
+public:
+    QDateTime Read(const QString& text) {
+        auto found = m_dates.constFind(text);
+        if (found == m_dates.constEnd()) found = m_dates.insert(text, JournalDateText(text));
+        return *found;
+    }
+    void Reserve(qsizetype count) { m_dates.reserve(count); }
+
+private:
+    QHash<QString, QDateTime> m_dates;
+};
+
+// As CJournalTable::ReadRow, in the same order of reads.
+void ReadRowAt(const JournalColumns& columns, JournalDates& dates, CJournalRecord& record) {
+    using C = JournalColumns;
+    record.m_nJournalID = WideAtoi(columns.Value(C::Id));
+    record.m_dtDateCreate = dates.Read(columns.Value(C::DateCreate));
+    record.m_dtDateEdit = dates.Read(columns.Value(C::DateEdit));
+    record.m_strCongregation = columns.Value(C::Congregation);
+    record.m_strEntry = columns.Value(C::Entry);
+    record.m_bFlag = FlagOf(columns.Value(C::Flag));
+    const QString calendar = columns.Value(C::DateCalendar);
+    record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : dates.Read(calendar);
+    record.m_bCalendarFlag = FlagOf(columns.Value(C::CalendarFlag));
 }
 } // namespace
 
@@ -57,9 +113,16 @@ std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
     CRecordset recordset(App().GetDatabase());
     recordset.Open(CRecordset::snapshot, QStringLiteral("select * from [Journal] order by [JournalDateEdit]"),
                    CRecordset::readOnly);
+    const JournalColumns columns(recordset);
+    JournalDates dates;
+    if (!recordset.IsStreaming()) {
+        // A row has about two distinct dates: its last edit and its calendar day.
+        records.reserve(size_t(recordset.GetRecordCount()));
+        dates.Reserve(qsizetype(recordset.GetRecordCount() * 2));
+    }
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         auto record = std::make_unique<CJournalRecord>();
-        ReadRow(recordset, *record);
+        ReadRowAt(columns, dates, *record);
         records.push_back(std::move(record));
     }
     return records;
