@@ -473,6 +473,18 @@ struct CGridCtrl::RowSizer {
         kinds.push_back({fontIndex, font(), display, image});
         return kinds.back();
     }
+    // A text of one line in the kind's own glyphs, well inside the room when it is
+    // given (-1: it never breaks), so that it cannot break onto a second line.
+    static bool isPlain(Kind& kind, const QString& text, int room) {
+        prepareMetrics(kind);
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code >= PlainTextEnd || !kind.glyphs[code]) return false;
+            width += kind.advances[code];
+        }
+        return room < 0 || width * 1.1 + 4 < room;
+    }
     static void prepareMetrics(Kind& kind) {
         if (kind.hasMetrics) return;
         kind.hasMetrics = true;
@@ -486,19 +498,26 @@ struct CGridCtrl::RowSizer {
     }
 };
 
+// The cell's height as the view's own row measure has it: a wrapped text breaks
+// within the column, less the grid line.
 int CGridCtrl::cellHeightHint(int row, int column) const {
     const QModelIndex index = model()->index(row, column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     if (wordWrap())
-        option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row), columnWidth(column),
-                            std::max(1, rowHeight(row)));
+        option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row),
+                            columnWidth(column) - (showGrid() ? 1 : 0), std::max(1, rowHeight(row)));
     return itemDelegateForIndex(index)->sizeHint(option, index).height();
 }
 
-// The row's height hint from cells of known kinds; -1 when a cell needs its own layout.
+// The row's height hint from cells of known kinds, any other cell laid out on its own.
 int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const auto roomFor = [&](int column, const QSize& image) {
+        int room = columnWidth(column) - 2 * textMargin;
+        if (image.isValid()) room -= image.width() + 2 * textMargin;
+        return room;
+    };
     int hint = 0;
     for (int column = 0; column < columnCount(); ++column) {
         if (isColumnHidden(column)) continue;
@@ -519,20 +538,9 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
         RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
             return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
         });
-        if (display == 2) {
-            RowSizer::prepareMetrics(kind);
-            qreal width = 0;
-            for (const QChar c : *text) {
-                const char16_t code = c.unicode();
-                if (code >= PlainTextEnd || !kind.glyphs[code]) return -1;
-                width += kind.advances[code];
-            }
-            if (wordWrap()) {
-                // Well inside the column, so that it cannot break onto a second line.
-                int room = columnWidth(column) - 2 * textMargin;
-                if (image.isValid()) room -= image.width() + 2 * textMargin;
-                if (width * 1.1 + 4 >= room) return -1;
-            }
+        if (display == 2 && !sizer.isPlain(kind, *text, wordWrap() ? roomFor(column, image) : -1)) {
+            hint = std::max(hint, cellHeightHint(row, column));
+            continue;
         }
         if (kind.height < 0) kind.height = cellHeightHint(row, column);
         hint = std::max(hint, kind.height);
@@ -547,6 +555,11 @@ void CGridCtrl::AutoSizeRows() {
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     QHeaderView& header = *verticalHeader();
     const CMeasuringScope measuring(*this);
+    // The view measures every cell of a row while the columns are within its precision.
+    const int precision = header.resizeContentsPrecision();
+    const bool ownMeasure = precision > 0 && columnCount() <= precision && state() != EditingState;
+    const int minimum = header.minimumSectionSize();
+    const int maximum = header.maximumSectionSize();
     RowSizer sizer;
     int headerHint = -1;
     for (int row = 0; row < rowCount(); ++row) {
@@ -554,12 +567,10 @@ void CGridCtrl::AutoSizeRows() {
             setRowHeight(row, std::max(rowHeight(row), lineHeight));
             continue;
         }
-        int hint = plainRowHint(sizer, row);
-        if (hint < 0) hint = sizeHintForRow(row);
+        int hint = ownMeasure ? plainRowHint(sizer, row) : sizeHintForRow(row);
         // The row numbers of the hidden heading are all one line of the same font.
         if (headerHint < 0) headerHint = header.sectionSizeHint(row);
-        hint =
-            std::clamp(std::max(hint, headerHint), header.minimumSectionSize(), header.maximumSectionSize());
+        hint = std::clamp(std::max(hint, headerHint), minimum, maximum);
         setRowHeight(row, std::max(hint, lineHeight));
     }
 }
