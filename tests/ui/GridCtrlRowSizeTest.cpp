@@ -149,8 +149,9 @@ void FillTightFirstColumn(CGridCtrl& grid, int rows) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < 12; ++column)
             grid.SetItemText(row, column,
-                             column == 0 ? QStringLiteral("Number %1").arg(row % 10)
-                                         : QStringLiteral("Cell %1-%2").arg(row).arg(column));
+                             column == 0
+                                 ? QString::fromLatin1(row % 10 ? "Number %1" : "Numbers %1").arg(100 + row)
+                                 : QStringLiteral("Cell %1-%2").arg(row).arg(column));
     grid.AutoSizeColumns();
     for (int column = 1; column < 12; ++column)
         grid.SetColumnWidth(column, 200);

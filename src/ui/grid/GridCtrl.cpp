@@ -450,6 +450,49 @@ bool IsPlainCharacter(char16_t c) {
 }
 } // namespace
 
+// The width of a one-line text shaped in one font, as the sum of its characters'
+// widths and of the kerning between neighbours. The characters and pairs are
+// shaped once each, so that many texts of few characters cost few layouts.
+class CGridTextWidths {
+public:
+    explicit CGridTextWidths(const QFont& font)
+        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
+    // None when a character is not the font's own.
+    std::optional<qreal> width(const QString& text) {
+        qreal sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const std::optional<qreal> one = single(text[i]);
+            if (!one) return std::nullopt;
+            sum += *one;
+            if (i > 0) sum += kerning(text[i - 1], text[i]);
+        }
+        return sum;
+    }
+
+private:
+    std::optional<qreal> single(QChar c) {
+        auto found = m_singles.constFind(c.unicode());
+        if (found == m_singles.cend())
+            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
+                                                      ? m_metrics.horizontalAdvance(QString(c))
+                                                      : -1);
+        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
+    }
+    qreal kerning(QChar a, QChar b) {
+        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = m_pairs.constFind(pair);
+        if (found == m_pairs.cend())
+            found =
+                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
+        return *found;
+    }
+
+    QFontMetricsF m_metrics;
+    QRawFont m_raw;
+    QHash<char16_t, qreal> m_singles;
+    QHash<quint32, qreal> m_pairs;
+};
+
 // A cell of one line in the font's own glyphs is as high as any other such cell with
 // the same font and image, so only the first of its kind is laid out; a row with any
 // other cell is measured whole, as the view measures it.
@@ -473,9 +516,11 @@ struct CGridCtrl::RowSizer {
         kinds.push_back({fontIndex, font(), display, image});
         return kinds.back();
     }
-    // A text of one line in the kind's own glyphs, well inside the room when it is
-    // given (-1: it never breaks), so that it cannot break onto a second line.
-    static bool isPlain(Kind& kind, const QString& text, int room) {
+    // A text of one line in the kind's own glyphs that cannot break onto a second line:
+    // well inside the room when one is given (-1: it never breaks), or, measured with
+    // the kerning of its neighbouring characters, narrower than the line by a margin.
+    static bool isPlain(Kind& kind, const QString& text, int room, int line,
+                        const std::function<CGridTextWidths&(const QFont&)>& widths) {
         prepareMetrics(kind);
         qreal width = 0;
         for (const QChar c : text) {
@@ -483,7 +528,9 @@ struct CGridCtrl::RowSizer {
             if (code >= PlainTextEnd || !kind.glyphs[code]) return false;
             width += kind.advances[code];
         }
-        return room < 0 || width * 1.1 + 4 < room;
+        if (room < 0 || width * 1.1 + 4 < room) return true;
+        const std::optional<qreal> measured = widths(kind.font).width(text);
+        return measured && *measured + 2 <= line;
     }
     static void prepareMetrics(Kind& kind) {
         if (kind.hasMetrics) return;
@@ -538,7 +585,11 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
         RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
             return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
         });
-        if (display == 2 && !sizer.isPlain(kind, *text, wordWrap() ? roomFor(column, image) : -1)) {
+        if (display == 2 && !sizer.isPlain(kind, *text, wordWrap() ? roomFor(column, image) : -1,
+                                           roomFor(column, image) - (showGrid() ? 1 : 0),
+                                           [this](const QFont& kindFont) -> CGridTextWidths& {
+                                               return textWidths(kindFont);
+                                           })) {
             hint = std::max(hint, cellHeightHint(row, column));
             continue;
         }
@@ -686,49 +737,6 @@ QList<QPixmap> CGridCtrl::CheckBoxImages(const QWidget& widget) {
     }
     return images;
 }
-
-// The width of a one-line text shaped in one font, as the sum of its characters'
-// widths and of the kerning between neighbours. The characters and pairs are
-// shaped once each, so that many texts of few characters cost few layouts.
-class CGridTextWidths {
-public:
-    explicit CGridTextWidths(const QFont& font)
-        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
-    // None when a character is not the font's own.
-    std::optional<qreal> width(const QString& text) {
-        qreal sum = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const std::optional<qreal> one = single(text[i]);
-            if (!one) return std::nullopt;
-            sum += *one;
-            if (i > 0) sum += kerning(text[i - 1], text[i]);
-        }
-        return sum;
-    }
-
-private:
-    std::optional<qreal> single(QChar c) {
-        auto found = m_singles.constFind(c.unicode());
-        if (found == m_singles.cend())
-            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
-                                                      ? m_metrics.horizontalAdvance(QString(c))
-                                                      : -1);
-        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
-    }
-    qreal kerning(QChar a, QChar b) {
-        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
-        auto found = m_pairs.constFind(pair);
-        if (found == m_pairs.cend())
-            found =
-                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
-        return *found;
-    }
-
-    QFontMetricsF m_metrics;
-    QRawFont m_raw;
-    QHash<char16_t, qreal> m_singles;
-    QHash<quint32, qreal> m_pairs;
-};
 
 int CGridCtrl::sizeHintForColumn(int column) const {
     auto* delegate = dynamic_cast<CGridLineDelegate*>(itemDelegate());
