@@ -506,8 +506,14 @@ struct CGridCtrl::RowSizer {
         std::bitset<PlainTextEnd> glyphs;
         std::array<qreal, PlainTextEnd> advances{};
         bool hasMetrics = false;
+        CGridTextWidths* exact = nullptr;
     };
     std::vector<Kind> kinds;
+    // What every row shares: the columns' widths (-1 hidden), whether texts wrap.
+    std::vector<int> widths;
+    bool wrap = false;
+    int gridLine = 0;
+    int textMargin = 0;
 
     template <class MakeFont>
     Kind& kindOf(int fontIndex, int display, const QSize& image, const MakeFont& font) {
@@ -517,10 +523,9 @@ struct CGridCtrl::RowSizer {
         return kinds.back();
     }
     // A text of one line in the kind's own glyphs that cannot break onto a second line:
-    // well inside the room when one is given (-1: it never breaks), or, measured with
-    // the kerning of its neighbouring characters, narrower than the line by a margin.
-    static bool isPlain(Kind& kind, const QString& text, int room, int line,
-                        const std::function<CGridTextWidths&(const QFont&)>& widths) {
+    // any such text when texts do not wrap; else one well inside its column, or, measured
+    // with the kerning of its neighbouring characters, narrower than the line by a margin.
+    bool isPlain(const CGridCtrl& grid, Kind& kind, const QString& text, int column) const {
         prepareMetrics(kind);
         qreal width = 0;
         for (const QChar c : text) {
@@ -528,9 +533,13 @@ struct CGridCtrl::RowSizer {
             if (code >= PlainTextEnd || !kind.glyphs[code]) return false;
             width += kind.advances[code];
         }
-        if (room < 0 || width * 1.1 + 4 < room) return true;
-        const std::optional<qreal> measured = widths(kind.font).width(text);
-        return measured && *measured + 2 <= line;
+        if (!wrap) return true;
+        int room = widths[size_t(column)] - 2 * textMargin;
+        if (kind.image.isValid()) room -= kind.image.width() + 2 * textMargin;
+        if (width * 1.1 + 4 < room) return true;
+        if (!kind.exact) kind.exact = &grid.textWidths(kind.font);
+        const std::optional<qreal> measured = kind.exact->width(text);
+        return measured && *measured + 2 <= room - gridLine;
     }
     static void prepareMetrics(Kind& kind) {
         if (kind.hasMetrics) return;
@@ -559,15 +568,9 @@ int CGridCtrl::cellHeightHint(int row, int column) const {
 
 // The row's height hint from cells of known kinds, any other cell laid out on its own.
 int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
-    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const auto roomFor = [&](int column, const QSize& image) {
-        int room = columnWidth(column) - 2 * textMargin;
-        if (image.isValid()) room -= image.width() + 2 * textMargin;
-        return room;
-    };
     int hint = 0;
-    for (int column = 0; column < columnCount(); ++column) {
-        if (isColumnHidden(column)) continue;
+    for (int column = 0; column < int(sizer.widths.size()); ++column) {
+        if (sizer.widths[size_t(column)] < 0) continue;
         const CGridCellModel::Cell* source = m_cells->Find(row, column);
         int fontIndex = -1;
         int display = 0;
@@ -585,18 +588,14 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
         RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
             return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
         });
-        if (display == 2 && !sizer.isPlain(kind, *text, wordWrap() ? roomFor(column, image) : -1,
-                                           roomFor(column, image) - (showGrid() ? 1 : 0),
-                                           [this](const QFont& kindFont) -> CGridTextWidths& {
-                                               return textWidths(kindFont);
-                                           })) {
+        if (display == 2 && !sizer.isPlain(*this, kind, *text, column)) {
             hint = std::max(hint, cellHeightHint(row, column));
             continue;
         }
         if (kind.height < 0) kind.height = cellHeightHint(row, column);
         hint = std::max(hint, kind.height);
     }
-    return showGrid() ? hint + 1 : hint;
+    return hint + sizer.gridLine;
 }
 
 void CGridCtrl::AutoSizeRows() {
@@ -612,6 +611,11 @@ void CGridCtrl::AutoSizeRows() {
     const int minimum = header.minimumSectionSize();
     const int maximum = header.maximumSectionSize();
     RowSizer sizer;
+    sizer.wrap = wordWrap();
+    sizer.gridLine = showGrid() ? 1 : 0;
+    sizer.textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    for (int column = 0; column < columnCount(); ++column)
+        sizer.widths.push_back(isColumnHidden(column) ? -1 : columnWidth(column));
     int headerHint = -1;
     for (int row = 0; row < rowCount(); ++row) {
         if (isRowHidden(row)) {
