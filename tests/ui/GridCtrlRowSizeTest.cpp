@@ -140,4 +140,42 @@ TEST(GridCtrlRowSizeTest, RowsOfOneLineAreNotLaidOutOneByOne) {
     EXPECT_GT(grid.rowHeight(200), grid.rowHeight(199));
     grid.setStyle(nullptr);
 }
+
+// Column 0 as wide as its texts, so that none of them sits well inside it; the other
+// columns wide, each cell of its own text.
+void FillTightFirstColumn(CGridCtrl& grid, int rows) {
+    grid.SetColumnCount(12);
+    grid.SetRowCount(rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < 12; ++column)
+            grid.SetItemText(row, column,
+                             column == 0
+                                 ? QString::fromLatin1(row % 10 ? "Number %1" : "Numbers %1").arg(100 + row)
+                                 : QStringLiteral("Cell %1-%2").arg(row).arg(column));
+    grid.AutoSizeColumns();
+    for (int column = 1; column < 12; ++column)
+        grid.SetColumnWidth(column, 200);
+}
+
+TEST(GridCtrlRowSizeTest, ACellThatMayBreakIsLaidOutWithoutTheRestOfItsRow) {
+    const auto style = std::make_unique<CountingStyle>();
+    CGridCtrl grid;
+    grid.setStyle(style.get());
+    grid.SetWordBreak(true);
+    grid.SetGridLines(CGridCtrl::GVL_BOTH);
+    FillTightFirstColumn(grid, 300);
+    style->measured = 0;
+    grid.AutoSizeRows();
+    EXPECT_LT(style->measured, 100);
+    grid.setStyle(nullptr);
+
+    CGridCtrl measured;
+    measured.SetWordBreak(true);
+    measured.SetGridLines(CGridCtrl::GVL_BOTH);
+    FillTightFirstColumn(measured, 300);
+    std::vector<int> heights;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        heights.push_back(grid.rowHeight(row));
+    EXPECT_EQ(heights, MeasuredByTheView(measured));
+}
 } // namespace

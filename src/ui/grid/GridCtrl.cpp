@@ -450,6 +450,49 @@ bool IsPlainCharacter(char16_t c) {
 }
 } // namespace
 
+// The width of a one-line text shaped in one font, as the sum of its characters'
+// widths and of the kerning between neighbours. The characters and pairs are
+// shaped once each, so that many texts of few characters cost few layouts.
+class CGridTextWidths {
+public:
+    explicit CGridTextWidths(const QFont& font)
+        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
+    // None when a character is not the font's own.
+    std::optional<qreal> width(const QString& text) {
+        qreal sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const std::optional<qreal> one = single(text[i]);
+            if (!one) return std::nullopt;
+            sum += *one;
+            if (i > 0) sum += kerning(text[i - 1], text[i]);
+        }
+        return sum;
+    }
+
+private:
+    std::optional<qreal> single(QChar c) {
+        auto found = m_singles.constFind(c.unicode());
+        if (found == m_singles.cend())
+            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
+                                                      ? m_metrics.horizontalAdvance(QString(c))
+                                                      : -1);
+        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
+    }
+    qreal kerning(QChar a, QChar b) {
+        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = m_pairs.constFind(pair);
+        if (found == m_pairs.cend())
+            found =
+                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
+        return *found;
+    }
+
+    QFontMetricsF m_metrics;
+    QRawFont m_raw;
+    QHash<char16_t, qreal> m_singles;
+    QHash<quint32, qreal> m_pairs;
+};
+
 // A cell of one line in the font's own glyphs is as high as any other such cell with
 // the same font and image, so only the first of its kind is laid out; a row with any
 // other cell is measured whole, as the view measures it.
@@ -463,8 +506,14 @@ struct CGridCtrl::RowSizer {
         std::bitset<PlainTextEnd> glyphs;
         std::array<qreal, PlainTextEnd> advances{};
         bool hasMetrics = false;
+        CGridTextWidths* exact = nullptr;
     };
     std::vector<Kind> kinds;
+    // What every row shares: the columns' widths (-1 hidden), whether texts wrap.
+    std::vector<int> widths;
+    bool wrap = false;
+    int gridLine = 0;
+    int textMargin = 0;
 
     template <class MakeFont>
     Kind& kindOf(int fontIndex, int display, const QSize& image, const MakeFont& font) {
@@ -472,6 +521,25 @@ struct CGridCtrl::RowSizer {
             if (kind.display == display && kind.image == image && kind.fontIndex == fontIndex) return kind;
         kinds.push_back({fontIndex, font(), display, image});
         return kinds.back();
+    }
+    // A text of one line in the kind's own glyphs that cannot break onto a second line:
+    // any such text when texts do not wrap; else one well inside its column, or, measured
+    // with the kerning of its neighbouring characters, narrower than the line by a margin.
+    bool isPlain(const CGridCtrl& grid, Kind& kind, const QString& text, int column) const {
+        prepareMetrics(kind);
+        qreal width = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code >= PlainTextEnd || !kind.glyphs[code]) return false;
+            width += kind.advances[code];
+        }
+        if (!wrap) return true;
+        int room = widths[size_t(column)] - 2 * textMargin;
+        if (kind.image.isValid()) room -= kind.image.width() + 2 * textMargin;
+        if (width * 1.1 + 4 < room) return true;
+        if (!kind.exact) kind.exact = &grid.textWidths(kind.font);
+        const std::optional<qreal> measured = kind.exact->width(text);
+        return measured && *measured + 2 <= room - gridLine;
     }
     static void prepareMetrics(Kind& kind) {
         if (kind.hasMetrics) return;
@@ -486,22 +554,23 @@ struct CGridCtrl::RowSizer {
     }
 };
 
+// The cell's height as the view's own row measure has it: a wrapped text breaks
+// within the column, less the grid line.
 int CGridCtrl::cellHeightHint(int row, int column) const {
     const QModelIndex index = model()->index(row, column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     if (wordWrap())
-        option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row), columnWidth(column),
-                            std::max(1, rowHeight(row)));
+        option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row),
+                            columnWidth(column) - (showGrid() ? 1 : 0), std::max(1, rowHeight(row)));
     return itemDelegateForIndex(index)->sizeHint(option, index).height();
 }
 
-// The row's height hint from cells of known kinds; -1 when a cell needs its own layout.
+// The row's height hint from cells of known kinds, any other cell laid out on its own.
 int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
-    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     int hint = 0;
-    for (int column = 0; column < columnCount(); ++column) {
-        if (isColumnHidden(column)) continue;
+    for (int column = 0; column < int(sizer.widths.size()); ++column) {
+        if (sizer.widths[size_t(column)] < 0) continue;
         const CGridCellModel::Cell* source = m_cells->Find(row, column);
         int fontIndex = -1;
         int display = 0;
@@ -519,25 +588,14 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
         RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
             return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
         });
-        if (display == 2) {
-            RowSizer::prepareMetrics(kind);
-            qreal width = 0;
-            for (const QChar c : *text) {
-                const char16_t code = c.unicode();
-                if (code >= PlainTextEnd || !kind.glyphs[code]) return -1;
-                width += kind.advances[code];
-            }
-            if (wordWrap()) {
-                // Well inside the column, so that it cannot break onto a second line.
-                int room = columnWidth(column) - 2 * textMargin;
-                if (image.isValid()) room -= image.width() + 2 * textMargin;
-                if (width * 1.1 + 4 >= room) return -1;
-            }
+        if (display == 2 && !sizer.isPlain(*this, kind, *text, column)) {
+            hint = std::max(hint, cellHeightHint(row, column));
+            continue;
         }
         if (kind.height < 0) kind.height = cellHeightHint(row, column);
         hint = std::max(hint, kind.height);
     }
-    return showGrid() ? hint + 1 : hint;
+    return hint + sizer.gridLine;
 }
 
 void CGridCtrl::AutoSizeRows() {
@@ -547,19 +605,27 @@ void CGridCtrl::AutoSizeRows() {
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     QHeaderView& header = *verticalHeader();
     const CMeasuringScope measuring(*this);
+    // The view measures every cell of a row while the columns are within its precision.
+    const int precision = header.resizeContentsPrecision();
+    const bool ownMeasure = precision > 0 && columnCount() <= precision && state() != EditingState;
+    const int minimum = header.minimumSectionSize();
+    const int maximum = header.maximumSectionSize();
     RowSizer sizer;
+    sizer.wrap = wordWrap();
+    sizer.gridLine = showGrid() ? 1 : 0;
+    sizer.textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    for (int column = 0; column < columnCount(); ++column)
+        sizer.widths.push_back(isColumnHidden(column) ? -1 : columnWidth(column));
     int headerHint = -1;
     for (int row = 0; row < rowCount(); ++row) {
         if (isRowHidden(row)) {
             setRowHeight(row, std::max(rowHeight(row), lineHeight));
             continue;
         }
-        int hint = plainRowHint(sizer, row);
-        if (hint < 0) hint = sizeHintForRow(row);
+        int hint = ownMeasure ? plainRowHint(sizer, row) : sizeHintForRow(row);
         // The row numbers of the hidden heading are all one line of the same font.
         if (headerHint < 0) headerHint = header.sectionSizeHint(row);
-        hint =
-            std::clamp(std::max(hint, headerHint), header.minimumSectionSize(), header.maximumSectionSize());
+        hint = std::clamp(std::max(hint, headerHint), minimum, maximum);
         setRowHeight(row, std::max(hint, lineHeight));
     }
 }
@@ -675,49 +741,6 @@ QList<QPixmap> CGridCtrl::CheckBoxImages(const QWidget& widget) {
     }
     return images;
 }
-
-// The width of a one-line text shaped in one font, as the sum of its characters'
-// widths and of the kerning between neighbours. The characters and pairs are
-// shaped once each, so that many texts of few characters cost few layouts.
-class CGridTextWidths {
-public:
-    explicit CGridTextWidths(const QFont& font)
-        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
-    // None when a character is not the font's own.
-    std::optional<qreal> width(const QString& text) {
-        qreal sum = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const std::optional<qreal> one = single(text[i]);
-            if (!one) return std::nullopt;
-            sum += *one;
-            if (i > 0) sum += kerning(text[i - 1], text[i]);
-        }
-        return sum;
-    }
-
-private:
-    std::optional<qreal> single(QChar c) {
-        auto found = m_singles.constFind(c.unicode());
-        if (found == m_singles.cend())
-            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
-                                                      ? m_metrics.horizontalAdvance(QString(c))
-                                                      : -1);
-        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
-    }
-    qreal kerning(QChar a, QChar b) {
-        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
-        auto found = m_pairs.constFind(pair);
-        if (found == m_pairs.cend())
-            found =
-                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
-        return *found;
-    }
-
-    QFontMetricsF m_metrics;
-    QRawFont m_raw;
-    QHash<char16_t, qreal> m_singles;
-    QHash<quint32, qreal> m_pairs;
-};
 
 int CGridCtrl::sizeHintForColumn(int column) const {
     auto* delegate = dynamic_cast<CGridLineDelegate*>(itemDelegate());
