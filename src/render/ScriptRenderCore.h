@@ -158,6 +158,9 @@ public:
     // Run limits, and the hooks of the window around the core.
     // The executed list never grows past this; there the run stops as for Escape.
     int MaxExecutedCommands = 1000000;
+    // For tests where memory cannot be capped: from this many executed commands on, making
+    // another fails as a full memory does (-1: never).
+    int FailAllocationsAfter = -1;
     // Shown when a run stops at that cap, with the cap and the line where it stopped.
     static constexpr int ReportCutMessage = 330971;
     // Shown when the run finds no more memory, with the line where it stopped.

@@ -161,6 +161,10 @@ bool CScriptRenderCore::AppendExecuted(QList<CScriptCommand*>& output, CScriptCo
         AbortRun = true;
         return false;
     }
+    if (FailAllocationsAfter >= 0 && m_executed.size() + output.size() >= FailAllocationsAfter) {
+        delete command;
+        throw std::bad_alloc();
+    }
     output.append(command);
     return true;
 }

@@ -70,7 +70,9 @@ TEST_F(ScriptLoopMemoryTest, HugeLoopReachesTheCommandCap) {
 }
 
 TEST_F(ScriptLoopMemoryTest, RunOutOfMemoryStopsWithAMessage) {
-    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's heap cannot be capped from inside the process";
+    // The sanitizer's allocator ends the process on a failed allocation instead of throwing:
+    // there the run's allocations fail where a capped memory would make them fail.
+    if (kAddressSanitizer) core.FailAllocationsAfter = 200000;
     // The cap lies far beyond what the memory holds; the line is where the loop was then.
     EXPECT_EXIT(RunCapped([this] {
                     for (const MessageRequest& told : messages().requests())
