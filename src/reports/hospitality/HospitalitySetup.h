@@ -16,6 +16,10 @@ public:
 // One home talk of the Hospitality List.
 class CHospitalityRecord : public CReportRow {
 public:
+    CHospitalityRecord() = default;
+    // A loader's row starts with its date, not with the zero date it would replace.
+    explicit CHospitalityRecord(const QDateTime& lastGiven) : LastGiven(lastGiven) {}
+
     QDateTime LastGiven = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
     QString Speaker;
     QString Congregation;

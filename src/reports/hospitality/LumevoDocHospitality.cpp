@@ -54,9 +54,8 @@ void CLumevoDoc::LoadHospitalityList(CReportSetup* reportSetup) {
             // A date that only carries away talks has no visiting speaker to host.
             recordset.GetFieldValue(numberColumn, text);
             if (CTalkThemes::ReadLeadingInteger(text) == CTalkThemes::AwayTalksOnly) continue;
-            auto row = std::make_unique<CHospitalityRecord>();
             recordset.GetFieldValue(dateColumn, text);
-            row->LastGiven = ReadReportDateText(text);
+            auto row = std::make_unique<CHospitalityRecord>(ReadReportDateText(text));
             row->Speaker = HospitalityNameOrNone(recordset.GetFieldValue(speakerColumn));
             row->Congregation = HospitalityNameOrNone(recordset.GetFieldValue(congregationColumn));
             row->Hospitality = recordset.GetFieldValue(hospitalityColumn);

@@ -5,6 +5,7 @@
 #include "LogFont.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
+#include "ReportDateTexts.h"
 
 void CLumevoView::FillHospitalityListGrid() {
     CGridCtrl* grid = Grid();
@@ -21,10 +22,11 @@ void CLumevoView::FillHospitalityListGrid() {
     QColor colour;
     app.GetReportFont(0, logFont, colour);
     const QFont font = logFont.ToQFont(CalcFontHeight(std::abs(logFont.lfHeight), grid, 1.0));
+    const CReportDateTexts dates(app);
     for (int line = 0; line < lines; ++line) {
         const auto* row = dynamic_cast<const CHospitalityRecord*>(document.GetRow(line));
         if (!row) continue;
-        const QString texts[] = {app.FormatReportDate(row->LastGiven.date()), row->Speaker, row->Congregation,
+        const QString texts[] = {dates.Text(row->LastGiven.date()), row->Speaker, row->Congregation,
                                  row->Hospitality};
         for (int column = 0; column < 4; ++column) {
             grid->SetItemCell(line, column, texts[column], font, colour);

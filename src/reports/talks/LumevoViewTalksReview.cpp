@@ -7,6 +7,11 @@
 #include "LumevoDoc.h"
 #include "TalksReviewSetup.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
 void CLumevoView::FillTalksReviewGrid() {
     CGridCtrl* grid = Grid();
     if (!grid) return;
@@ -43,6 +48,20 @@ void CLumevoView::FillTalksReviewGrid() {
     const QString format = setup->DateSetting == 0   ? QStringLiteral("%b %d")
                            : setup->DateSetting == 2 ? QStringLiteral("%b")
                                                      : QStringLiteral("%d %b");
+    // Each format shows the month and the day alone, so a text serves that day in every year.
+    QHash<int, QString> dayTexts;
+    const auto dateText = [&](const QDateTime& when) {
+        if (!when.isValid())
+            return CDateFormatter::StrfTime(when, format, app.GetRuntimeLocale(),
+                                            CDateFormatter::CodeSet::Date);
+        const QDate date = when.date();
+        const int day = date.month() * 32 + date.day();
+        auto found = dayTexts.constFind(day);
+        if (found == dayTexts.cend())
+            found = dayTexts.insert(day, CDateFormatter::StrfTime(when, format, app.GetRuntimeLocale(),
+                                                                  CDateFormatter::CodeSet::Date));
+        return *found;
+    };
     int line = 1;
     for (int i = 0; i < document.GetRowCount(); ++i, ++line) {
         const auto* row = dynamic_cast<const CTalksReviewRow*>(document.GetRow(i));
@@ -55,8 +74,7 @@ void CLumevoView::FillTalksReviewGrid() {
             const quint32 count = row->Counts.value(k);
             QString text;
             if (count != 0) {
-                text = CDateFormatter::StrfTime(row->LastGiven.value(k), format, app.GetRuntimeLocale(),
-                                                CDateFormatter::CodeSet::Date);
+                text = dateText(row->LastGiven.value(k));
                 if (setup->IncludeCount) text = QStringLiteral("%1 (%2)").arg(text, QString::number(count));
                 if (setup->IncludeSpeaker)
                     text += QLatin1Char('\n') + row->Speakers.value(k) + QLatin1Char('\n') +

@@ -11,11 +11,15 @@
 #include <QRawFont>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -470,13 +474,30 @@ public:
     }
 
 private:
+    static constexpr char16_t TableEnd = 0x180;
+    static std::array<qreal, TableEnd> unknownWidths() {
+        std::array<qreal, TableEnd> widths;
+        widths.fill(std::numeric_limits<qreal>::quiet_NaN());
+        return widths;
+    }
     std::optional<qreal> single(QChar c) {
-        auto found = m_singles.constFind(c.unicode());
-        if (found == m_singles.cend())
-            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
-                                                      ? m_metrics.horizontalAdvance(QString(c))
-                                                      : -1);
-        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
+        const char16_t code = c.unicode();
+        // The characters most texts are made of sit in a table; the rest in a hash.
+        qreal* slot = nullptr;
+        if (code < TableEnd) {
+            slot = &m_table[code];
+        } else if (auto found = m_singles.find(code); found != m_singles.end()) {
+            slot = &*found;
+        }
+        if (!slot || std::isnan(*slot)) {
+            const qreal width =
+                m_raw.isValid() && m_raw.supportsCharacter(c) ? m_metrics.horizontalAdvance(QString(c)) : -1;
+            if (slot)
+                *slot = width;
+            else
+                slot = &*m_singles.insert(code, width);
+        }
+        return *slot < 0 ? std::nullopt : std::optional<qreal>(*slot);
     }
     qreal kerning(QChar a, QChar b) {
         const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
@@ -489,6 +510,7 @@ private:
 
     QFontMetricsF m_metrics;
     QRawFont m_raw;
+    std::array<qreal, TableEnd> m_table = unknownWidths();
     QHash<char16_t, qreal> m_singles;
     QHash<quint32, qreal> m_pairs;
 };
@@ -503,10 +525,15 @@ struct CGridCtrl::RowSizer {
         int display = 0; // 0 none, 1 empty, 2 text
         QSize image;
         int height = -1;
+        // A character's glyph and advance are looked up the first time a text has it.
+        std::bitset<PlainTextEnd> known;
         std::bitset<PlainTextEnd> glyphs;
         std::array<qreal, PlainTextEnd> advances{};
-        bool hasMetrics = false;
+        std::optional<QRawFont> raw;
+        std::optional<QFontMetricsF> metrics;
         CGridTextWidths* exact = nullptr;
+        // Texts near their column's width: whether they stay on one line, by line width.
+        std::map<std::pair<int, QString>, bool> fits;
     };
     std::vector<Kind> kinds;
     // What every row shares: the columns' widths (-1 hidden), whether texts wrap.
@@ -526,31 +553,55 @@ struct CGridCtrl::RowSizer {
     // any such text when texts do not wrap; else one well inside its column, or, measured
     // with the kerning of its neighbouring characters, narrower than the line by a margin.
     bool isPlain(const CGridCtrl& grid, Kind& kind, const QString& text, int column) const {
-        prepareMetrics(kind);
         qreal width = 0;
         for (const QChar c : text) {
             const char16_t code = c.unicode();
-            if (code >= PlainTextEnd || !kind.glyphs[code]) return false;
+            if (code >= PlainTextEnd) return false;
+            if (!kind.known[code]) learn(kind, code);
+            if (!kind.glyphs[code]) return false;
             width += kind.advances[code];
         }
         if (!wrap) return true;
         int room = widths[size_t(column)] - 2 * textMargin;
         if (kind.image.isValid()) room -= kind.image.width() + 2 * textMargin;
         if (width * 1.1 + 4 < room) return true;
+        // A word of ASCII letters and digits has nowhere to break, however narrow its column.
+        if (std::all_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber()); }))
+            return true;
         if (!kind.exact) kind.exact = &grid.textWidths(kind.font);
         const std::optional<qreal> measured = kind.exact->width(text);
-        return measured && *measured + 2 <= room - gridLine;
+        if (measured && *measured + 2 <= room - gridLine) return true;
+        return !kind.image.isValid() && fitsOneLine(kind, text, room - gridLine);
     }
-    static void prepareMetrics(Kind& kind) {
-        if (kind.hasMetrics) return;
-        kind.hasMetrics = true;
-        const QRawFont raw = QRawFont::fromFont(kind.font, QFontDatabase::Latin);
-        const QFontMetricsF metrics(kind.font);
-        for (char16_t c = 0x20; c < PlainTextEnd; ++c) {
-            if (!IsPlainCharacter(c)) continue;
-            kind.glyphs[c] = raw.isValid() && raw.supportsCharacter(QChar(c));
-            kind.advances[c] = metrics.horizontalAdvance(QChar(c));
+    // Whether the text stays on one line of the width, laid out as the style lays out a
+    // cell's text to measure it; each text is laid out once per width.
+    bool fitsOneLine(Kind& kind, const QString& text, int lineWidth) const {
+        const auto [found, isNew] = kind.fits.try_emplace(std::make_pair(lineWidth, text), false);
+        if (!isNew) return found->second;
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        QTextLayout layout(text, kind.font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(lineWidth);
+            found->second =
+                line.textStart() + line.textLength() >= text.size() && !layout.createLine().isValid();
         }
+        layout.endLayout();
+        return found->second;
+    }
+    static void learn(Kind& kind, char16_t c) {
+        if (!kind.raw) {
+            kind.raw = QRawFont::fromFont(kind.font, QFontDatabase::Latin);
+            kind.metrics.emplace(kind.font);
+        }
+        kind.known[c] = true;
+        if (!IsPlainCharacter(c)) return;
+        kind.glyphs[c] = kind.raw->isValid() && kind.raw->supportsCharacter(QChar(c));
+        kind.advances[c] = kind.metrics->horizontalAdvance(QChar(c));
     }
 };
 
