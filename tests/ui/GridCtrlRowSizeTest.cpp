@@ -1,12 +1,15 @@
 #include "GridCtrl.h"
 
+#include <QDate>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -177,5 +180,46 @@ TEST(GridCtrlRowSizeTest, ACellThatMayBreakIsLaidOutWithoutTheRestOfItsRow) {
     for (int row = 0; row < grid.rowCount(); ++row)
         heights.push_back(grid.rowHeight(row));
     EXPECT_EQ(heights, MeasuredByTheView(measured));
+}
+
+// Dates and numbers as wide as their columns, and a third column a little narrower
+// than its widest dates, so that some of them break.
+void FillNearWidthTexts(CGridCtrl& grid, int rows) {
+    grid.SetColumnCount(3);
+    grid.SetRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const auto date = [](int day) {
+            return QLocale::c().toString(QDate(2024, 1, 1).addDays(day), QStringLiteral("MMM dd"));
+        };
+        grid.SetItemText(row, 0, date(row));
+        grid.SetItemText(row, 1, QString::number(100 + row));
+        grid.SetItemText(row, 2, date(row % 24 * 15));
+    }
+    grid.AutoSizeColumns();
+    grid.SetColumnWidth(2, grid.GetColumnWidth(2) - 3);
+}
+
+TEST(GridCtrlRowSizeTest, TextsNearTheirColumnsWidthAreNotMeasuredOneByOne) {
+    const auto style = std::make_unique<CountingStyle>();
+    CGridCtrl grid;
+    grid.setStyle(style.get());
+    grid.SetWordBreak(true);
+    grid.SetGridLines(CGridCtrl::GVL_BOTH);
+    FillNearWidthTexts(grid, 300);
+    style->measured = 0;
+    grid.AutoSizeRows();
+    EXPECT_LT(style->measured, 60);
+    grid.setStyle(nullptr);
+
+    CGridCtrl measured;
+    measured.SetWordBreak(true);
+    measured.SetGridLines(CGridCtrl::GVL_BOTH);
+    FillNearWidthTexts(measured, 300);
+    std::vector<int> heights;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        heights.push_back(grid.rowHeight(row));
+    EXPECT_EQ(heights, MeasuredByTheView(measured));
+    // Some dates of the narrowed column take two lines.
+    EXPECT_GT(*std::max_element(heights.begin(), heights.end()), heights.front());
 }
 } // namespace
