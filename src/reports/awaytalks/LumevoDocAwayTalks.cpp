@@ -114,14 +114,13 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         QDateTime lastDate;
         bool anyDate = false;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            auto row = std::make_unique<CAwayTalkReportRecord>();
             recordset.GetFieldValue(dateColumn, text);
             if (!anyDate || text != lastDateText) {
                 lastDate = ReadReportDateText(text);
                 lastDateText.swap(text);
                 anyDate = true;
             }
-            row->Date = lastDate;
+            auto row = std::make_unique<CAwayTalkReportRecord>(lastDate);
             recordset.GetFieldValue(numberColumn, text);
             row->TalkNumber = WideAtoi(text);
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
