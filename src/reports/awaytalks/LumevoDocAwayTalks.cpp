@@ -10,6 +10,7 @@
 #include "Recordset.h"
 #include "ReportColumn.h"
 #include "ReportDateText.h"
+#include "ReportTextPool.h"
 #include "Services.h"
 #include "TalkThemes.h"
 #include "TextNumbers.h"
@@ -109,6 +110,7 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
                     brotherColumn = column("Brother"), overrideColumn = column("OverrideTime");
         QString text;
         QHash<int, QString> timeTexts;
+        CReportTextPool texts(recordset);
         // The rows come in date order: a date the row before had is not read again.
         QString lastDateText;
         QDateTime lastDate;
@@ -126,9 +128,9 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
             recordset.GetFieldValue(tentativeColumn, text);
             row->Tentative = !text.isEmpty() && text != QLatin1String("0");
-            row->Congregation = recordset.GetFieldValue(congregationColumn);
-            row->Brother = recordset.GetFieldValue(brotherColumn);
-            row->MeetingTimeText = recordset.GetFieldValue(overrideColumn);
+            row->Congregation = texts.read(congregationColumn);
+            row->Brother = texts.read(brotherColumn);
+            row->MeetingTimeText = texts.read(overrideColumn);
             if (row->MeetingTimeText.isEmpty()) {
                 // Few times recur: each is written once.
                 const QTime meets = times.GetMeetingTime(row->Congregation, row->Date, false);
