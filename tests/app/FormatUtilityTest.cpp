@@ -1,9 +1,11 @@
 #include "FormatUtility.h"
 #include "IniFile.h"
 #include "LumevoApp.h"
+#include "ReportDateTexts.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QLocale>
 #include <functional>
 
 namespace {
@@ -168,4 +170,27 @@ TEST_F(FormatUtilityTest, ClearedLabelFallsBackToTheMasterAndFilesKeepTheirEncod
     EXPECT_EQ(readAll(masterPath()), master); // never written
     const QByteArray user = readAll(labelsPath());
     EXPECT_EQ(user, utf16File("; kept\r\n[ScheduleSetupENG]\r\nLabelBrother=Brother\r\nReportTitle=\r\n"));
+}
+
+// A report's dates, with the settings read once for the whole report, are the program's
+// report dates: the user's short date, or the custom format in the database language.
+TEST_F(FormatUtilityTest, AReportsDatesReadTheirSettingsOnceAndWriteTheProgramsReportDates) {
+    makeTables();
+    setLanguage(2);
+    const QDate dates[] = {kFormatMarch5, QDate(2018, 11, 4), QDate(9999, 12, 31), QDate()};
+    for (const int custom : {0, 1}) {
+        app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CustomDateFormat"), custom);
+        const CReportDateTexts texts(app());
+        for (const QDate& date : dates) {
+            SCOPED_TRACE(date.toString(Qt::ISODate).toStdString() + (custom ? " custom" : " short"));
+            EXPECT_EQ(texts(date), app().FormatReportDate(date));
+        }
+        EXPECT_EQ(texts(kFormatMarch5),
+                  custom ? QStringLiteral("5 M\u00e4rz 2024")
+                         : QLocale::system().toString(kFormatMarch5, QLocale::ShortFormat));
+    }
+    // The texts keep the settings they were made with.
+    const CReportDateTexts custom(app());
+    app().SetNumberSetting(QStringLiteral("Preferences"), QStringLiteral("CustomDateFormat"), 0);
+    EXPECT_EQ(custom(kFormatMarch5), QStringLiteral("5 M\u00e4rz 2024"));
 }

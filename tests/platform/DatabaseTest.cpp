@@ -2,6 +2,8 @@
 #include "Recordset.h"
 #include "TestEnvironment.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -887,3 +889,40 @@ TEST_F(DatabaseTest, StreamedRowsReadAsASnapshotDoesAndOnlyForward) {
 }
 
 } // namespace
+
+// A text cell gives its stored bytes, which make the text GetFieldValue gives; any other
+// cell, and a date stored without its time, gives none.
+TEST_F(DatabaseTest, TextCellsGiveTheirStoredBytes) {
+    createAndOpen(QByteArray());
+    // Made past the program's own statements, whose triggers store a date with its time.
+    ASSERT_EQ(sqlite3_exec(db.GetHandle(),
+                           "CREATE TABLE U (name VARCHAR(20), n INTEGER, d DATETIME, b BLOB);"
+                           "INSERT INTO U VALUES ('Zoë', 7, '2024-03-10', x'00ff');"
+                           "INSERT INTO U VALUES ('', NULL, '2024-03-10 00:00:00', NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    CRecordset rs(&db);
+    rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [U]"), CRecordset::readOnly);
+    const struct {
+        short column;
+        bool first, second;
+        QByteArray firstBytes, secondBytes;
+    } cases[] = {
+        {0, true, true, QByteArray("Zo\xc3\xab"), QByteArray()},
+        {1, false, false, {}, {}},
+        {2, false, true, {}, QByteArray("2024-03-10 00:00:00")},
+        {3, false, false, {}, {}},
+    };
+    for (int row = 0; row < 2; ++row, rs.MoveNext()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << c.column);
+            QByteArrayView bytes("left over");
+            const bool text = row == 0 ? c.first : c.second;
+            ASSERT_EQ(rs.GetFieldUtf8(c.column, bytes), text);
+            EXPECT_EQ(bytes.toByteArray(), row == 0 ? c.firstBytes : c.secondBytes);
+            if (text) {
+                EXPECT_EQ(QString::fromUtf8(bytes), rs.GetFieldValue(c.column));
+            }
+        }
+    }
+}

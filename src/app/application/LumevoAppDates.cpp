@@ -1,6 +1,6 @@
 #include "DateFormatter.h"
-#include "LanguageTable.h"
 #include "LumevoApp.h"
+#include "ReportDateTexts.h"
 
 #include <QLocale>
 
@@ -18,14 +18,7 @@ bool CLumevoApp::UseCustomTimeFormat() const {
 
 QString CLumevoApp::FormatReportDate(const QDate& date) const {
     // Dates typed and shown outside reports follow the user's own locale.
-    // Only the custom format reads the database's language: a report formats a date per row.
-    if (!UseCustomDateFormat())
-        return CDateFormatter::FormatReportDate(date, false, QString(), 0, QString(), QLocale::system());
-    const int language = GetDatabaseLanguage();
-    return CDateFormatter::FormatReportDate(
-        date, true,
-        GetStringSetting(Preferences, QStringLiteral("CustomDateFormatString"), QStringLiteral("%#d %B %Y")),
-        language, CLanguageTable::DatabaseLocaleName(language), QLocale::system());
+    return CReportDateTexts(*this)(date);
 }
 
 QString CLumevoApp::FormatCustomTime(const QString& timeText) {

@@ -605,3 +605,14 @@ QVariant CRecordset::GetFieldVariant(const QString& name) const {
 bool CRecordset::IsFieldNull(short index) const {
     return cell(index).type == CellType::Null;
 }
+
+bool CRecordset::GetFieldUtf8(short index, QByteArrayView& bytes) const {
+    const CellRef c = cell(index);
+    bytes = QByteArrayView();
+    if (c.type != CellType::Text) return false;
+    const QByteArrayView stored = bytesOf(c.slot);
+    // A date without its time reads with one.
+    if (m_columns[size_t(index)].kind == Kind::Date && stored.size() == 10) return false;
+    bytes = stored;
+    return true;
+}

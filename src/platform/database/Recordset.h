@@ -2,6 +2,7 @@
 #include "Database.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -90,6 +91,10 @@ public:
     QVariant GetFieldVariant(short index) const;
     QVariant GetFieldVariant(const QString& name) const;
     bool IsFieldNull(short index) const;
+    // The current row's text as its stored UTF-8 bytes, valid while the row is: for
+    // callers that key on a value without making its text each time. False, and no
+    // bytes, for any other cell and for a text GetFieldValue would not give as stored.
+    bool GetFieldUtf8(short index, QByteArrayView& bytes) const;
 
     CDatabase* m_pDatabase = nullptr;
 

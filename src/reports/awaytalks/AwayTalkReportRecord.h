@@ -9,6 +9,11 @@
 // visited, one for each memo item of the setup.
 class CAwayTalkReportRecord : public CReportRow {
 public:
+    CAwayTalkReportRecord() = default;
+    // A loader gives each row its date at once: a local date and time costs a
+    // time-zone lookup for each one made.
+    explicit CAwayTalkReportRecord(const QDateTime& date) : Date(date) {}
+
     QDateTime Date = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
     QString Congregation;
     int TalkNumber = 0;

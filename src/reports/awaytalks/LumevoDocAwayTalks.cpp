@@ -10,6 +10,7 @@
 #include "Recordset.h"
 #include "ReportColumn.h"
 #include "ReportDateText.h"
+#include "ReportTextPool.h"
 #include "Services.h"
 #include "TalkThemes.h"
 #include "TextNumbers.h"
@@ -109,27 +110,27 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
                     brotherColumn = column("Brother"), overrideColumn = column("OverrideTime");
         QString text;
         QHash<int, QString> timeTexts;
+        CReportTextPool texts(recordset);
         // The rows come in date order: a date the row before had is not read again.
         QString lastDateText;
         QDateTime lastDate;
         bool anyDate = false;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            auto row = std::make_unique<CAwayTalkReportRecord>();
             recordset.GetFieldValue(dateColumn, text);
             if (!anyDate || text != lastDateText) {
                 lastDate = ReadReportDateText(text);
                 lastDateText.swap(text);
                 anyDate = true;
             }
-            row->Date = lastDate;
+            auto row = std::make_unique<CAwayTalkReportRecord>(lastDate);
             recordset.GetFieldValue(numberColumn, text);
             row->TalkNumber = WideAtoi(text);
             row->ThemeText = themes.value(quint16(row->TalkNumber)).value_or(QString());
             recordset.GetFieldValue(tentativeColumn, text);
             row->Tentative = !text.isEmpty() && text != QLatin1String("0");
-            row->Congregation = recordset.GetFieldValue(congregationColumn);
-            row->Brother = recordset.GetFieldValue(brotherColumn);
-            row->MeetingTimeText = recordset.GetFieldValue(overrideColumn);
+            row->Congregation = texts.read(congregationColumn);
+            row->Brother = texts.read(brotherColumn);
+            row->MeetingTimeText = texts.read(overrideColumn);
             if (row->MeetingTimeText.isEmpty()) {
                 // Few times recur: each is written once.
                 const QTime meets = times.GetMeetingTime(row->Congregation, row->Date, false);

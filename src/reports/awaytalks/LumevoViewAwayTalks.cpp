@@ -7,6 +7,7 @@
 #include "LogFont.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
+#include "ReportDateTexts.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -80,13 +81,25 @@ void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
         grid->SetItemFont(0, column, headingFont);
     }
     const QColor tentativeColour = ColorFromStored(setup->TentativeTextColourCR);
+    const CReportDateTexts reportDate(app);
+    // The rows come by date: a date the row before had is not written again.
+    QDate lastDay;
+    QString lastDayText;
+    bool anyDay = false;
     for (int line = 0; line < lines; ++line) {
         const auto* row = dynamic_cast<const CAwayTalkReportRecord*>(document.GetRow(line));
         if (!row) continue;
         const int gridRow = line + 1;
-        const QString date = row->Date.isValid() && row->Date.date().year() == 9999
-                                 ? QString()
-                                 : app.FormatReportDate(row->Date.date());
+        QString date;
+        if (!row->Date.isValid() || row->Date.date().year() != 9999) {
+            const QDate day = row->Date.date();
+            if (!anyDay || day != lastDay) {
+                lastDayText = reportDate(day);
+                lastDay = day;
+                anyDay = true;
+            }
+            date = lastDayText;
+        }
         // One pass over the pattern: a theme may hold "%1" of its own.
         const QString theme =
             setup->TalkParenthesis

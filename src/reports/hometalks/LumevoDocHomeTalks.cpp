@@ -1,11 +1,13 @@
 #include "LumevoDoc.h"
 
+#include "CongregationRecord.h"
 #include "DBException.h"
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
 #include "ReportColumn.h"
 #include "ReportDateText.h"
+#include "ReportTextPool.h"
 #include "ScheduleSetup.h"
 #include "Services.h"
 #include "TimeChanges.h"
@@ -13,7 +15,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QTime>
 #include <algorithm>
@@ -92,27 +93,6 @@ private:
     std::vector<Made> m_made;
     qint64 m_lastGreatest = std::numeric_limits<qint64>::min() / 4;
 };
-// The names of a schedule recur week after week (chairmen, readers, congregations): each
-// text is kept once per load and the rows share it, instead of a copy per row.
-class HomeTalksTexts {
-public:
-    explicit HomeTalksTexts(const CRecordset& recordset) : m_recordset(recordset) {}
-
-    QString read(short column) {
-        if (m_recordset.IsFieldNull(column)) return QString();
-        m_recordset.GetFieldValue(column, m_buffer);
-        const auto known = m_texts.constFind(m_buffer);
-        if (known != m_texts.cend()) return *known;
-        const QString text(m_buffer.constData(), m_buffer.size());
-        m_texts.insert(text);
-        return text;
-    }
-
-private:
-    const CRecordset& m_recordset;
-    QString m_buffer;
-    QSet<QString> m_texts;
-};
 } // namespace
 
 void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
@@ -156,6 +136,8 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
     // The entry of each date; a later entry of a date takes the date's away talks. All
     // invalid dates share one key.
     QHash<QDate, CHomeTalksRow*> byDate;
+    // Every row starts from the same zero dates, made once.
+    const QDateTime zero = ZeroRecordDate();
     try {
         CRecordset recordset(database);
         recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
@@ -168,11 +150,11 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     dateColumn = column("Last Given");
         QString number;
         QString text;
-        HomeTalksTexts texts(recordset);
+        CReportTextPool texts(recordset);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(numberColumn, number);
             if (!setup->IncludeAwayTalks && number == QLatin1String("9999")) continue;
-            auto entry = std::make_unique<CHomeTalksRow>();
+            auto entry = std::make_unique<CHomeTalksRow>(zero);
             const auto theme = themes.constFind(number);
             if (theme == themes.cend())
                 entry->ThemeText = QStringLiteral("???");
@@ -214,7 +196,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     numberColumn = column("Talk Number"), tentativeColumn = column("Tentative");
         QString text;
         QHash<int, QString> timeTexts;
-        HomeTalksTexts texts(recordset);
+        CReportTextPool texts(recordset);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(dateColumn, text);
             // A date in the stored form finds its entry without being made a date and time.
@@ -227,7 +209,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                 const QDate key = date.date();
                 entry = byDate.value(key);
                 if (!entry) {
-                    auto made = std::make_unique<CHomeTalksRow>();
+                    auto made = std::make_unique<CHomeTalksRow>(zero);
                     made->Date = date;
                     entry = made.get();
                     awayDates.add(std::move(made));
@@ -235,7 +217,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     SetLineCount(GetLineCount() + 1);
                 }
             }
-            auto away = std::make_unique<CAwayTalkRecord>();
+            auto away = std::make_unique<CAwayTalkRecord>(zero);
             away->Brother = texts.read(brotherColumn);
             away->Congregation = texts.read(congregationColumn);
             away->Date = entry->Date;

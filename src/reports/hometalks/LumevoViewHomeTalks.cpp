@@ -4,6 +4,7 @@
 #include "LogFont.h"
 #include "LumevoApp.h"
 #include "LumevoDoc.h"
+#include "ReportDateTexts.h"
 #include "ScheduleSetup.h"
 
 #include <array>
@@ -96,6 +97,7 @@ void CLumevoView::FillHomeTalksGrid() {
     }
 
     const QColor tentativeColour = ColorFromStored(setup->TentativeTextColourCR);
+    const CReportDateTexts reportDate(app);
     const QColor awayColour = ColorFromStored(setup->TextColourCR);
     int line = 1;
     for (int i = 0; i < document.GetRowCount(); ++i) {
@@ -103,7 +105,7 @@ void CLumevoView::FillHomeTalksGrid() {
         if (!entry) continue;
         const quint32 back = GetRowBackColour(setup, line - 1);
         const QColor homeColour = highlight && entry->Tentative ? tentativeColour : fontColour;
-        const QString texts[] = {app.FormatReportDate(entry->Date.date()),
+        const QString texts[] = {reportDate(entry->Date.date()),
                                  entry->Speaker,
                                  entry->ThemeText,
                                  entry->Congregation,

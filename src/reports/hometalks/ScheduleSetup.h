@@ -3,6 +3,7 @@
 #include "ReportSetup.h"
 #include "TalkEntryRecord.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,4 +50,9 @@ public:
 };
 
 // One row of a Home Talks report: a meeting date with the away talks of that date.
-class CHomeTalksRow : public CReportRow, public CTalkEntryRecord {};
+class CHomeTalksRow : public CReportRow, public CTalkEntryRecord {
+public:
+    CHomeTalksRow() = default;
+    // Both dates start as the zero the loader made once for all its rows.
+    explicit CHomeTalksRow(const QDateTime& zero) : CTalkEntryRecord(zero) {}
+};
