@@ -26,7 +26,7 @@ void CLumevoView::FillHospitalityListGrid() {
     for (int line = 0; line < lines; ++line) {
         const auto* row = dynamic_cast<const CHospitalityRecord*>(document.GetRow(line));
         if (!row) continue;
-        const QString texts[] = {dates.Text(row->LastGiven.date()), row->Speaker, row->Congregation,
+        const QString texts[] = {dates(row->LastGiven.date()), row->Speaker, row->Congregation,
                                  row->Hospitality};
         for (int column = 0; column < 4; ++column) {
             grid->SetItemCell(line, column, texts[column], font, colour);
