@@ -2,6 +2,8 @@
 #include "Recordset.h"
 #include "TestEnvironment.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -556,6 +558,39 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DatabaseTest, MissingFileIsNotCreated) {
     EXPECT_THROW(db.Open(path()), CDBException);
     EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(DatabaseTest, RecordsetGivesATextCellsStoredBytes) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [Cells] ([Day] TIMESTAMP, [Name] VARCHAR(50), [Count] INTEGER, [Flag] BIT, [Data] "
+          "LONGBINARY)",
+          "INSERT INTO [Cells] VALUES (#2024 03 09 10:20:30#, 'Zoë', 7, -1, X'0102')",
+          "INSERT INTO [Cells] VALUES (NULL, '', NULL, 0, NULL)"});
+    CRecordset rs(&db);
+    rs.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Cells]"), CRecordset::readOnly);
+    struct Case {
+        short column;
+        bool text;
+        QByteArray bytes;
+    };
+    const std::vector<std::vector<Case>> rows = {
+        {{0, true, "2024-03-09 10:20:30"},
+         {1, true, "Zo\xc3\xab"},
+         {2, false, {}},
+         {3, false, {}},
+         {4, false, {}}},
+        {{0, false, {}}, {1, true, ""}, {2, false, {}}, {3, false, {}}, {4, false, {}}}};
+    for (const auto& row : rows) {
+        for (const Case& c : row) {
+            SCOPED_TRACE(c.column);
+            QByteArrayView bytes("untouched");
+            EXPECT_EQ(rs.GetFieldTextBytes(c.column, bytes), c.text);
+            EXPECT_EQ(bytes.toByteArray(), c.text ? c.bytes : QByteArray("untouched"));
+        }
+        rs.MoveNext();
+    }
+    QByteArrayView bytes;
+    EXPECT_THROW(rs.GetFieldTextBytes(0, bytes), CDBException);
 }
 
 TEST_F(DatabaseTest, RecordsetReadsLikeOdbc) {

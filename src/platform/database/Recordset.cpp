@@ -556,6 +556,13 @@ void CRecordset::GetFieldValue(short index, QString& value) const {
     }
 }
 
+bool CRecordset::GetFieldTextBytes(short index, QByteArrayView& bytes) const {
+    const CellRef c = cell(index);
+    if (c.type != CellType::Text) return false;
+    bytes = bytesOf(c.slot);
+    return true;
+}
+
 void CRecordset::GetFieldValue(const QString& name, QString& value) const {
     GetFieldValue(short(requireField(name)), value);
 }

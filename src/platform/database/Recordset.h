@@ -2,6 +2,7 @@
 #include "Database.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -85,6 +86,10 @@ public:
     void GetFieldValue(short index, QString& value) const;
     QString GetFieldValue(const QString& name) const;
     QString GetFieldValue(short index) const;
+    // The current row's text cell as its stored UTF-8 bytes, for a reader that parses
+    // them itself; false, leaving bytes alone, for a null, number or binary cell. The
+    // bytes last until the record set moves on.
+    bool GetFieldTextBytes(short index, QByteArrayView& bytes) const;
     // Typed and null-aware: invalid QVariant for NULL, qint64, double, QString,
     // QDateTime for dates, bool for yes/no, QByteArray for binary.
     QVariant GetFieldVariant(short index) const;
