@@ -16,6 +16,7 @@
 #include <bitset>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -471,26 +472,50 @@ public:
 
 private:
     std::optional<qreal> single(QChar c) {
-        auto found = m_singles.constFind(c.unicode());
-        if (found == m_singles.cend())
-            found = m_singles.insert(c.unicode(), m_raw.isValid() && m_raw.supportsCharacter(c)
-                                                      ? m_metrics.horizontalAdvance(QString(c))
-                                                      : -1);
+        // The plain characters are looked up by their code.
+        const char16_t code = c.unicode();
+        if (code < PlainTextEnd) {
+            qreal& known = m_plainSingles[code];
+            if (std::isnan(known)) known = measure(c);
+            return known < 0 ? std::nullopt : std::optional<qreal>(known);
+        }
+        auto found = m_singles.constFind(code);
+        if (found == m_singles.cend()) found = m_singles.insert(code, measure(c));
         return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
     }
+    qreal measure(QChar c) const {
+        return m_raw.isValid() && m_raw.supportsCharacter(c) ? m_metrics.horizontalAdvance(QString(c)) : -1;
+    }
     qreal kerning(QChar a, QChar b) {
+        if (a.unicode() < AsciiEnd && b.unicode() < AsciiEnd) {
+            if (m_asciiPairs.empty()) m_asciiPairs.assign(size_t(AsciiEnd) * AsciiEnd, NotMeasured);
+            qreal& known = m_asciiPairs[size_t(a.unicode()) * AsciiEnd + b.unicode()];
+            if (std::isnan(known)) known = pairKerning(a, b);
+            return known;
+        }
         const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
         auto found = m_pairs.constFind(pair);
-        if (found == m_pairs.cend())
-            found =
-                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
+        if (found == m_pairs.cend()) found = m_pairs.insert(pair, pairKerning(a, b));
         return *found;
     }
+    qreal pairKerning(QChar a, QChar b) {
+        return m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b);
+    }
 
+    static constexpr qreal NotMeasured = std::numeric_limits<qreal>::quiet_NaN();
+    static constexpr char16_t AsciiEnd = 0x80;
     QFontMetricsF m_metrics;
     QRawFont m_raw;
+    std::array<qreal, PlainTextEnd> m_plainSingles = filled(NotMeasured);
     QHash<char16_t, qreal> m_singles;
+    std::vector<qreal> m_asciiPairs; // by first and second code, once a pair of ASCII is met
     QHash<quint32, qreal> m_pairs;
+
+    static std::array<qreal, PlainTextEnd> filled(qreal value) {
+        std::array<qreal, PlainTextEnd> values;
+        values.fill(value);
+        return values;
+    }
 };
 
 // A cell of one line in the font's own glyphs is as high as any other such cell with
