@@ -498,7 +498,10 @@ CLocaleDateTimeTexts::CLocaleDateTimeTexts(const QLocale& locale) : m_locale(loc
 }
 
 QString CLocaleDateTimeTexts::shortDate(const QDate& date) const {
-    if (m_shortDate.empty() || date.year() < 1000 || date.year() > 9999) return ::shortDate(date, m_locale);
+    // The day, month and year are worked out of the day number once, not once per part.
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (m_shortDate.empty() || year < 1000 || year > 9999) return ::shortDate(date, m_locale);
     QString out;
     out.reserve(12);
     const auto digits = [&out](int value, int width) {
@@ -515,22 +518,22 @@ QString CLocaleDateTimeTexts::shortDate(const QDate& date) const {
             out += part.text;
             break;
         case DatePart::Day:
-            digits(date.day(), 1);
+            digits(day, 1);
             break;
         case DatePart::Day2:
-            digits(date.day(), 2);
+            digits(day, 2);
             break;
         case DatePart::Month:
-            digits(date.month(), 1);
+            digits(month, 1);
             break;
         case DatePart::Month2:
-            digits(date.month(), 2);
+            digits(month, 2);
             break;
         case DatePart::Year2:
-            digits(date.year() % 100, 2);
+            digits(year % 100, 2);
             break;
         case DatePart::Year4:
-            digits(date.year(), 4);
+            digits(year, 4);
             break;
         }
     }
@@ -543,12 +546,30 @@ QString CLocaleDateTimeTexts::DateTime(const QDateTime& when) {
     // An invalid part has no key of its own; it takes the general path.
     if (!date.isValid() || !time.isValid())
         return CDateFormatter::StrfTime(when, QStringLiteral("%c"), m_locale, CDateFormatter::CodeSet::Date);
-    auto day = m_dates.constFind(date.toJulianDay());
-    if (day == m_dates.constEnd()) day = m_dates.insert(date.toJulianDay(), shortDate(date));
+    // A short date of numbers is quicker made again than found in a table; the rows of
+    // one day mostly come together, so the last day's text is kept.
+    const qint64 julianDay = date.toJulianDay();
+    const QString* day = nullptr;
+    if (!m_shortDate.empty()) {
+        if (julianDay != m_lastDay || m_lastDayText.isNull()) {
+            m_lastDay = julianDay;
+            m_lastDayText = shortDate(date);
+        }
+        day = &m_lastDayText;
+    } else {
+        auto known = m_dates.constFind(julianDay);
+        if (known == m_dates.constEnd()) known = m_dates.insert(julianDay, shortDate(date));
+        day = &*known;
+    }
     auto clock = m_times.constFind(time.msecsSinceStartOfDay());
     if (clock == m_times.constEnd())
         clock = m_times.insert(time.msecsSinceStartOfDay(), longTime(time, m_locale));
-    return *day + QLatin1Char(' ') + *clock;
+    QString text;
+    text.reserve(day->size() + 1 + clock->size());
+    text += *day;
+    text += QLatin1Char(' ');
+    text += *clock;
+    return text;
 }
 
 namespace {

@@ -101,6 +101,8 @@ private:
     QLocale m_locale;
     // The short date picture when it shows numbers only in ASCII digits; empty otherwise.
     std::vector<DatePart> m_shortDate;
-    QHash<qint64, QString> m_dates; // by Julian day
-    QHash<int, QString> m_times;    // by milliseconds since midnight
+    QHash<qint64, QString> m_dates; // by Julian day, when the locale makes each
+    qint64 m_lastDay = 0;           // the day last made from the numeric picture
+    QString m_lastDayText;
+    QHash<int, QString> m_times; // by milliseconds since midnight
 };

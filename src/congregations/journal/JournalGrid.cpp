@@ -185,6 +185,16 @@ void CJournalGrid::SortByColumn(int column, bool ascending) {
 
 void CJournalGrid::Fit() {
     m_grid.AutoSizeRows();
+    // Rows of one line in one font come out alike; that height made the rows' default
+    // leaves the view no sizes to carry along when the rows are sorted or added again.
+    const int rows = m_grid.rowCount();
+    if (rows > 0) {
+        const int height = m_grid.rowHeight(0);
+        int row = 1;
+        while (row < rows && m_grid.rowHeight(row) == height)
+            ++row;
+        if (row == rows) m_grid.verticalHeader()->setDefaultSectionSize(height);
+    }
     m_grid.AutoSizeColumns();
     const int last = ColumnCount - 1;
     int others = 0;

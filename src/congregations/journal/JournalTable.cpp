@@ -7,6 +7,7 @@
 #include "Services.h"
 #include "TextNumbers.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -51,6 +52,11 @@ public:
         return index >= 0 ? m_recordset.GetFieldValue(index)
                           : m_recordset.GetFieldValue(QString::fromLatin1(Names[column]));
     }
+    // The field's stored text bytes; false when it is no text or the column is missing.
+    bool Bytes(Column column, QByteArrayView& bytes) const {
+        const short index = m_index[column];
+        return index >= 0 && m_recordset.GetFieldUtf8(index, bytes);
+    }
 
 private:
     static constexpr std::array<const char*, 8> Names{
@@ -60,8 +66,25 @@ private:
     std::array<short, Names.size()> m_index{};
 };
 
+// The fourteen digits of a stored "yyyy-MM-dd hh:mm:ss" as one number, when the bytes
+// are a valid date and time of that form; -1 otherwise.
+qint64 StoredDateKey(QByteArrayView bytes) {
+    if (bytes.size() != 19 || bytes[4] != '-' || bytes[7] != '-' || bytes[10] != ' ' || bytes[13] != ':' ||
+        bytes[16] != ':')
+        return -1;
+    qint64 key = 0;
+    for (const qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        const char c = bytes[at];
+        if (c < '0' || c > '9') return -1;
+        key = key * 10 + (c - '0');
+    }
+    return key;
+}
+
 // Each distinct stored date is made into a local date and time once per load: rows
 // share their days, and a new entry's creation and last edit are the same text.
+// Dates in the database layer's own form are keyed by their digits, read from the
+// stored bytes; anything else goes through the text.
 class JournalDates {
 public:
     QDateTime Read(const QString& text) {
@@ -69,23 +92,52 @@ public:
         if (found == m_dates.constEnd()) found = m_dates.insert(text, JournalDateText(text));
         return *found;
     }
-    void Reserve(qsizetype count) { m_dates.reserve(count); }
+    QDateTime Read(const JournalColumns& columns, JournalColumns::Column column) {
+        QByteArrayView bytes;
+        const qint64 key = columns.Bytes(column, bytes) ? StoredDateKey(bytes) : -1;
+        if (key < 0) return Read(columns.Value(column));
+        auto found = m_stored.constFind(key);
+        if (found == m_stored.constEnd()) {
+            const auto part = [key](int digits, int below) {
+                qint64 value = key;
+                for (int i = 0; i < below; ++i)
+                    value /= 10;
+                qint64 limit = 1;
+                for (int i = 0; i < digits; ++i)
+                    limit *= 10;
+                return int(value % limit);
+            };
+            const QDate date(part(4, 10), part(2, 8), part(2, 6));
+            const int hour = part(2, 4), minute = part(2, 2), second = part(2, 0);
+            // As the text would be read: an impossible date or time takes the general reader.
+            if (!date.isValid() || !QTime::isValid(hour, minute, second)) return Read(columns.Value(column));
+            found = m_stored.insert(key, QDateTime(date, QTime(hour, minute, second)));
+        }
+        return *found;
+    }
+    void Reserve(qsizetype count) { m_stored.reserve(count); }
 
 private:
     QHash<QString, QDateTime> m_dates;
+    QHash<qint64, QDateTime> m_stored;
 };
 
 // As CJournalTable::ReadRow, in the same order of reads.
 void ReadRowAt(const JournalColumns& columns, JournalDates& dates, CJournalRecord& record) {
     using C = JournalColumns;
     record.m_nJournalID = WideAtoi(columns.Value(C::Id));
-    record.m_dtDateCreate = dates.Read(columns.Value(C::DateCreate));
-    record.m_dtDateEdit = dates.Read(columns.Value(C::DateEdit));
+    record.m_dtDateCreate = dates.Read(columns, C::DateCreate);
+    record.m_dtDateEdit = dates.Read(columns, C::DateEdit);
     record.m_strCongregation = columns.Value(C::Congregation);
     record.m_strEntry = columns.Value(C::Entry);
     record.m_bFlag = FlagOf(columns.Value(C::Flag));
-    const QString calendar = columns.Value(C::DateCalendar);
-    record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : dates.Read(calendar);
+    QByteArrayView calendarBytes;
+    if (columns.Bytes(C::DateCalendar, calendarBytes) && !calendarBytes.isEmpty()) {
+        record.m_dtDateCalendar = dates.Read(columns, C::DateCalendar);
+    } else {
+        const QString calendar = columns.Value(C::DateCalendar);
+        record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : dates.Read(calendar);
+    }
     record.m_bCalendarFlag = FlagOf(columns.Value(C::CalendarFlag));
 }
 } // namespace
@@ -120,8 +172,11 @@ std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
         records.reserve(size_t(recordset.GetRecordCount()));
         dates.Reserve(qsizetype(recordset.GetRecordCount() * 2));
     }
+    // A new record's zero dates are local date-times, each made through the C library's
+    // clock; the rows copy them from one record made once per load.
+    const CJournalRecord blank;
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
-        auto record = std::make_unique<CJournalRecord>();
+        auto record = std::make_unique<CJournalRecord>(blank);
         ReadRowAt(columns, dates, *record);
         records.push_back(std::move(record));
     }

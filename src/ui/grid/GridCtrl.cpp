@@ -474,45 +474,51 @@ public:
     }
 
 private:
-    static constexpr char16_t TableEnd = 0x180;
-    static std::array<qreal, TableEnd> unknownWidths() {
-        std::array<qreal, TableEnd> widths;
-        widths.fill(std::numeric_limits<qreal>::quiet_NaN());
-        return widths;
-    }
     std::optional<qreal> single(QChar c) {
+        // The plain characters are looked up by their code.
         const char16_t code = c.unicode();
-        // The characters most texts are made of sit in a table; the rest in a hash.
-        qreal* slot = nullptr;
-        if (code < TableEnd) {
-            slot = &m_table[code];
-        } else if (auto found = m_singles.find(code); found != m_singles.end()) {
-            slot = &*found;
+        if (code < PlainTextEnd) {
+            qreal& known = m_plainSingles[code];
+            if (std::isnan(known)) known = measure(c);
+            return known < 0 ? std::nullopt : std::optional<qreal>(known);
         }
-        if (!slot || std::isnan(*slot)) {
-            const qreal width =
-                m_raw.isValid() && m_raw.supportsCharacter(c) ? m_metrics.horizontalAdvance(QString(c)) : -1;
-            if (slot)
-                *slot = width;
-            else
-                slot = &*m_singles.insert(code, width);
-        }
-        return *slot < 0 ? std::nullopt : std::optional<qreal>(*slot);
+        auto found = m_singles.constFind(code);
+        if (found == m_singles.cend()) found = m_singles.insert(code, measure(c));
+        return *found < 0 ? std::nullopt : std::optional<qreal>(*found);
+    }
+    qreal measure(QChar c) const {
+        return m_raw.isValid() && m_raw.supportsCharacter(c) ? m_metrics.horizontalAdvance(QString(c)) : -1;
     }
     qreal kerning(QChar a, QChar b) {
+        if (a.unicode() < AsciiEnd && b.unicode() < AsciiEnd) {
+            if (m_asciiPairs.empty()) m_asciiPairs.assign(size_t(AsciiEnd) * AsciiEnd, NotMeasured);
+            qreal& known = m_asciiPairs[size_t(a.unicode()) * AsciiEnd + b.unicode()];
+            if (std::isnan(known)) known = pairKerning(a, b);
+            return known;
+        }
         const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
         auto found = m_pairs.constFind(pair);
-        if (found == m_pairs.cend())
-            found =
-                m_pairs.insert(pair, m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b));
+        if (found == m_pairs.cend()) found = m_pairs.insert(pair, pairKerning(a, b));
         return *found;
     }
+    qreal pairKerning(QChar a, QChar b) {
+        return m_metrics.horizontalAdvance(QString(a) + b) - *single(a) - *single(b);
+    }
 
+    static constexpr qreal NotMeasured = std::numeric_limits<qreal>::quiet_NaN();
+    static constexpr char16_t AsciiEnd = 0x80;
     QFontMetricsF m_metrics;
     QRawFont m_raw;
-    std::array<qreal, TableEnd> m_table = unknownWidths();
+    std::array<qreal, PlainTextEnd> m_plainSingles = filled(NotMeasured);
     QHash<char16_t, qreal> m_singles;
+    std::vector<qreal> m_asciiPairs; // by first and second code, once a pair of ASCII is met
     QHash<quint32, qreal> m_pairs;
+
+    static std::array<qreal, PlainTextEnd> filled(qreal value) {
+        std::array<qreal, PlainTextEnd> values;
+        values.fill(value);
+        return values;
+    }
 };
 
 // A cell of one line in the font's own glyphs is as high as any other such cell with

@@ -136,6 +136,35 @@ TEST_F(JournalMaintPageTest, RowsShowTheFlagTheLastEditAndTheTexts) {
     EXPECT_EQ(grid().GetItemImage(2, 0), CJournalGrid::FlaggedImage);
 }
 
+TEST_F(JournalMaintPageTest, RowsOfOneLineShareTheirHeightAsTheRowsDefault) {
+    // Rows that come out alike make their height the default, so that a sort carries no
+    // sizes; a taller row keeps its own height and the default is left alone.
+    struct Case {
+        QString tallMemo;
+        bool alike;
+    };
+    for (const Case& c : {Case{QString(), true}, Case{QStringLiteral("two\nlines"), false}}) {
+        SCOPED_TRACE(c.tallMemo.toStdString());
+        exec(QStringLiteral("DELETE FROM [Journal]"));
+        addEntry(QStringLiteral("North"), QStringLiteral("Visit"), day(1, 5), true);
+        addEntry(QStringLiteral("St. John's"), QStringLiteral("Call"), day(1, 6));
+        if (!c.tallMemo.isEmpty()) addEntry(QStringLiteral("North"), c.tallMemo, day(1, 7));
+        m_sheet.reset();
+        activate();
+        const QHeaderView& rows = *grid().verticalHeader();
+        if (c.alike) {
+            for (int row = 0; row < grid().rowCount(); ++row)
+                EXPECT_EQ(grid().rowHeight(row), rows.defaultSectionSize()) << row;
+        } else {
+            const int tall = int(memos().indexOf(c.tallMemo));
+            ASSERT_GE(tall, 0);
+            const int other = tall == 0 ? 1 : 0;
+            EXPECT_GT(grid().rowHeight(tall), grid().rowHeight(other));
+            EXPECT_NE(rows.defaultSectionSize(), grid().rowHeight(other));
+        }
+    }
+}
+
 TEST_F(JournalMaintPageTest, HeadingClicksReverseTheSortAndStoreIt) {
     addEntry(QStringLiteral("North"), QStringLiteral("old"), day(1, 1));
     addEntry(QStringLiteral("North"), QStringLiteral("new"), day(3, 1));

@@ -1,6 +1,12 @@
 #include "JournalTable.h"
 #include "DBException.h"
+#include "Database.h"
 #include "JournalFixture.h"
+#include "LumevoApp.h"
+
+#include <iterator>
+#include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -73,4 +79,41 @@ TEST_F(JournalTableTest, InsertAndUpdateKeepApostrophesAndTimes) {
              "FROM [Journal]"),
         QStringList{QStringLiteral("2024-03-15 14:30:05|2024-03-15 14:31:05|King's Road|1")});
 }
+TEST_F(JournalTableTest, LoadingReadsEveryStoredDateAsARowReadDoes) {
+    // Dates with and without their time, midnight, the last second of a year, and no date.
+    const char* const stored[] = {"2024-03-05 10:20:30", "2024-03-05",          "2024-03-05 00:00:00",
+                                  "1999-12-31 23:59:59", "1899-12-30 00:00:00", ""};
+    for (const char* text : stored) {
+        const int id = addEntry(QStringLiteral("North"), QString::fromUtf8(text), kJournalNow);
+        // Written as text, as an older file may hold them.
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(app().GetDatabase()->GetHandle(),
+                                     "UPDATE \"Journal\" SET JournalDateCreate = ?1, JournalDateEdit = ?1, "
+                                     "JournalDateCalendar = ?1 WHERE JournalID = ?2",
+                                     -1, &update, nullptr),
+                  SQLITE_OK);
+        if (*text)
+            sqlite3_bind_text(update, 1, text, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(update, 1);
+        sqlite3_bind_int(update, 2, id);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+    }
+    const auto loaded = CJournalTable::LoadAll();
+    ASSERT_EQ(loaded.size(), std::size(stored));
+    for (const auto& record : loaded) {
+        SCOPED_TRACE(record->m_strEntry.toStdString());
+        CJournalRecord single;
+        ASSERT_TRUE(ReadJournalRecord(record->m_nJournalID, &single));
+        for (const auto& [got, expected] : {std::pair(record->m_dtDateCreate, single.m_dtDateCreate),
+                                            std::pair(record->m_dtDateEdit, single.m_dtDateEdit),
+                                            std::pair(record->m_dtDateCalendar, single.m_dtDateCalendar)}) {
+            EXPECT_EQ(got.isValid(), expected.isValid());
+            EXPECT_EQ(got.date(), expected.date());
+            EXPECT_EQ(got.time(), expected.time());
+        }
+    }
+}
+
 } // namespace
