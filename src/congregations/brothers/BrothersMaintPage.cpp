@@ -9,9 +9,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -57,9 +60,16 @@ void CBrothersMaintPage::FillBrotherList() {
         } catch (const CDBException& e) {
             CServices::message(e.m_strError, MsgIcon::Error);
         }
+        QStringList names;
+        QList<QVariant> data;
+        names.reserve(qsizetype(m_records.size()));
+        data.reserve(qsizetype(m_records.size()));
+        for (const auto& brother : m_records) {
+            names << brother->strBrotherName;
+            data << QVariant::fromValue<void*>(brother.get());
+        }
         const QSignalBlocker blocker(m_lbBrothers);
-        for (const auto& brother : m_records)
-            addItem(brother.get());
+        CSortedList::AddStrings(m_lbBrothers, names, data);
     }
     app().SetProgress(IdleMessageId, -1);
 }

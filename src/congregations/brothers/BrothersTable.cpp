@@ -4,6 +4,8 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 
+#include <QString>
+
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -25,7 +27,12 @@ public:
         return m_indexes[column] >= 0 ? m_rs.GetFieldValue(short(m_indexes[column]))
                                       : m_rs.GetFieldValue(QString::fromLatin1(kNames[column]));
     }
-    bool IsSet(size_t column) const { return Text(column) == QLatin1String("1"); }
+    // The flags are read into one buffer, which keeps its storage from row to row.
+    bool IsSet(size_t column) const {
+        if (m_indexes[column] < 0) return Text(column) == QLatin1String("1");
+        m_rs.GetFieldValue(short(m_indexes[column]), m_flag);
+        return m_flag == QLatin1String("1");
+    }
 
     static constexpr const char* kNames[] = {"BrotherID",
                                              "BrotherName",
@@ -43,6 +50,7 @@ public:
 private:
     const CRecordset& m_rs;
     std::array<int, std::size(kNames)> m_indexes{};
+    mutable QString m_flag;
 };
 } // namespace
 

@@ -4,7 +4,12 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -73,6 +78,31 @@ int CSortedList::AddString(QListWidget* list, const QString& text, const QVarian
     if (data.isValid()) item->setData(Qt::UserRole, data);
     list->insertItem(row, item);
     return row;
+}
+
+void CSortedList::AddStrings(QListWidget* list, const QStringList& texts, const QList<QVariant>& data) {
+    if (list->count() > 0) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            AddString(list, texts[i], data.value(i));
+        return;
+    }
+    // Adding one after another puts each text after those equal to it: a stable sort.
+    std::vector<qsizetype> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto before = [&texts](qsizetype a, qsizetype b) { return Compare(texts[a], texts[b]) < 0; };
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const qsizetype i : order)
+        sorted << texts[i];
+    list->addItems(sorted);
+    // The items are new and the view lays them out anyway; the data is nothing it shows.
+    const QSignalBlocker quiet(list->model());
+    for (int row = 0; row < int(order.size()); ++row) {
+        const QVariant& value = data.value(order[size_t(row)]);
+        if (value.isValid()) list->item(row)->setData(Qt::UserRole, value);
+    }
 }
 
 int CSortedList::AddString(QComboBox* combo, const QString& text, const QVariant& data) {

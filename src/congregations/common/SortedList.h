@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QComboBox;
@@ -17,6 +19,10 @@ public:
     // Adds the text in its sorted place; returns its index.
     static int AddString(QListWidget* list, const QString& text, const QVariant& data = {});
     static int AddString(QComboBox* combo, const QString& text, const QVariant& data = {});
+    // Adds the texts, each with the data of the same index, in the order AddString one
+    // after another gives them. An empty list takes them in one insertion, so that its
+    // view lays them out once rather than once a row.
+    static void AddStrings(QListWidget* list, const QStringList& texts, const QList<QVariant>& data);
 
     // The first item after startAfter (-1: from the top), wrapping round, whose text equals
     // the text (FindStringExact) or begins with it (FindString); -1 when there is none.

@@ -1,7 +1,10 @@
 #include "SortedList.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalSpy>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,4 +45,31 @@ TEST(SortedListTest, SearchesIgnoreCaseAndWrapFromTheStartPosition) {
     EXPECT_EQ(CSortedList::FindString(&list, "x"), -1);
     QListWidget empty;
     EXPECT_EQ(CSortedList::FindStringExact(&empty, "x"), -1);
+}
+
+TEST(SortedListTest, AddsManyTextsAsOneAfterAnotherWould) {
+    const QStringList orders[] = {{"beta", "Alpha", "alpha", "Gamma", "BETA", "Éclair", "eclair", "Zed"},
+                                  {"Alpha", "alpha", "beta", "BETA", "Éclair", "eclair", "Gamma", "Zed"},
+                                  {}};
+    for (const QStringList& texts : orders) {
+        QList<QVariant> data;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            data << QVariant(int(i));
+        QListWidget oneByOne;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            CSortedList::AddString(&oneByOne, texts[i], data[i]);
+        QListWidget atOnce;
+        QSignalSpy inserts(atOnce.model(), &QAbstractItemModel::rowsInserted);
+        CSortedList::AddStrings(&atOnce, texts, data);
+        EXPECT_EQ(Texts(atOnce), Texts(oneByOne));
+        for (int row = 0; row < oneByOne.count(); ++row)
+            EXPECT_EQ(atOnce.item(row)->data(Qt::UserRole), oneByOne.item(row)->data(Qt::UserRole)) << row;
+        EXPECT_LE(inserts.count(), 1);
+        // A list with items takes further texts in their places.
+        CSortedList::AddStrings(&atOnce, {"delta", "Aardvark"}, {QVariant(100), QVariant()});
+        CSortedList::AddString(&oneByOne, "delta", 100);
+        CSortedList::AddString(&oneByOne, "Aardvark");
+        EXPECT_EQ(Texts(atOnce), Texts(oneByOne));
+        EXPECT_FALSE(atOnce.item(0)->data(Qt::UserRole).isValid());
+    }
 }
