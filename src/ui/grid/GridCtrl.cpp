@@ -460,17 +460,26 @@ class CGridTextWidths {
 public:
     explicit CGridTextWidths(const QFont& font)
         : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
-    // None when a character is not the font's own.
+    // None when a character is not the font's own. A text met again within one sizing,
+    // as dates and numbers are in column after column, is summed once.
     std::optional<qreal> width(const QString& text) {
+        if (const auto known = m_texts.constFind(text); known != m_texts.cend())
+            return *known < 0 ? std::nullopt : std::optional<qreal>(*known);
         qreal sum = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const std::optional<qreal> one = single(text[i]);
-            if (!one) return std::nullopt;
+            if (!one) {
+                sum = -1;
+                break;
+            }
             sum += *one;
             if (i > 0) sum += kerning(text[i - 1], text[i]);
         }
-        return sum;
+        m_texts.insert(text, sum);
+        return sum < 0 ? std::nullopt : std::optional<qreal>(sum);
     }
+    // The texts are kept for one sizing of the rows or of the columns.
+    void forgetTexts() { m_texts.clear(); }
 
 private:
     static constexpr char16_t TableEnd = 0x180;
@@ -512,6 +521,8 @@ private:
     std::array<qreal, TableEnd> m_table = unknownWidths();
     QHash<char16_t, qreal> m_singles;
     QHash<quint32, qreal> m_pairs;
+    // -1 for a text with a character not the font's own.
+    QHash<QString, qreal> m_texts;
 };
 
 // A cell of one line in the font's own glyphs is as high as any other such cell with
@@ -666,6 +677,7 @@ void CGridCtrl::AutoSizeRows() {
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     QHeaderView& header = *verticalHeader();
     const CMeasuringScope measuring(*this);
+    forgetMeasuredTexts();
     // The view measures every cell of a row while the columns are within its precision.
     const int precision = header.resizeContentsPrecision();
     const bool ownMeasure = precision > 0 && columnCount() <= precision && state() != EditingState;
@@ -777,6 +789,7 @@ void CGridCtrl::DeleteNonFixedRows() {
 
 void CGridCtrl::AutoSizeColumns() {
     const CMeasuringScope measuring(*this);
+    forgetMeasuredTexts();
     resizeColumnsToContents();
 }
 
@@ -909,6 +922,11 @@ CGridTextWidths& CGridCtrl::textWidths(const QFont& font) const {
         if (known == font) return *widths;
     m_textWidths.emplace_back(font, std::make_unique<CGridTextWidths>(font));
     return *m_textWidths.back().second;
+}
+
+void CGridCtrl::forgetMeasuredTexts() const {
+    for (auto& [font, widths] : m_textWidths)
+        widths->forgetTexts();
 }
 
 CGridCtrl::~CGridCtrl() = default;
