@@ -2,6 +2,7 @@
 #include "CongregationsListFixture.h"
 
 #include "AwayTalksSetup.h"
+#include "CongregationsSetup.h"
 #include "HospitalitySetup.h"
 #include "LumevoView.h"
 #include "ScheduleSetup.h"
@@ -13,8 +14,12 @@
 #include "TalksReviewSetup.h"
 
 #include <QDate>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -222,6 +227,26 @@ TEST_F(ReportStatementsBase, TheTalkRequestListRunsNoMoreStatementsForThreeTimes
         addTalks(11, 20);
         EXPECT_EQ(statements(), fewer);
     }
+}
+
+// Every offered talk has a home talk here, so checking dates adds one read of the home
+// talks, which also gives each talk's latest date.
+TEST_F(ReportStatementsBase, CongregationsByCongregationReadsTheHomeTalksOnceToCheckDates) {
+    addNorth();
+    addTalks(1, 10);
+    const auto statements = [&](bool checkDates) {
+        const auto* byCongregation =
+            std::find_if(std::begin(StatementsCases), std::end(StatementsCases), [](const StatementsCase& c) {
+                return std::string(c.name) == "CongregationsByCongregation";
+            });
+        std::unique_ptr<CReportSetup> setup = byCongregation->setup();
+        dynamic_cast<CCongregationsSetup&>(*setup).CheckDates = checkDates;
+        auto report = typedDocument(3, std::move(setup));
+        const quint64 before = StatementCount();
+        EXPECT_TRUE(report->OnNewDocument());
+        return StatementCount() - before;
+    };
+    EXPECT_EQ(statements(true), statements(false) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportStatementsTest, ::testing::ValuesIn(StatementsCases),

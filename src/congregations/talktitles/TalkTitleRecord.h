@@ -17,15 +17,20 @@ struct CTalkHistoryEntry {
 // field. The record owns its history entries (latest first), which only
 // maintenance reads.
 struct CTalkTitleRecord {
+    CTalkTitleRecord() : CTalkTitleRecord(ZeroRecordDate()) {}
+    // Its dates the zero date given, made once by a loader of many records.
+    explicit CTalkTitleRecord(const QDateTime& zeroDate)
+        : LastHeard(zeroDate), OutlineDate(zeroDate), ExcludeFrom(zeroDate) {}
+
     int TalkNumber = 0;
     QString Theme;
     QString Category;
     QString CategoryDescription;
     QString Notes;
-    QDateTime LastHeard = ZeroRecordDate();
+    QDateTime LastHeard;
     int TimesHeard = 0;
-    QDateTime OutlineDate = ZeroRecordDate();
-    QDateTime ExcludeFrom = ZeroRecordDate();
+    QDateTime OutlineDate;
+    QDateTime ExcludeFrom;
     int Id = 0;
     // 26 July 1931 in LastHeard or OutlineDate stands for these two.
     int NeverHeard = 0;

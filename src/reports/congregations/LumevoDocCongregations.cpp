@@ -134,6 +134,9 @@ struct CongregationsSpeakerTables {
     QHash<quint64, std::vector<OfferedTalk>> talks;
     // By congregation and speaker: the latest.
     QHash<quint64, HomeTalk> lastHomeTalks;
+    // By whole talk number, whatever the names: the latest date text. Kept only when the
+    // whole table was read.
+    std::optional<QHash<qint64, QString>> latestByTalk;
 
     void read(CDatabase* database, bool checkDates) {
         QString first;
@@ -179,7 +182,13 @@ struct CongregationsSpeakerTables {
                 QStringLiteral("SELECT [Congregation], [Speaker], [Last Given], [Talk Number] FROM "
                                "[Home Talks] ORDER BY [Last Given] DESC"),
                 CRecordset::readOnly);
+            QHash<qint64, QString> latest;
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
+                // The first row of a talk is its latest.
+                recordset.GetFieldValue(short(3), first);
+                bool number = false;
+                const qint64 talk = first.toLongLong(&number);
+                if (number && !latest.contains(talk)) latest.insert(talk, recordset.GetFieldValue(short(2)));
                 if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
                 recordset.GetFieldValue(short(0), first);
                 recordset.GetFieldValue(short(1), second);
@@ -188,6 +197,7 @@ struct CongregationsSpeakerTables {
                     lastHomeTalks.insert(
                         key, HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
             }
+            latestByTalk = std::move(latest);
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
@@ -339,6 +349,10 @@ void CLumevoDoc::LoadCongregationsByCongregation(const CCongregationsSetup& setu
     CongregationsLatestDates latest;
     if (!setup.Selection.isEmpty()) {
         tables.read(App().GetDatabase(), setup.CheckDates);
+        // The home talks just read, latest first, give each talk's latest date too.
+        if (tables.latestByTalk)
+            m_latestTalkDates->insert(QStringLiteral("Home Talks"),
+                                      LatestTalkDates{std::move(*tables.latestByTalk), {}, {}, {}});
         if (setup.ShowBooked) latest = CongregationsLatestHomeTalks(App().GetDatabase());
     }
     for (const QString& name : setup.Selection) {

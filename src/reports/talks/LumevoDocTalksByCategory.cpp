@@ -1,16 +1,20 @@
 #include "LumevoDoc.h"
 
 #include "Archive.h"
+#include "CongregationRecord.h"
 #include "DBException.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
 #include "TalkThemes.h"
+#include "TalkTitleRecord.h"
 #include "TalksByCatSetup.h"
 #include "TextCollation.h"
 
+#include <QDateTime>
 #include <limits>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +61,7 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
             talksByCode[text].emplace_back(number, talks.GetFieldValue(themeColumn));
         }
 
+        const QDateTime zeroDate = ZeroRecordDate();
         CRecordset categories(database);
         categories.Open(
             CRecordset::snapshot,
@@ -69,7 +74,7 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
             row->Description = categories.GetFieldValue(QStringLiteral("Description"));
             if (const auto found = talksByCode.find(code); found != talksByCode.end()) {
                 for (const auto& [number, theme] : found->second) {
-                    auto talk = std::make_unique<CTalkTitleRecord>();
+                    auto talk = std::make_unique<CTalkTitleRecord>(zeroDate);
                     talk->TalkNumber = number;
                     talk->Theme = theme;
                     row->Talks.push_back(std::move(talk));
@@ -77,7 +82,7 @@ void CLumevoDoc::LoadTalksByCategory(CReportSetup* reportSetup) {
                 }
             }
             if (row->Talks.empty()) {
-                auto none = std::make_unique<CTalkTitleRecord>();
+                auto none = std::make_unique<CTalkTitleRecord>(zeroDate);
                 none->TalkNumber = -1;
                 none->Theme = App().LoadString(TalksByCategoryNoneText);
                 row->Talks.push_back(std::move(none));
@@ -135,6 +140,7 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
     std::vector<std::unique_ptr<CTalkCategoryRow>> rows;
     // The grid lines the rows fill: a heading and a blank line per category, a line per talk.
     quint64 fillable = 0;
+    const QDateTime zeroDate = ZeroRecordDate();
     for (quint32 i = 0; i < count; ++i) {
         // An empty slot makes no row, and an empty talk slot no talk.
         if (ar.ReadDword() == 0) continue;
@@ -144,7 +150,7 @@ void CLumevoDoc::SerializeTalksByCategory(CArchive& ar) {
         ar.RequireItems(talks);
         for (quint32 t = 0; t < talks; ++t) {
             if (ar.ReadDword() == 0) continue;
-            auto talk = std::make_unique<CTalkTitleRecord>();
+            auto talk = std::make_unique<CTalkTitleRecord>(zeroDate);
             talk->TalkNumber = ar.ReadInt32();
             talk->Theme = ar.ReadString();
             row->Talks.push_back(std::move(talk));

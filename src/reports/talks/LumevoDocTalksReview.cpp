@@ -48,10 +48,13 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
                            "SELECT [Talk Number], [Last Given], Speaker, Congregation, Year([Last Given]) "
                            "FROM [Home Talks] ORDER BY [Last Given] DESC"),
                        CRecordset::readOnly);
+            QString numberText, yearText;
             for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
                 bool number = false, inYear = false;
-                const qint64 talk = given.GetFieldValue(short(0)).toLongLong(&number);
-                const int k = given.GetFieldValue(short(4)).toInt(&inYear) - setup->YearMin;
+                given.GetFieldValue(short(0), numberText);
+                given.GetFieldValue(short(4), yearText);
+                const qint64 talk = numberText.toLongLong(&number);
+                const int k = yearText.toInt(&inYear) - setup->YearMin;
                 if (!number || !inYear || k < 0 || k >= yearCount) continue;
                 QList<Given>& years = givenByTalk[talk];
                 if (years.isEmpty()) years.resize(yearCount);
@@ -64,6 +67,7 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
                 ++year.count;
             }
         }
+        const QDateTime zeroDate = CTalksReviewRow::ZeroDate();
         CRecordset talks(database);
         talks.Open(
             CRecordset::snapshot,
@@ -79,7 +83,7 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
             row->TalkNumber = number;
             row->Theme = talks.GetFieldValue(QStringLiteral("Theme"));
             row->YearCount = yearCount;
-            row->LastGiven = QList<QDateTime>(yearCount, CTalksReviewRow::ZeroDate());
+            row->LastGiven = QList<QDateTime>(yearCount, zeroDate);
             row->Counts = QList<quint32>(yearCount, 0);
             row->Speakers = QStringList(yearCount, QString());
             row->Congregations = QStringList(yearCount, QString());

@@ -54,8 +54,9 @@ void CLumevoView::FillTalksReviewGrid() {
         if (!when.isValid())
             return CDateFormatter::StrfTime(when, format, app.GetRuntimeLocale(),
                                             CDateFormatter::CodeSet::Date);
-        const QDate date = when.date();
-        const int day = date.month() * 32 + date.day();
+        int year = 0, month = 0, dayOfMonth = 0;
+        when.date().getDate(&year, &month, &dayOfMonth);
+        const int day = month * 32 + dayOfMonth;
         auto found = dayTexts.constFind(day);
         if (found == dayTexts.cend())
             found = dayTexts.insert(day, CDateFormatter::StrfTime(when, format, app.GetRuntimeLocale(),

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -461,17 +460,26 @@ class CGridTextWidths {
 public:
     explicit CGridTextWidths(const QFont& font)
         : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
-    // None when a character is not the font's own.
+    // None when a character is not the font's own. A text met again within one sizing,
+    // as dates and numbers are in column after column, is summed once.
     std::optional<qreal> width(const QString& text) {
+        if (const auto known = m_texts.constFind(text); known != m_texts.cend())
+            return *known < 0 ? std::nullopt : std::optional<qreal>(*known);
         qreal sum = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const std::optional<qreal> one = single(text[i]);
-            if (!one) return std::nullopt;
+            if (!one) {
+                sum = -1;
+                break;
+            }
             sum += *one;
             if (i > 0) sum += kerning(text[i - 1], text[i]);
         }
-        return sum;
+        m_texts.insert(text, sum);
+        return sum < 0 ? std::nullopt : std::optional<qreal>(sum);
     }
+    // The texts are kept for one sizing of the rows or of the columns.
+    void forgetTexts() { m_texts.clear(); }
 
 private:
     std::optional<qreal> single(QChar c) {
@@ -519,6 +527,8 @@ private:
         values.fill(value);
         return values;
     }
+    // -1 for a text with a character not the font's own.
+    QHash<QString, qreal> m_texts;
 };
 
 // A cell of one line in the font's own glyphs is as high as any other such cell with
@@ -538,8 +548,13 @@ struct CGridCtrl::RowSizer {
         std::optional<QRawFont> raw;
         std::optional<QFontMetricsF> metrics;
         CGridTextWidths* exact = nullptr;
-        // Texts near their column's width: whether they stay on one line, by line width.
-        std::map<std::pair<int, QString>, bool> fits;
+        // Texts near their column's width: the widest line known to break each and the
+        // narrowest known to hold it. A text that holds on a line holds on any wider one.
+        struct LineBounds {
+            int breaksUpTo = std::numeric_limits<int>::min();
+            int holdsFrom = std::numeric_limits<int>::max();
+        };
+        QHash<QString, LineBounds> fits;
     };
     std::vector<Kind> kinds;
     // What every row shares: the columns' widths (-1 hidden), whether texts wrap.
@@ -581,23 +596,29 @@ struct CGridCtrl::RowSizer {
         return !kind.image.isValid() && fitsOneLine(kind, text, room - gridLine);
     }
     // Whether the text stays on one line of the width, laid out as the style lays out a
-    // cell's text to measure it; each text is laid out once per width.
+    // cell's text to measure it; a text is laid out again only at a width between those
+    // it is known to break and to hold at.
     bool fitsOneLine(Kind& kind, const QString& text, int lineWidth) const {
-        const auto [found, isNew] = kind.fits.try_emplace(std::make_pair(lineWidth, text), false);
-        if (!isNew) return found->second;
+        Kind::LineBounds& bounds = kind.fits[text];
+        if (lineWidth >= bounds.holdsFrom) return true;
+        if (lineWidth <= bounds.breaksUpTo) return false;
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         QTextLayout layout(text, kind.font);
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine line = layout.createLine();
+        bool holds = false;
         if (line.isValid()) {
             line.setLineWidth(lineWidth);
-            found->second =
-                line.textStart() + line.textLength() >= text.size() && !layout.createLine().isValid();
+            holds = line.textStart() + line.textLength() >= text.size() && !layout.createLine().isValid();
         }
         layout.endLayout();
-        return found->second;
+        if (holds)
+            bounds.holdsFrom = lineWidth;
+        else
+            bounds.breaksUpTo = lineWidth;
+        return holds;
     }
     static void learn(Kind& kind, char16_t c) {
         if (!kind.raw) {
@@ -662,6 +683,7 @@ void CGridCtrl::AutoSizeRows() {
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     QHeaderView& header = *verticalHeader();
     const CMeasuringScope measuring(*this);
+    forgetMeasuredTexts();
     // The view measures every cell of a row while the columns are within its precision.
     const int precision = header.resizeContentsPrecision();
     const bool ownMeasure = precision > 0 && columnCount() <= precision && state() != EditingState;
@@ -773,6 +795,7 @@ void CGridCtrl::DeleteNonFixedRows() {
 
 void CGridCtrl::AutoSizeColumns() {
     const CMeasuringScope measuring(*this);
+    forgetMeasuredTexts();
     resizeColumnsToContents();
 }
 
@@ -825,9 +848,26 @@ int CGridCtrl::sizeHintForColumn(int column) const {
         QHash<QString, int> rows; // a row of each text
     };
     std::vector<PlainKind> kinds;
+    // Cells without text are as wide as any other of their font and picture.
+    struct BlankKind {
+        bool written = false;
+        int font = -1;
+        const QPixmap* picture = nullptr;
+        bool hasText = false;
+        bool operator==(const BlankKind&) const = default;
+    };
+    std::vector<BlankKind> blanks;
     int widest = 0;
     for (const int row : rows) {
         const CGridCellModel::Cell* source = m_cells->Find(row, column);
+        if (!source || (!source->hasAlignment && source->text.isEmpty())) {
+            BlankKind blank;
+            if (source) blank = {true, source->font, m_cells->Picture(*source), source->hasText};
+            if (std::find(blanks.cbegin(), blanks.cend(), blank) != blanks.cend()) continue;
+            blanks.push_back(blank);
+            widest = std::max(widest, measured(row));
+            continue;
+        }
         const bool plain = source && source->hasText && !source->text.isEmpty() && !source->hasAlignment &&
                            !source->text.back().isSpace() &&
                            std::all_of(source->text.cbegin(), source->text.cend(),
@@ -888,6 +928,11 @@ CGridTextWidths& CGridCtrl::textWidths(const QFont& font) const {
         if (known == font) return *widths;
     m_textWidths.emplace_back(font, std::make_unique<CGridTextWidths>(font));
     return *m_textWidths.back().second;
+}
+
+void CGridCtrl::forgetMeasuredTexts() const {
+    for (auto& [font, widths] : m_textWidths)
+        widths->forgetTexts();
 }
 
 CGridCtrl::~CGridCtrl() = default;

@@ -212,6 +212,7 @@ private:
     CGridCellModel* m_cells = nullptr;
     // Character and pair widths of the fonts whose texts were measured.
     CGridTextWidths& textWidths(const QFont& font) const;
+    void forgetMeasuredTexts() const;
     mutable std::vector<std::pair<QFont, std::unique_ptr<CGridTextWidths>>> m_textWidths;
 
     QString m_printTitle;
