@@ -3,15 +3,16 @@
 #include "CategoriesTable.h"
 #include "EditDlg.h"
 #include "LumevoApp.h"
+#include "SeparatorLine.h"
 #include "Services.h"
 #include "SortedList.h"
 #include "TextSizeDelegate.h"
 #include "WaitCursor.h"
 
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -44,13 +45,6 @@ QPushButton* button(const char* objectName, const char* text) {
     b->setAutoDefault(false);
     return b;
 }
-
-QFrame* separator(QFrame::Shape shape) {
-    auto* line = new QFrame;
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 } // namespace
 
 CCatMaintPage::CCatMaintPage(QWidget* parent)
@@ -65,17 +59,21 @@ CCatMaintPage::CCatMaintPage(QWidget* parent)
     m_lbCategories->setItemDelegate(new CTextSizeDelegate(m_lbCategories));
     auto* group = new QGroupBox(QStringLiteral("&Categories:"));
     (new QVBoxLayout(group))->addWidget(m_lbCategories);
+    const auto separator = [this](Qt::Orientation orientation) {
+        m_separators.push_back(new CSeparatorLine(this, orientation));
+        return m_separators.back();
+    };
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_import);
     buttons->addWidget(m_export);
-    buttons->addWidget(separator(QFrame::VLine));
+    buttons->addItem(separator(Qt::Vertical));
     buttons->addStretch();
-    buttons->addWidget(separator(QFrame::VLine));
+    buttons->addItem(separator(Qt::Vertical));
     buttons->addWidget(m_new);
     buttons->addWidget(m_delete);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addWidget(separator(QFrame::HLine));
+    layout->addItem(separator(Qt::Horizontal));
     layout->addLayout(buttons);
 
     connect(m_lbCategories, &QListWidget::itemSelectionChanged, this, &CCatMaintPage::OnSelchangeCategories);
@@ -86,6 +84,13 @@ CCatMaintPage::CCatMaintPage(QWidget* parent)
 }
 
 CCatMaintPage::~CCatMaintPage() = default;
+
+void CCatMaintPage::paintEvent(QPaintEvent* event) {
+    CMFCPropertyPage::paintEvent(event);
+    QPainter painter(this);
+    for (const CSeparatorLine* line : m_separators)
+        line->Paint(painter);
+}
 
 bool CCatMaintPage::OnSetActive() {
     FillCategoryList();

@@ -3,6 +3,9 @@
 
 #include <QHash>
 
+#include <vector>
+
+class CSeparatorLine;
 class QListWidget;
 class QPushButton;
 
@@ -37,6 +40,9 @@ public:
     // The text before the last " (" of an item text.
     static bool GetDescriptionFromItemText(const QString& itemText, QString& description);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void InitMembers() { m_nCurrentIndex = 0; }
     void addItem(int id, const QString& description, const QString& code);
@@ -47,6 +53,7 @@ private:
     QPushButton* m_delete;
     QPushButton* m_import;
     QPushButton* m_export;
+    std::vector<CSeparatorLine*> m_separators; // owned by the layouts
     int m_nCurrentIndex = 0;
     QHash<QString, QString> m_codeMap;        // code -> description
     QHash<QString, QString> m_descriptionMap; // description -> code

@@ -2,6 +2,7 @@
 #include "MaintPageFixture.h"
 #include "TextSizeDelegate.h"
 
+#include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -64,6 +65,14 @@ protected:
 TEST_F(CategoriesPageTest, TheListRemembersTheSizesOfItsEntries) {
     open();
     EXPECT_NE(dynamic_cast<CTextSizeDelegate*>(list()->itemDelegate()), nullptr);
+}
+
+TEST_F(CategoriesPageTest, ItsSeparatorLinesAreDrawnByThePageNotByWidgets) {
+    open();
+    // The only frame is the list itself; each widget more is work every time the page is shown.
+    const QList<QFrame*> frames = m_page->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(frames.isEmpty());
+    EXPECT_EQ(m_page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 5);
 }
 
 TEST_F(CategoriesPageTest, OnlyTheBuiltInCategoryShowsAnEmptyListAndWarns) {
