@@ -81,10 +81,12 @@ qint64 StoredDateKey(QByteArrayView bytes) {
     return key;
 }
 
-// Each distinct stored date is made into a local date and time once per load: rows
-// share their days, and a new entry's creation and last edit are the same text.
+// Each distinct stored date is made into a local date and time at most once per load:
+// rows share their days, and a new entry's creation and last edit are the same text.
 // Dates in the database layer's own form are keyed by their digits, read from the
-// stored bytes; anything else goes through the text.
+// stored bytes; anything else goes through the text. Making a local date and time
+// goes through the C library's clock, so dates a page does not show are left to be
+// made when first asked for.
 class JournalDates {
 public:
     QDateTime Read(const QString& text) {
@@ -92,32 +94,41 @@ public:
         if (found == m_dates.constEnd()) found = m_dates.insert(text, JournalDateText(text));
         return *found;
     }
-    QDateTime Read(const JournalColumns& columns, JournalColumns::Column column) {
-        QByteArrayView bytes;
-        const qint64 key = columns.Bytes(column, bytes) ? StoredDateKey(bytes) : -1;
-        if (key < 0) return Read(columns.Value(column));
-        auto found = m_stored.constFind(key);
-        if (found == m_stored.constEnd()) {
-            const auto part = [key](int digits, int below) {
-                qint64 value = key;
-                for (int i = 0; i < below; ++i)
-                    value /= 10;
-                qint64 limit = 1;
-                for (int i = 0; i < digits; ++i)
-                    limit *= 10;
-                return int(value % limit);
-            };
-            const QDate date(part(4, 10), part(2, 8), part(2, 6));
-            const int hour = part(2, 4), minute = part(2, 2), second = part(2, 0);
-            // As the text would be read: an impossible date or time takes the general reader.
-            if (!date.isValid() || !QTime::isValid(hour, minute, second)) return Read(columns.Value(column));
-            found = m_stored.insert(key, QDateTime(date, QTime(hour, minute, second)));
-        }
-        return *found;
+    // The date made now, and kept for the rows after.
+    QDateTime Made(const JournalColumns& columns, JournalColumns::Column column) {
+        return Read(columns, column, true);
+    }
+    // The date made already by an earlier row, or else left to be made when asked for.
+    CJournalDateTime Later(const JournalColumns& columns, JournalColumns::Column column) {
+        return Read(columns, column, false);
     }
     void Reserve(qsizetype count) { m_stored.reserve(count); }
 
 private:
+    CJournalDateTime Read(const JournalColumns& columns, JournalColumns::Column column, bool make) {
+        QByteArrayView bytes;
+        const qint64 key = columns.Bytes(column, bytes) ? StoredDateKey(bytes) : -1;
+        if (key < 0) return Read(columns.Value(column));
+        const auto found = m_stored.constFind(key);
+        if (found != m_stored.constEnd()) return *found;
+        const auto part = [key](int digits, int below) {
+            qint64 value = key;
+            for (int i = 0; i < below; ++i)
+                value /= 10;
+            qint64 limit = 1;
+            for (int i = 0; i < digits; ++i)
+                limit *= 10;
+            return int(value % limit);
+        };
+        const QDate date(part(4, 10), part(2, 8), part(2, 6));
+        const int hour = part(2, 4), minute = part(2, 2), second = part(2, 0);
+        // As the text would be read: an impossible date or time takes the general reader.
+        if (!date.isValid() || !QTime::isValid(hour, minute, second)) return Read(columns.Value(column));
+        const QTime time(hour, minute, second);
+        if (!make) return CJournalDateTime(date, time);
+        return *m_stored.insert(key, QDateTime(date, time));
+    }
+
     QHash<QString, QDateTime> m_dates;
     QHash<qint64, QDateTime> m_stored;
 };
@@ -126,14 +137,15 @@ private:
 void ReadRowAt(const JournalColumns& columns, JournalDates& dates, CJournalRecord& record) {
     using C = JournalColumns;
     record.m_nJournalID = WideAtoi(columns.Value(C::Id));
-    record.m_dtDateCreate = dates.Read(columns, C::DateCreate);
-    record.m_dtDateEdit = dates.Read(columns, C::DateEdit);
+    // The last edit is shown and sorted on; the others are asked for one record at a time.
+    record.m_dtDateCreate = dates.Later(columns, C::DateCreate);
+    record.m_dtDateEdit = dates.Made(columns, C::DateEdit);
     record.m_strCongregation = columns.Value(C::Congregation);
     record.m_strEntry = columns.Value(C::Entry);
     record.m_bFlag = FlagOf(columns.Value(C::Flag));
     QByteArrayView calendarBytes;
     if (columns.Bytes(C::DateCalendar, calendarBytes) && !calendarBytes.isEmpty()) {
-        record.m_dtDateCalendar = dates.Read(columns, C::DateCalendar);
+        record.m_dtDateCalendar = dates.Later(columns, C::DateCalendar);
     } else {
         const QString calendar = columns.Value(C::DateCalendar);
         record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : dates.Read(calendar);
@@ -172,11 +184,8 @@ std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
         records.reserve(size_t(recordset.GetRecordCount()));
         dates.Reserve(qsizetype(recordset.GetRecordCount() * 2));
     }
-    // A new record's zero dates are local date-times, each made through the C library's
-    // clock; the rows copy them from one record made once per load.
-    const CJournalRecord blank;
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
-        auto record = std::make_unique<CJournalRecord>(blank);
+        auto record = std::make_unique<CJournalRecord>();
         ReadRowAt(columns, dates, *record);
         records.push_back(std::move(record));
     }
