@@ -139,12 +139,11 @@ struct StoredDate {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-// Each distinct stored date is made into a local date and time at most once per load:
-// rows share their days, and a new entry's creation and last edit are the same text.
-// Dates in the database layer's own form are keyed by their digits, read from the
-// stored bytes; anything else goes through the text. Making a local date and time
-// goes through the C library's clock, so dates a page does not show are left to be
-// made when first asked for.
+// A stored date is made into a local date and time only where the page needs it at
+// once, the last edit, which it shows and sorts on: making one goes through the C
+// library's clock. The rows come in the order of their last edit, so an edit equal to
+// the row before's is made once. Dates in the database layer's own form are read from
+// the stored bytes; anything else goes through the text, once per distinct text.
 class JournalDates {
 public:
     QDateTime Read(const QString& text) {
@@ -152,34 +151,35 @@ public:
         if (found == m_dates.constEnd()) found = m_dates.insert(text, JournalDateText(text));
         return *found;
     }
-    // The date made now, and kept for the rows after.
+    // The date made now.
     QDateTime Made(const JournalColumns& columns, JournalColumns::Column column) {
         return Read(columns, column, true);
     }
-    // The date made already by an earlier row, or else left to be made when asked for.
+    // The date, left to be made when the record is asked for it.
     CJournalDateTime Later(const JournalColumns& columns, JournalColumns::Column column) {
         return Read(columns, column, false);
     }
-    void Reserve(qsizetype count) { m_stored.reserve(count); }
 
 private:
     CJournalDateTime Read(const JournalColumns& columns, JournalColumns::Column column, bool make) {
         QByteArrayView bytes;
         const StoredDate stored(columns.Bytes(column, bytes) ? bytes : QByteArrayView());
         if (stored.key < 0) return Read(columns.Value(column));
-        const auto found = m_stored.constFind(stored.key);
-        if (found != m_stored.constEnd()) return *found;
+        if (make && stored.key == m_lastKey) return m_last;
         const QDate date(stored.year, stored.month, stored.day);
         // As the text would be read: an impossible date or time takes the general reader.
         if (!date.isValid() || !QTime::isValid(stored.hour, stored.minute, stored.second))
             return Read(columns.Value(column));
         const QTime time(stored.hour, stored.minute, stored.second);
         if (!make) return CJournalDateTime(date, time);
-        return *m_stored.insert(stored.key, QDateTime(date, time));
+        m_lastKey = stored.key;
+        m_last = QDateTime(date, time);
+        return m_last;
     }
 
     QHash<QString, QDateTime> m_dates;
-    QHash<qint64, QDateTime> m_stored;
+    qint64 m_lastKey = -1;
+    QDateTime m_last;
 };
 
 // As CJournalTable::ReadRow, in the same order of reads.
@@ -228,11 +228,7 @@ std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
                    CRecordset::readOnly);
     const JournalColumns columns(recordset);
     JournalDates dates;
-    if (!recordset.IsStreaming()) {
-        // A row has about two distinct dates: its last edit and its calendar day.
-        records.reserve(size_t(recordset.GetRecordCount()));
-        dates.Reserve(qsizetype(recordset.GetRecordCount() * 2));
-    }
+    if (!recordset.IsStreaming()) records.reserve(size_t(recordset.GetRecordCount()));
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         auto record = std::make_unique<CJournalRecord>();
         ReadRowAt(columns, dates, *record);
