@@ -498,12 +498,20 @@ CLocaleDateTimeTexts::CLocaleDateTimeTexts(const QLocale& locale) : m_locale(loc
 }
 
 QString CLocaleDateTimeTexts::shortDate(const QDate& date) const {
+    QString out;
+    out.reserve(12);
+    appendShortDate(date, out);
+    return out;
+}
+
+void CLocaleDateTimeTexts::appendShortDate(const QDate& date, QString& out) const {
     // The day, month and year are worked out of the day number once, not once per part.
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    if (m_shortDate.empty() || year < 1000 || year > 9999) return ::shortDate(date, m_locale);
-    QString out;
-    out.reserve(12);
+    if (m_shortDate.empty() || year < 1000 || year > 9999) {
+        out += ::shortDate(date, m_locale);
+        return;
+    }
     const auto digits = [&out](int value, int width) {
         if (width == 4) {
             out += QLatin1Char(char('0' + value / 1000));
@@ -537,7 +545,6 @@ QString CLocaleDateTimeTexts::shortDate(const QDate& date) const {
             break;
         }
     }
-    return out;
 }
 
 QString CLocaleDateTimeTexts::DateTime(const QDateTime& when) {
@@ -549,24 +556,30 @@ QString CLocaleDateTimeTexts::DateTime(const QDateTime& when) {
     // A short date of numbers is quicker made again than found in a table; the rows of
     // one day mostly come together, so the last day's text is kept.
     const qint64 julianDay = date.toJulianDay();
-    const QString* day = nullptr;
-    if (!m_shortDate.empty()) {
-        if (julianDay != m_lastDay || m_lastDayText.isNull()) {
-            m_lastDay = julianDay;
-            m_lastDayText = shortDate(date);
-        }
-        day = &m_lastDayText;
-    } else {
-        auto known = m_dates.constFind(julianDay);
-        if (known == m_dates.constEnd()) known = m_dates.insert(julianDay, shortDate(date));
-        day = &*known;
-    }
     auto clock = m_times.constFind(time.msecsSinceStartOfDay());
     if (clock == m_times.constEnd())
         clock = m_times.insert(time.msecsSinceStartOfDay(), longTime(time, m_locale));
     QString text;
-    text.reserve(day->size() + 1 + clock->size());
-    text += *day;
+    if (!m_shortDate.empty()) {
+        // The day is written straight into the text; the text is kept whole for its day.
+        if (julianDay == m_lastDay && !m_lastDayText.isNull()) {
+            text.reserve(m_lastDayLength + 1 + clock->size());
+            text += QStringView(m_lastDayText).left(m_lastDayLength);
+        } else {
+            text.reserve(12 + 1 + clock->size());
+            appendShortDate(date, text);
+            m_lastDay = julianDay;
+            m_lastDayLength = text.size();
+        }
+        text += QLatin1Char(' ');
+        text += *clock;
+        m_lastDayText = text;
+        return text;
+    }
+    auto known = m_dates.constFind(julianDay);
+    if (known == m_dates.constEnd()) known = m_dates.insert(julianDay, shortDate(date));
+    text.reserve(known->size() + 1 + clock->size());
+    text += *known;
     text += QLatin1Char(' ');
     text += *clock;
     return text;

@@ -97,12 +97,14 @@ public:
 
 private:
     QString shortDate(const QDate& date) const;
+    void appendShortDate(const QDate& date, QString& out) const;
 
     QLocale m_locale;
     // The short date picture when it shows numbers only in ASCII digits; empty otherwise.
     std::vector<DatePart> m_shortDate;
     QHash<qint64, QString> m_dates; // by Julian day, when the locale makes each
     qint64 m_lastDay = 0;           // the day last made from the numeric picture
-    QString m_lastDayText;
+    QString m_lastDayText;          // a text of that day, whose first m_lastDayLength characters are the day
+    qsizetype m_lastDayLength = 0;
     QHash<int, QString> m_times; // by milliseconds since midnight
 };

@@ -90,9 +90,8 @@ void CJournalGrid::Clear() {
 int CJournalGrid::AppendRow(std::unique_ptr<CJournalRecord> record) {
     const int row = m_grid.GetRowCount();
     m_grid.SetRowCount(row + 1);
-    const qint64 key = m_nextKey++;
-    m_records.emplace(key, std::move(record));
-    m_grid.SetItemData(row, DateColumn, key);
+    m_records.push_back(std::move(record));
+    m_grid.SetItemData(row, DateColumn, qint64(m_records.size()));
     WriteRow(row);
     return row;
 }
@@ -104,11 +103,11 @@ void CJournalGrid::AppendRows(std::vector<std::unique_ptr<CJournalRecord>> recor
     CLocaleDateTimeTexts dates(RuntimeLocale());
     m_grid.SetRedraw(false);
     m_grid.SetRowCount(row + int(records.size()));
+    m_records.reserve(m_records.size() + records.size());
     for (auto& record : records) {
-        const qint64 key = m_nextKey++;
         const CJournalRecord& written = *record;
-        m_records.emplace(key, std::move(record));
-        m_grid.SetItemData(row, DateColumn, key);
+        m_records.push_back(std::move(record));
+        m_grid.SetItemData(row, DateColumn, qint64(m_records.size()));
         WriteCells(row++, written, dates.DateTime(written.m_dtDateEdit));
     }
     m_grid.SetRedraw(true);
@@ -130,13 +129,13 @@ void CJournalGrid::RemoveRow(int row) {
     if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return;
     const qint64 key = m_grid.GetItemData(row, DateColumn);
     m_grid.removeRow(row - m_grid.GetFixedRowCount());
-    m_records.erase(key);
+    if (key >= 1 && key <= qint64(m_records.size())) m_records[size_t(key - 1)].reset();
 }
 
 CJournalRecord* CJournalGrid::RecordAt(int row) const {
     if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return nullptr;
-    const auto found = m_records.find(m_grid.GetItemData(row, DateColumn));
-    return found == m_records.end() ? nullptr : found->second.get();
+    const qint64 key = m_grid.GetItemData(row, DateColumn);
+    return key >= 1 && key <= qint64(m_records.size()) ? m_records[size_t(key - 1)].get() : nullptr;
 }
 
 int CJournalGrid::DataRowCount() const {

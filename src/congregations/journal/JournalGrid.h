@@ -3,7 +3,6 @@
 
 #include <QList>
 #include <QPixmap>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,8 +10,9 @@ class CGridCtrl;
 
 // Fills and sorts the journal page's grid: a heading row, then one row per
 // entry with its flag picture, last edit, congregation and memo. It owns each
-// row's record; the date cell's item data is the key of the row's record in
-// m_records (a key, not a pointer, so a row never points at a freed record).
+// row's record; the date cell's item data is the key of the row's record, one
+// more than its place in m_records (a key, not a pointer, so a row never points
+// at a freed record; a removed row's place stays empty until the grid is cleared).
 class CJournalGrid {
 public:
     enum Column { FlagColumn, DateColumn, CongregationColumn, MemoColumn, ColumnCount };
@@ -53,6 +53,5 @@ private:
     void WriteCells(int row, const CJournalRecord& record, const QString& date);
 
     CGridCtrl& m_grid;
-    std::map<qint64, std::unique_ptr<CJournalRecord>> m_records;
-    qint64 m_nextKey = 1;
+    std::vector<std::unique_ptr<CJournalRecord>> m_records;
 };

@@ -13,7 +13,10 @@
 #include <QHash>
 #include <QString>
 #include <QTime>
+#include <QVariant>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 CLumevoApp& App() {
@@ -52,6 +55,43 @@ public:
         return index >= 0 ? m_recordset.GetFieldValue(index)
                           : m_recordset.GetFieldValue(QString::fromLatin1(Names[column]));
     }
+    // The field as its text reads through WideAtoi; a stored number is read without a text.
+    int Number(Column column) const {
+        const short index = m_index[column];
+        if (index >= 0) {
+            const QVariant value = m_recordset.GetFieldVariant(index);
+            switch (value.typeId()) {
+            case QMetaType::UnknownType:
+                return 0;
+            case QMetaType::LongLong:
+                return int(std::clamp<qint64>(value.toLongLong(), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+            case QMetaType::Bool:
+                return value.toBool() ? 1 : 0;
+            default:
+                break;
+            }
+        }
+        return WideAtoi(Value(column));
+    }
+    // The field as FlagOf reads its text; a stored number is read without a text.
+    bool IsSet(Column column) const {
+        const short index = m_index[column];
+        if (index >= 0) {
+            const QVariant value = m_recordset.GetFieldVariant(index);
+            switch (value.typeId()) {
+            case QMetaType::UnknownType:
+                return false;
+            case QMetaType::LongLong:
+                return value.toLongLong() != 0;
+            case QMetaType::Bool:
+                return value.toBool();
+            default:
+                break;
+            }
+        }
+        return FlagOf(Value(column));
+    }
     // The field's stored text bytes; false when it is no text or the column is missing.
     bool Bytes(Column column, QByteArrayView& bytes) const {
         const short index = m_index[column];
@@ -66,25 +106,44 @@ private:
     std::array<short, Names.size()> m_index{};
 };
 
-// The fourteen digits of a stored "yyyy-MM-dd hh:mm:ss" as one number, when the bytes
-// are a valid date and time of that form; -1 otherwise.
-qint64 StoredDateKey(QByteArrayView bytes) {
-    if (bytes.size() != 19 || bytes[4] != '-' || bytes[7] != '-' || bytes[10] != ' ' || bytes[13] != ':' ||
-        bytes[16] != ':')
-        return -1;
-    qint64 key = 0;
-    for (const qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
-        const char c = bytes[at];
-        if (c < '0' || c > '9') return -1;
-        key = key * 10 + (c - '0');
+// A stored "yyyy-MM-dd hh:mm:ss" read by position: its fourteen digits as one number
+// (-1 when the bytes are not of that form) and its parts.
+struct StoredDate {
+    explicit StoredDate(QByteArrayView bytes) {
+        if (bytes.size() != 19 || bytes[4] != '-' || bytes[7] != '-' || bytes[10] != ' ' ||
+            bytes[13] != ':' || bytes[16] != ':')
+            return;
+        int parts[6] = {};
+        const struct {
+            qsizetype at;
+            int digits;
+        } fields[] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}};
+        qint64 digits = 0;
+        for (int field = 0; field < 6; ++field) {
+            for (qsizetype at = fields[field].at; at < fields[field].at + fields[field].digits; ++at) {
+                const char c = bytes[at];
+                if (c < '0' || c > '9') return;
+                parts[field] = parts[field] * 10 + (c - '0');
+                digits = digits * 10 + (c - '0');
+            }
+        }
+        key = digits;
+        year = parts[0];
+        month = parts[1];
+        day = parts[2];
+        hour = parts[3];
+        minute = parts[4];
+        second = parts[5];
     }
-    return key;
-}
+    qint64 key = -1;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
 
-// Each distinct stored date is made into a local date and time once per load: rows
-// share their days, and a new entry's creation and last edit are the same text.
-// Dates in the database layer's own form are keyed by their digits, read from the
-// stored bytes; anything else goes through the text.
+// A stored date is made into a local date and time only where the page needs it at
+// once, the last edit, which it shows and sorts on: making one goes through the C
+// library's clock. The rows come in the order of their last edit, so an edit equal to
+// the row before's is made once. Dates in the database layer's own form are read from
+// the stored bytes; anything else goes through the text, once per distinct text.
 class JournalDates {
 public:
     QDateTime Read(const QString& text) {
@@ -92,53 +151,55 @@ public:
         if (found == m_dates.constEnd()) found = m_dates.insert(text, JournalDateText(text));
         return *found;
     }
-    QDateTime Read(const JournalColumns& columns, JournalColumns::Column column) {
-        QByteArrayView bytes;
-        const qint64 key = columns.Bytes(column, bytes) ? StoredDateKey(bytes) : -1;
-        if (key < 0) return Read(columns.Value(column));
-        auto found = m_stored.constFind(key);
-        if (found == m_stored.constEnd()) {
-            const auto part = [key](int digits, int below) {
-                qint64 value = key;
-                for (int i = 0; i < below; ++i)
-                    value /= 10;
-                qint64 limit = 1;
-                for (int i = 0; i < digits; ++i)
-                    limit *= 10;
-                return int(value % limit);
-            };
-            const QDate date(part(4, 10), part(2, 8), part(2, 6));
-            const int hour = part(2, 4), minute = part(2, 2), second = part(2, 0);
-            // As the text would be read: an impossible date or time takes the general reader.
-            if (!date.isValid() || !QTime::isValid(hour, minute, second)) return Read(columns.Value(column));
-            found = m_stored.insert(key, QDateTime(date, QTime(hour, minute, second)));
-        }
-        return *found;
+    // The date made now.
+    QDateTime Made(const JournalColumns& columns, JournalColumns::Column column) {
+        return Read(columns, column, true);
     }
-    void Reserve(qsizetype count) { m_stored.reserve(count); }
+    // The date, left to be made when the record is asked for it.
+    CJournalDateTime Later(const JournalColumns& columns, JournalColumns::Column column) {
+        return Read(columns, column, false);
+    }
 
 private:
+    CJournalDateTime Read(const JournalColumns& columns, JournalColumns::Column column, bool make) {
+        QByteArrayView bytes;
+        const StoredDate stored(columns.Bytes(column, bytes) ? bytes : QByteArrayView());
+        if (stored.key < 0) return Read(columns.Value(column));
+        if (make && stored.key == m_lastKey) return m_last;
+        const QDate date(stored.year, stored.month, stored.day);
+        // As the text would be read: an impossible date or time takes the general reader.
+        if (!date.isValid() || !QTime::isValid(stored.hour, stored.minute, stored.second))
+            return Read(columns.Value(column));
+        const QTime time(stored.hour, stored.minute, stored.second);
+        if (!make) return CJournalDateTime(date, time);
+        m_lastKey = stored.key;
+        m_last = QDateTime(date, time);
+        return m_last;
+    }
+
     QHash<QString, QDateTime> m_dates;
-    QHash<qint64, QDateTime> m_stored;
+    qint64 m_lastKey = -1;
+    QDateTime m_last;
 };
 
 // As CJournalTable::ReadRow, in the same order of reads.
 void ReadRowAt(const JournalColumns& columns, JournalDates& dates, CJournalRecord& record) {
     using C = JournalColumns;
-    record.m_nJournalID = WideAtoi(columns.Value(C::Id));
-    record.m_dtDateCreate = dates.Read(columns, C::DateCreate);
-    record.m_dtDateEdit = dates.Read(columns, C::DateEdit);
+    record.m_nJournalID = columns.Number(C::Id);
+    // The last edit is shown and sorted on; the others are asked for one record at a time.
+    record.m_dtDateCreate = dates.Later(columns, C::DateCreate);
+    record.m_dtDateEdit = dates.Made(columns, C::DateEdit);
     record.m_strCongregation = columns.Value(C::Congregation);
     record.m_strEntry = columns.Value(C::Entry);
-    record.m_bFlag = FlagOf(columns.Value(C::Flag));
+    record.m_bFlag = columns.IsSet(C::Flag);
     QByteArrayView calendarBytes;
     if (columns.Bytes(C::DateCalendar, calendarBytes) && !calendarBytes.isEmpty()) {
-        record.m_dtDateCalendar = dates.Read(columns, C::DateCalendar);
+        record.m_dtDateCalendar = dates.Later(columns, C::DateCalendar);
     } else {
         const QString calendar = columns.Value(C::DateCalendar);
         record.m_dtDateCalendar = calendar.isEmpty() ? CServices::clock().now() : dates.Read(calendar);
     }
-    record.m_bCalendarFlag = FlagOf(columns.Value(C::CalendarFlag));
+    record.m_bCalendarFlag = columns.IsSet(C::CalendarFlag);
 }
 } // namespace
 
@@ -167,16 +228,9 @@ std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
                    CRecordset::readOnly);
     const JournalColumns columns(recordset);
     JournalDates dates;
-    if (!recordset.IsStreaming()) {
-        // A row has about two distinct dates: its last edit and its calendar day.
-        records.reserve(size_t(recordset.GetRecordCount()));
-        dates.Reserve(qsizetype(recordset.GetRecordCount() * 2));
-    }
-    // A new record's zero dates are local date-times, each made through the C library's
-    // clock; the rows copy them from one record made once per load.
-    const CJournalRecord blank;
+    if (!recordset.IsStreaming()) records.reserve(size_t(recordset.GetRecordCount()));
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
-        auto record = std::make_unique<CJournalRecord>(blank);
+        auto record = std::make_unique<CJournalRecord>();
         ReadRowAt(columns, dates, *record);
         records.push_back(std::move(record));
     }

@@ -7,6 +7,45 @@
 #include <QStringList>
 #include <QTime>
 
+// A local date and time that is made only when first asked for: making a local
+// QDateTime goes through the C library's clock, and most records are read for
+// one of their dates only. Once made it is the QDateTime(date, time) it stands for.
+class CJournalDateTime {
+public:
+    CJournalDateTime(const QDate& date, const QTime& time) : m_date(date), m_time(time) {}
+    CJournalDateTime(const QDateTime& value) : m_value(value), m_made(true) {}
+    CJournalDateTime& operator=(const QDateTime& value) {
+        m_value = value;
+        m_made = true;
+        return *this;
+    }
+
+    const QDateTime& Get() const {
+        if (!m_made) {
+            m_value = QDateTime(m_date, m_time);
+            m_made = true;
+        }
+        return m_value;
+    }
+    operator const QDateTime&() const { return Get(); }
+    // For callers that fill a QDateTime in place.
+    operator QDateTime&() {
+        Get();
+        return m_value;
+    }
+
+    bool isValid() const { return Get().isValid(); }
+    QDate date() const { return Get().date(); }
+    QTime time() const { return Get().time(); }
+    qint64 toMSecsSinceEpoch() const { return Get().toMSecsSinceEpoch(); }
+
+private:
+    QDate m_date;
+    QTime m_time;
+    mutable QDateTime m_value;
+    mutable bool m_made = false;
+};
+
 // The journal's one record type. A row record holds one [Journal] row in its
 // first eight fields; a day record holds every calendar entry of one day in its
 // last four, which the month calendar reads for its tool tips and menu. It lives
@@ -18,7 +57,9 @@ public:
     static constexpr int TooltipEntryLength = 50;
 
     // The zero date of a new record.
-    static QDateTime ZeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+    static QDateTime ZeroDate() { return ZeroDay(); }
+    // The same, made only when first asked for.
+    static CJournalDateTime ZeroDay() { return CJournalDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
     // Rebuilds the day's tool-tip text from its entries: one line each, the
     // congregation and ": " first unless it is the "(None)" text, and an entry
@@ -26,12 +67,12 @@ public:
     void BuildTooltipText();
 
     int m_nJournalID = 0;
-    QDateTime m_dtDateCreate = ZeroDate();
-    QDateTime m_dtDateEdit = ZeroDate();
+    CJournalDateTime m_dtDateCreate = ZeroDay();
+    CJournalDateTime m_dtDateEdit = ZeroDay();
     QString m_strCongregation;
     QString m_strEntry;
     bool m_bFlag = false;
-    QDateTime m_dtDateCalendar = ZeroDate();
+    CJournalDateTime m_dtDateCalendar = ZeroDay();
     bool m_bCalendarFlag = false;
 
     QString m_strTooltip;

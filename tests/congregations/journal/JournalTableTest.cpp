@@ -4,13 +4,38 @@
 #include "JournalFixture.h"
 #include "LumevoApp.h"
 
+#include <QByteArray>
+#include <ctime>
 #include <iterator>
 #include <sqlite3.h>
+#include <string>
 #include <utility>
 
 namespace {
 
 class JournalTableTest : public JournalTest {};
+
+class JournalZoneGuard {
+public:
+    explicit JournalZoneGuard(const char* zone)
+        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~JournalZoneGuard() {
+        if (m_wasSet)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    JournalZoneGuard(const JournalZoneGuard&) = delete;
+    JournalZoneGuard& operator=(const JournalZoneGuard&) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
+};
 
 TEST_F(JournalTableTest, ReadingAMissingIdLeavesTheRecordUntouched) {
     addEntry(QStringLiteral("North"), QStringLiteral("Visit"), kJournalNow);
@@ -112,6 +137,48 @@ TEST_F(JournalTableTest, LoadingReadsEveryStoredDateAsARowReadDoes) {
             EXPECT_EQ(got.isValid(), expected.isValid());
             EXPECT_EQ(got.date(), expected.date());
             EXPECT_EQ(got.time(), expected.time());
+        }
+    }
+}
+
+// Dates on days a clock changes, whichever of a loaded record's dates is asked for
+// first: each is the local date and time made directly, as a row read makes it.
+TEST_F(JournalTableTest, LoadedDatesOnClockChangeDaysAreTheirLocalDateAndTime) {
+    const struct {
+        const char* zone;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"America/Sao_Paulo", QDate(2018, 11, 4), QTime(0, 0)},
+        {"Europe/Berlin", QDate(2024, 3, 31), QTime(2, 30)},
+        {"Europe/Berlin", QDate(2024, 10, 27), QTime(2, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.date.toString(Qt::ISODate).toStdString());
+        const JournalZoneGuard zone(c.zone);
+        exec(QStringLiteral("DELETE FROM [Journal]"), {});
+        const QString stored = QStringLiteral("%1 %2").arg(c.date.toString(Qt::ISODate),
+                                                           c.time.toString(QStringLiteral("hh:mm:ss")));
+        const int id = addEntry(QStringLiteral("North"), QStringLiteral("Visit"), kJournalNow);
+        exec(QStringLiteral("UPDATE [Journal] SET [JournalDateCreate] = ?, [JournalDateEdit] = ?, "
+                            "[JournalDateCalendar] = ? WHERE [JournalID] = ?"),
+             {stored, stored, stored, id});
+        const QDateTime expected(c.date, c.time);
+        for (int first = 0; first < 3; ++first) {
+            const auto loaded = CJournalTable::LoadAll();
+            ASSERT_EQ(loaded.size(), 1u);
+            CJournalRecord& record = *loaded.front();
+            CJournalDateTime* dates[] = {&record.m_dtDateCreate, &record.m_dtDateEdit,
+                                         &record.m_dtDateCalendar};
+            std::swap(dates[0], dates[first]);
+            for (CJournalDateTime* date : dates) {
+                const QDateTime& value = *date;
+                EXPECT_EQ(value, expected);
+                EXPECT_EQ(value.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+                EXPECT_EQ(value.date(), expected.date());
+                EXPECT_EQ(value.time(), expected.time());
+                EXPECT_EQ(value.timeSpec(), expected.timeSpec());
+            }
         }
     }
 }
