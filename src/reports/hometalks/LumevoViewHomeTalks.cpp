@@ -105,18 +105,20 @@ void CLumevoView::FillHomeTalksGrid() {
         if (!entry) continue;
         const QColor back = HomeTalksColour(GetRowBackColour(setup, line - 1));
         const QColor homeColour = highlight && entry->Tentative ? tentativeColour : fontColour;
-        const QString texts[] = {reportDate(entry->Date.date()),
-                                 entry->Speaker,
-                                 entry->ThemeText,
-                                 entry->Congregation,
-                                 entry->Chairman,
-                                 entry->Interpreter,
-                                 entry->Reader,
-                                 entry->Conductor,
-                                 entry->Hospitality,
-                                 entry->Miscellaneous};
+        const QString date = reportDate(entry->Date.date());
+        // The row's own texts go to the grid without a copy of each on the way.
+        const QString* const texts[] = {&date,
+                                        &entry->Speaker,
+                                        &entry->ThemeText,
+                                        &entry->Congregation,
+                                        &entry->Chairman,
+                                        &entry->Interpreter,
+                                        &entry->Reader,
+                                        &entry->Conductor,
+                                        &entry->Hospitality,
+                                        &entry->Miscellaneous};
         for (int column = 0; column < HomeTalksHomeColumns; ++column)
-            cell(line, column, texts[column], back, column >= 1 && column <= 3 ? homeColour : fontColour,
+            cell(line, column, *texts[column], back, column >= 1 && column <= 3 ? homeColour : fontColour,
                  font);
         if (!withAway) {
             ++line;
@@ -129,10 +131,11 @@ void CLumevoView::FillHomeTalksGrid() {
             const QColor awayBack = HomeTalksColour(GetRowBackColour(setup, awayLine - 1));
             if (k > 0) rowBack(awayLine, 0, HomeTalksHomeColumns, awayBack);
             const QColor colour = highlight && away.Tentative ? tentativeColour : awayColour;
-            const QString awayTexts[] = {away.Brother, QString::number(away.TalkNumber), away.Congregation,
-                                         away.MeetingTimeText};
+            const QString number = QString::number(away.TalkNumber);
+            const QString* const awayTexts[] = {&away.Brother, &number, &away.Congregation,
+                                                &away.MeetingTimeText};
             for (int column = 0; column < 4; ++column)
-                cell(awayLine, HomeTalksHomeColumns + column, awayTexts[column], awayBack, colour, font);
+                cell(awayLine, HomeTalksHomeColumns + column, *awayTexts[column], awayBack, colour, font);
         }
         line += std::max<int>(1, int(entry->AwayTalks.size()));
     }
