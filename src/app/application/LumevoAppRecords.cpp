@@ -124,9 +124,16 @@ void CLumevoApp::LoadTalkThemeMap(TalkThemeMap& themes) {
     try {
         CRecordset recordset(m_database.get());
         recordset.Open(CRecordset::dynamic, QStringLiteral("SELECT * FROM [Public Talk Titles]"));
+        // The fields are found by name once; a missing one fails on the first row as before.
+        const QString numberName = QStringLiteral("Talk Number"), themeName = QStringLiteral("Theme");
+        const int numberColumn = recordset.GetFieldIndexByName(numberName);
+        const int themeColumn = recordset.GetFieldIndexByName(themeName);
+        QString number;
         while (!recordset.IsEOF()) {
-            const quint16 number = quint16(WideAtoi(recordset.GetFieldValue(QStringLiteral("Talk Number"))));
-            themes.insert(number, recordset.GetFieldValue(QStringLiteral("Theme")));
+            if (numberColumn < 0) recordset.GetFieldValue(numberName, number);
+            recordset.GetFieldValue(short(numberColumn), number);
+            if (themeColumn < 0) (void)recordset.GetFieldValue(themeName);
+            themes.insert(quint16(WideAtoi(number)), recordset.GetFieldValue(short(themeColumn)));
             recordset.MoveNext();
         }
     } catch (const std::exception&) {

@@ -150,18 +150,26 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                     dateColumn = column("Last Given");
         QString number;
         QString text;
+        QHash<QString, QString> themeTexts;
         CReportTextPool texts(recordset);
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(numberColumn, number);
             if (!setup->IncludeAwayTalks && number == QLatin1String("9999")) continue;
             auto entry = std::make_unique<CHomeTalksRow>(zero);
-            const auto theme = themes.constFind(number);
-            if (theme == themes.cend())
-                entry->ThemeText = QStringLiteral("???");
-            else if (setup->IncludeHomeTalkNumber && number != QLatin1String("9999"))
-                entry->ThemeText = QStringLiteral("%1 (%2)").arg(*theme, number);
-            else
-                entry->ThemeText = *theme;
+            // A talk recurs over the years: its theme text is written once.
+            auto themeText = themeTexts.constFind(number);
+            if (themeText == themeTexts.cend()) {
+                const auto theme = themes.constFind(number);
+                QString written;
+                if (theme == themes.cend())
+                    written = QStringLiteral("???");
+                else if (setup->IncludeHomeTalkNumber && number != QLatin1String("9999"))
+                    written = QStringLiteral("%1 (%2)").arg(*theme, number);
+                else
+                    written = *theme;
+                themeText = themeTexts.insert(number, written);
+            }
+            entry->ThemeText = *themeText;
             entry->Chairman = texts.read(chairmanColumn);
             entry->Reader = texts.read(readerColumn);
             entry->Speaker = texts.read(speakerColumn);

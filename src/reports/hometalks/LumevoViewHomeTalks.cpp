@@ -72,15 +72,14 @@ void CLumevoView::FillHomeTalksGrid() {
     const QFont font = logFont.ToQFont(CalcFontHeight(std::abs(logFont.lfHeight), grid, 1.0));
     QFont bold = font;
     bold.setWeight(QFont::Bold);
-    const auto cell = [&](int line, int column, const QString& text, quint32 back, const QColor& fore,
+    // A row's background is made a colour once for all its cells.
+    const auto cell = [&](int line, int column, const QString& text, const QColor& back, const QColor& fore,
                           const QFont& cellFont) {
-        if (at[size_t(column)] >= 0)
-            grid->SetItemCell(line, at[size_t(column)], text, cellFont, fore, HomeTalksColour(back));
+        if (at[size_t(column)] >= 0) grid->SetItemCell(line, at[size_t(column)], text, cellFont, fore, back);
     };
-    const auto rowBack = [&](int line, int firstColumn, int count, quint32 back) {
+    const auto rowBack = [&](int line, int firstColumn, int count, const QColor& back) {
         for (int column = firstColumn; column < firstColumn + count; ++column)
-            if (at[size_t(column)] >= 0)
-                grid->SetItemBkColour(line, at[size_t(column)], HomeTalksColour(back));
+            if (at[size_t(column)] >= 0) grid->SetItemBkColour(line, at[size_t(column)], back);
     };
 
     const QString headings[] = {setup->HeadingDate,        setup->HeadingSpeaker,
@@ -88,12 +87,13 @@ void CLumevoView::FillHomeTalksGrid() {
                                 setup->HeadingChairman,    setup->HeadingInterpreter,
                                 setup->HeadingReader,      setup->HeadingConductor,
                                 setup->HeadingHospitality, setup->HeadingCustomBrotherAssignment};
+    const QColor headingBack = HomeTalksColour(setup->BackRowOddColourCR);
     for (int column = 0; column < HomeTalksHomeColumns; ++column)
-        cell(0, column, headings[column], setup->BackRowOddColourCR, fontColour, bold);
+        cell(0, column, headings[column], headingBack, fontColour, bold);
     if (withAway) {
-        cell(0, HomeTalksHomeColumns, setup->HeadingAwaySpeaker, setup->BackRowOddColourCR, fontColour, bold);
+        cell(0, HomeTalksHomeColumns, setup->HeadingAwaySpeaker, headingBack, fontColour, bold);
         for (int column = HomeTalksHomeColumns + 1; column < HomeTalksAllColumns; ++column)
-            cell(0, column, QString(), setup->BackRowOddColourCR, fontColour, bold);
+            cell(0, column, QString(), headingBack, fontColour, bold);
     }
 
     const QColor tentativeColour = ColorFromStored(setup->TentativeTextColourCR);
@@ -103,20 +103,22 @@ void CLumevoView::FillHomeTalksGrid() {
     for (int i = 0; i < document.GetRowCount(); ++i) {
         const auto* entry = dynamic_cast<const CHomeTalksRow*>(document.GetRow(i));
         if (!entry) continue;
-        const quint32 back = GetRowBackColour(setup, line - 1);
+        const QColor back = HomeTalksColour(GetRowBackColour(setup, line - 1));
         const QColor homeColour = highlight && entry->Tentative ? tentativeColour : fontColour;
-        const QString texts[] = {reportDate(entry->Date.date()),
-                                 entry->Speaker,
-                                 entry->ThemeText,
-                                 entry->Congregation,
-                                 entry->Chairman,
-                                 entry->Interpreter,
-                                 entry->Reader,
-                                 entry->Conductor,
-                                 entry->Hospitality,
-                                 entry->Miscellaneous};
+        const QString date = reportDate(entry->Date.date());
+        // The row's own texts go to the grid without a copy of each on the way.
+        const QString* const texts[] = {&date,
+                                        &entry->Speaker,
+                                        &entry->ThemeText,
+                                        &entry->Congregation,
+                                        &entry->Chairman,
+                                        &entry->Interpreter,
+                                        &entry->Reader,
+                                        &entry->Conductor,
+                                        &entry->Hospitality,
+                                        &entry->Miscellaneous};
         for (int column = 0; column < HomeTalksHomeColumns; ++column)
-            cell(line, column, texts[column], back, column >= 1 && column <= 3 ? homeColour : fontColour,
+            cell(line, column, *texts[column], back, column >= 1 && column <= 3 ? homeColour : fontColour,
                  font);
         if (!withAway) {
             ++line;
@@ -126,13 +128,14 @@ void CLumevoView::FillHomeTalksGrid() {
         for (size_t k = 0; k < entry->AwayTalks.size(); ++k) {
             const CAwayTalkRecord& away = *entry->AwayTalks[k];
             const int awayLine = line + int(k);
-            const quint32 awayBack = GetRowBackColour(setup, awayLine - 1);
+            const QColor awayBack = HomeTalksColour(GetRowBackColour(setup, awayLine - 1));
             if (k > 0) rowBack(awayLine, 0, HomeTalksHomeColumns, awayBack);
             const QColor colour = highlight && away.Tentative ? tentativeColour : awayColour;
-            const QString awayTexts[] = {away.Brother, QString::number(away.TalkNumber), away.Congregation,
-                                         away.MeetingTimeText};
+            const QString number = QString::number(away.TalkNumber);
+            const QString* const awayTexts[] = {&away.Brother, &number, &away.Congregation,
+                                                &away.MeetingTimeText};
             for (int column = 0; column < 4; ++column)
-                cell(awayLine, HomeTalksHomeColumns + column, awayTexts[column], awayBack, colour, font);
+                cell(awayLine, HomeTalksHomeColumns + column, *awayTexts[column], awayBack, colour, font);
         }
         line += std::max<int>(1, int(entry->AwayTalks.size()));
     }

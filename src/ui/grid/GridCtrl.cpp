@@ -574,15 +574,17 @@ struct CGridCtrl::RowSizer {
     // any such text when texts do not wrap; else one well inside its column, or, measured
     // with the kerning of its neighbouring characters, narrower than the line by a margin.
     bool isPlain(const CGridCtrl& grid, Kind& kind, const QString& text, int column) const {
-        qreal width = 0;
         for (const QChar c : text) {
             const char16_t code = c.unicode();
             if (code >= PlainTextEnd) return false;
             if (!kind.known[code]) learn(kind, code);
             if (!kind.glyphs[code]) return false;
-            width += kind.advances[code];
         }
         if (!wrap) return true;
+        // Summed apart from the lookups, which may call out, so the sum stays in a register.
+        qreal width = 0;
+        for (const QChar c : text)
+            width += kind.advances[c.unicode()];
         int room = widths[size_t(column)] - 2 * textMargin;
         if (kind.image.isValid()) room -= kind.image.width() + 2 * textMargin;
         if (width * 1.1 + 4 < room) return true;
