@@ -698,6 +698,10 @@ void CGridCtrl::AutoSizeRows() {
     for (int column = 0; column < columnCount(); ++column)
         sizer.widths.push_back(isColumnHidden(column) ? -1 : columnWidth(column));
     int headerHint = -1;
+    // The heading repaints once afterwards rather than work out each resized row's place;
+    // one whose updates are off with the grid's is left to follow the grid.
+    const bool headerUpdates = header.updatesEnabled();
+    if (headerUpdates) header.setUpdatesEnabled(false);
     for (int row = 0; row < rowCount(); ++row) {
         if (isRowHidden(row)) {
             setRowHeight(row, std::max(rowHeight(row), lineHeight));
@@ -709,6 +713,7 @@ void CGridCtrl::AutoSizeRows() {
         hint = std::clamp(std::max(hint, headerHint), minimum, maximum);
         setRowHeight(row, std::max(hint, lineHeight));
     }
+    if (headerUpdates) header.setUpdatesEnabled(true);
 }
 
 void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol) {
