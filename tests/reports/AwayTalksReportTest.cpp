@@ -3,6 +3,10 @@
 #include "GridCtrl.h"
 #include "LogFont.h"
 #include "LumevoView.h"
+#include "Services.h"
+
+#include <memory>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -24,6 +28,18 @@ private:
         return 0;
     }
     sqlite3* m_db;
+};
+// The fixture's moment, counting how often it is asked for.
+class AwayTalksCountingClock : public IClock {
+public:
+    explicit AwayTalksCountingClock(int& reads) : m_reads(reads) {}
+    QDateTime now() const override {
+        ++m_reads;
+        return QDateTime(QDate(2024, 3, 9), QTime(10, 0));
+    }
+
+private:
+    int& m_reads;
 };
 } // namespace
 
@@ -259,4 +275,23 @@ TEST_F(AwayTalksReportTest, ADatabaseErrorKeepsTheRowsReadBefore) {
     EXPECT_EQ(messages().requests().first().icon, MsgIcon::Error);
     EXPECT_EQ(document->GetRowCount(), 0);
     EXPECT_EQ(document->GetLineCount(), 0);
+}
+
+TEST_F(AwayTalksReportTest, TheClockIsReadAsOftenForManyTalksAsForOne) {
+    addMeetingCongregation(QStringLiteral("North"), QStringLiteral("7:30 PM"));
+    int reads = 0;
+    CServices::setClock(std::make_unique<AwayTalksCountingClock>(reads));
+    std::vector<int> readsPerLoad;
+    for (const int talks : {1, 6}) {
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        for (int day = 0; day < talks; ++day)
+            addAwayTalkRow(QDate(2024, 3, 2).addDays(7 * day), QStringLiteral("North"),
+                           QStringLiteral("Adam"), 12);
+        reads = 0;
+        auto document = load(awaySetup(QDate(2024, 3, 1), QDate(2024, 6, 30)));
+        ASSERT_EQ(document->GetRowCount(), talks);
+        EXPECT_EQ(awayRow(*document, talks - 1).MeetingTimeText, QStringLiteral("7:30 PM"));
+        readsPerLoad.push_back(reads);
+    }
+    EXPECT_EQ(readsPerLoad[0], readsPerLoad[1]);
 }

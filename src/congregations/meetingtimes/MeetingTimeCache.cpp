@@ -19,6 +19,12 @@ QTime CMeetingTimeCache::ReadTime(const QString& text) const {
 
 QTime CMeetingTimeCache::GetMeetingTime(const QString& congregation, const QDateTime& date,
                                         bool bUseOverride) const {
+    if (congregation.isEmpty() || !date.isValid()) return QTime(0, 0);
+    return GetMeetingTime(congregation, date, bUseOverride, CServices::clock().now());
+}
+
+QTime CMeetingTimeCache::GetMeetingTime(const QString& congregation, const QDateTime& date, bool bUseOverride,
+                                        const QDateTime& now) const {
     QTime result(0, 0);
     if (congregation.isEmpty() || !date.isValid()) return result;
 
@@ -35,7 +41,6 @@ QTime CMeetingTimeCache::GetMeetingTime(const QString& congregation, const QDate
 
     // The regular time is rolled forward at every start, so only later dates
     // need the schedule.
-    const QDateTime now = CServices::clock().now();
     if (useChanges && now.isValid() && date > now) {
         const auto it = CongregationTimeChanges.constFind(congregation);
         if (it != CongregationTimeChanges.constEnd()) {

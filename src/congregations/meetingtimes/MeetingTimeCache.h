@@ -19,6 +19,9 @@ public:
     // empty, the date invalid or the congregation unknown; an invalid time when
     // the stored text cannot be read.
     QTime GetMeetingTime(const QString& congregation, const QDateTime& date, bool bUseOverride) const;
+    // The same with "now" read by the caller, once for many rows rather than once per row.
+    QTime GetMeetingTime(const QString& congregation, const QDateTime& date, bool bUseOverride,
+                         const QDateTime& now) const;
 
     QHash<QString, QString> CongregationTimes;
     QHash<QString, QString> CongregationTimeChanges;

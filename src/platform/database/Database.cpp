@@ -540,6 +540,17 @@ bool CDatabase::ParseDateText(QStringView text, QDate& date, QTime& time) {
 
 // --- Catalogue -------------------------------------------------------------
 
+int CDatabase::SqlTypeOfDeclaredText(const char* declaredType, int* size) {
+    auto known = m_declaredTypes.find(declaredType);
+    if (known == m_declaredTypes.end()) {
+        DeclaredType read;
+        read.sqlType = SqlTypeOfDeclaredType(QString::fromUtf8(declaredType), &read.size);
+        known = m_declaredTypes.emplace(declaredType, read).first;
+    }
+    if (size) *size = known->second.size;
+    return known->second.sqlType;
+}
+
 int CDatabase::SqlTypeOfDeclaredType(const QString& declaredType, int* size) {
     if (size) *size = 0;
     const QString t = declaredType.trimmed().toUpper();

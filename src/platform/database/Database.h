@@ -10,6 +10,7 @@
 #include <QTime>
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 struct sqlite3;
@@ -99,6 +100,9 @@ public:
 
     // The ODBC type of an SQLite declared type ("VARCHAR(50)" gives -9 and size 50).
     static int SqlTypeOfDeclaredType(const QString& declaredType, int* size = nullptr);
+    // The same for a type as the engine spells it: each spelling is read once, as record
+    // sets open the same tables again and again.
+    int SqlTypeOfDeclaredText(const char* declaredType, int* size);
 
     // Reads the stored date form "YYYY-MM-DD HH:MM:SS", or "YYYY-MM-DD" alone
     // (midnight); false, leaving both untouched, for any other text or a date
@@ -156,4 +160,9 @@ private:
         bool inUse = false;
     };
     std::unordered_map<QString, KeptQuery> m_queries[2];
+    struct DeclaredType {
+        int sqlType = 0;
+        int size = 0;
+    };
+    std::unordered_map<std::string, DeclaredType> m_declaredTypes;
 };

@@ -189,7 +189,7 @@ void CRecordset::readColumns(sqlite3_stmt* s) {
             if (m_columns[size_t(earlier)].name == column.name) column.firstOfName = false;
         const char* declared = sqlite3_column_decltype(s, c);
         if (declared) {
-            column.sqlType = CDatabase::SqlTypeOfDeclaredType(QString::fromUtf8(declared), &column.size);
+            column.sqlType = m_pDatabase->SqlTypeOfDeclaredText(declared, &column.size);
             column.typed = column.sqlType != SqlType::Unknown;
         }
     }

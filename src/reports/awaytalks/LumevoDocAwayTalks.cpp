@@ -114,6 +114,8 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         // The rows come in date order: a date the row before had is not read again.
         QString lastDateText;
         QDateTime lastDate;
+        // One load is one moment: the clock is read once.
+        const QDateTime now = CServices::clock().now();
         bool anyDate = false;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(dateColumn, text);
@@ -133,7 +135,7 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
             row->MeetingTimeText = texts.read(overrideColumn);
             if (row->MeetingTimeText.isEmpty()) {
                 // Few times recur: each is written once.
-                const QTime meets = times.GetMeetingTime(row->Congregation, row->Date, false);
+                const QTime meets = times.GetMeetingTime(row->Congregation, row->Date, false, now);
                 const int timeKey = meets.isValid() ? meets.msecsSinceStartOfDay() : -1;
                 auto written = timeTexts.constFind(timeKey);
                 if (written == timeTexts.cend()) written = timeTexts.insert(timeKey, FormatTimeOfDay(meets));
