@@ -18,7 +18,7 @@ bool CLumevoApp::UseCustomTimeFormat() const {
 
 QString CLumevoApp::FormatReportDate(const QDate& date) const {
     // Dates typed and shown outside reports follow the user's own locale.
-    return CReportDateTexts(*this)(date);
+    return CReportDateTexts::One(*this, date);
 }
 
 QString CLumevoApp::FormatCustomTime(const QString& timeText) {

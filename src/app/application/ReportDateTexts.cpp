@@ -112,9 +112,11 @@ bool CShortDateWriter::Write(const QDate& date, QString& text) const {
     return true;
 }
 
-CReportDateTexts::CReportDateTexts(const CLumevoApp& app)
-    : m_custom(app.UseCustomDateFormat()), m_userLocale(QLocale::system()),
-      m_short(m_custom ? QLocale::c() : m_userLocale) {
+CReportDateTexts::CReportDateTexts(const CLumevoApp& app) : CReportDateTexts(app, true) {}
+
+CReportDateTexts::CReportDateTexts(const CLumevoApp& app, bool manyDates)
+    : m_custom(app.UseCustomDateFormat()), m_userLocale(QLocale::system()) {
+    if (manyDates && !m_custom) m_short.emplace(m_userLocale);
     // Only the custom format reads the database's language.
     if (!m_custom) return;
     m_format = app.GetStringSetting(QStringLiteral("Preferences"), QStringLiteral("CustomDateFormatString"),
@@ -123,10 +125,14 @@ CReportDateTexts::CReportDateTexts(const CLumevoApp& app)
     m_localeName = CLanguageTable::DatabaseLocaleName(m_language);
 }
 
+QString CReportDateTexts::One(const CLumevoApp& app, const QDate& date) {
+    return CReportDateTexts(app, false)(date);
+}
+
 QString CReportDateTexts::operator()(const QDate& date) const {
-    if (!m_custom) {
+    if (m_short) {
         QString text;
-        if (m_short.Write(date, text)) return text;
+        if (m_short->Write(date, text)) return text;
     }
     return CDateFormatter::FormatReportDate(date, m_custom, m_format, m_language, m_localeName, m_userLocale);
 }

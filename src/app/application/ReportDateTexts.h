@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class CLumevoApp;
@@ -47,13 +48,17 @@ private:
 class CReportDateTexts {
 public:
     explicit CReportDateTexts(const CLumevoApp& app);
+    // One date on its own: reading the locale's form and names would cost more than it saves.
+    static QString One(const CLumevoApp& app, const QDate& date);
     QString operator()(const QDate& date) const;
 
 private:
+    CReportDateTexts(const CLumevoApp& app, bool manyDates);
+
     bool m_custom = false;
     QString m_format;
     int m_language = 0;
     QString m_localeName;
     QLocale m_userLocale;
-    CShortDateWriter m_short;
+    std::optional<CShortDateWriter> m_short;
 };
