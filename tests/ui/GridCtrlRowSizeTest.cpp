@@ -160,26 +160,40 @@ void FillTightFirstColumn(CGridCtrl& grid, int rows) {
         grid.SetColumnWidth(column, 200);
 }
 
-TEST(GridCtrlRowSizeTest, ACellThatMayBreakIsLaidOutWithoutTheRestOfItsRow) {
+// Sizes the rows of a word-breaking grid with lines, filled by fill, under a counting
+// style, and beside it the same rows as the view itself measures them.
+struct SizedRows {
+    int measures = 0;
+    std::vector<int> heights;
+    std::vector<int> byTheView;
+};
+template <class Fill> SizedRows SizeRowsAndCompare(const Fill& fill) {
+    SizedRows sized;
     const auto style = std::make_unique<CountingStyle>();
     CGridCtrl grid;
     grid.setStyle(style.get());
     grid.SetWordBreak(true);
     grid.SetGridLines(CGridCtrl::GVL_BOTH);
-    FillTightFirstColumn(grid, 300);
+    fill(grid);
     style->measured = 0;
     grid.AutoSizeRows();
-    EXPECT_LT(style->measured, 100);
+    sized.measures = style->measured;
     grid.setStyle(nullptr);
 
     CGridCtrl measured;
     measured.SetWordBreak(true);
     measured.SetGridLines(CGridCtrl::GVL_BOTH);
-    FillTightFirstColumn(measured, 300);
-    std::vector<int> heights;
+    fill(measured);
     for (int row = 0; row < grid.rowCount(); ++row)
-        heights.push_back(grid.rowHeight(row));
-    EXPECT_EQ(heights, MeasuredByTheView(measured));
+        sized.heights.push_back(grid.rowHeight(row));
+    sized.byTheView = MeasuredByTheView(measured);
+    return sized;
+}
+
+TEST(GridCtrlRowSizeTest, ACellThatMayBreakIsLaidOutWithoutTheRestOfItsRow) {
+    const SizedRows sized = SizeRowsAndCompare([](CGridCtrl& grid) { FillTightFirstColumn(grid, 300); });
+    EXPECT_LT(sized.measures, 100);
+    EXPECT_EQ(sized.heights, sized.byTheView);
 }
 
 // Dates and numbers as wide as their columns, and a third column a little narrower
@@ -200,26 +214,10 @@ void FillNearWidthTexts(CGridCtrl& grid, int rows) {
 }
 
 TEST(GridCtrlRowSizeTest, TextsNearTheirColumnsWidthAreNotMeasuredOneByOne) {
-    const auto style = std::make_unique<CountingStyle>();
-    CGridCtrl grid;
-    grid.setStyle(style.get());
-    grid.SetWordBreak(true);
-    grid.SetGridLines(CGridCtrl::GVL_BOTH);
-    FillNearWidthTexts(grid, 300);
-    style->measured = 0;
-    grid.AutoSizeRows();
-    EXPECT_LT(style->measured, 60);
-    grid.setStyle(nullptr);
-
-    CGridCtrl measured;
-    measured.SetWordBreak(true);
-    measured.SetGridLines(CGridCtrl::GVL_BOTH);
-    FillNearWidthTexts(measured, 300);
-    std::vector<int> heights;
-    for (int row = 0; row < grid.rowCount(); ++row)
-        heights.push_back(grid.rowHeight(row));
-    EXPECT_EQ(heights, MeasuredByTheView(measured));
+    const SizedRows sized = SizeRowsAndCompare([](CGridCtrl& grid) { FillNearWidthTexts(grid, 300); });
+    EXPECT_LT(sized.measures, 60);
+    EXPECT_EQ(sized.heights, sized.byTheView);
     // Some dates of the narrowed column take two lines.
-    EXPECT_GT(*std::max_element(heights.begin(), heights.end()), heights.front());
+    EXPECT_GT(*std::max_element(sized.heights.begin(), sized.heights.end()), sized.heights.front());
 }
 } // namespace
