@@ -280,6 +280,11 @@ void BM_TalkRequestListLoad(benchmark::State& state) {
 // The window's list and tree as a refresh makes them, with the page written for its report.
 void BM_TalkRequestListWhole(benchmark::State& state) {
     Fixture& f = fixture();
+    // The window starts from its saved filter: give it the one the load above builds.
+    const CTalkRequestFilter filter = TalkRequestFilter();
+    f.app->SetStringSetting(QStringLiteral("TalkWishList"), QStringLiteral("TalkLimit"), filter.TalkLimit);
+    f.app->SetDateSetting(QStringLiteral("TalkWishList"), QStringLiteral("TalkLimit"), filter.NotHeardSince);
+    f.app->SetNumberSetting(QStringLiteral("TalkWishList"), QStringLiteral("IncludeTalkHistory"), 1);
     CWishListDlg window(*f.app, nullptr);
     window.SetShowAllowed(true);
     window.show();

@@ -4,6 +4,7 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "ReportDateText.h"
+#include "ReportDateTexts.h"
 #include "Services.h"
 #include "TalkHistoryData.h"
 #include "TalkThemes.h"
@@ -77,11 +78,11 @@ const CTalkRequestRecord* CTalkRequestList::GetRecord(int index) const {
     return index >= 0 && index < GetRecordCount() ? m_records[size_t(index)].get() : nullptr;
 }
 
-QString CTalkRequestList::LastHeardText(const CTalkRequestRecord& record) const {
+QString CTalkRequestList::LastHeardText(const CTalkRequestRecord& record, const CReportDateTexts& dates) {
     // The talk titles hold 26 July 1931 for a talk never heard.
     if (record.LastHeard.isValid() && record.LastHeard.date() == CTalkHistoryData::NeverDate().date())
         return QString();
-    return m_app.FormatReportDate(record.LastHeard.date());
+    return dates(record.LastHeard.date());
 }
 
 void CTalkRequestList::Clear() {
@@ -256,6 +257,8 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
             if (!CTalkThemes::IsPlaceholderTalk(number)) numbers.append(number);
         }
         talks.MoveFirst();
+        const CReportDateTexts dates(m_app);
+        const QString historyHeading = m_app.LoadString(kHistoryHeading);
         if (!numbers.isEmpty()) {
             speakers = ReadSpeakers(database, filter, numbers);
             if (filter.IncludeTalkHistory) history = ReadHistory(database, numbers);
@@ -288,12 +291,13 @@ void CTalkRequestList::Build(CDatabase* database, const CTalkRequestFilter& filt
                     : m_app.FormatString(kTalkLine, QStringList{numberText, record->Theme});
             talk.Image = image;
             CTalkRequestNode lastGiven;
-            lastGiven.Text = m_app.FormatString(kLastGiven, QStringList{LastHeardText(*record)});
+            lastGiven.Text = m_app.FormatString(kLastGiven, QStringList{LastHeardText(*record, dates)});
             lastGiven.Image = TalkImageDetail;
             talk.Children.push_back(std::move(lastGiven));
             const int recordIndex = int(m_records.size());
             AddTalkSpeakers(speakers, talk, record->TalkNumber, record.get(), recordIndex);
-            if (filter.IncludeTalkHistory) AddTalkHistory(history, record->TalkNumber, talk, record.get());
+            if (filter.IncludeTalkHistory)
+                AddTalkHistory(history, record->TalkNumber, talk, record.get(), dates, historyHeading);
             m_root.Children.push_back(std::move(talk));
             m_records.push_back(std::move(record));
         }
@@ -330,17 +334,18 @@ void CTalkRequestList::AddTalkSpeakers(const SpeakerRows& speakers, CTalkRequest
 }
 
 void CTalkRequestList::AddTalkHistory(const HistoryRows& history, int talkNumber, CTalkRequestNode& talkItem,
-                                      CTalkRequestRecord* record) {
+                                      CTalkRequestRecord* record, const CReportDateTexts& dates,
+                                      const QString& headingText) {
     if (!history) return;
-    talkItem.Children.push_back({m_app.LoadString(kHistoryHeading), TalkImageHeading, -1, {}});
+    talkItem.Children.push_back({headingText, TalkImageHeading, -1, {}});
     CTalkRequestNode& heading = talkItem.Children.back();
     const auto rows = history->constFind(talkNumber);
     if (rows == history->cend()) return;
     for (const HistoryRow& row : *rows) {
         const QDateTime given = ReadReportDateText(row.lastGiven);
         if (!given.isValid()) continue;
-        const QString line = QStringLiteral("%1 - %2 - %3")
-                                 .arg(m_app.FormatReportDate(given.date()), row.speaker, row.congregation);
+        const QString line =
+            QStringLiteral("%1 - %2 - %3").arg(dates(given.date()), row.speaker, row.congregation);
         heading.Children.push_back({line, TalkImageDetail, -1, {}});
         if (record) record->HistoryLines << line;
     }

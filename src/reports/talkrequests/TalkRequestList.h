@@ -47,6 +47,8 @@ struct CTalkRequestNode {
     std::vector<CTalkRequestNode> Children;
 };
 
+class CReportDateTexts;
+
 // The talk request list without its window: the talks that may be requested,
 // in query order, each with its speakers and, when asked, its history.
 class CTalkRequestList {
@@ -62,7 +64,8 @@ public:
     int GetRecordCount() const { return int(m_records.size()); }
     const CTalkRequestRecord* GetRecord(int index) const;
     // The record's last heard date in the report format; no date for a talk never heard.
-    QString LastHeardText(const CTalkRequestRecord& record) const;
+    // Report dates are written by the caller's writer: one per build or page, not one per date.
+    static QString LastHeardText(const CTalkRequestRecord& record, const CReportDateTexts& dates);
 
     // The statements; an empty text when the maximum talk number is not a whole number.
     static QString MakeTalkQuery(const CTalkRequestFilter& filter, const QDate& today);
@@ -93,8 +96,9 @@ private:
 
     void AddTalkSpeakers(const SpeakerRows& speakers, CTalkRequestNode& talkItem, int talkNumber,
                          CTalkRequestRecord* record, int recordIndex);
-    void AddTalkHistory(const HistoryRows& history, int talkNumber, CTalkRequestNode& talkItem,
-                        CTalkRequestRecord* record);
+    static void AddTalkHistory(const HistoryRows& history, int talkNumber, CTalkRequestNode& talkItem,
+                               CTalkRequestRecord* record, const CReportDateTexts& dates,
+                               const QString& headingText);
 
     CLumevoApp& m_app;
     CTalkRequestNode m_root;

@@ -5,6 +5,7 @@
 #include "ListFillers.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
+#include "ReportDateTexts.h"
 #include "Services.h"
 #include "SortedList.h"
 #include "SpeakerAssignmentsMenu.h"
@@ -571,8 +572,11 @@ void CWishListDlg::ShowTree() {
             for (const CTalkRequestNode& child : node.Children)
                 add(new QTreeWidgetItem(item), child);
         };
-    auto* root = new QTreeWidgetItem(m_tree);
+    // Built away from the view and handed over whole: an item added under one the view
+    // holds tells the view of each row and each text.
+    auto* root = new QTreeWidgetItem;
     add(root, m_list.Root());
+    m_tree->addTopLevelItem(root);
     m_tree->setUpdatesEnabled(true);
     root->setExpanded(true);
 }
@@ -659,11 +663,11 @@ void CWishListDlg::ExportTalkRequestListHtml() {
     }
     writer.WriteHeadTag(true);
     writer.WriteBodyTag(false);
+    const CReportDateTexts dates(m_app);
     writer.WriteText(
         m_app
-            .FormatString(kPageHeading,
-                          {CLumevoApp::EncodeHtmlText(title),
-                           CLumevoApp::EncodeHtmlText(m_app.FormatReportDate(CServices::clock().today()))})
+            .FormatString(kPageHeading, {CLumevoApp::EncodeHtmlText(title),
+                                         CLumevoApp::EncodeHtmlText(dates(CServices::clock().today()))})
             .trimmed(),
         true);
     for (int i = 0; i < m_list.GetRecordCount(); ++i) {
@@ -671,8 +675,9 @@ void CWishListDlg::ExportTalkRequestListHtml() {
         if (!record) continue;
         writer.WriteText(
             m_app
-                .FormatString(kPageTalk, {record->TalkNumber, CLumevoApp::EncodeHtmlText(record->Theme),
-                                          CLumevoApp::EncodeHtmlText(m_list.LastHeardText(*record))})
+                .FormatString(kPageTalk,
+                              {record->TalkNumber, CLumevoApp::EncodeHtmlText(record->Theme),
+                               CLumevoApp::EncodeHtmlText(CTalkRequestList::LastHeardText(*record, dates))})
                 .trimmed(),
             true);
         writer.WriteUlTag(false);
