@@ -1,7 +1,7 @@
-// A report script whose table LOOP prints one field per row, run (and its commands freed)
-// with and without the layout into pages, against the raw sqlite3 query of the same rows;
-// over 10,000 rows and over 100,000 (another table of the same columns), so the growth with
-// the rows shows. The tables are as wide as [Home Talks].
+// A report script whose table LOOP prints one field per row, each on its own line, run (and its commands
+// freed) with and without the layout into pages, against the raw sqlite3 query of the same rows; over 10,000
+// rows and over 100,000 (another table of the same columns), so the growth with the rows shows. The tables
+// are as wide as [Home Talks].
 #include "BenchFolders.h"
 #include "BenchTalks.h"
 #include "Database.h"
@@ -79,7 +79,7 @@ Fixture& fixture() {
 }
 
 QString loopScript(int rows) {
-    return QStringLiteral("LOOP FROM %1 NODATERANGE\r\nFIELD Speaker\r\nEND_LOOP\r\n")
+    return QStringLiteral("LOOP FROM %1 NODATERANGE\r\nFIELD Speaker\r\nEOL\r\nEND_LOOP\r\n")
         .arg(QString::fromLatin1(tableOf(rows)));
 }
 
