@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Recordset.h"
+#include "StatementReader.h"
 #include "TestEnvironment.h"
 
 #include <QByteArray>
@@ -758,6 +759,32 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"DatePart('q', #2024 08 09#), DatePart('h', #2024 08 09 13:00:00#)", "3,13"},
         FunctionCase{"'x' LIKE 'X', 'Straße' LIKE 'STR%', 'ab' LIKE 'a_', 'ab' LIKE 'a'", "1,1,1,0"}),
     [](const ::testing::TestParamInfo<FunctionCase>& p) { return "Case" + std::to_string(p.index); });
+
+// A statement read straight from the engine gives each cell as stored, and its kept
+// statement serves the next read of the same text.
+TEST_F(DatabaseTest, AStatementReaderGivesEachCellAsStored) {
+    createAndOpen(QByteArray());
+    exec({"CREATE TABLE [R] ([n] INTEGER, [t] VARCHAR(20), [f] DOUBLE)",
+          "INSERT INTO [R] VALUES (7, 'Zürich', 1.5)", "INSERT INTO [R] VALUES (NULL, NULL, NULL)"});
+    using Type = CStatementReader::Type;
+    for (int run = 0; run < 2; ++run) {
+        CStatementReader reader(&db, QStringLiteral("SELECT * FROM [R] WHERE [n] IS NULL OR [n] > ?"), {run});
+        ASSERT_TRUE(reader.Next());
+        EXPECT_EQ(reader.ColumnIndex(QStringLiteral("t")), 1);
+        EXPECT_EQ(reader.ColumnIndex(QStringLiteral("T")), -1);
+        EXPECT_EQ(reader.TypeOf(0), Type::Integer);
+        EXPECT_EQ(reader.Integer(0), 7);
+        EXPECT_EQ(reader.TypeOf(1), Type::Text);
+        EXPECT_EQ(QString::fromUtf8(reader.Bytes(1)), QStringLiteral("Zürich"));
+        EXPECT_EQ(reader.TypeOf(2), Type::Float);
+        EXPECT_EQ(reader.TypeOf(3), Type::Null);
+        ASSERT_TRUE(reader.Next());
+        EXPECT_EQ(reader.TypeOf(0), Type::Null);
+        EXPECT_TRUE(reader.Bytes(1).isEmpty());
+        EXPECT_FALSE(reader.Next());
+    }
+    EXPECT_THROW(CStatementReader(&db, QStringLiteral("SELECT * FROM [Missing]")), CDBException);
+}
 
 // A record set's statement is prepared once per text and connection and kept until
 // the database closes; a changed schema still shows in the kept statement's columns.

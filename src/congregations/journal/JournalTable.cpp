@@ -5,6 +5,7 @@
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "Services.h"
+#include "StatementReader.h"
 #include "TextNumbers.h"
 
 #include <QByteArrayView>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace {
 CLumevoApp& App() {
@@ -201,6 +203,119 @@ void ReadRowAt(const JournalColumns& columns, JournalDates& dates, CJournalRecor
     }
     record.m_bCalendarFlag = columns.IsSet(C::CalendarFlag);
 }
+
+// A stored date of either of the database layer's own forms, "yyyy-MM-dd hh:mm:ss" or
+// "yyyy-MM-dd" (midnight), as the record set and the general reader read it; false for
+// anything else.
+bool StoredDateOf(QByteArrayView bytes, QDate& date, QTime& time) {
+    if (bytes.size() == 10) {
+        if (bytes[4] != '-' || bytes[7] != '-') return false;
+        int parts[3] = {};
+        const struct {
+            qsizetype at;
+            int digits;
+        } fields[] = {{0, 4}, {5, 2}, {8, 2}};
+        for (int field = 0; field < 3; ++field) {
+            for (qsizetype at = fields[field].at; at < fields[field].at + fields[field].digits; ++at) {
+                const char c = bytes[at];
+                if (c < '0' || c > '9') return false;
+                parts[field] = parts[field] * 10 + (c - '0');
+            }
+        }
+        date = QDate(parts[0], parts[1], parts[2]);
+        time = QTime(0, 0);
+        return date.isValid();
+    }
+    const StoredDate stored(bytes);
+    if (stored.key < 0 || !QTime::isValid(stored.hour, stored.minute, stored.second)) return false;
+    date = QDate(stored.year, stored.month, stored.day);
+    time = QTime(stored.hour, stored.minute, stored.second);
+    return date.isValid();
+}
+
+// The rows as the record set's read below makes them, read straight from the engine in
+// stored order and put in the order of their last edit here: the engine's sort keeps
+// rows of one last edit in stored order, and so does this one. False, with the rows
+// left half made, when a cell is of a form the record set's conversions must read.
+bool ReadStoredRows(std::vector<std::unique_ptr<CJournalRecord>>& records) {
+    using C = JournalColumns;
+    CStatementReader reader(App().GetDatabase(), QStringLiteral("select * from [Journal]"));
+    static constexpr std::array<const char*, 8> Names{
+        "JournalID",    "JournalDateCreate", "JournalDateEdit",     "JournalCongregation",
+        "JournalEntry", "JournalFlag",       "JournalDateCalendar", "JournalCalendarFlag"};
+    std::array<int, Names.size()> at{};
+    for (size_t i = 0; i < Names.size(); ++i) {
+        at[i] = reader.ColumnIndex(QString::fromLatin1(Names[i]));
+        if (at[i] < 0) return false;
+    }
+    using Type = CStatementReader::Type;
+    const auto text = [&reader, &at](C::Column column, QString& out) {
+        switch (reader.TypeOf(at[column])) {
+        case Type::Null:
+            out = QString();
+            return true;
+        case Type::Text:
+            out = QString::fromUtf8(reader.Bytes(at[column]));
+            return true;
+        default:
+            return false;
+        }
+    };
+    const auto flag = [&reader, &at](C::Column column, bool& out) {
+        const Type type = reader.TypeOf(at[column]);
+        out = type == Type::Integer && reader.Integer(at[column]) != 0;
+        return type == Type::Integer || type == Type::Null;
+    };
+    const auto date = [&reader, &at](C::Column column, CJournalDateTime& out) {
+        QDate day;
+        QTime time;
+        if (reader.TypeOf(at[column]) != Type::Text || !StoredDateOf(reader.Bytes(at[column]), day, time))
+            return false;
+        out = CJournalDateTime(day, time);
+        return true;
+    };
+    // Each row's last edit as the fourteen digits of its stored text, which order as its bytes do.
+    std::vector<std::pair<qint64, size_t>> edits;
+    while (reader.Next()) {
+        auto record = std::make_unique<CJournalRecord>();
+        const Type id = reader.TypeOf(at[C::Id]);
+        if (id != Type::Integer && id != Type::Null) return false;
+        record->m_nJournalID = int(std::clamp<qint64>(
+            reader.Integer(at[C::Id]), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (reader.TypeOf(at[C::DateEdit]) != Type::Text) return false;
+        const StoredDate edit(reader.Bytes(at[C::DateEdit]));
+        if (edit.key < 0 || !date(C::DateCreate, record->m_dtDateCreate) ||
+            !date(C::DateEdit, record->m_dtDateEdit) || !text(C::Congregation, record->m_strCongregation) ||
+            !text(C::Entry, record->m_strEntry) || !flag(C::Flag, record->m_bFlag) ||
+            !flag(C::CalendarFlag, record->m_bCalendarFlag))
+            return false;
+        const Type calendar = reader.TypeOf(at[C::DateCalendar]);
+        if (calendar == Type::Null || (calendar == Type::Text && reader.Bytes(at[C::DateCalendar]).isEmpty()))
+            record->m_dtDateCalendar = CServices::clock().now();
+        else if (!date(C::DateCalendar, record->m_dtDateCalendar))
+            return false;
+        edits.emplace_back(edit.key, records.size());
+        records.push_back(std::move(record));
+    }
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::unique_ptr<CJournalRecord>> sorted;
+    sorted.reserve(records.size());
+    // The last edit is shown and sorted on, so it is made now; rows of one last edit share it.
+    qint64 lastKey = -1;
+    QDateTime last;
+    for (const auto& [key, index] : edits) {
+        CJournalRecord& record = *records[index];
+        if (key != lastKey) {
+            last = record.m_dtDateEdit.Get();
+            lastKey = key;
+        }
+        record.m_dtDateEdit = last;
+        sorted.push_back(std::move(records[index]));
+    }
+    records = std::move(sorted);
+    return true;
+}
 } // namespace
 
 bool CJournalTable::IsDatabaseOpen() {
@@ -223,6 +338,8 @@ void CJournalTable::ReadRow(const CRecordset& recordset, CJournalRecord& record)
 
 std::vector<std::unique_ptr<CJournalRecord>> CJournalTable::LoadAll() {
     std::vector<std::unique_ptr<CJournalRecord>> records;
+    if (ReadStoredRows(records)) return records;
+    records.clear();
     CRecordset recordset(App().GetDatabase());
     recordset.Open(CRecordset::snapshot, QStringLiteral("select * from [Journal] order by [JournalDateEdit]"),
                    CRecordset::readOnly);

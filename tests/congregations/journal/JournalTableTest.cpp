@@ -183,4 +183,30 @@ TEST_F(JournalTableTest, LoadedDatesOnClockChangeDaysAreTheirLocalDateAndTime) {
     }
 }
 
+// Rows come in the order the database's own sort of their last edit gives, rows of one
+// last edit in stored order, whatever forms the stored edits take.
+TEST_F(JournalTableTest, LoadingOrdersRowsByTheirLastEditAsTheDatabaseDoes) {
+    const QStringList full{QStringLiteral("2024-03-05 10:20:30"), QStringLiteral("2023-01-01 08:00:00"),
+                           QStringLiteral("2024-03-05 10:20:30"), QStringLiteral("2023-01-01 08:00:00"),
+                           QStringLiteral("2025-07-09 23:59:59"), QStringLiteral("2024-03-05 10:20:30")};
+    const QList<QVariant> mixed{QStringLiteral("2024-03-05"), QVariant(),
+                                QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("2024-03-04 23:59:59"),
+                                QStringLiteral("2024-03-05")};
+    QList<QVariant> fullValues;
+    for (const QString& text : full)
+        fullValues.append(text);
+    for (const QList<QVariant>& edits : {fullValues, mixed}) {
+        exec(QStringLiteral("DELETE FROM [Journal]"), {});
+        for (const QVariant& edit : edits) {
+            const int id = addEntry(QStringLiteral("North"), QStringLiteral("Visit"), kJournalNow);
+            exec(QStringLiteral("UPDATE [Journal] SET [JournalDateEdit] = ? WHERE [JournalID] = ?"),
+                 {edit, id});
+        }
+        QStringList loaded;
+        for (const auto& record : CJournalTable::LoadAll())
+            loaded.append(QString::number(record->m_nJournalID));
+        EXPECT_EQ(loaded, rows("SELECT [JournalID] FROM [Journal] ORDER BY [JournalDateEdit]"));
+    }
+}
+
 } // namespace
