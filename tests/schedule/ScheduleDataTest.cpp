@@ -294,3 +294,17 @@ TEST_F(ScheduleDataTest, NamesAndNumbersReadAsTheirStoredTexts) {
     EXPECT_EQ(second.TalkNumber, std::numeric_limits<int>::max());
     EXPECT_EQ(second.Tentative, 0);
 }
+
+// A column's cells come as stored texts, as another kind of cell and again as the first
+// text: each row reads its own value, as a record set gives it.
+TEST_F(ScheduleDataTest, ATextAfterACellOfAnotherKindReadsAsItself) {
+    rawSql("INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Chairman]) VALUES "
+           "('2024-04-07 00:00:00', 1, 'Ann', 'Ann'), ('2024-04-14 00:00:00', 2, X'426F62', 'Ann'), "
+           "('2024-04-21 00:00:00', 3, 'Ann', X'426F62'), ('2024-04-28 00:00:00', 4, 'Ann', 'Ann');");
+    ASSERT_TRUE(load(0));
+    QStringList loaded;
+    for (const auto& entry : data.m_arrSchedule)
+        loaded << entry->Speaker + u'|' + entry->Chairman;
+    EXPECT_EQ(loaded, rows("SELECT [Speaker], [Chairman] FROM [Home Talks] ORDER BY [Last Given]"));
+    EXPECT_EQ(loaded.value(2), QStringLiteral("Ann|") + loaded.value(1).section(u'|', 0, 0));
+}

@@ -84,6 +84,7 @@ private:
         QHash<QString, ReadDay> otherDates;
         QHash<QString, QDateTime> times;
         QSet<QString> texts;
+        QHash<QByteArray, QString> textsByBytes;
     };
     ReadValues m_readValues;
 };
