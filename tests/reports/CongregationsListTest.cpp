@@ -1,4 +1,5 @@
 #include "CongregationsListFixture.h"
+#include "Recordset.h"
 #include "Screenshot.h"
 
 #include <QApplication>
@@ -552,4 +553,43 @@ TEST_F(CongregationsListTest, ScreenshotOfAReportByCongregations) {
     page->resize(640, 420);
     SaveScreenshot(*page, QStringLiteral("congregations-setup.png"));
     EXPECT_EQ(MessageTexts(messages()), QStringList());
+}
+
+// Home talks of one speaker on the same day show the talk the date order puts first,
+// whatever order they were written in and however the names are spelled.
+TEST_F(CongregationsListTest, ASpeakersLastTalkOfEqualDatesIsTheOneTheDateOrderPutsFirst) {
+    addCongregation(QStringLiteral("North"));
+    for (const char* speaker : {"Ann", "Bob"})
+        addSpeaker(QStringLiteral("North"), QLatin1String(speaker));
+    addHomeTalk(QDate(2023, 6, 4), QStringLiteral("North"), QStringLiteral("Ann"), 5);
+    addHomeTalk(QDate(2022, 6, 4), QStringLiteral("North"), QStringLiteral("Ann"), 8);
+    addHomeTalk(QDate(2023, 6, 4), QStringLiteral("NORTH"), QStringLiteral("ann"), 9);
+    addHomeTalk(QDate(2023, 6, 4), QStringLiteral("North"), QStringLiteral("Ann"), 3);
+    addHomeTalk(QDate(2021, 6, 4), QStringLiteral("North"), QStringLiteral("Ann"), 4);
+    addHomeTalk(QDate(2023, 1, 8), QStringLiteral("North"), QStringLiteral("Bob"), 6);
+    addHomeTalk(QDate(2023, 1, 8), QStringLiteral("North"), QStringLiteral("Bob"), 2);
+    addHomeTalk(QDate(2020, 1, 8), QStringLiteral("North"), QStringLiteral("Bob"), 7);
+    exec(QStringLiteral("UPDATE [Home Talks] SET [Last Given] = NULL WHERE [Talk Number] IN (4, 7)"));
+    const auto firstOf = [this](const QString& speaker) {
+        CRecordset latest(app().GetDatabase());
+        latest.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Talk Number] FROM [Home Talks] WHERE [Congregation] = 'North' AND "
+                           "[Speaker] = '%1' ORDER BY [Last Given] DESC")
+                .arg(speaker),
+            CRecordset::readOnly);
+        return latest.GetFieldValue(short(0));
+    };
+    auto setup = setupOf(2, {QStringLiteral("North")});
+    setup->CheckDates = true;
+    auto document = load(std::move(setup));
+    CLumevoView view(*document);
+    view.OnInitialUpdate();
+    const QStringList lines = gridLines(*view.Grid());
+    EXPECT_TRUE(lines.contains("LabelLastTalkNo|" + app().FormatReportDate(QDate(2023, 6, 4)) + " (" +
+                               firstOf(QStringLiteral("Ann")) + ")"))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains("LabelLastTalkNo|" + app().FormatReportDate(QDate(2023, 1, 8)) + " (" +
+                               firstOf(QStringLiteral("Bob")) + ")"))
+        << lines.join(QLatin1Char('\n')).toStdString();
 }

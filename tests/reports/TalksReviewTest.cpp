@@ -2,12 +2,16 @@
 
 #include "GridCtrl.h"
 #include "LumevoView.h"
+#include "Recordset.h"
 #include "TalksReviewPage.h"
 #include "TalksReviewSettings.h"
 #include "TalksReviewSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QList>
+#include <QVariant>
 
 namespace {
 const QString TalksReviewSection = QStringLiteral("TalksReviewSetup");
@@ -239,4 +243,73 @@ TEST_F(TalksReviewTest, AListErrorIsShownAndTheYearsReadStay) {
     EXPECT_EQ(items(*control<QComboBox>(page, "yearMin")), QStringList{QStringLiteral("2022")});
     EXPECT_EQ(control<QComboBox>(page, "talkLimit")->count(), 0);
     EXPECT_FALSE(page.OnKillActive());
+}
+
+// Dates in other stored forms than the database layer's own count in the year the
+// database's Year gives them.
+TEST_F(TalksReviewTest, DatesInEveryStoredFormCountInTheirYear) {
+    const QList<QVariant> stored = {QStringLiteral("2021-03-01"),
+                                    QStringLiteral("2022-03-05T10:00:00"),
+                                    QStringLiteral("2022-03-06 00:00"),
+                                    44000,
+                                    45000.5,
+                                    QStringLiteral("2023-03-07"),
+                                    QStringLiteral("2023-12-31 23:59:59"),
+                                    QVariant()};
+    for (int i = 0; i < stored.size(); ++i)
+        exec(QStringLiteral(
+                 "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation]) "
+                 "VALUES (?, ?, ?, ?)"),
+             {stored[i], i % 2 + 1, QStringLiteral("Speaker %1").arg(i), QStringLiteral("North")});
+    auto document = reviewDocument(range(2020, 2024, 2, false));
+    ASSERT_TRUE(document->OnNewDocument());
+    ASSERT_EQ(document->GetRowCount(), 2);
+    QHash<int, QList<quint32>> expected;
+    CRecordset years(app().GetDatabase());
+    years.Open(CRecordset::snapshot,
+               QStringLiteral("SELECT [Talk Number], Year([Last Given]) FROM [Home Talks] "
+                              "WHERE [Last Given] IS NOT NULL"),
+               CRecordset::readOnly);
+    for (; !years.IsEOF(); years.MoveNext()) {
+        QList<quint32>& counts = expected[years.GetFieldValue(short(0)).toInt()];
+        counts.resize(5);
+        ++counts[years.GetFieldValue(short(1)).toInt() - 2020];
+    }
+    EXPECT_EQ(row(*document, 0).Counts, expected.value(1));
+    EXPECT_EQ(row(*document, 1).Counts, expected.value(2));
+    EXPECT_EQ(row(*document, 1).Speakers[2], QStringLiteral("Speaker 1"));
+}
+
+// Talks given more than once on the same day show the speaker the date order puts first,
+// whatever order the rows were written in.
+TEST_F(TalksReviewTest, TheLastGivenOfEqualDatesIsTheOneTheDateOrderPutsFirst) {
+    const QDateTime day(QDate(2022, 5, 8), QTime(10, 0));
+    const QList<QDateTime> when = {day, day.addSecs(-3600), day, day.addDays(-7), day};
+    for (int i = 0; i < when.size(); ++i)
+        for (int talk : {1, 2})
+            exec(QStringLiteral(
+                     "INSERT INTO [Home Talks] ([Last Given], [Talk Number], [Speaker], [Congregation]) "
+                     "VALUES (?, ?, ?, ?)"),
+                 {when[talk == 1 ? i : when.size() - 1 - i], talk, QStringLiteral("Speaker %1").arg(i),
+                  QStringLiteral("Congregation %1").arg(i)});
+    exec(QStringLiteral("UPDATE [Home Talks] SET [Last Given] = NULL WHERE [Speaker] = 'Speaker 3'"));
+    QHash<int, QStringList> expected;
+    CRecordset latest(app().GetDatabase());
+    latest.Open(CRecordset::snapshot,
+                QStringLiteral("SELECT [Talk Number], Speaker, Congregation FROM [Home Talks] "
+                               "ORDER BY [Last Given] DESC"),
+                CRecordset::readOnly);
+    for (; !latest.IsEOF(); latest.MoveNext())
+        if (!expected.contains(latest.GetFieldValue(short(0)).toInt()))
+            expected.insert(latest.GetFieldValue(short(0)).toInt(),
+                            {latest.GetFieldValue(short(1)), latest.GetFieldValue(short(2))});
+    auto document = reviewDocument(range(2022, 2022, 2, false));
+    ASSERT_TRUE(document->OnNewDocument());
+    ASSERT_EQ(document->GetRowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CTalksReviewRow& given = row(*document, i);
+        EXPECT_EQ(QStringList({given.Speakers[0], given.Congregations[0]}), expected.value(i + 1)) << i;
+        EXPECT_EQ(given.LastGiven[0], day) << i;
+        EXPECT_EQ(given.Counts[0], 4u) << i;
+    }
 }

@@ -8,11 +8,14 @@
 #include "Services.h"
 #include "TextCollation.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QTime>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -176,31 +179,107 @@ struct CongregationsSpeakerTables {
         }
         if (!checkDates) return;
         try {
-            CRecordset recordset(database);
-            recordset.Open(
-                CRecordset::snapshot,
-                QStringLiteral("SELECT [Congregation], [Speaker], [Last Given], [Talk Number] FROM "
-                               "[Home Talks] ORDER BY [Last Given] DESC"),
-                CRecordset::readOnly);
-            QHash<qint64, QString> latest;
-            for (; !recordset.IsEOF(); recordset.MoveNext()) {
-                // The first row of a talk is its latest.
-                recordset.GetFieldValue(short(3), first);
-                bool number = false;
-                const qint64 talk = first.toLongLong(&number);
-                if (number && !latest.contains(talk)) latest.insert(talk, recordset.GetFieldValue(short(2)));
-                if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-                recordset.GetFieldValue(short(0), first);
-                recordset.GetFieldValue(short(1), second);
-                const quint64 key = NameIds::pair(names.of(first), names.of(second));
-                if (!lastHomeTalks.contains(key))
-                    lastHomeTalks.insert(
-                        key, HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
-            }
-            latestByTalk = std::move(latest);
+            if (!readHomeTalksInStoredOrder(database)) readHomeTalksLatestFirst(database);
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
+    }
+    // Latest first: the first row of a talk, and of a congregation and speaker, is its latest.
+    void readHomeTalksLatestFirst(CDatabase* database) {
+        QString first;
+        QString second;
+        lastHomeTalks.clear();
+        CRecordset recordset(database);
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [Congregation], [Speaker], [Last Given], [Talk Number] FROM "
+                                      "[Home Talks] ORDER BY [Last Given] DESC"),
+                       CRecordset::readOnly);
+        QHash<qint64, QString> latest;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            recordset.GetFieldValue(short(3), first);
+            bool number = false;
+            const qint64 talk = first.toLongLong(&number);
+            if (number && !latest.contains(talk)) latest.insert(talk, recordset.GetFieldValue(short(2)));
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            recordset.GetFieldValue(short(0), first);
+            recordset.GetFieldValue(short(1), second);
+            const quint64 key = NameIds::pair(names.of(first), names.of(second));
+            if (!lastHomeTalks.contains(key))
+                lastHomeTalks.insert(
+                    key, HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
+        }
+        latestByTalk = std::move(latest);
+    }
+    // The same in stored order, without sorting: where every date is a stored date text or
+    // none, the latest row is the one with the greatest text, none before any, and of equal
+    // ones the later row, as the date index orders them latest first. False, with nothing
+    // kept, at the first value of another kind.
+    bool readHomeTalksInStoredOrder(CDatabase* database) {
+        struct Latest {
+            bool dated = false;
+            std::array<char, 19> text{};
+            qint64 row = 0;
+            qint64 position = 0;
+        };
+        QString first;
+        QString second;
+        CRecordset recordset(database);
+        recordset.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [Congregation], [Speaker], [Last Given], [Talk Number], rowid FROM "
+                           "[Home Talks]"),
+            CRecordset::readOnly);
+        QHash<qint64, Latest> byTalk;
+        QHash<quint64, Latest> byPair;
+        const auto later = [](const Latest& a, const Latest& b) {
+            if (a.dated != b.dated) return a.dated;
+            const int order = std::memcmp(a.text.data(), b.text.data(), a.text.size());
+            return order != 0 ? order > 0 : a.row > b.row;
+        };
+        const auto keep = [&later](auto& table, auto key, const Latest& read) {
+            const auto found = table.find(key);
+            if (found == table.end())
+                table.insert(key, read);
+            else if (later(read, *found))
+                *found = read;
+        };
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            Latest read;
+            read.position = recordset.GetAbsolutePosition();
+            if (!recordset.IsFieldNull(2)) {
+                QByteArrayView stored;
+                if (!recordset.GetFieldUtf8(short(2), stored) || stored.size() != 19) return false;
+                read.dated = true;
+                std::memcpy(read.text.data(), stored.data(), read.text.size());
+            }
+            read.row = recordset.GetFieldVariant(short(4)).toLongLong();
+            recordset.GetFieldValue(short(3), first);
+            bool number = false;
+            const qint64 talk = first.toLongLong(&number);
+            if (number) keep(byTalk, talk, read);
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            recordset.GetFieldValue(short(0), first);
+            recordset.GetFieldValue(short(1), second);
+            keep(byPair, NameIds::pair(names.of(first), names.of(second)), read);
+        }
+        const auto moveTo = [&recordset](qint64 position) {
+            recordset.Move(position - recordset.GetAbsolutePosition());
+        };
+        QHash<qint64, QString> latest;
+        latest.reserve(byTalk.size());
+        for (auto it = byTalk.cbegin(); it != byTalk.cend(); ++it) {
+            moveTo(it->position);
+            latest.insert(it.key(), recordset.GetFieldValue(short(2)));
+        }
+        lastHomeTalks.clear();
+        lastHomeTalks.reserve(byPair.size());
+        for (auto it = byPair.cbegin(); it != byPair.cend(); ++it) {
+            moveTo(it->position);
+            lastHomeTalks.insert(
+                it.key(), HomeTalk{recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3))});
+        }
+        latestByTalk = std::move(latest);
+        return true;
     }
     // The id of a name no row may have had: none then.
     std::optional<quint32> idOf(const QString& name) const {

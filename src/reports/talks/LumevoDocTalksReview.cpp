@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "DBException.h"
+#include "Database.h"
 #include "LumevoApp.h"
 #include "Recordset.h"
 #include "ReportDateText.h"
@@ -9,9 +10,16 @@
 #include "TalkThemes.h"
 #include "TalksReviewSetup.h"
 
+#include <QByteArrayView>
+#include <QDate>
 #include <QHash>
 #include <QList>
+#include <QStringView>
+#include <QTime>
+#include <array>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 // The years a date can fall in, and so the years a review can show.
@@ -32,39 +40,135 @@ void CLumevoDoc::LoadTalksReview(CReportSetup* reportSetup) {
     if (!setup || !database) return;
     const int yearCount = setup->YearCount();
     try {
-        // Every home talk at once, latest first, kept by talk and year of the review; the
-        // first of a talk and year is its last given.
+        // Every home talk at once, kept by talk and year of the review.
         struct Given {
             QDateTime lastGiven;
             QString speaker;
             QString congregation;
             quint32 count = 0;
+            // While read in stored order: the latest stored text so far and its row.
+            std::array<char, 19> latest{};
+            qint64 latestRow = 0;
+            QDate date;
+            QTime time;
         };
         QHash<qint64, QList<Given>> givenByTalk;
+        const auto yearsOf = [&](qint64 talk) -> QList<Given>& {
+            QList<Given>& years = givenByTalk[talk];
+            if (years.isEmpty()) years.resize(yearCount);
+            return years;
+        };
+        // Read in stored order first. When every date is in the stored form, the last given of a
+        // talk and year is its greatest text, and of equal texts the later row, as the date index
+        // orders them latest first; any other value leaves it to the ordered read below.
+        bool storedForms = true;
         {
             CRecordset given(database);
             given.Open(CRecordset::snapshot,
-                       QStringLiteral(
-                           "SELECT [Talk Number], [Last Given], Speaker, Congregation, Year([Last Given]) "
-                           "FROM [Home Talks] ORDER BY [Last Given] DESC"),
+                       QStringLiteral("SELECT [Talk Number], [Last Given], Speaker, Congregation, rowid "
+                                      "FROM [Home Talks]"),
                        CRecordset::readOnly);
-            QString numberText, yearText;
-            for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
-                bool number = false, inYear = false;
+            QString numberText;
+            for (; storedForms && given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
+                if (given.IsFieldNull(short(1))) continue;
+                QByteArrayView stored;
+                QDate date;
+                QTime time;
+                char16_t wide[19];
+                bool ascii = given.GetFieldUtf8(short(1), stored) && stored.size() == 19;
+                for (qsizetype i = 0; ascii && i < stored.size(); ++i) {
+                    ascii = uchar(stored[i]) < 0x80;
+                    wide[i] = char16_t(uchar(stored[i]));
+                }
+                if (!ascii || !CDatabase::ParseDateText(QStringView(wide, stored.size()), date, time)) {
+                    storedForms = false;
+                    break;
+                }
+                bool number = false;
                 given.GetFieldValue(short(0), numberText);
-                given.GetFieldValue(short(4), yearText);
                 const qint64 talk = numberText.toLongLong(&number);
-                const int k = yearText.toInt(&inYear) - setup->YearMin;
-                if (!number || !inYear || k < 0 || k >= yearCount) continue;
-                QList<Given>& years = givenByTalk[talk];
-                if (years.isEmpty()) years.resize(yearCount);
-                Given& year = years[k];
-                if (year.count == 0) {
-                    year.lastGiven = ReadReportDateText(given.GetFieldValue(short(1)));
+                const int k = date.year() - setup->YearMin;
+                if (!number || k < 0 || k >= yearCount) continue;
+                Given& year = yearsOf(talk)[k];
+                const qint64 row = given.GetFieldVariant(short(4)).toLongLong();
+                const int order = std::memcmp(stored.data(), year.latest.data(), year.latest.size());
+                if (year.count == 0 || order > 0 || (order == 0 && row > year.latestRow)) {
+                    std::memcpy(year.latest.data(), stored.data(), year.latest.size());
+                    year.latestRow = row;
+                    year.date = date;
+                    year.time = time;
                     year.speaker = given.GetFieldValue(short(2));
                     year.congregation = given.GetFieldValue(short(3));
                 }
                 ++year.count;
+            }
+        }
+        if (storedForms) {
+            for (QList<Given>& years : givenByTalk)
+                for (Given& year : years)
+                    if (year.count != 0) year.lastGiven = QDateTime(year.date, year.time);
+        } else {
+            // Latest first: the first of a talk and year is its last given.
+            givenByTalk.clear();
+            {
+                CRecordset given(database);
+                given.Open(CRecordset::snapshot,
+                           QStringLiteral("SELECT [Talk Number], [Last Given], Speaker, Congregation, rowid "
+                                          "FROM [Home Talks] ORDER BY [Last Given] DESC"),
+                           CRecordset::readOnly);
+                // The year of a date in the stored form is read here; any other value takes the
+                // database's Year, read once for the whole table when the first such value comes.
+                std::optional<QHash<qint64, int>> otherYears;
+                const auto yearOf = [&](bool& inYear) {
+                    QByteArrayView stored;
+                    if (given.GetFieldUtf8(short(1), stored) &&
+                        (stored.size() == 10 || stored.size() == 19)) {
+                        char16_t wide[19];
+                        bool ascii = true;
+                        for (qsizetype i = 0; i < stored.size(); ++i) {
+                            ascii = ascii && uchar(stored[i]) < 0x80;
+                            wide[i] = char16_t(uchar(stored[i]));
+                        }
+                        QDate date;
+                        QTime time;
+                        if (ascii && CDatabase::ParseDateText(QStringView(wide, stored.size()), date, time)) {
+                            inYear = true;
+                            return date.year();
+                        }
+                    }
+                    if (given.IsFieldNull(short(1))) return 0;
+                    if (!otherYears) {
+                        otherYears.emplace();
+                        CRecordset years(database);
+                        years.Open(CRecordset::snapshot,
+                                   QStringLiteral("SELECT rowid, Year([Last Given]) FROM [Home Talks]"),
+                                   CRecordset::readOnly);
+                        for (; years.IsOpen() && !years.IsEOF(); years.MoveNext()) {
+                            bool number = false;
+                            const int year = years.GetFieldValue(short(1)).toInt(&number);
+                            if (number) otherYears->insert(years.GetFieldValue(short(0)).toLongLong(), year);
+                        }
+                    }
+                    const auto found = otherYears->constFind(given.GetFieldValue(short(4)).toLongLong());
+                    if (found == otherYears->cend()) return 0;
+                    inYear = true;
+                    return *found;
+                };
+                QString numberText;
+                for (; given.IsOpen() && !given.IsEOF(); given.MoveNext()) {
+                    bool number = false, inYear = false;
+                    const int k = yearOf(inYear) - setup->YearMin;
+                    given.GetFieldValue(short(0), numberText);
+                    const qint64 talk = numberText.toLongLong(&number);
+                    if (!number || !inYear || k < 0 || k >= yearCount) continue;
+                    Given& year = yearsOf(talk)[k];
+                    if (year.count == 0) {
+                        year.lastGiven = ReadReportDateText(given.GetFieldValue(short(1)));
+                        year.speaker = given.GetFieldValue(short(2));
+                        year.congregation = given.GetFieldValue(short(3));
+                    }
+                    ++year.count;
+                }
             }
         }
         const QDateTime zeroDate = CTalksReviewRow::ZeroDate();
