@@ -105,31 +105,60 @@ QString CCatMaintPage::notSpecified() const {
 
 void CCatMaintPage::FillCategoryList() {
     WaitCursor wait;
-    {
-        const QSignalBlocker blocker(m_lbCategories);
-        m_lbCategories->clear();
-    }
     m_codeMap.clear();
     m_descriptionMap.clear();
     const QString ns = notSpecified();
     m_codeMap.insert(QStringLiteral("NS"), ns);
     m_descriptionMap.insert(ns, QStringLiteral("NS"));
+    QList<CCategoryRow> rows;
+    bool read = true;
     try {
-        const QList<CCategoryRow> rows = CCategoriesTable::Load(*app().GetDatabase());
+        rows = CCategoriesTable::Load(*app().GetDatabase());
+    } catch (const CDBException& e) {
+        read = false;
+        m_listMatchesRows = false;
+        {
+            const QSignalBlocker blocker(m_lbCategories);
+            m_lbCategories->clear();
+        }
+        CServices::message(e.m_strError, MsgIcon::Error);
+    }
+    if (read) {
+        // Entering the page again over the same rows keeps the items, so the list need not
+        // build and lay them out again; only the current item is dropped, as a refill would.
+        const bool keep = m_listMatchesRows && rows == m_listedRows && ns == m_listedNotSpecified;
+        {
+            const QSignalBlocker blocker(m_lbCategories);
+            if (keep)
+                m_lbCategories->setCurrentRow(-1);
+            else
+                m_lbCategories->clear();
+        }
         int count = 0;
         for (const CCategoryRow& row : rows) {
             app().SetStatusBarMessage(ReadingEntryId, ++count);
-            if (row.description != ns) addItem(row.id, row.description, row.code);
+            if (row.description == ns) continue;
+            if (keep)
+                rememberCode(row.description, row.code);
+            else
+                addItem(row.id, row.description, row.code);
         }
-    } catch (const CDBException& e) {
-        CServices::message(e.m_strError, MsgIcon::Error);
+        m_listedRows = rows;
+        m_listedNotSpecified = ns;
+        m_listMatchesRows = true;
     }
     app().SetProgress(IdleMessageId, -1);
 }
 
-void CCatMaintPage::addItem(int id, const QString& description, const QString& code) {
+void CCatMaintPage::rememberCode(const QString& description, const QString& code) {
     m_codeMap.insert(code, description);
     m_descriptionMap.insert(description, code);
+}
+
+void CCatMaintPage::addItem(int id, const QString& description, const QString& code) {
+    rememberCode(description, code);
+    // Items added outside a fill no longer match the rows it read.
+    m_listMatchesRows = false;
     const QSignalBlocker blocker(m_lbCategories);
     CSortedList::AddString(m_lbCategories, description + QStringLiteral(" (") + code + QLatin1Char(')'), id);
 }
@@ -159,6 +188,7 @@ void CCatMaintPage::RemoveCategoryItem(int index, const QString& code, const QSt
         const QSignalBlocker blocker(m_lbCategories);
         delete m_lbCategories->takeItem(index);
     }
+    m_listMatchesRows = false;
     m_codeMap.remove(code);
     m_descriptionMap.remove(description);
 }

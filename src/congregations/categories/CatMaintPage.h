@@ -1,4 +1,5 @@
 #pragma once
+#include "CategoriesTable.h"
 #include "MFCPropertyPage.h"
 
 #include <QHash>
@@ -46,6 +47,7 @@ protected:
 private:
     void InitMembers() { m_nCurrentIndex = 0; }
     void addItem(int id, const QString& description, const QString& code);
+    void rememberCode(const QString& description, const QString& code);
     QString notSpecified() const;
 
     QListWidget* m_lbCategories;
@@ -57,4 +59,8 @@ private:
     int m_nCurrentIndex = 0;
     QHash<QString, QString> m_codeMap;        // code -> description
     QHash<QString, QString> m_descriptionMap; // description -> code
+    // The rows the list was last filled from, while its items are still those.
+    QList<CCategoryRow> m_listedRows;
+    QString m_listedNotSpecified;
+    bool m_listMatchesRows = false;
 };

@@ -10,6 +10,8 @@ struct CCategoryRow {
     int id = 0;
     QString code;
     QString description;
+
+    friend bool operator==(const CCategoryRow&, const CCategoryRow&) = default;
 };
 
 // The statements of the categories page on [Public Talk Categories]. Every

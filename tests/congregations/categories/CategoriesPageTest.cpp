@@ -75,6 +75,34 @@ TEST_F(CategoriesPageTest, ItsSeparatorLinesAreDrawnByThePageNotByWidgets) {
     EXPECT_EQ(m_page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 5);
 }
 
+TEST_F(CategoriesPageTest, EnteringAgainOverTheSameRowsKeepsTheItemsAndAChangedRowIsShown) {
+    addCategory("PR", "Prayer");
+    addCategory("FA", "Faith");
+    open();
+    select("Prayer (PR)");
+    const QListWidgetItem* faith = list()->item(0);
+    leaveAndReturn();
+    // The same items, not new ones made from the same rows; the selection comes back.
+    EXPECT_EQ(list()->item(0), faith);
+    EXPECT_EQ(items(), (QStringList{"Faith (FA)", "Prayer (PR)"}));
+    EXPECT_EQ(list()->currentRow(), 1);
+    ASSERT_EQ(list()->selectedItems().size(), 1);
+    EXPECT_EQ(list()->selectedItems().front()->text(), QStringLiteral("Prayer (PR)"));
+
+    exec(
+        QStringLiteral("UPDATE [Public Talk Categories] SET [Description] = 'Hope' WHERE [Category] = 'FA'"));
+    leaveAndReturn();
+    EXPECT_EQ(items(), (QStringList{"Hope (FA)", "Prayer (PR)"}));
+    EXPECT_EQ(list()->currentRow(), 1);
+
+    // A deleted entry is gone when the page is entered again over the rows left.
+    select("Hope (FA)");
+    clickButton(button("deleteEntry"));
+    leaveAndReturn();
+    EXPECT_EQ(items(), QStringList{"Prayer (PR)"});
+    EXPECT_EQ(table(), (QStringList{"NS|Not Specified", "PR|Prayer"}));
+}
+
 TEST_F(CategoriesPageTest, OnlyTheBuiltInCategoryShowsAnEmptyListAndWarns) {
     ASSERT_EQ(table(), QStringList{"NS|Not Specified"});
     open();
