@@ -3,9 +3,15 @@
 #include "GridCtrl.h"
 #include "LogFont.h"
 #include "LumevoView.h"
+#include "MeetingTimeCache.h"
 #include "Services.h"
+#include "TimeChanges.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sqlite3.h>
@@ -294,4 +300,80 @@ TEST_F(AwayTalksReportTest, TheClockIsReadAsOftenForManyTalksAsForOne) {
         readsPerLoad.push_back(reads);
     }
     EXPECT_EQ(readsPerLoad[0], readsPerLoad[1]);
+}
+
+namespace {
+// The local zone for one case, put back afterwards.
+class AwayTalksZoneGuard {
+public:
+    explicit AwayTalksZoneGuard(const char* zone)
+        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~AwayTalksZoneGuard() {
+        if (m_wasSet)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    AwayTalksZoneGuard(const AwayTalksZoneGuard&) = delete;
+    AwayTalksZoneGuard& operator=(const AwayTalksZoneGuard&) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
+};
+} // namespace
+
+// Talks on days a clock changes (a midnight or an hour that does not exist, an hour that
+// comes twice), on an ordinary day, near today and after it: each row has the day, the
+// validity and the meeting time its local date-time made directly gives. An ordinary day
+// long past makes no local date-time as it loads.
+TEST_F(AwayTalksReportTest, TalkDatesKeepTheirDayValidityAndTimeOnEveryKindOfDay) {
+    const QDateTime now(QDate(2025, 1, 5), QTime(12, 0));
+    CServices::setClock(std::make_unique<FixedClock>(now));
+    addMeetingCongregation(QStringLiteral("North"), QStringLiteral("7:30 PM"));
+    setCongregationColumn(QStringLiteral("North"), QStringLiteral("CongMeetTimeChanges"),
+                          QStringLiteral("1930\u00ac01\\01\\2025\u00ac01\u00ac1000\u00ac01\u00ac1930"));
+    const struct {
+        const char* zone;
+        const char* stored;
+        QDate date;
+        QTime time;
+        bool madeAtLoad;
+    } cases[] = {
+        {"America/Sao_Paulo", "2018-11-04 00:00:00", QDate(2018, 11, 4), QTime(0, 0), true},
+        {"America/Havana", "2024-03-10 00:00:00", QDate(2024, 3, 10), QTime(0, 0), true},
+        {"Europe/Berlin", "2024-03-31 02:30:00", QDate(2024, 3, 31), QTime(2, 30), true},
+        {"Europe/Berlin", "2024-10-27 02:30:00", QDate(2024, 10, 27), QTime(2, 30), false},
+        {"Europe/Berlin", "2024-10-27 00:00:00", QDate(2024, 10, 27), QTime(0, 0), false},
+        {"Europe/Berlin", "2024-06-02 00:00:00", QDate(2024, 6, 2), QTime(0, 0), false},
+        {"Europe/Berlin", "2025-01-04 00:00:00", QDate(2025, 1, 4), QTime(0, 0), true},
+        {"Europe/Berlin", "2025-02-09 00:00:00", QDate(2025, 2, 9), QTime(0, 0), true},
+        {"Europe/Berlin", "1960-05-01 00:00:00", QDate(1960, 5, 1), QTime(0, 0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.stored);
+        const AwayTalksZoneGuard zone(c.zone);
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        addAwayTalkRow(c.date, QStringLiteral("North"), QStringLiteral("Adam"), 12);
+        exec(QStringLiteral("UPDATE [Away Talks] SET [Talk Date] = ?"), {QString::fromLatin1(c.stored)});
+        auto document = load(awaySetup(QDate(1950, 1, 1), QDate(2030, 1, 1), true));
+        ASSERT_EQ(document->GetRowCount(), 1);
+        const CAwayTalkReportRecord& row = awayRow(*document, 0);
+        const QDateTime expected(c.date, c.time);
+        EXPECT_EQ(row.Date.IsMade(), c.madeAtLoad);
+        EXPECT_EQ(row.Date.date(), expected.date());
+        EXPECT_EQ(row.Date.isValid(), expected.isValid());
+        EXPECT_EQ(row.Date.ToDateTime().time(), expected.time());
+        if (expected.isValid()) {
+            EXPECT_EQ(row.Date.ToDateTime().toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        }
+        CMeetingTimeCache times;
+        ASSERT_TRUE(times.Load(false));
+        EXPECT_EQ(row.MeetingTimeText,
+                  FormatTimeOfDay(times.GetMeetingTime(QStringLiteral("North"), expected, false, now)));
+    }
 }

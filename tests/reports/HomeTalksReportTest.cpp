@@ -7,10 +7,12 @@
 #include "ScheduleSettings.h"
 #include "ScheduleSetup.h"
 #include "ScheduleSetupPage.h"
+#include "Services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -540,4 +543,40 @@ TEST_F(HomeTalksReportTest, PrintingWithAwayTalksOnPortraitWarnsOnceAndPrintsEve
     for (int day = 1; day <= 28; ++day)
         EXPECT_TRUE(printed.contains(QStringLiteral("Speaker%1").arg(day))) << day;
     EXPECT_TRUE(printed.contains(QStringLiteral("LastAway")));
+}
+
+namespace {
+// A fixed moment, counting how often it is asked for.
+class HomeTalksCountingClock : public IClock {
+public:
+    explicit HomeTalksCountingClock(int& reads) : m_reads(reads) {}
+    QDateTime now() const override {
+        ++m_reads;
+        return QDateTime(QDate(2024, 3, 9), QTime(10, 0));
+    }
+
+private:
+    int& m_reads;
+};
+} // namespace
+
+// One load is one moment: timing many away talks reads the clock no more often than one.
+TEST_F(HomeTalksReportTest, TheClockIsReadAsOftenForManyAwayTalksAsForOne) {
+    addCongregation(QStringLiteral("East"));
+    exec(QStringLiteral("UPDATE [Congregations] SET [Time]='7:30 PM' WHERE [Congregations]='East'"));
+    int reads = 0;
+    CServices::setClock(std::make_unique<HomeTalksCountingClock>(reads));
+    std::vector<int> readsPerLoad;
+    for (const int talks : {1, 4}) {
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        for (int week = 0; week < talks; ++week)
+            addAway(QDate(2024, 3, 3).addDays(7 * week), QStringLiteral("Adam"));
+        reads = 0;
+        auto report = document(setup());
+        ASSERT_TRUE(report->OnNewDocument());
+        ASSERT_EQ(report->GetRowCount(), talks);
+        EXPECT_EQ(entry(*report, talks - 1).AwayTalks.front()->MeetingTimeText, QStringLiteral("7:30 PM"));
+        readsPerLoad.push_back(reads);
+    }
+    EXPECT_EQ(readsPerLoad[0], readsPerLoad[1]);
 }

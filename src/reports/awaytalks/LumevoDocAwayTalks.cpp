@@ -16,10 +16,12 @@
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QTime>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -71,6 +73,28 @@ QStringList AwayTalksMemoValues(CDatabase* database, const QString& congregation
     }
     return values;
 }
+// Whether the local clock shows the date and time at some moment, so that it makes a
+// valid local date-time; found by one conversion from a moment near it, which is
+// cheaper than making the date-time. False where that does not show it (it may
+// still be valid), and for years the C library's local time may treat apart.
+// offset is the last offset from UTC seen, and is updated.
+bool ShownByLocalClock(const QDate& date, const QTime& time, long& offset) {
+    if (date.year() < 1971 || date.year() > 2036 || !time.isValid()) return false;
+    const qint64 local =
+        (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    if (time.msec() != 0) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto moment = std::time_t(local - offset);
+        std::tm parts{};
+        if (!localtime_r(&moment, &parts)) return false;
+        if (parts.tm_year + 1900 == date.year() && parts.tm_mon + 1 == date.month() &&
+            parts.tm_mday == date.day() && parts.tm_hour == time.hour() && parts.tm_min == time.minute() &&
+            parts.tm_sec == time.second())
+            return true;
+        offset = parts.tm_gmtoff;
+    }
+    return false;
+}
 } // namespace
 
 void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
@@ -113,14 +137,28 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         CReportTextPool texts(recordset);
         // The rows come in date order: a date the row before had is not read again.
         QString lastDateText;
-        QDateTime lastDate;
+        CAwayTalkDate lastDate;
         // One load is one moment: the clock is read once.
         const QDateTime now = CServices::clock().now();
+        // Days well before today meet at the regular time, as on today itself: such a
+        // talk's time is found without making its local date-time.
+        const QDate lastPastDay = now.isValid() ? now.date().addDays(-3) : QDate();
+        long offset = 0;
+        bool lastPast = false;
         bool anyDate = false;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(dateColumn, text);
             if (!anyDate || text != lastDateText) {
-                lastDate = ReadReportDateText(text);
+                QDate day;
+                QTime time;
+                if (text.size() == 19 && CDatabase::ParseDateText(text, day, time))
+                    lastDate = CAwayTalkDate(day, time);
+                else
+                    lastDate = CAwayTalkDate(ReadReportDateText(text));
+                lastPast = !lastDate.IsMade() && lastPastDay.isValid() && day <= lastPastDay &&
+                           ShownByLocalClock(day, time, offset);
+                // Any other date is made once for all its rows.
+                if (!lastPast) lastDate.ToDateTime();
                 lastDateText.swap(text);
                 anyDate = true;
             }
@@ -135,7 +173,8 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
             row->MeetingTimeText = texts.read(overrideColumn);
             if (row->MeetingTimeText.isEmpty()) {
                 // Few times recur: each is written once.
-                const QTime meets = times.GetMeetingTime(row->Congregation, row->Date, false, now);
+                const QTime meets = times.GetMeetingTime(row->Congregation,
+                                                         lastPast ? now : row->Date.ToDateTime(), false, now);
                 const int timeKey = meets.isValid() ? meets.msecsSinceStartOfDay() : -1;
                 auto written = timeTexts.constFind(timeKey);
                 if (written == timeTexts.cend()) written = timeTexts.insert(timeKey, FormatTimeOfDay(meets));
@@ -194,7 +233,7 @@ void CLumevoDoc::SerializeAwayTalks(CArchive& ar) {
             ar.WriteString(row->Congregation);
             ar.WriteString(row->Brother);
             ar.WriteString(row->MeetingTimeText);
-            ar.WriteDate(row->Date);
+            ar.WriteDate(row->Date.ToDateTime());
             ar.WriteDword(row->Tentative ? 1 : 0);
             ar.WriteStringArray(row->MemoValues);
         }

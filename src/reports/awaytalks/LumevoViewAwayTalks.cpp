@@ -91,7 +91,8 @@ void CLumevoView::FillAwayTalksGrid(QPainter* painter, int page) {
         if (!row) continue;
         const int gridRow = line + 1;
         QString date;
-        if (!row->Date.isValid() || row->Date.date().year() != 9999) {
+        // The day first: only a year 9999 row needs its local date-time.
+        if (row->Date.date().year() != 9999 || !row->Date.isValid()) {
             const QDate day = row->Date.date();
             if (!anyDay || day != lastDay) {
                 lastDayText = reportDate(day);

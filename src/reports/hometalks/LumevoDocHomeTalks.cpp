@@ -205,6 +205,8 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
         QString text;
         QHash<int, QString> timeTexts;
         CReportTextPool texts(recordset);
+        // One load is one moment: the clock is read once.
+        const QDateTime now = CServices::clock().now();
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             recordset.GetFieldValue(dateColumn, text);
             // A date in the stored form finds its entry without being made a date and time.
@@ -234,7 +236,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                 away->MeetingTimeText = text;
             } else {
                 // Few times recur: each is written once.
-                const QTime meets = meetingTimes.GetMeetingTime(away->Congregation, away->Date, false);
+                const QTime meets = meetingTimes.GetMeetingTime(away->Congregation, away->Date, false, now);
                 const int timeKey = meets.isValid() ? meets.msecsSinceStartOfDay() : -1;
                 auto written = timeTexts.constFind(timeKey);
                 if (written == timeTexts.cend()) written = timeTexts.insert(timeKey, FormatTimeOfDay(meets));
