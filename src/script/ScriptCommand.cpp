@@ -290,6 +290,38 @@ double CScriptCommand::EvaluateNumber(double defaultValue) const {
 
 // --- Copies, blocks and links ------------------------------------------------
 
+namespace {
+// Copies share their texts, so the same buffer answers most comparisons at once.
+bool CommandSameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool CommandSameList(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    if (a.constData() == b.constData()) return true;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!CommandSameText(a.at(i), b.at(i))) return false;
+    return true;
+}
+} // namespace
+
+bool CScriptCommandExtra::operator==(const CScriptCommandExtra& other) const {
+    return CommandSameList(m_arrClauses, other.m_arrClauses) &&
+           CommandSameList(m_arrClauseParts, other.m_arrClauseParts) &&
+           CommandSameText(m_strExtra, other.m_strExtra) && CommandSameText(m_strPrompt, other.m_strPrompt) &&
+           CommandSameText(m_strRowCountVariable, other.m_strRowCountVariable) &&
+           m_ptFromCell == other.m_ptFromCell && m_ptFromOffset == other.m_ptFromOffset &&
+           m_ptToCell == other.m_ptToCell && m_ptToOffset == other.m_ptToOffset &&
+           CommandSameText(m_strLoopFrom, other.m_strLoopFrom) &&
+           CommandSameText(m_strLoopTo, other.m_strLoopTo) &&
+           CommandSameText(m_strLoopStep, other.m_strLoopStep) &&
+           CommandSameText(m_strLoopVariable, other.m_strLoopVariable) &&
+           CommandSameText(m_strLoopOptions, other.m_strLoopOptions) &&
+           CommandSameText(m_strLoopSpare, other.m_strLoopSpare) &&
+           CommandSameText(m_strFieldList, other.m_strFieldList) &&
+           CommandSameText(m_strTabUnits, other.m_strTabUnits);
+}
+
 void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     if (!source || source == this) return;
     m_nReserved = source->m_nReserved;
@@ -297,8 +329,13 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     m_pLinkedCommand = source->m_pLinkedCommand;
     m_bHasExpressions = source->m_bHasExpressions;
     m_dwTabFlags = source->m_dwTabFlags;
-    // Built apart and adopted at the end: a copy equal to its source shares the source's block.
-    CScriptCommandExtra extra = Extra();
+    // Built apart, only for the types that use it, and adopted at the end: a copy equal to its
+    // source shares the source's block. Most commands have none, and their copies need none.
+    std::optional<CScriptCommandExtra> built;
+    const auto extra = [&]() -> CScriptCommandExtra& {
+        if (!built) built.emplace(Extra());
+        return *built;
+    };
 
     QString name, parameter, format, prompt, value, values, sortField;
     QStringList stored, validated;
@@ -319,24 +356,24 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             // Nesting gave the loop the enclosing table's name; the copy stands alone.
             m_nType = SCRIPT_LOOP;
             m_bBlockEnd = false;
-            extra.m_arrClauses.clear();
-            extra.m_arrClauseParts.clear();
-            extra.m_strExtra.clear();
+            extra().m_arrClauses.clear();
+            extra().m_arrClauseParts.clear();
+            extra().m_strExtra.clear();
             m_bAscending = true;
             m_bNoDateRange = false;
-            extra.m_strRowCountVariable = source->Extra().m_strRowCountVariable;
-            extra.m_strLoopVariable = source->Extra().m_strLoopVariable;
+            extra().m_strRowCountVariable = source->Extra().m_strRowCountVariable;
+            extra().m_strLoopVariable = source->Extra().m_strLoopVariable;
             if (source->m_bCountedLoop) {
                 m_bCountedLoop = true;
                 m_strName = QStringLiteral("¬PLAIN COUNT¬");
-                extra.m_strLoopFrom = source->Extra().m_strLoopFrom;
-                extra.m_strLoopTo = source->Extra().m_strLoopTo;
-                extra.m_strLoopStep = source->Extra().m_strLoopStep;
+                extra().m_strLoopFrom = source->Extra().m_strLoopFrom;
+                extra().m_strLoopTo = source->Extra().m_strLoopTo;
+                extra().m_strLoopStep = source->Extra().m_strLoopStep;
             } else {
                 m_bOptionLoop = true;
                 m_strName = QStringLiteral("¬OPTIONS¬");
-                extra.m_strLoopOptions = source->Extra().m_strLoopOptions;
-                extra.m_strLoopSpare = source->Extra().m_strLoopSpare;
+                extra().m_strLoopOptions = source->Extra().m_strLoopOptions;
+                extra().m_strLoopSpare = source->Extra().m_strLoopSpare;
             }
         } else if (source->m_bIf) {
             if (source->IsBlockEnd()) {
@@ -344,9 +381,9 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             } else {
                 source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
                 SetIfHead(name, source->m_bNot);
-                extra.m_arrClauses = validated;
-                extra.m_arrClauseParts = stored;
-                extra.m_strExtra.clear();
+                extra().m_arrClauses = validated;
+                extra().m_arrClauseParts = stored;
+                extra().m_strExtra.clear();
             }
         } else {
             if (source->IsBlockEnd()) {
@@ -354,13 +391,13 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             } else {
                 source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
                 SetLoopHead(name, ascending, noDateRange);
-                extra.m_arrClauses = validated;
-                extra.m_arrClauseParts = stored;
-                extra.m_strExtra = sortField;
+                extra().m_arrClauses = validated;
+                extra().m_arrClauseParts = stored;
+                extra().m_strExtra = sortField;
                 m_bSqlLoop = source->m_bSqlLoop;
                 m_strParameter = source->m_strParameter;
             }
-            extra.m_strRowCountVariable = source->Extra().m_strRowCountVariable;
+            extra().m_strRowCountVariable = source->Extra().m_strRowCountVariable;
         }
         break;
     case SCRIPT_TALK_THEME:
@@ -372,8 +409,8 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         m_nType = SCRIPT_REQUIRES;
         m_strName = name;
         m_strText = value;
-        extra.m_strPrompt = prompt;
-        extra.m_strExtra = values;
+        extra().m_strPrompt = prompt;
+        extra().m_strExtra = values;
         break;
     case SCRIPT_SEPARATOR:
         source->GetSeparator(size, style);
@@ -423,10 +460,10 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     case SCRIPT_LINE:
         m_nType = SCRIPT_LINE;
         m_nKind = source->m_nKind;
-        extra.m_ptFromCell = source->Extra().m_ptFromCell;
-        extra.m_ptFromOffset = source->Extra().m_ptFromOffset;
-        extra.m_ptToCell = source->Extra().m_ptToCell;
-        extra.m_ptToOffset = source->Extra().m_ptToOffset;
+        extra().m_ptFromCell = source->Extra().m_ptFromCell;
+        extra().m_ptFromOffset = source->Extra().m_ptFromOffset;
+        extra().m_ptToCell = source->Extra().m_ptToCell;
+        extra().m_ptToOffset = source->Extra().m_ptToOffset;
         break;
     case SCRIPT_ASSIGNMENT:
         SetAssignment(source->m_strText);
@@ -441,11 +478,16 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         m_pMarkerCommand->CopyFrom(source->m_pMarkerCommand.get());
     }
     m_mapVariableValues = source->m_mapVariableValues;
-    extra.m_strFieldList = source->Extra().m_strFieldList;
     m_bTabMeasured = source->m_bTabMeasured;
     m_dTabValue = source->m_dTabValue;
-    extra.m_strTabUnits = source->Extra().m_strTabUnits;
-    AdoptExtra(std::move(extra), source);
+    // Every type takes these two; a block that already holds them stays as it is.
+    const CScriptCommandExtra& from = source->Extra();
+    if (!built && CommandSameText(Extra().m_strFieldList, from.m_strFieldList) &&
+        CommandSameText(Extra().m_strTabUnits, from.m_strTabUnits))
+        return;
+    extra().m_strFieldList = from.m_strFieldList;
+    extra().m_strTabUnits = from.m_strTabUnits;
+    AdoptExtra(std::move(*built), source);
 }
 
 const CScriptCommandExtra& CScriptCommand::EmptyExtra() {

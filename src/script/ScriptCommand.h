@@ -90,7 +90,7 @@ struct CScriptCommandExtra {
     QString m_strFieldList;
     QString m_strTabUnits;
 
-    bool operator==(const CScriptCommandExtra&) const = default;
+    bool operator==(const CScriptCommandExtra& other) const;
 };
 
 // One script line turned into data: its type and the members that type uses.
