@@ -7,7 +7,106 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <optional>
+
+namespace {
+#ifdef __has_feature
+#define SCRIPT_COMMAND_HAS_FEATURE(x) __has_feature(x)
+#else
+#define SCRIPT_COMMAND_HAS_FEATURE(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || SCRIPT_COMMAND_HAS_FEATURE(address_sanitizer)
+// The sanitizer sees each command on its own.
+constexpr bool kCommandBlocks = false;
+#else
+constexpr bool kCommandBlocks = true;
+#endif
+
+// A block of command slots. Each slot starts with its block, so a freed command finds it.
+struct alignas(16) CommandBlock {
+    CommandBlock* previous = nullptr; // among the blocks with room
+    CommandBlock* next = nullptr;
+    void* freed = nullptr; // freed slots, each holding the next one
+    int live = 0;
+    int carved = 0;
+    bool listed = false;
+};
+
+constexpr std::size_t kCommandSlotHead = 16;
+constexpr std::size_t kCommandSlot = (kCommandSlotHead + sizeof(CScriptCommand) + 15) / 16 * 16;
+constexpr int kCommandSlots = 200;
+
+// The blocks with room; the first one gives the next command.
+CommandBlock* CommandBlocksWithRoom = nullptr;
+
+void ListCommandBlock(CommandBlock* block) {
+    block->previous = nullptr;
+    block->next = CommandBlocksWithRoom;
+    if (block->next) block->next->previous = block;
+    CommandBlocksWithRoom = block;
+    block->listed = true;
+}
+
+void UnlistCommandBlock(CommandBlock* block) {
+    if (block->previous)
+        block->previous->next = block->next;
+    else
+        CommandBlocksWithRoom = block->next;
+    if (block->next) block->next->previous = block->previous;
+    block->previous = block->next = nullptr;
+    block->listed = false;
+}
+
+char* CommandSlots(CommandBlock* block) {
+    return reinterpret_cast<char*>(block) + sizeof(CommandBlock);
+}
+} // namespace
+
+void* CScriptCommand::operator new(std::size_t size) {
+    if (!kCommandBlocks || size != sizeof(CScriptCommand)) return ::operator new(size);
+    CommandBlock* block = CommandBlocksWithRoom;
+    if (!block) {
+        block = new (::operator new(sizeof(CommandBlock) + kCommandSlots * kCommandSlot)) CommandBlock;
+        ListCommandBlock(block);
+    }
+    char* slot = nullptr;
+    if (block->freed) {
+        slot = static_cast<char*>(block->freed);
+        std::memcpy(&block->freed, slot, sizeof(void*));
+    } else {
+        slot = CommandSlots(block) + std::size_t(block->carved++) * kCommandSlot;
+    }
+    ++block->live;
+    if (!block->freed && block->carved == kCommandSlots) UnlistCommandBlock(block);
+    std::memcpy(slot, &block, sizeof block);
+    return slot + kCommandSlotHead;
+}
+
+void CScriptCommand::operator delete(void* pointer, std::size_t size) noexcept {
+    if (!pointer) return;
+    if (!kCommandBlocks || size != sizeof(CScriptCommand)) {
+        ::operator delete(pointer);
+        return;
+    }
+    char* slot = static_cast<char*>(pointer) - kCommandSlotHead;
+    CommandBlock* block = nullptr;
+    std::memcpy(&block, slot, sizeof block);
+    std::memcpy(slot, &block->freed, sizeof(void*));
+    block->freed = slot;
+    if (--block->live == 0) {
+        if (block->listed) UnlistCommandBlock(block);
+        // One empty block stays for the next commands when no other has room.
+        if (CommandBlocksWithRoom) {
+            block->~CommandBlock();
+            ::operator delete(block);
+            return;
+        }
+    }
+    if (!block->listed) ListCommandBlock(block);
+}
 
 CScriptCommand::CScriptCommand() = default;
 
