@@ -216,6 +216,10 @@ private:
     std::unique_ptr<QObject> m_runInput;
     std::unique_ptr<QObject> m_queue;
     QElapsedTimer m_pumpClock;
+    // The clock is read every m_pumpStride calls: quick commands between readings let it grow.
+    int m_pumpStride = 1;
+    int m_pumpCalls = 0;
+    qint64 m_pumpLastRead = 0;
     // What a run learns of the database once; dropped as each run starts and ends.
     struct RunSchemaCache {
         QSet<QString> tables;

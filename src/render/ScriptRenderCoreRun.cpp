@@ -116,6 +116,9 @@ void CScriptRenderCore::BeginRun() {
     m_criteria = CriteriaContextSet();
     ++RunDriverActiveRuns;
     m_pumpClock.invalidate();
+    m_pumpStride = 1;
+    m_pumpCalls = 0;
+    m_pumpLastRead = 0;
     if (QCoreApplication::instance()) m_runInput = std::make_unique<CScriptRunInputFilter>(*this);
 }
 
@@ -138,9 +141,23 @@ void CScriptRenderCore::EndRun() {
 
 void CScriptRenderCore::PumpEvents(bool force) {
     if (!QCoreApplication::instance()) return;
-    if (!force && m_pumpClock.isValid() && m_pumpClock.elapsed() < PumpIntervalMs) return;
+    if (!force && m_pumpClock.isValid() && PumpIntervalMs > 0) {
+        // Reading the clock costs as much as a quick command does. The readings grow apart
+        // only while the commands between them take together under an eighth of the interval.
+        if (++m_pumpCalls < m_pumpStride) return;
+        m_pumpCalls = 0;
+        const qint64 now = m_pumpClock.elapsed();
+        if (now < PumpIntervalMs) {
+            m_pumpStride = (now - m_pumpLastRead) * 8 < PumpIntervalMs ? std::min(m_pumpStride * 2, 32) : 1;
+            m_pumpLastRead = now;
+            return;
+        }
+    }
     QCoreApplication::processEvents();
     m_pumpClock.start();
+    m_pumpStride = 1;
+    m_pumpCalls = 0;
+    m_pumpLastRead = 0;
 }
 
 bool CScriptRenderCore::StopRequested() {
@@ -298,7 +315,12 @@ void CScriptRenderCore::RunScriptInto(const QList<CScriptCommand*>& newCommands,
             RunContext.m_bScanning = false;
             AbortRun = true;
         }
-        // One move of the list's tail, however many commands the pass made.
+        // One move of the list's tail, however many commands the pass made; a first run's list is
+        // taken whole.
+        if (m_executed.isEmpty()) {
+            m_executed.swap(output);
+            return int(m_executed.size());
+        }
         m_executed.insert(position, output.size(), nullptr);
         std::copy(output.cbegin(), output.cend(), m_executed.begin() + position);
         return int(output.size());

@@ -7,7 +7,106 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <optional>
+
+namespace {
+#ifdef __has_feature
+#define SCRIPT_COMMAND_HAS_FEATURE(x) __has_feature(x)
+#else
+#define SCRIPT_COMMAND_HAS_FEATURE(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || SCRIPT_COMMAND_HAS_FEATURE(address_sanitizer)
+// The sanitizer sees each command on its own.
+constexpr bool kCommandBlocks = false;
+#else
+constexpr bool kCommandBlocks = true;
+#endif
+
+// A block of command slots. Each slot starts with its block, so a freed command finds it.
+struct alignas(16) CommandBlock {
+    CommandBlock* previous = nullptr; // among the blocks with room
+    CommandBlock* next = nullptr;
+    void* freed = nullptr; // freed slots, each holding the next one
+    int live = 0;
+    int carved = 0;
+    bool listed = false;
+};
+
+constexpr std::size_t kCommandSlotHead = 16;
+constexpr std::size_t kCommandSlot = (kCommandSlotHead + sizeof(CScriptCommand) + 15) / 16 * 16;
+constexpr int kCommandSlots = 200;
+
+// The blocks with room; the first one gives the next command.
+CommandBlock* CommandBlocksWithRoom = nullptr;
+
+void ListCommandBlock(CommandBlock* block) {
+    block->previous = nullptr;
+    block->next = CommandBlocksWithRoom;
+    if (block->next) block->next->previous = block;
+    CommandBlocksWithRoom = block;
+    block->listed = true;
+}
+
+void UnlistCommandBlock(CommandBlock* block) {
+    if (block->previous)
+        block->previous->next = block->next;
+    else
+        CommandBlocksWithRoom = block->next;
+    if (block->next) block->next->previous = block->previous;
+    block->previous = block->next = nullptr;
+    block->listed = false;
+}
+
+char* CommandSlots(CommandBlock* block) {
+    return reinterpret_cast<char*>(block) + sizeof(CommandBlock);
+}
+} // namespace
+
+void* CScriptCommand::operator new(std::size_t size) {
+    if (!kCommandBlocks || size != sizeof(CScriptCommand)) return ::operator new(size);
+    CommandBlock* block = CommandBlocksWithRoom;
+    if (!block) {
+        block = new (::operator new(sizeof(CommandBlock) + kCommandSlots * kCommandSlot)) CommandBlock;
+        ListCommandBlock(block);
+    }
+    char* slot = nullptr;
+    if (block->freed) {
+        slot = static_cast<char*>(block->freed);
+        std::memcpy(&block->freed, slot, sizeof(void*));
+    } else {
+        slot = CommandSlots(block) + std::size_t(block->carved++) * kCommandSlot;
+    }
+    ++block->live;
+    if (!block->freed && block->carved == kCommandSlots) UnlistCommandBlock(block);
+    std::memcpy(slot, &block, sizeof block);
+    return slot + kCommandSlotHead;
+}
+
+void CScriptCommand::operator delete(void* pointer, std::size_t size) noexcept {
+    if (!pointer) return;
+    if (!kCommandBlocks || size != sizeof(CScriptCommand)) {
+        ::operator delete(pointer);
+        return;
+    }
+    char* slot = static_cast<char*>(pointer) - kCommandSlotHead;
+    CommandBlock* block = nullptr;
+    std::memcpy(&block, slot, sizeof block);
+    std::memcpy(slot, &block->freed, sizeof(void*));
+    block->freed = slot;
+    if (--block->live == 0) {
+        if (block->listed) UnlistCommandBlock(block);
+        // One empty block stays for the next commands when no other has room.
+        if (CommandBlocksWithRoom) {
+            block->~CommandBlock();
+            ::operator delete(block);
+            return;
+        }
+    }
+    if (!block->listed) ListCommandBlock(block);
+}
 
 CScriptCommand::CScriptCommand() = default;
 
@@ -290,6 +389,38 @@ double CScriptCommand::EvaluateNumber(double defaultValue) const {
 
 // --- Copies, blocks and links ------------------------------------------------
 
+namespace {
+// Copies share their texts, so the same buffer answers most comparisons at once.
+bool CommandSameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool CommandSameList(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    if (a.constData() == b.constData()) return true;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!CommandSameText(a.at(i), b.at(i))) return false;
+    return true;
+}
+} // namespace
+
+bool CScriptCommandExtra::operator==(const CScriptCommandExtra& other) const {
+    return CommandSameList(m_arrClauses, other.m_arrClauses) &&
+           CommandSameList(m_arrClauseParts, other.m_arrClauseParts) &&
+           CommandSameText(m_strExtra, other.m_strExtra) && CommandSameText(m_strPrompt, other.m_strPrompt) &&
+           CommandSameText(m_strRowCountVariable, other.m_strRowCountVariable) &&
+           m_ptFromCell == other.m_ptFromCell && m_ptFromOffset == other.m_ptFromOffset &&
+           m_ptToCell == other.m_ptToCell && m_ptToOffset == other.m_ptToOffset &&
+           CommandSameText(m_strLoopFrom, other.m_strLoopFrom) &&
+           CommandSameText(m_strLoopTo, other.m_strLoopTo) &&
+           CommandSameText(m_strLoopStep, other.m_strLoopStep) &&
+           CommandSameText(m_strLoopVariable, other.m_strLoopVariable) &&
+           CommandSameText(m_strLoopOptions, other.m_strLoopOptions) &&
+           CommandSameText(m_strLoopSpare, other.m_strLoopSpare) &&
+           CommandSameText(m_strFieldList, other.m_strFieldList) &&
+           CommandSameText(m_strTabUnits, other.m_strTabUnits);
+}
+
 void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     if (!source || source == this) return;
     m_nReserved = source->m_nReserved;
@@ -297,8 +428,13 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     m_pLinkedCommand = source->m_pLinkedCommand;
     m_bHasExpressions = source->m_bHasExpressions;
     m_dwTabFlags = source->m_dwTabFlags;
-    // Built apart and adopted at the end: a copy equal to its source shares the source's block.
-    CScriptCommandExtra extra = Extra();
+    // Built apart, only for the types that use it, and adopted at the end: a copy equal to its
+    // source shares the source's block. Most commands have none, and their copies need none.
+    std::optional<CScriptCommandExtra> built;
+    const auto extra = [&]() -> CScriptCommandExtra& {
+        if (!built) built.emplace(Extra());
+        return *built;
+    };
 
     QString name, parameter, format, prompt, value, values, sortField;
     QStringList stored, validated;
@@ -319,24 +455,24 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             // Nesting gave the loop the enclosing table's name; the copy stands alone.
             m_nType = SCRIPT_LOOP;
             m_bBlockEnd = false;
-            extra.m_arrClauses.clear();
-            extra.m_arrClauseParts.clear();
-            extra.m_strExtra.clear();
+            extra().m_arrClauses.clear();
+            extra().m_arrClauseParts.clear();
+            extra().m_strExtra.clear();
             m_bAscending = true;
             m_bNoDateRange = false;
-            extra.m_strRowCountVariable = source->Extra().m_strRowCountVariable;
-            extra.m_strLoopVariable = source->Extra().m_strLoopVariable;
+            extra().m_strRowCountVariable = source->Extra().m_strRowCountVariable;
+            extra().m_strLoopVariable = source->Extra().m_strLoopVariable;
             if (source->m_bCountedLoop) {
                 m_bCountedLoop = true;
                 m_strName = QStringLiteral("¬PLAIN COUNT¬");
-                extra.m_strLoopFrom = source->Extra().m_strLoopFrom;
-                extra.m_strLoopTo = source->Extra().m_strLoopTo;
-                extra.m_strLoopStep = source->Extra().m_strLoopStep;
+                extra().m_strLoopFrom = source->Extra().m_strLoopFrom;
+                extra().m_strLoopTo = source->Extra().m_strLoopTo;
+                extra().m_strLoopStep = source->Extra().m_strLoopStep;
             } else {
                 m_bOptionLoop = true;
                 m_strName = QStringLiteral("¬OPTIONS¬");
-                extra.m_strLoopOptions = source->Extra().m_strLoopOptions;
-                extra.m_strLoopSpare = source->Extra().m_strLoopSpare;
+                extra().m_strLoopOptions = source->Extra().m_strLoopOptions;
+                extra().m_strLoopSpare = source->Extra().m_strLoopSpare;
             }
         } else if (source->m_bIf) {
             if (source->IsBlockEnd()) {
@@ -344,9 +480,9 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             } else {
                 source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
                 SetIfHead(name, source->m_bNot);
-                extra.m_arrClauses = validated;
-                extra.m_arrClauseParts = stored;
-                extra.m_strExtra.clear();
+                extra().m_arrClauses = validated;
+                extra().m_arrClauseParts = stored;
+                extra().m_strExtra.clear();
             }
         } else {
             if (source->IsBlockEnd()) {
@@ -354,13 +490,13 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
             } else {
                 source->GetLoop(name, stored, validated, sortField, ascending, noDateRange);
                 SetLoopHead(name, ascending, noDateRange);
-                extra.m_arrClauses = validated;
-                extra.m_arrClauseParts = stored;
-                extra.m_strExtra = sortField;
+                extra().m_arrClauses = validated;
+                extra().m_arrClauseParts = stored;
+                extra().m_strExtra = sortField;
                 m_bSqlLoop = source->m_bSqlLoop;
                 m_strParameter = source->m_strParameter;
             }
-            extra.m_strRowCountVariable = source->Extra().m_strRowCountVariable;
+            extra().m_strRowCountVariable = source->Extra().m_strRowCountVariable;
         }
         break;
     case SCRIPT_TALK_THEME:
@@ -372,8 +508,8 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         m_nType = SCRIPT_REQUIRES;
         m_strName = name;
         m_strText = value;
-        extra.m_strPrompt = prompt;
-        extra.m_strExtra = values;
+        extra().m_strPrompt = prompt;
+        extra().m_strExtra = values;
         break;
     case SCRIPT_SEPARATOR:
         source->GetSeparator(size, style);
@@ -423,10 +559,10 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
     case SCRIPT_LINE:
         m_nType = SCRIPT_LINE;
         m_nKind = source->m_nKind;
-        extra.m_ptFromCell = source->Extra().m_ptFromCell;
-        extra.m_ptFromOffset = source->Extra().m_ptFromOffset;
-        extra.m_ptToCell = source->Extra().m_ptToCell;
-        extra.m_ptToOffset = source->Extra().m_ptToOffset;
+        extra().m_ptFromCell = source->Extra().m_ptFromCell;
+        extra().m_ptFromOffset = source->Extra().m_ptFromOffset;
+        extra().m_ptToCell = source->Extra().m_ptToCell;
+        extra().m_ptToOffset = source->Extra().m_ptToOffset;
         break;
     case SCRIPT_ASSIGNMENT:
         SetAssignment(source->m_strText);
@@ -441,11 +577,16 @@ void CScriptCommand::CopyFrom(const CScriptCommand* source) {
         m_pMarkerCommand->CopyFrom(source->m_pMarkerCommand.get());
     }
     m_mapVariableValues = source->m_mapVariableValues;
-    extra.m_strFieldList = source->Extra().m_strFieldList;
     m_bTabMeasured = source->m_bTabMeasured;
     m_dTabValue = source->m_dTabValue;
-    extra.m_strTabUnits = source->Extra().m_strTabUnits;
-    AdoptExtra(std::move(extra), source);
+    // Every type takes these two; a block that already holds them stays as it is.
+    const CScriptCommandExtra& from = source->Extra();
+    if (!built && CommandSameText(Extra().m_strFieldList, from.m_strFieldList) &&
+        CommandSameText(Extra().m_strTabUnits, from.m_strTabUnits))
+        return;
+    extra().m_strFieldList = from.m_strFieldList;
+    extra().m_strTabUnits = from.m_strTabUnits;
+    AdoptExtra(std::move(*built), source);
 }
 
 const CScriptCommandExtra& CScriptCommand::EmptyExtra() {

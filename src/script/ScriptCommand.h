@@ -8,6 +8,7 @@
 #include <QSharedData>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -90,7 +91,7 @@ struct CScriptCommandExtra {
     QString m_strFieldList;
     QString m_strTabUnits;
 
-    bool operator==(const CScriptCommandExtra&) const = default;
+    bool operator==(const CScriptCommandExtra& other) const;
 };
 
 // One script line turned into data: its type and the members that type uses.
@@ -102,6 +103,12 @@ public:
     CScriptCommand(const CScriptCommand& source);
     CScriptCommand& operator=(const CScriptCommand&) = delete;
     ~CScriptCommand();
+
+    // A run makes and frees commands by the ten thousand: they are cut from blocks of many, and
+    // a block goes back once its commands have all gone. Like the error records, commands are
+    // made and freed on one thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size) noexcept;
 
     // --- Setters: each sets the type and the members it names ------------
     void SetFont(const QString& name, quint8 size, quint8 style, quint8 align, quint16 mask,

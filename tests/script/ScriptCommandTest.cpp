@@ -2,6 +2,8 @@
 #include "Script.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -253,6 +255,59 @@ TEST(ScriptCommandTest, PassesReadTheirRowsFromTheLoopsSharedBlocks) {
         EXPECT_EQ(map->value("B"), values[1]) << i;
         EXPECT_EQ(map->value("C").isNull(), values[2].isNull()) << i;
         EXPECT_TRUE(map->value("C").isEmpty()) << i;
+    }
+}
+
+TEST(ScriptCommandTest, CommandsMadeAndFreedInAnyOrderKeepTheirOwnMembers) {
+    // Enough for many blocks; every third freed early, then as many made again.
+    std::vector<std::unique_ptr<CScriptCommand>> commands;
+    for (int i = 0; i < 2000; ++i) {
+        commands.push_back(std::make_unique<CScriptCommand>());
+        commands.back()->SetComment(QString::number(i));
+    }
+    for (size_t i = 0; i < commands.size(); i += 3)
+        commands[i].reset();
+    for (size_t i = 0; i < commands.size(); i += 3) {
+        commands[i] = std::make_unique<CScriptCommand>();
+        commands[i]->SetText(QStringLiteral("again %1").arg(i), QString(), 0);
+    }
+    std::set<const CScriptCommand*> seen;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_TRUE(seen.insert(commands[i].get()).second) << i;
+        EXPECT_EQ(reinterpret_cast<quintptr>(commands[i].get()) % alignof(CScriptCommand), 0u) << i;
+        const QString expected = i % 3 ? QString::number(i) : QStringLiteral("again %1").arg(i);
+        EXPECT_EQ(commands[i]->GetCommentText(), expected) << i;
+    }
+    // Freed backwards, then made once more from what is left.
+    while (!commands.empty())
+        commands.pop_back();
+    auto last = std::make_unique<CScriptCommand>();
+    last->SetComment(QStringLiteral("last"));
+    EXPECT_EQ(last->GetCommentText(), QStringLiteral("last"));
+}
+
+TEST(ScriptCommandTest, CopiesTakeTheFieldListAndTabUnitsOfTheirSource) {
+    struct Case {
+        bool sourceHasExtra;
+        bool targetIsLoop;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        CScriptCommand source;
+        source.SetEndOfLine();
+        if (c.sourceHasExtra) {
+            source.EditExtra().m_strFieldList = QStringLiteral("A,B");
+            source.EditExtra().m_strTabUnits = QStringLiteral("PERCENT");
+        }
+        CScriptCommand target;
+        if (c.targetIsLoop)
+            target.SetLoop(QStringLiteral("T"), {QStringLiteral("x==1")}, {}, QString(), true, false);
+        target.CopyFrom(&source);
+        SCOPED_TRACE(testing::Message() << c.sourceHasExtra << c.targetIsLoop);
+        EXPECT_EQ(target.GetType(), SCRIPT_EOL);
+        EXPECT_EQ(target.Extra().m_strFieldList, source.Extra().m_strFieldList);
+        EXPECT_EQ(target.Extra().m_strTabUnits, source.Extra().m_strTabUnits);
+        // Members the source's type does not set stay as they were.
+        EXPECT_EQ(target.Extra().m_arrClauseParts.size(), c.targetIsLoop ? 1 : 0);
     }
 }
 
