@@ -582,6 +582,28 @@ struct CGridCtrl::RowSizer {
         QHash<QString, LineBounds> fits;
     };
     std::vector<Kind> kinds;
+    // A text met again in its column and kind, as the rows' shared texts are, is
+    // decided once; the memo is looked up by where the text is kept.
+    struct Decided {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        int kind = -1, column = -1;
+        bool plain = false;
+    };
+    static constexpr size_t DecidedSlots = 4096;
+    std::vector<Decided> decided = std::vector<Decided>(DecidedSlots);
+    bool isPlainMemo(const CGridCtrl& grid, int kindIndex, const QString& text, int column) {
+        const QChar* data = text.constData();
+        const size_t slot =
+            ((reinterpret_cast<quintptr>(data) >> 4) ^ (size_t(column) * 0x9E3779B1u)) % DecidedSlots;
+        Decided& known = decided[slot];
+        if (known.data == data && known.size == text.size() && known.kind == kindIndex &&
+            known.column == column)
+            return known.plain;
+        const bool plain = isPlain(grid, kinds[size_t(kindIndex)], text, column);
+        known = {data, text.size(), kindIndex, column, plain};
+        return plain;
+    }
     // What every row shares: the columns' widths (-1 hidden), whether texts wrap.
     std::vector<int> widths;
     bool wrap = false;
@@ -693,7 +715,7 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
         RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
             return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
         });
-        if (display == 2 && !sizer.isPlain(*this, kind, *text, column)) {
+        if (display == 2 && !sizer.isPlainMemo(*this, int(&kind - sizer.kinds.data()), *text, column)) {
             hint = std::max(hint, cellHeightHint(row, column));
             continue;
         }
@@ -716,6 +738,12 @@ void CGridCtrl::AutoSizeRows() {
     const bool ownMeasure = precision > 0 && columnCount() <= precision && state() != EditingState;
     const int minimum = header.minimumSectionSize();
     const int maximum = header.maximumSectionSize();
+    // Each resized row asks the heading for its least size, which the style works out
+    // from the font every time unless it is set; it is held for the sizing.
+    const bool ownMinimum =
+        minimum == header.fontMetrics().height() +
+                       2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    if (ownMinimum) header.setMinimumSectionSize(minimum);
     RowSizer sizer;
     sizer.wrap = wordWrap();
     sizer.gridLine = showGrid() ? 1 : 0;
@@ -738,6 +766,7 @@ void CGridCtrl::AutoSizeRows() {
         hint = std::clamp(std::max(hint, headerHint), minimum, maximum);
         setRowHeight(row, std::max(hint, lineHeight));
     }
+    if (ownMinimum) header.setMinimumSectionSize(-1);
     if (headerUpdates) header.setUpdatesEnabled(true);
 }
 
@@ -889,6 +918,18 @@ int CGridCtrl::sizeHintForColumn(int column) const {
         bool operator==(const BlankKind&) const = default;
     };
     std::vector<BlankKind> blanks;
+    // A text met again in the same font and picture, as the rows' shared texts are, is
+    // as wide as the first time; the memo is looked up by where the text is kept.
+    struct SeenText {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        int font = -1;
+        const QPixmap* picture = nullptr;
+        bool hasText = false;
+        bool operator==(const SeenText&) const = default;
+    };
+    constexpr size_t SeenSlots = 512;
+    std::vector<SeenText> seen(SeenSlots);
     int widest = 0;
     for (const int row : rows) {
         const CGridCellModel::Cell* source = m_cells->Find(row, column);
@@ -899,6 +940,13 @@ int CGridCtrl::sizeHintForColumn(int column) const {
             blanks.push_back(blank);
             widest = std::max(widest, measured(row));
             continue;
+        }
+        if (!source->hasAlignment) {
+            const SeenText text{source->text.constData(), source->text.size(), source->font,
+                                m_cells->Picture(*source), source->hasText};
+            SeenText& slot = seen[(reinterpret_cast<quintptr>(text.data) >> 4) % SeenSlots];
+            if (slot == text) continue;
+            slot = text;
         }
         const bool plain = source && source->hasText && !source->text.isEmpty() && !source->hasAlignment &&
                            !source->text.back().isSpace() &&
