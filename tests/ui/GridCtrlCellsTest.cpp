@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,30 +112,67 @@ TEST(GridCtrlFillTest, ColumnsAreAsWideAsTheViewMeasuresThem) {
                                QStringLiteral("trail  "),      QStringLiteral("two\nlines"),
                                QStringLiteral("Ωμέγα"),        QStringLiteral(""),
                                QStringLiteral("mmmmm")};
-    for (const bool bold : {false, true})
-        for (const int pixels : {9, 10, 13, 17}) {
-            CGridCtrl sized, measured;
-            for (CGridCtrl* grid : {&sized, &measured}) {
-                QFont cellFont(QStringLiteral("Arial"));
-                cellFont.setPixelSize(pixels);
-                cellFont.setBold(bold);
-                grid->SetImageList(CGridCtrl::CheckBoxImages(*grid));
-                grid->SetColumnCount(3);
-                grid->SetRowCount(int(texts.size()) * 3);
-                for (int row = 0; row < grid->GetRowCount(); ++row) {
-                    const QString& text = texts[row % texts.size()];
-                    // Column 0 by itself, column 1 in the cell font, column 2 with images too.
-                    grid->SetItemText(row, 0, text + texts[(row * 7) % texts.size()]);
-                    grid->SetItemCell(row, 1, text, cellFont, Qt::black);
-                    grid->SetItemCell(row, 2, texts[(row * 5) % texts.size()], cellFont, Qt::black);
-                    grid->SetItemImage(row, 2, row % 3 - 1);
+    for (const bool wrap : {false, true})
+        for (const bool bold : {false, true})
+            for (const int pixels : {9, 10, 13, 17}) {
+                CGridCtrl sized, measured;
+                for (CGridCtrl* grid : {&sized, &measured}) {
+                    grid->SetWordBreak(wrap);
+                    QFont cellFont(QStringLiteral("Arial"));
+                    cellFont.setPixelSize(pixels);
+                    cellFont.setBold(bold);
+                    grid->SetImageList(CGridCtrl::CheckBoxImages(*grid));
+                    grid->SetColumnCount(3);
+                    grid->SetRowCount(int(texts.size()) * 3);
+                    for (int row = 0; row < grid->GetRowCount(); ++row) {
+                        const QString& text = texts[row % texts.size()];
+                        // Column 0 by itself, column 1 in the cell font, column 2 with images too.
+                        grid->SetItemText(row, 0, text + texts[(row * 7) % texts.size()]);
+                        grid->SetItemCell(row, 1, text, cellFont, Qt::black);
+                        grid->SetItemCell(row, 2, texts[(row * 5) % texts.size()], cellFont, Qt::black);
+                        grid->SetItemImage(row, 2, row % 3 - 1);
+                    }
                 }
+                sized.AutoSizeColumns();
+                measured.resizeColumnsToContents();
+                for (int column = 0; column < 3; ++column)
+                    EXPECT_EQ(sized.GetColumnWidth(column), measured.GetColumnWidth(column))
+                        << "column " << column << ", " << pixels << "px" << (bold ? " bold" : "")
+                        << (wrap ? " wrapped" : "");
             }
-            sized.AutoSizeColumns();
-            measured.resizeColumnsToContents();
-            for (int column = 0; column < 3; ++column)
-                EXPECT_EQ(sized.GetColumnWidth(column), measured.GetColumnWidth(column))
-                    << "column " << column << ", " << pixels << "px" << (bold ? " bold" : "");
-        }
+}
+
+// Counts the cells the style is asked to measure.
+class CellMeasureStyle : public QProxyStyle {
+public:
+    CellMeasureStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_ItemViewItem) ++measured;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable int measured = 0;
+};
+
+// Dates of one width fill a column; the style measures one cell in full for the
+// column's margins, and the other texts are laid out alone.
+TEST(GridCtrlFillTest, AColumnOfTextsAlikeHasOneCellMeasuredByTheStyle) {
+    CellMeasureStyle style;
+    CGridCtrl grid;
+    grid.setStyle(&style);
+    grid.SetWordBreak(true);
+    grid.SetColumnCount(1);
+    grid.SetRowCount(40);
+    QFont cellFont(QStringLiteral("Arial"));
+    cellFont.setPixelSize(13);
+    for (int row = 0; row < 40; ++row)
+        grid.SetItemCell(row, 0, QStringLiteral("Sep %1 (%2)").arg(10 + row).arg(row % 9 + 1), cellFont,
+                         Qt::black);
+    style.measured = 0;
+    grid.AutoSizeColumns();
+    EXPECT_LE(style.measured, 2);
+    const int width = grid.GetColumnWidth(0);
+    grid.resizeColumnsToContents();
+    EXPECT_EQ(width, grid.GetColumnWidth(0));
 }
 } // namespace

@@ -77,6 +77,23 @@ void FillMixed(CGridCtrl& grid) {
     grid.SetColumnWidth(3, 0);
 }
 
+// A few texts, each kept once and written into cells of several fonts and widths.
+void FillShared(CGridCtrl& grid) {
+    grid.SetColumnCount(5);
+    grid.SetRowCount(24);
+    grid.SetImageList({Square(12)});
+    const QString texts[] = {QStringLiteral("Sep 28 (2)"), QStringLiteral("Office fifty"),
+                             QStringLiteral("W. Avery"), QStringLiteral("Ärger über")};
+    for (int row = 0; row < 24; ++row)
+        for (int column = 0; column < 5; ++column) {
+            grid.SetItemText(row, column, texts[(row + column) % 4]);
+            if (row % 3 != 0) grid.SetItemFont(row, column, SizedFont(9 + 2 * (row % 3), row % 2 == 0));
+            if (row % 5 == 2) grid.SetItemImage(row, column, 0);
+        }
+    for (int column = 0; column < 5; ++column)
+        grid.SetColumnWidth(column, 44 + 9 * column);
+}
+
 // The heights the view gives every row from its own measure of every cell, at least a line.
 std::vector<int> MeasuredByTheView(CGridCtrl& grid) {
     grid.resizeRowsToContents();
@@ -108,6 +125,8 @@ TEST(GridCtrlRowSizeTest, RowsAreAsHighAsTheViewMeasuresThem) {
              for (int column = 0; column < 3; ++column)
                  grid.SetColumnWidth(column, 900);
          }},
+        {"shared texts", false, CGridCtrl::GVL_NONE, FillShared},
+        {"shared texts breaking", true, CGridCtrl::GVL_BOTH, FillShared},
     };
     for (const RowSizeCase& sizeCase : cases) {
         SCOPED_TRACE(sizeCase.name);
@@ -142,6 +161,43 @@ TEST(GridCtrlRowSizeTest, RowsOfOneLineAreNotLaidOutOneByOne) {
     EXPECT_GT(grid.rowHeight(199), 0);
     EXPECT_GT(grid.rowHeight(200), grid.rowHeight(199));
     grid.setStyle(nullptr);
+}
+
+// Counts the times the heading's least section size is worked out from the style.
+class HeaderMarginStyle : public QProxyStyle {
+public:
+    HeaderMarginStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_HeaderMargin) ++asked;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    mutable int asked = 0;
+};
+
+// The rows' least size is worked out once for the sizing, and afterwards follows the
+// heading's font again; a least size set by the caller stays.
+TEST(GridCtrlRowSizeTest, TheLeastRowSizeIsWorkedOutOncePerSizing) {
+    const auto style = std::make_unique<HeaderMarginStyle>();
+    CGridCtrl grid;
+    grid.setStyle(style.get());
+    grid.verticalHeader()->setStyle(style.get());
+    grid.SetColumnCount(2);
+    grid.SetRowCount(300);
+    for (int row = 0; row < 300; ++row)
+        grid.SetItemText(row, row % 2, QStringLiteral("Row %1").arg(row));
+    grid.SetItemFont(7, 0, SizedFont(30));
+    style->asked = 0;
+    grid.AutoSizeRows();
+    EXPECT_LT(style->asked, 10);
+    QHeaderView& header = *grid.verticalHeader();
+    const int before = header.minimumSectionSize();
+    header.setFont(SizedFont(40));
+    EXPECT_GT(header.minimumSectionSize(), before);
+    header.setMinimumSectionSize(3);
+    grid.AutoSizeRows();
+    EXPECT_EQ(header.minimumSectionSize(), 3);
+    grid.setStyle(nullptr);
+    header.setStyle(nullptr);
 }
 
 // Column 0 as wide as its texts, so that none of them sits well inside it; the other

@@ -57,8 +57,12 @@ void CGridCellModel::SetQuiet(bool quiet) {
 }
 
 int CGridCellModel::FontIndex(const QFont& font) {
-    if (m_lastFont >= 0 && m_fonts[size_t(m_lastFont)] == font) return m_lastFont;
-    const auto known = std::find(m_fonts.cbegin(), m_fonts.cend(), font);
+    if (m_lastFont >= 0 && m_fonts[size_t(m_lastFont)].isCopyOf(font)) return m_lastFont;
+    // Fillers pass the same few fonts cell after cell: a copy is told apart without
+    // comparing what the fonts ask for, and no two kept fonts are equal.
+    auto known = std::find_if(m_fonts.cbegin(), m_fonts.cend(),
+                              [&](const QFont& kept) { return kept.isCopyOf(font); });
+    if (known == m_fonts.cend()) known = std::find(m_fonts.cbegin(), m_fonts.cend(), font);
     m_lastFont = int(known - m_fonts.cbegin());
     if (known == m_fonts.cend()) m_fonts.push_back(font);
     return m_lastFont;

@@ -459,7 +459,7 @@ bool IsPlainCharacter(char16_t c) {
 class CGridTextWidths {
 public:
     explicit CGridTextWidths(const QFont& font)
-        : m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
+        : m_font(font), m_metrics(font), m_raw(QRawFont::fromFont(font, QFontDatabase::Latin)) {}
     // None when a character is not the font's own. A text met again within one sizing,
     // as dates and numbers are in column after column, is summed once.
     std::optional<qreal> width(const QString& text) {
@@ -478,8 +478,29 @@ public:
         m_texts.insert(text, sum);
         return sum < 0 ? std::nullopt : std::optional<qreal>(sum);
     }
+    // The text's width rounded up as a one-line layout of it has it, the measure the
+    // style takes for a cell's text, without making the rest of the cell's style.
+    int laidOutWidth(const QString& text) {
+        auto found = m_laidOut.constFind(text);
+        if (found != m_laidOut.cend()) return *found;
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        QTextLayout layout(text, m_font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal widest = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(UnboundedLine);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        return *m_laidOut.insert(text, int(std::ceil(widest)));
+    }
     // The texts are kept for one sizing of the rows or of the columns.
-    void forgetTexts() { m_texts.clear(); }
+    void forgetTexts() {
+        m_texts.clear();
+        m_laidOut.clear();
+    }
 
 private:
     std::optional<qreal> single(QChar c) {
@@ -515,6 +536,7 @@ private:
 
     static constexpr qreal NotMeasured = std::numeric_limits<qreal>::quiet_NaN();
     static constexpr char16_t AsciiEnd = 0x80;
+    QFont m_font;
     QFontMetricsF m_metrics;
     QRawFont m_raw;
     std::array<qreal, PlainTextEnd> m_plainSingles = filled(NotMeasured);
@@ -529,6 +551,9 @@ private:
     }
     // -1 for a text with a character not the font's own.
     QHash<QString, qreal> m_texts;
+    QHash<QString, int> m_laidOut;
+    // The style's line for a text that is not to break.
+    static constexpr int UnboundedLine = std::numeric_limits<int>::max() / 256;
 };
 
 // A cell of one line in the font's own glyphs is as high as any other such cell with
@@ -557,6 +582,28 @@ struct CGridCtrl::RowSizer {
         QHash<QString, LineBounds> fits;
     };
     std::vector<Kind> kinds;
+    // A text met again in its column and kind, as the rows' shared texts are, is
+    // decided once; the memo is looked up by where the text is kept.
+    struct Decided {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        int kind = -1, column = -1;
+        bool plain = false;
+    };
+    static constexpr size_t DecidedSlots = 4096;
+    std::vector<Decided> decided = std::vector<Decided>(DecidedSlots);
+    bool isPlainMemo(const CGridCtrl& grid, int kindIndex, const QString& text, int column) {
+        const QChar* data = text.constData();
+        const size_t slot =
+            ((reinterpret_cast<quintptr>(data) >> 4) ^ (size_t(column) * 0x9E3779B1u)) % DecidedSlots;
+        Decided& known = decided[slot];
+        if (known.data == data && known.size == text.size() && known.kind == kindIndex &&
+            known.column == column)
+            return known.plain;
+        const bool plain = isPlain(grid, kinds[size_t(kindIndex)], text, column);
+        known = {data, text.size(), kindIndex, column, plain};
+        return plain;
+    }
     // What every row shares: the columns' widths (-1 hidden), whether texts wrap.
     std::vector<int> widths;
     bool wrap = false;
@@ -668,7 +715,7 @@ int CGridCtrl::plainRowHint(RowSizer& sizer, int row) const {
         RowSizer::Kind& kind = sizer.kindOf(fontIndex, display, image, [&] {
             return fontIndex < 0 ? font() : m_cells->Font(fontIndex).resolve(font());
         });
-        if (display == 2 && !sizer.isPlain(*this, kind, *text, column)) {
+        if (display == 2 && !sizer.isPlainMemo(*this, int(&kind - sizer.kinds.data()), *text, column)) {
             hint = std::max(hint, cellHeightHint(row, column));
             continue;
         }
@@ -691,6 +738,12 @@ void CGridCtrl::AutoSizeRows() {
     const bool ownMeasure = precision > 0 && columnCount() <= precision && state() != EditingState;
     const int minimum = header.minimumSectionSize();
     const int maximum = header.maximumSectionSize();
+    // Each resized row asks the heading for its least size, which the style works out
+    // from the font every time unless it is set; it is held for the sizing.
+    const bool ownMinimum =
+        minimum == header.fontMetrics().height() +
+                       2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    if (ownMinimum) header.setMinimumSectionSize(minimum);
     RowSizer sizer;
     sizer.wrap = wordWrap();
     sizer.gridLine = showGrid() ? 1 : 0;
@@ -713,6 +766,7 @@ void CGridCtrl::AutoSizeRows() {
         hint = std::clamp(std::max(hint, headerHint), minimum, maximum);
         setRowHeight(row, std::max(hint, lineHeight));
     }
+    if (ownMinimum) header.setMinimumSectionSize(-1);
     if (headerUpdates) header.setUpdatesEnabled(true);
 }
 
@@ -864,6 +918,18 @@ int CGridCtrl::sizeHintForColumn(int column) const {
         bool operator==(const BlankKind&) const = default;
     };
     std::vector<BlankKind> blanks;
+    // A text met again in the same font and picture, as the rows' shared texts are, is
+    // as wide as the first time; the memo is looked up by where the text is kept.
+    struct SeenText {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        int font = -1;
+        const QPixmap* picture = nullptr;
+        bool hasText = false;
+        bool operator==(const SeenText&) const = default;
+    };
+    constexpr size_t SeenSlots = 512;
+    std::vector<SeenText> seen(SeenSlots);
     int widest = 0;
     for (const int row : rows) {
         const CGridCellModel::Cell* source = m_cells->Find(row, column);
@@ -874,6 +940,13 @@ int CGridCtrl::sizeHintForColumn(int column) const {
             blanks.push_back(blank);
             widest = std::max(widest, measured(row));
             continue;
+        }
+        if (!source->hasAlignment) {
+            const SeenText text{source->text.constData(), source->text.size(), source->font,
+                                m_cells->Picture(*source), source->hasText};
+            SeenText& slot = seen[(reinterpret_cast<quintptr>(text.data) >> 4) % SeenSlots];
+            if (slot == text) continue;
+            slot = text;
         }
         const bool plain = source && source->hasText && !source->text.isEmpty() && !source->hasAlignment &&
                            !source->text.back().isSpace() &&
@@ -906,19 +979,27 @@ int CGridCtrl::sizeHintForColumn(int column) const {
         std::sort(byWidth.begin(), byWidth.end(), std::greater<>());
         // The widest texts are measured (a few of those about as wide as the widest), and
         // the narrowest; a cell's width is its text's, rounded up, and the kind's margins.
-        // Should a measure not bear the estimate out, every text is measured.
+        // Should a measure not bear the estimate out, every text is measured. The view
+        // measures the widest cell in full for the kind's margins; the other cells differ
+        // from it by their texts' laid-out widths alone.
         const auto expected = [&](size_t at, int margins) {
             return int(std::ceil(byWidth[at].first)) + margins;
         };
-        const int margins = measured(byWidth.front().second) - int(std::ceil(byWidth.front().first));
+        const auto textOf = [&](size_t at) -> const QString& {
+            return m_cells->Find(byWidth[at].second, column)->text;
+        };
+        const int cellMargins = measured(byWidth.front().second) - widths.laidOutWidth(textOf(0));
+        const auto measuredText = [&](size_t at) { return widths.laidOutWidth(textOf(at)) + cellMargins; };
+        const int margins =
+            cellMargins + widths.laidOutWidth(textOf(0)) - int(std::ceil(byWidth.front().first));
         int kindWidest = 0;
-        bool borneOut = measured(byWidth.back().second) == expected(byWidth.size() - 1, margins);
+        bool borneOut = measuredText(byWidth.size() - 1) == expected(byWidth.size() - 1, margins);
         size_t next = 0;
         constexpr size_t CheckedTexts = 8;
         for (; next < std::min(byWidth.size(), CheckedTexts) &&
                byWidth[next].first >= byWidth.front().first - 1.0;
              ++next) {
-            const int width = measured(byWidth[next].second);
+            const int width = measuredText(next);
             borneOut = borneOut && width == expected(next, margins);
             kindWidest = std::max(kindWidest, width);
         }
