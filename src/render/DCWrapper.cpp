@@ -3,6 +3,7 @@
 #include "LogFont.h"
 
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,48 @@ const QPaintDevice* CDCWrapper::GetReferenceDevice() const {
     return m_painter ? m_painter->device() : nullptr;
 }
 
+CDCWrapper::PlainMeasure& CDCWrapper::PlainMeasureFor(const QFont& font) {
+    if (m_lastPlainMeasure < m_plainMeasures.size() && m_plainMeasures[m_lastPlainMeasure].font == font)
+        return m_plainMeasures[m_lastPlainMeasure];
+    for (size_t i = 0; i < m_plainMeasures.size(); ++i)
+        if (m_plainMeasures[i].font == font) {
+            m_lastPlainMeasure = i;
+            return m_plainMeasures[i];
+        }
+    const QRawFont face = QRawFont::fromFont(font);
+    std::bitset<256> plain;
+    // Controls, the no-break space and the soft hyphen take part in line breaking
+    // and tab stops: a run with one is always laid out.
+    for (char16_t c = 0x20; c < 0x100; ++c)
+        if (c < 0x7F || (c > 0xA0 && c != 0xAD)) plain.set(c, face.isValid() && face.supportsCharacter(QChar(c)));
+    m_plainMeasures.push_back({font, QFontMetricsF(font, GetReferenceDevice()), plain, -1});
+    m_lastPlainMeasure = m_plainMeasures.size() - 1;
+    return m_plainMeasures.back();
+}
+
+bool CDCWrapper::IsPlainRun(const QString& text, const PlainMeasure& measure) const {
+    // Trailing spaces hang past the measured width of a line.
+    if (text.isEmpty() || text.back() == u' ') return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || !measure.plain.test(c.unicode())) return false;
+    return true;
+}
+
 int CDCWrapper::DrawText(const QString& text, QRect& rect, int format) {
     if (!m_painter) return 0;
+    // A run on one line in the font's own face measures as its advance: no layout needed.
+    PlainMeasure* plain = nullptr;
+    if ((format & DT_CALCRECT) && !(format & DT_WORDBREAK)) {
+        PlainMeasure& measure = PlainMeasureFor(m_font);
+        if (IsPlainRun(text, measure)) {
+            if (measure.height >= 0) {
+                rect.setWidth(int(std::ceil(measure.metrics.horizontalAdvance(text))));
+                rect.setHeight(measure.height);
+                return measure.height;
+            }
+            plain = &measure;
+        }
+    }
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     lines.replace(QLatin1Char('\r'), QChar::LineSeparator);
@@ -53,6 +94,7 @@ int CDCWrapper::DrawText(const QString& text, QRect& rect, int format) {
     const int width = int(std::ceil(widest));
     const int height = int(std::ceil(y));
     if (format & DT_CALCRECT) {
+        if (plain) plain->height = height;
         rect.setWidth(width);
         rect.setHeight(height);
         return height;
@@ -93,7 +135,13 @@ int CDCWrapper::Rectangle(const QRect& rect) {
 }
 
 QFont CDCWrapper::CreateFont(const CLogFont& font, double scale) {
-    return font.ToQFont(CalcFontHeight(font.lfHeight, GetReferenceDevice(), scale));
+    if (!m_hasMadeFont || scale != m_madeScale || !(font == m_madeFrom)) {
+        m_madeFont = font.ToQFont(CalcFontHeight(font.lfHeight, GetReferenceDevice(), scale));
+        m_madeFrom = font;
+        m_madeScale = scale;
+        m_hasMadeFont = true;
+    }
+    return m_madeFont;
 }
 
 QFont CDCWrapper::SelectFont(const QFont& font) {

@@ -175,11 +175,13 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
     const QPaintDevice* reference = target ? target : ScreenReference();
     std::unique_ptr<QPainter> painter = std::make_unique<QPainter>(scratch.get());
     auto output = std::make_unique<CDCWrapper>(painter.get(), reference);
+    output->SetMeasuringOnly(true);
     RenderState.Output = output.get();
     MeasureHeaderFooter(RenderState);
     RenderState.ClearLine();
     RenderState.AssignFrom(firstPage->StartState);
     output = std::make_unique<CDCWrapper>(painter.get(), reference);
+    output->SetMeasuringOnly(true);
     RenderState.Output = output.get();
     if (PrintHeader) RenderState.Y += HeaderHeight;
 
