@@ -33,15 +33,15 @@ CDCWrapper::PlainMeasure& CDCWrapper::PlainMeasureFor(const QFont& font) {
     // Controls, the no-break space and the soft hyphen take part in line breaking
     // and tab stops: a run with one is always laid out.
     for (char16_t c = 0x20; c < 0x100; ++c)
-        if (c < 0x7F || (c > 0xA0 && c != 0xAD)) plain.set(c, face.isValid() && face.supportsCharacter(QChar(c)));
-    m_plainMeasures.push_back({font, QFontMetricsF(font, GetReferenceDevice()), plain, -1});
+        if (c < 0x7F || (c > 0xA0 && c != 0xAD))
+            plain.set(c, face.isValid() && face.supportsCharacter(QChar(c)));
+    m_plainMeasures.push_back({font, plain, -1});
     m_lastPlainMeasure = m_plainMeasures.size() - 1;
     return m_plainMeasures.back();
 }
 
 bool CDCWrapper::IsPlainRun(const QString& text, const PlainMeasure& measure) const {
-    // Trailing spaces hang past the measured width of a line.
-    if (text.isEmpty() || text.back() == u' ') return false;
+    if (text.isEmpty()) return false;
     for (const QChar c : text)
         if (c.unicode() > 0xFF || !measure.plain.test(c.unicode())) return false;
     return true;
@@ -49,13 +49,14 @@ bool CDCWrapper::IsPlainRun(const QString& text, const PlainMeasure& measure) co
 
 int CDCWrapper::DrawText(const QString& text, QRect& rect, int format) {
     if (!m_painter) return 0;
-    // A run on one line in the font's own face measures as its advance: no layout needed.
+    // Paging needs only the height of a run on one line, and a run in the font's own
+    // face has the face's line height: one layout per font gives it.
     PlainMeasure* plain = nullptr;
-    if ((format & DT_CALCRECT) && !(format & DT_WORDBREAK)) {
+    if (m_measuringOnly && (format & DT_CALCRECT) && !(format & DT_WORDBREAK)) {
         PlainMeasure& measure = PlainMeasureFor(m_font);
         if (IsPlainRun(text, measure)) {
             if (measure.height >= 0) {
-                rect.setWidth(int(std::ceil(measure.metrics.horizontalAdvance(text))));
+                rect.setWidth(0);
                 rect.setHeight(measure.height);
                 return measure.height;
             }
@@ -147,7 +148,8 @@ QFont CDCWrapper::CreateFont(const CLogFont& font, double scale) {
 QFont CDCWrapper::SelectFont(const QFont& font) {
     const QFont previous = m_font;
     m_font = font;
-    if (m_painter) m_painter->setFont(font);
+    // Text is laid out in m_font; the painter's own font only matters where it draws.
+    if (m_painter && !m_measuringOnly) m_painter->setFont(font);
     return previous;
 }
 
@@ -174,7 +176,7 @@ quint32 CDCWrapper::SetTextColor(quint32 colour) {
 quint32 CDCWrapper::SetBkColor(quint32 colour) {
     const quint32 previous = m_backColour;
     m_backColour = colour;
-    if (m_painter) m_painter->setBackground(ColorFromStored(colour));
+    if (m_painter && !m_measuringOnly) m_painter->setBackground(ColorFromStored(colour));
     return previous;
 }
 

@@ -3,7 +3,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPen>
 #include <QRect>
 #include <QString>
@@ -67,15 +66,16 @@ public:
     virtual void SetTabPitch(double percent);
 
     // Pagination only counts and places: what it would draw is thrown away, so it
-    // measures the lines and leaves their drawing out.
+    // measures the lines and leaves their drawing out. A run on one line in its font's
+    // own face is then measured for its height alone (width 0): where it ends on its
+    // line moves nothing down the page, and the view measures it again to draw it.
     void SetMeasuringOnly(bool measuring) { m_measuringOnly = measuring; }
     bool IsMeasuringOnly() const { return m_measuringOnly; }
 
 private:
-    // What one font needs to measure a single run without a text layout.
+    // The line height of one font for paging.
     struct PlainMeasure {
         QFont font;
-        QFontMetricsF metrics;
         // The Latin-1 characters the font's own face draws: a run of only these is
         // shaped in that face alone, so its line height is the face's.
         std::bitset<256> plain;
