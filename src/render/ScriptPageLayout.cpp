@@ -345,10 +345,9 @@ int CScriptPageLayout::EndOfLine(CScriptRenderState& state) {
 
 int CScriptPageLayout::LayoutText(CScriptRenderState& state) {
     CScriptCommand* command = state.CurrentCommand;
-    QString text;
-    QString parameter;
-    int paragraph = 0;
-    command->GetText(text, parameter, paragraph);
+    // Read in place: a copy of each of the many texts costs more than laying it out.
+    const QString& text = command->m_strText;
+    const int paragraph = command->m_nKind;
     const QString marker = QStringLiteral("$TAB");
     if (!paragraph && text.contains(marker)) {
         const auto queueText = [&](const QString& piece) {
