@@ -1,7 +1,7 @@
 // A report script whose table LOOP prints one field per row, each on its own line, run (and its commands
 // freed) with and without the layout into pages, against the raw sqlite3 query of the same rows; over 10,000
 // rows and over 100,000 (another table of the same columns), so the growth with the rows shows. The tables
-// are as wide as [Home Talks].
+// are as wide as [Home Talks]. The layout alone is timed too.
 #include "BenchFolders.h"
 #include "BenchTalks.h"
 #include "Database.h"
@@ -151,6 +151,30 @@ void BM_ScriptLoopLayout(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_ScriptLoopLayout)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", FastestRepetition);
+
+// The layout into pages alone, of one run's commands: what the view does again on each
+// change of page setup or window size.
+void BM_ScriptLayoutOnly(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    CScriptRenderCore core;
+    core.SetReportData(fixture().app->GetDatabase(), nullptr, nullptr, nullptr, nullptr, QString(),
+                       QString());
+    core.SetScriptText(loopScript(rows));
+    core.ParseScript();
+    QImage page(1134, 1134, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3780);
+    page.setDotsPerMeterY(3780);
+    for (auto _ : state)
+        core.RecalcPageLayout(&page);
+    state.SetLabel(QStringLiteral("%1 pages").arg(core.GetPageCount()).toStdString());
+    core.ClearScript();
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ScriptLayoutOnly)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

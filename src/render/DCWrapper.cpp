@@ -3,6 +3,7 @@
 #include "LogFont.h"
 
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,49 @@ const QPaintDevice* CDCWrapper::GetReferenceDevice() const {
     return m_painter ? m_painter->device() : nullptr;
 }
 
+CDCWrapper::PlainMeasure& CDCWrapper::PlainMeasureFor(const QFont& font) {
+    if (m_lastPlainMeasure < m_plainMeasures.size() && m_plainMeasures[m_lastPlainMeasure].font == font)
+        return m_plainMeasures[m_lastPlainMeasure];
+    for (size_t i = 0; i < m_plainMeasures.size(); ++i)
+        if (m_plainMeasures[i].font == font) {
+            m_lastPlainMeasure = i;
+            return m_plainMeasures[i];
+        }
+    const QRawFont face = QRawFont::fromFont(font);
+    std::bitset<256> plain;
+    // Controls, the no-break space and the soft hyphen take part in line breaking
+    // and tab stops: a run with one is always laid out.
+    for (char16_t c = 0x20; c < 0x100; ++c)
+        if (c < 0x7F || (c > 0xA0 && c != 0xAD))
+            plain.set(c, face.isValid() && face.supportsCharacter(QChar(c)));
+    m_plainMeasures.push_back({font, plain, -1});
+    m_lastPlainMeasure = m_plainMeasures.size() - 1;
+    return m_plainMeasures.back();
+}
+
+bool CDCWrapper::IsPlainRun(const QString& text, const PlainMeasure& measure) const {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || !measure.plain.test(c.unicode())) return false;
+    return true;
+}
+
 int CDCWrapper::DrawText(const QString& text, QRect& rect, int format) {
     if (!m_painter) return 0;
+    // Paging needs only the height of a run on one line, and a run in the font's own
+    // face has the face's line height: one layout per font gives it.
+    PlainMeasure* plain = nullptr;
+    if (m_measuringOnly && (format & DT_CALCRECT) && !(format & DT_WORDBREAK)) {
+        PlainMeasure& measure = PlainMeasureFor(m_font);
+        if (IsPlainRun(text, measure)) {
+            if (measure.height >= 0) {
+                rect.setWidth(0);
+                rect.setHeight(measure.height);
+                return measure.height;
+            }
+            plain = &measure;
+        }
+    }
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     lines.replace(QLatin1Char('\r'), QChar::LineSeparator);
@@ -53,6 +95,7 @@ int CDCWrapper::DrawText(const QString& text, QRect& rect, int format) {
     const int width = int(std::ceil(widest));
     const int height = int(std::ceil(y));
     if (format & DT_CALCRECT) {
+        if (plain) plain->height = height;
         rect.setWidth(width);
         rect.setHeight(height);
         return height;
@@ -93,13 +136,20 @@ int CDCWrapper::Rectangle(const QRect& rect) {
 }
 
 QFont CDCWrapper::CreateFont(const CLogFont& font, double scale) {
-    return font.ToQFont(CalcFontHeight(font.lfHeight, GetReferenceDevice(), scale));
+    if (!m_hasMadeFont || scale != m_madeScale || !(font == m_madeFrom)) {
+        m_madeFont = font.ToQFont(CalcFontHeight(font.lfHeight, GetReferenceDevice(), scale));
+        m_madeFrom = font;
+        m_madeScale = scale;
+        m_hasMadeFont = true;
+    }
+    return m_madeFont;
 }
 
 QFont CDCWrapper::SelectFont(const QFont& font) {
     const QFont previous = m_font;
     m_font = font;
-    if (m_painter) m_painter->setFont(font);
+    // Text is laid out in m_font; the painter's own font only matters where it draws.
+    if (m_painter && !m_measuringOnly) m_painter->setFont(font);
     return previous;
 }
 
@@ -126,7 +176,7 @@ quint32 CDCWrapper::SetTextColor(quint32 colour) {
 quint32 CDCWrapper::SetBkColor(quint32 colour) {
     const quint32 previous = m_backColour;
     m_backColour = colour;
-    if (m_painter) m_painter->setBackground(ColorFromStored(colour));
+    if (m_painter && !m_measuringOnly) m_painter->setBackground(ColorFromStored(colour));
     return previous;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
+#include "LogFont.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
 #include <QRect>
 #include <QString>
+#include <bitset>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
 class CLineItem;
-struct CLogFont;
 
 // Text layout flags, as the layout passes them to DrawText.
 enum : int {
@@ -62,7 +65,34 @@ public:
     // Tab pitch as a percentage of the content width: nothing on a painter.
     virtual void SetTabPitch(double percent);
 
+    // Pagination only counts and places: what it would draw is thrown away, so it
+    // measures the lines and leaves their drawing out. A run on one line in its font's
+    // own face is then measured for its height alone (width 0): where it ends on its
+    // line moves nothing down the page, and the view measures it again to draw it.
+    void SetMeasuringOnly(bool measuring) { m_measuringOnly = measuring; }
+    bool IsMeasuringOnly() const { return m_measuringOnly; }
+
 private:
+    // The line height of one font for paging.
+    struct PlainMeasure {
+        QFont font;
+        // The Latin-1 characters the font's own face draws: a run of only these is
+        // shaped in that face alone, so its line height is the face's.
+        std::bitset<256> plain;
+        // The line height of such a run, from the first one laid out; -1 before.
+        int height = -1;
+    };
+    PlainMeasure& PlainMeasureFor(const QFont& font);
+    bool IsPlainRun(const QString& text, const PlainMeasure& measure) const;
+
+    bool m_measuringOnly = false;
+    std::vector<PlainMeasure> m_plainMeasures;
+    size_t m_lastPlainMeasure = 0;
+    // The last font made, as a report's runs mostly share one.
+    bool m_hasMadeFont = false;
+    CLogFont m_madeFrom;
+    double m_madeScale = 0.0;
+    QFont m_madeFont;
     QPainter* m_painter = nullptr;
     const QPaintDevice* m_reference = nullptr;
     QFont m_font;

@@ -309,7 +309,7 @@ int CScriptPageLayout::EndOfLine(CScriptRenderState& state) {
     const int full = int(state.LineSpacing * height / 10.0 + state.Y + 0.5) > BottomLimit() ? 1 : 0;
     if (full && StopsWhenFull()) return 1;
 
-    if (output) {
+    if (output && !output->IsMeasuringOnly()) {
         if (!IsWhite(state.BannerColour) && !lineText.isEmpty()) {
             const QColor banner = ColorFromStored(state.BannerColour);
             const QPen pen = output->SelectPen(QPen(banner, 1));
@@ -319,7 +319,9 @@ int CScriptPageLayout::EndOfLine(CScriptRenderState& state) {
             output->SelectPen(pen);
             output->SelectBrush(brush);
         }
-        output->SetBannerColour(state.BannerColour);
+    }
+    if (output) output->SetBannerColour(state.BannerColour);
+    if (output && !output->IsMeasuringOnly()) {
         if (!lineText.isEmpty()) {
             for (size_t i = 0; i < items.size(); ++i) {
                 auto* snippet = dynamic_cast<CTextSnippet*>(items[i].get());
@@ -343,10 +345,9 @@ int CScriptPageLayout::EndOfLine(CScriptRenderState& state) {
 
 int CScriptPageLayout::LayoutText(CScriptRenderState& state) {
     CScriptCommand* command = state.CurrentCommand;
-    QString text;
-    QString parameter;
-    int paragraph = 0;
-    command->GetText(text, parameter, paragraph);
+    // Read in place: a copy of each of the many texts costs more than laying it out.
+    const QString& text = command->m_strText;
+    const int paragraph = command->m_nKind;
     const QString marker = QStringLiteral("$TAB");
     if (!paragraph && text.contains(marker)) {
         const auto queueText = [&](const QString& piece) {

@@ -141,13 +141,8 @@ void CScriptPageLayout::RecordCommand(CDisplayPage* page, QList<CScriptCommand*>
     const int type = command->GetType();
     bool endsLine =
         type == SCRIPT_EOL || type == SCRIPT_ENDPAGE || type == SCRIPT_SEPARATOR || type == SCRIPT_BLANK;
-    if (type == SCRIPT_TEXT) {
-        QString text;
-        QString parameter;
-        int paragraph = 0;
-        command->GetText(text, parameter, paragraph);
-        endsLine = paragraph != 0;
-    }
+    // A text's kind is its paragraph flag.
+    if (type == SCRIPT_TEXT) endsLine = command->m_nKind != 0;
     if (!endsLine) {
         pendingLine.append(command);
         return;
@@ -175,11 +170,13 @@ void CScriptPageLayout::Paginate(QPaintDevice* target) {
     const QPaintDevice* reference = target ? target : ScreenReference();
     std::unique_ptr<QPainter> painter = std::make_unique<QPainter>(scratch.get());
     auto output = std::make_unique<CDCWrapper>(painter.get(), reference);
+    output->SetMeasuringOnly(true);
     RenderState.Output = output.get();
     MeasureHeaderFooter(RenderState);
     RenderState.ClearLine();
     RenderState.AssignFrom(firstPage->StartState);
     output = std::make_unique<CDCWrapper>(painter.get(), reference);
+    output->SetMeasuringOnly(true);
     RenderState.Output = output.get();
     if (PrintHeader) RenderState.Y += HeaderHeight;
 

@@ -191,6 +191,7 @@ QString EscapeLineBreaks(const QString& text) {
 }
 
 QString UnescapeLineBreaks(const QString& text) {
+    if (!text.contains(QLatin1Char('\\'))) return text;
     QString result = text;
     result.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
     result.replace(QStringLiteral("\\n"), QStringLiteral("\n"));

@@ -205,6 +205,64 @@ TEST_F(ScriptPaginationTest, TextWithoutEndOfLineIsKept) {
     EXPECT_EQ(text, QStringLiteral("tail"));
 }
 
+// Each page's lines, drawn from the page's start as the view draws them, end within the
+// bottom; the next page's first line would not have fitted. The lines mix faces, styles,
+// scripts drawn in a fallback face (a pixel taller than the report font), spaces and
+// paragraphs; in one size, so that a pixel lost on each line shows on the page.
+TEST_F(ScriptPaginationTest, EachPageHoldsTheLinesItsDrawingFits) {
+    const QString faces[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                             QStringLiteral("Courier New")};
+    const QString texts[] = {
+        QStringLiteral("Speaker 12 M\u00fcller, Zo\u00eb"),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627"),
+        QStringLiteral("AVAWAY Tolt office  "),
+        QStringLiteral("Plain \u21d2 \u2605 star"),
+        QStringLiteral("  leading"),
+    };
+    for (int i = 0; i < 400; ++i) {
+        const QString& face = faces[(i / 5) % 3];
+        const QString& text = texts[i % 5];
+        Add()->SetFont(face, 12, quint8(i % 7 == 0 ? 4 : 0), 0, 32 | 64 | 4, QString());
+        if (i % 37 == 0)
+            Add()->SetText(text.repeated(12), text.repeated(12), 1);
+        else
+            Line(text);
+    }
+    Paginate();
+    ASSERT_GE(m_layout.GetPageCount(), 3);
+    const int bottom = m_layout.ContentRect.bottom;
+    const auto drawnBottom = [&](int index, int moreCommands) {
+        QImage image(m_image.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        CDCWrapper output(&painter, &m_image);
+        CScriptRenderState& state = m_layout.RenderState;
+        state.ClearLine();
+        state.AssignFrom(m_layout.GetPage(index)->StartState);
+        state.Output = &output;
+        m_layout.ReplayingPage = 1;
+        for (CScriptCommand* command : m_layout.GetPage(index)->Commands)
+            m_layout.LayoutCommand(command);
+        for (int i = 0; i < moreCommands; ++i)
+            m_layout.LayoutCommand(m_layout.GetPage(index + 1)->GetCommand(i));
+        m_layout.ReplayingPage = 0;
+        state.Output = nullptr;
+        return int(state.Y + 0.5);
+    };
+    for (int index = 0; index < m_layout.GetPageCount(); ++index) {
+        EXPECT_LE(drawnBottom(index, 0), bottom) << "page " << index;
+        if (index + 1 == m_layout.GetPageCount()) break;
+        // The next page's first line: up to its first end of line or paragraph.
+        const CDisplayPage* next = m_layout.GetPage(index + 1);
+        int firstLine = 0;
+        while (firstLine < next->GetCommandCount()) {
+            const CScriptCommand* command = next->GetCommand(firstLine++);
+            if (command->GetType() == SCRIPT_EOL || (command->GetType() == SCRIPT_TEXT && command->m_nKind))
+                break;
+        }
+        EXPECT_GT(drawnBottom(index, firstLine), bottom) << "page " << index;
+    }
+}
+
 TEST(ScriptPaginationPaperTest, PaperSizesInMillimetres) {
     int width = 0;
     int height = 0;
