@@ -7,11 +7,13 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QString>
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -105,6 +107,21 @@ std::vector<int> MeasuredByTheView(CGridCtrl& grid) {
     return heights;
 }
 
+// Texts whose characters, with and without a glyph of the font, come back in later
+// texts after characters already known.
+void FillCharactersMetAgain(CGridCtrl& grid) {
+    const QString texts[] = {QStringLiteral("tab\there"),       QStringLiteral("Plain"),
+                             QStringLiteral("more\ttabs"),      QStringLiteral("soft\u00ADhyphen"),
+                             QStringLiteral("Plain\u0085next"), QStringLiteral("hyphen\u00ADagain"),
+                             QStringLiteral("next\u0085again")};
+    grid.SetColumnCount(2);
+    grid.SetRowCount(int(std::size(texts)) * 2);
+    grid.SetColumnWidth(1, 40);
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = 0; column < 2; ++column)
+            grid.SetItemText(row, column, texts[size_t(row + column) % std::size(texts)]);
+}
+
 std::vector<int> SizedByTheGrid(CGridCtrl& grid) {
     grid.AutoSizeRows();
     std::vector<int> heights;
@@ -125,6 +142,8 @@ TEST(GridCtrlRowSizeTest, RowsAreAsHighAsTheViewMeasuresThem) {
              for (int column = 0; column < 3; ++column)
                  grid.SetColumnWidth(column, 900);
          }},
+        {"characters met again", false, CGridCtrl::GVL_NONE, FillCharactersMetAgain},
+        {"characters met again breaking", true, CGridCtrl::GVL_BOTH, FillCharactersMetAgain},
         {"shared texts", false, CGridCtrl::GVL_NONE, FillShared},
         {"shared texts breaking", true, CGridCtrl::GVL_BOTH, FillShared},
     };

@@ -465,18 +465,20 @@ public:
     std::optional<qreal> width(const QString& text) {
         if (const auto known = m_texts.constFind(text); known != m_texts.cend())
             return *known < 0 ? std::nullopt : std::optional<qreal>(*known);
-        qreal sum = 0;
+        const std::optional<qreal> summed = sum(text);
+        m_texts.insert(text, summed.value_or(-1));
+        return summed;
+    }
+    // The same width summed afresh, for a caller that meets each text once.
+    std::optional<qreal> sum(const QString& text) {
+        qreal total = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const std::optional<qreal> one = single(text[i]);
-            if (!one) {
-                sum = -1;
-                break;
-            }
-            sum += *one;
-            if (i > 0) sum += kerning(text[i - 1], text[i]);
+            if (!one) return std::nullopt;
+            total += *one;
+            if (i > 0) total += kerning(text[i - 1], text[i]);
         }
-        m_texts.insert(text, sum);
-        return sum < 0 ? std::nullopt : std::optional<qreal>(sum);
+        return total;
     }
     // The text's width rounded up as a one-line layout of it has it, the measure the
     // style takes for a cell's text, without making the rest of the cell's style.
@@ -624,7 +626,10 @@ struct CGridCtrl::RowSizer {
         for (const QChar c : text) {
             const char16_t code = c.unicode();
             if (code >= PlainTextEnd) return false;
-            if (!kind.known[code]) learn(kind, code);
+            // A character known to have its glyph needs no second look.
+            if (kind.glyphs[code]) continue;
+            if (kind.known[code]) return false;
+            learn(kind, code);
             if (!kind.glyphs[code]) return false;
         }
         if (!wrap) return true;
@@ -903,10 +908,16 @@ int CGridCtrl::sizeHintForColumn(int column) const {
     };
     // Cells of one line in plain characters, by font and image: their widths differ
     // by their texts' alone.
+    // Each text once, with its estimated width (negative: not the font's own) and its last row.
+    struct PlainText {
+        qreal width = 0;
+        int row = -1;
+    };
     struct PlainKind {
         int font = -1;
         QSize image;
-        QHash<QString, int> rows; // a row of each text
+        CGridTextWidths* widths = nullptr;
+        QHash<QString, PlainText> texts;
     };
     std::vector<PlainKind> kinds;
     // Cells without text are as wide as any other of their font and picture.
@@ -961,19 +972,25 @@ int CGridCtrl::sizeHintForColumn(int column) const {
         auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const PlainKind& known) {
             return known.font == source->font && known.image == image;
         });
-        if (kind == kinds.end()) kind = kinds.insert(kinds.end(), PlainKind{source->font, image, {}});
-        kind->rows.insert(source->text, row);
+        if (kind == kinds.end()) {
+            const QFont kindFont = source->font < 0 ? font() : m_cells->Font(source->font).resolve(font());
+            kind = kinds.insert(kinds.end(), PlainKind{source->font, image, &textWidths(kindFont), {}});
+            kind->texts.reserve(qsizetype(rows.size()));
+        }
+        // A text is summed the first time it is met; a later row only becomes its row.
+        PlainText& text = kind->texts[source->text];
+        if (text.row < 0) text.width = kind->widths->sum(source->text).value_or(-1);
+        text.row = row;
     }
     for (PlainKind& kind : kinds) {
-        const QFont kindFont = kind.font < 0 ? font() : m_cells->Font(kind.font).resolve(font());
-        CGridTextWidths& widths = textWidths(kindFont);
+        CGridTextWidths& widths = *kind.widths;
         std::vector<std::pair<qreal, int>> byWidth; // estimated text width, row
-        byWidth.reserve(size_t(kind.rows.size()));
-        for (auto text = kind.rows.cbegin(); text != kind.rows.cend(); ++text) {
-            if (const std::optional<qreal> width = widths.width(text.key()))
-                byWidth.emplace_back(*width, text.value());
+        byWidth.reserve(size_t(kind.texts.size()));
+        for (auto text = kind.texts.cbegin(); text != kind.texts.cend(); ++text) {
+            if (text->width >= 0)
+                byWidth.emplace_back(text->width, text->row);
             else
-                widest = std::max(widest, measured(text.value()));
+                widest = std::max(widest, measured(text->row));
         }
         if (byWidth.empty()) continue;
         std::sort(byWidth.begin(), byWidth.end(), std::greater<>());
