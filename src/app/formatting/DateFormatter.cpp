@@ -553,6 +553,13 @@ QString CLocaleDateTimeTexts::DateTime(const QDateTime& when) {
     // An invalid part has no key of its own; it takes the general path.
     if (!date.isValid() || !time.isValid())
         return CDateFormatter::StrfTime(when, QStringLiteral("%c"), m_locale, CDateFormatter::CodeSet::Date);
+    return DateTime(date, time);
+}
+
+QString CLocaleDateTimeTexts::DateTime(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid())
+        return CDateFormatter::StrfTime(QDateTime(date, time), QStringLiteral("%c"), m_locale,
+                                        CDateFormatter::CodeSet::Date);
     // A short date of numbers is quicker made again than found in a table; the rows of
     // one day mostly come together, so the last day's text is kept.
     const qint64 julianDay = date.toJulianDay();

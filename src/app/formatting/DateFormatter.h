@@ -88,6 +88,9 @@ public:
     explicit CLocaleDateTimeTexts(const QLocale& locale);
     // The same text as CDateFormatter::StrfTime(when, "%c", locale, CodeSet::Date).
     QString DateTime(const QDateTime& when);
+    // The same for a local date-time made of the date and time, where the local clock
+    // shows them (so that it keeps them as they are).
+    QString DateTime(const QDate& date, const QTime& time);
 
     // One part of a short date picture: a day, month or year number, or literal text.
     struct DatePart {

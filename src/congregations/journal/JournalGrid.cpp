@@ -2,6 +2,7 @@
 
 #include "DateFormatter.h"
 #include "GridCtrl.h"
+#include "LocalTimeZone.h"
 #include "LumevoApp.h"
 #include "UiText.h"
 
@@ -101,6 +102,7 @@ void CJournalGrid::AppendRows(std::vector<std::unique_ptr<CJournalRecord>> recor
     // Entries of one day or one time of day share their date text.
     int row = m_grid.GetRowCount();
     CLocaleDateTimeTexts dates(RuntimeLocale());
+    long offset = 0;
     m_grid.SetRedraw(false);
     m_grid.SetRowCount(row + int(records.size()));
     m_records.reserve(m_records.size() + records.size());
@@ -108,7 +110,13 @@ void CJournalGrid::AppendRows(std::vector<std::unique_ptr<CJournalRecord>> recor
         const CJournalRecord& written = *record;
         m_records.push_back(std::move(record));
         m_grid.SetItemData(row, DateColumn, qint64(m_records.size()));
-        WriteCells(row++, written, dates.DateTime(written.m_dtDateEdit));
+        // A last edit not made yet is the stored day and time wherever the local clock
+        // shows them; on a day the clock skips them it is made, as it moves on.
+        const CJournalDateTime& edit = written.m_dtDateEdit;
+        WriteCells(row++, written,
+                   edit.IsPending() && ShownByLocalClock(edit.Day(), edit.TimeOfDay(), offset)
+                       ? dates.DateTime(edit.Day(), edit.TimeOfDay())
+                       : dates.DateTime(edit.Get()));
     }
     m_grid.SetRedraw(true);
 }

@@ -8,6 +8,7 @@
 #include "StatementReader.h"
 #include "TextNumbers.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -233,6 +234,50 @@ bool StoredDateOf(QByteArrayView bytes, QDate& date, QTime& time) {
     return date.isValid();
 }
 
+// Texts that repeat from row to row, such as a congregation's name, made once from
+// their stored bytes and shared. Past a few thousand distinct texts no more are kept.
+class SharedTexts {
+public:
+    QString Read(QByteArrayView bytes) {
+        if (bytes.isEmpty()) return QString::fromUtf8(bytes);
+        const auto found = m_texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (found != m_texts.constEnd()) return *found;
+        QString text = QString::fromUtf8(bytes);
+        if (m_texts.size() < Kept) m_texts.insert(bytes.toByteArray(), text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Kept = 4096;
+    QHash<QByteArray, QString> m_texts;
+};
+
+// StoredDateOf, remembering the last bytes read: a row's dates are often one moment.
+class LastStoredDate {
+public:
+    bool Read(QByteArrayView bytes, QDate& date, QTime& time) {
+        if (m_size > 0 && bytes == QByteArrayView(m_bytes.data(), m_size)) {
+            date = m_date;
+            time = m_time;
+            return true;
+        }
+        m_size = 0;
+        if (!StoredDateOf(bytes, date, time)) return false;
+        // Both stored forms fit the buffer; StoredDateOf reads no other length.
+        std::copy(bytes.begin(), bytes.end(), m_bytes.begin());
+        m_size = bytes.size();
+        m_date = date;
+        m_time = time;
+        return true;
+    }
+
+private:
+    std::array<char, 19> m_bytes{};
+    qsizetype m_size = 0;
+    QDate m_date;
+    QTime m_time;
+};
+
 // The rows as the record set's read below makes them, read straight from the engine in
 // stored order and put in the order of their last edit here: the engine's sort keeps
 // rows of one last edit in stored order, and so does this one. False, with the rows
@@ -249,13 +294,17 @@ bool ReadStoredRows(std::vector<std::unique_ptr<CJournalRecord>>& records) {
         if (at[i] < 0) return false;
     }
     using Type = CStatementReader::Type;
-    const auto text = [&reader, &at](C::Column column, QString& out) {
+    SharedTexts congregations;
+    SharedTexts entries;
+    LastStoredDate lastDate;
+    // Each cell's type and bytes are asked of the engine once.
+    const auto text = [&reader, &at](C::Column column, SharedTexts& texts, QString& out) {
         switch (reader.TypeOf(at[column])) {
         case Type::Null:
             out = QString();
             return true;
         case Type::Text:
-            out = QString::fromUtf8(reader.Bytes(at[column]));
+            out = texts.Read(reader.Bytes(at[column]));
             return true;
         default:
             return false;
@@ -266,11 +315,10 @@ bool ReadStoredRows(std::vector<std::unique_ptr<CJournalRecord>>& records) {
         out = type == Type::Integer && reader.Integer(at[column]) != 0;
         return type == Type::Integer || type == Type::Null;
     };
-    const auto date = [&reader, &at](C::Column column, CJournalDateTime& out) {
+    const auto date = [&lastDate](QByteArrayView bytes, CJournalDateTime& out) {
         QDate day;
         QTime time;
-        if (reader.TypeOf(at[column]) != Type::Text || !StoredDateOf(reader.Bytes(at[column]), day, time))
-            return false;
+        if (!lastDate.Read(bytes, day, time)) return false;
         out = CJournalDateTime(day, time);
         return true;
     };
@@ -282,37 +330,34 @@ bool ReadStoredRows(std::vector<std::unique_ptr<CJournalRecord>>& records) {
         if (id != Type::Integer && id != Type::Null) return false;
         record->m_nJournalID = int(std::clamp<qint64>(
             reader.Integer(at[C::Id]), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        if (reader.TypeOf(at[C::DateEdit]) != Type::Text) return false;
-        const StoredDate edit(reader.Bytes(at[C::DateEdit]));
-        if (edit.key < 0 || !date(C::DateCreate, record->m_dtDateCreate) ||
-            !date(C::DateEdit, record->m_dtDateEdit) || !text(C::Congregation, record->m_strCongregation) ||
-            !text(C::Entry, record->m_strEntry) || !flag(C::Flag, record->m_bFlag) ||
+        if (reader.TypeOf(at[C::DateEdit]) != Type::Text || reader.TypeOf(at[C::DateCreate]) != Type::Text)
+            return false;
+        const QByteArrayView editBytes = reader.Bytes(at[C::DateEdit]);
+        const StoredDate edit(editBytes);
+        if (edit.key < 0 || !date(reader.Bytes(at[C::DateCreate]), record->m_dtDateCreate) ||
+            !date(editBytes, record->m_dtDateEdit) ||
+            !text(C::Congregation, congregations, record->m_strCongregation) ||
+            !text(C::Entry, entries, record->m_strEntry) || !flag(C::Flag, record->m_bFlag) ||
             !flag(C::CalendarFlag, record->m_bCalendarFlag))
             return false;
         const Type calendar = reader.TypeOf(at[C::DateCalendar]);
-        if (calendar == Type::Null || (calendar == Type::Text && reader.Bytes(at[C::DateCalendar]).isEmpty()))
+        const QByteArrayView calendarBytes =
+            calendar == Type::Text ? reader.Bytes(at[C::DateCalendar]) : QByteArrayView();
+        if (calendar == Type::Null || (calendar == Type::Text && calendarBytes.isEmpty()))
             record->m_dtDateCalendar = CServices::clock().now();
-        else if (!date(C::DateCalendar, record->m_dtDateCalendar))
+        else if (calendar != Type::Text || !date(calendarBytes, record->m_dtDateCalendar))
             return false;
         edits.emplace_back(edit.key, records.size());
         records.push_back(std::move(record));
     }
     std::stable_sort(edits.begin(), edits.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The last edit too is left to be made: the grid writes its text from the stored day
+    // and time where the local clock shows them, and makes it only to sort on it.
     std::vector<std::unique_ptr<CJournalRecord>> sorted;
     sorted.reserve(records.size());
-    // The last edit is shown and sorted on, so it is made now; rows of one last edit share it.
-    qint64 lastKey = -1;
-    QDateTime last;
-    for (const auto& [key, index] : edits) {
-        CJournalRecord& record = *records[index];
-        if (key != lastKey) {
-            last = record.m_dtDateEdit.Get();
-            lastKey = key;
-        }
-        record.m_dtDateEdit = last;
-        sorted.push_back(std::move(records[index]));
-    }
+    for (const auto& edit : edits)
+        sorted.push_back(std::move(records[edit.second]));
     records = std::move(sorted);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "AwayTalksSettings.h"
 #include "AwayTalksSetup.h"
 #include "DBException.h"
+#include "LocalTimeZone.h"
 #include "LumevoApp.h"
 #include "MeetingTimeCache.h"
 #include "Recordset.h"
@@ -21,7 +22,6 @@
 #include <QHash>
 #include <QStringList>
 #include <QTime>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -72,28 +72,6 @@ QStringList AwayTalksMemoValues(CDatabase* database, const QString& congregation
         values.push_back(value);
     }
     return values;
-}
-// Whether the local clock shows the date and time at some moment, so that it makes a
-// valid local date-time; found by one conversion from a moment near it, which is
-// cheaper than making the date-time. False where that does not show it (it may
-// still be valid), and for years the C library's local time may treat apart.
-// offset is the last offset from UTC seen, and is updated.
-bool ShownByLocalClock(const QDate& date, const QTime& time, long& offset) {
-    if (date.year() < 1971 || date.year() > 2036 || !time.isValid()) return false;
-    const qint64 local =
-        (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400 + time.msecsSinceStartOfDay() / 1000;
-    if (time.msec() != 0) return false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto moment = std::time_t(local - offset);
-        std::tm parts{};
-        if (!localtime_r(&moment, &parts)) return false;
-        if (parts.tm_year + 1900 == date.year() && parts.tm_mon + 1 == date.month() &&
-            parts.tm_mday == date.day() && parts.tm_hour == time.hour() && parts.tm_min == time.minute() &&
-            parts.tm_sec == time.second())
-            return true;
-        offset = parts.tm_gmtoff;
-    }
-    return false;
 }
 } // namespace
 

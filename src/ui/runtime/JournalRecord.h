@@ -34,6 +34,11 @@ public:
         return m_value;
     }
 
+    // Not made yet: Day and TimeOfDay are what it will be made from.
+    bool IsPending() const { return !m_made; }
+    const QDate& Day() const { return m_date; }
+    const QTime& TimeOfDay() const { return m_time; }
+
     bool isValid() const { return Get().isValid(); }
     QDate date() const { return Get().date(); }
     QTime time() const { return Get().time(); }

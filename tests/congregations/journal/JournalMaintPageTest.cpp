@@ -5,11 +5,14 @@
 #include "JournalGrid.h"
 #include "MFCPropertySheet.h"
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -339,4 +342,39 @@ TEST_F(JournalMaintPageTest, TheLastColumnFillsTheGridAsThePageGrows) {
     m_sheet->resize(m_sheet->width() + 200, m_sheet->height());
     EXPECT_EQ(filled(), grid().viewport()->width());
 }
+// A last edit on a day the clock skips or repeats an hour shows as the local date and
+// time made of it shows, as on any other day.
+TEST_F(JournalMaintPageTest, LastEditsOnClockChangeDaysShowTheirLocalDateAndTime) {
+    const struct {
+        const char* zone;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"Europe/Berlin", QDate(2024, 3, 31), QTime(2, 30)},
+        {"Europe/Berlin", QDate(2024, 10, 27), QTime(2, 30)},
+        {"Europe/Berlin", QDate(2024, 3, 31), QTime(3, 0)},
+        {"America/Sao_Paulo", QDate(2018, 11, 4), QTime(0, 0)},
+        {"America/Sao_Paulo", QDate(2018, 11, 4), QTime(0, 59, 59)},
+    };
+    const QByteArray before = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.time.toString().toStdString());
+        qputenv("TZ", c.zone);
+        tzset();
+        exec(QStringLiteral("DELETE FROM [Journal]"));
+        const int id = addEntry(QStringLiteral("North"), QStringLiteral("Visit"), kJournalNow);
+        exec(QStringLiteral("UPDATE [Journal] SET [JournalDateEdit] = ? WHERE [JournalID] = ?"),
+             {QStringLiteral("%1 %2").arg(c.date.toString(Qt::ISODate), c.time.toString(Qt::ISODate)), id});
+        activate();
+        EXPECT_EQ(column(CJournalGrid::DateColumn),
+                  QStringList{CJournalGrid::FormatDate(QDateTime(c.date, c.time))});
+    }
+    if (wasSet)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
 } // namespace

@@ -209,4 +209,39 @@ TEST_F(JournalTableTest, LoadingOrdersRowsByTheirLastEditAsTheDatabaseDoes) {
     }
 }
 
+// Texts that repeat from row to row and from column to column load as a row read reads
+// them, each row with its own.
+TEST_F(JournalTableTest, RepeatedTextsLoadAsEachRowHoldsThem) {
+    const struct {
+        QVariant congregation;
+        QVariant memo;
+    } cases[] = {
+        {QStringLiteral("North"), QStringLiteral("Visit")},
+        {QStringLiteral("North"), QStringLiteral("North")},
+        {QStringLiteral("Süd"), QStringLiteral("Visit")},
+        {QStringLiteral("Nort"), QStringLiteral("Visit ")},
+        {QStringLiteral("Süd"), QString()},
+        {QString(), QStringLiteral("Visit")},
+        {QStringLiteral("Nort"), QStringLiteral("")},
+        {QStringLiteral("North"), QStringLiteral("Süd")},
+    };
+    for (const auto& c : cases) {
+        const int id = addEntry(QStringLiteral("North"), QStringLiteral("Visit"), kJournalNow);
+        exec(QStringLiteral("UPDATE [Journal] SET [JournalCongregation] = ?, [JournalEntry] = ? "
+                            "WHERE [JournalID] = ?"),
+             {c.congregation, c.memo, id});
+    }
+    const auto loaded = CJournalTable::LoadAll();
+    ASSERT_EQ(loaded.size(), std::size(cases));
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        SCOPED_TRACE(i);
+        CJournalRecord single;
+        ASSERT_TRUE(ReadJournalRecord(loaded[i]->m_nJournalID, &single));
+        EXPECT_EQ(loaded[i]->m_strCongregation, single.m_strCongregation);
+        EXPECT_EQ(loaded[i]->m_strEntry, single.m_strEntry);
+        EXPECT_EQ(loaded[i]->m_strCongregation, cases[i].congregation.toString());
+        EXPECT_EQ(loaded[i]->m_strEntry, cases[i].memo.toString());
+    }
+}
+
 } // namespace
