@@ -8,10 +8,12 @@
 #include "Services.h"
 #include "TextCollation.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QString>
 #include <QTime>
 #include <algorithm>
 #include <array>
@@ -122,10 +124,27 @@ struct CongregationsSpeakerTables {
     struct NameIds {
         std::map<QString, quint32, CongregationsCollatedLess> collated;
         QHash<QString, quint32> spelled;
+        // The same by the stored bytes, so that a name seen before costs no text.
+        QHash<QByteArray, quint32> stored;
+        QString scratch;
         quint32 of(const QString& name) {
             if (const auto known = spelled.constFind(name); known != spelled.cend()) return *known;
             const quint32 id = collated.try_emplace(name, quint32(collated.size())).first->second;
             spelled.insert(name, id);
+            return id;
+        }
+        // The id of a column's name in the current row.
+        quint32 of(const CRecordset& recordset, short column) {
+            QByteArrayView bytes;
+            if (!recordset.GetFieldUtf8(column, bytes)) {
+                recordset.GetFieldValue(column, scratch);
+                return of(scratch);
+            }
+            const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+            if (const auto known = stored.constFind(key); known != stored.cend()) return *known;
+            recordset.GetFieldValue(column, scratch);
+            const quint32 id = of(scratch);
+            stored.insert(QByteArray(bytes.data(), bytes.size()), id);
             return id;
         }
         static quint64 pair(quint32 a, quint32 b) { return quint64(a) << 32 | b; }
@@ -142,8 +161,6 @@ struct CongregationsSpeakerTables {
     std::optional<QHash<qint64, QString>> latestByTalk;
 
     void read(CDatabase* database, bool checkDates) {
-        QString first;
-        QString second;
         // A table that cannot be read says so once; the others are still read.
         try {
             CRecordset recordset(database);
@@ -153,8 +170,7 @@ struct CongregationsSpeakerTables {
                            CRecordset::readOnly);
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
                 if (recordset.IsFieldNull(0)) continue;
-                recordset.GetFieldValue(short(0), first);
-                speakers[names.of(first)].push_back(
+                speakers[names.of(recordset, 0)].push_back(
                     {recordset.GetFieldValue(short(1)), recordset.GetFieldValue(short(2))});
             }
         } catch (const CDBException& e) {
@@ -168,9 +184,8 @@ struct CongregationsSpeakerTables {
                            CRecordset::readOnly);
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
                 if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-                recordset.GetFieldValue(short(0), first);
-                recordset.GetFieldValue(short(1), second);
-                talks[NameIds::pair(names.of(first), names.of(second))].push_back(
+                const quint32 speaker = names.of(recordset, 0);
+                talks[NameIds::pair(speaker, names.of(recordset, 1))].push_back(
                     {recordset.GetFieldValue(short(2)),
                      recordset.GetFieldValue(short(3)) == QLatin1String("1")});
             }
@@ -222,7 +237,6 @@ struct CongregationsSpeakerTables {
             qint64 position = 0;
         };
         QString first;
-        QString second;
         CRecordset recordset(database);
         recordset.Open(
             CRecordset::snapshot,
@@ -258,9 +272,8 @@ struct CongregationsSpeakerTables {
             const qint64 talk = first.toLongLong(&number);
             if (number) keep(byTalk, talk, read);
             if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-            recordset.GetFieldValue(short(0), first);
-            recordset.GetFieldValue(short(1), second);
-            keep(byPair, NameIds::pair(names.of(first), names.of(second)), read);
+            const quint32 congregation = names.of(recordset, 0);
+            keep(byPair, NameIds::pair(congregation, names.of(recordset, 1)), read);
         }
         const auto moveTo = [&recordset](qint64 position) {
             recordset.Move(position - recordset.GetAbsolutePosition());
