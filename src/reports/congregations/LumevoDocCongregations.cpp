@@ -122,16 +122,28 @@ struct CongregationsSpeakerTables {
     // An id per name, the same for names the database takes as equal; each spelling is
     // compared with the others once, not row after row.
     struct NameIds {
-        std::map<QString, quint32, CongregationsCollatedLess> collated;
+        // Names the database takes as equal differ in letter case alone, so they share
+        // their case-folded form: only the few names of one form are compared.
+        QHash<QString, std::vector<std::pair<QString, quint32>>> folded;
+        quint32 count = 0;
         QHash<QString, quint32> spelled;
         // The same by the stored bytes, so that a name seen before costs no text.
         QHash<QByteArray, quint32> stored;
         QString scratch;
         quint32 of(const QString& name) {
             if (const auto known = spelled.constFind(name); known != spelled.cend()) return *known;
-            const quint32 id = collated.try_emplace(name, quint32(collated.size())).first->second;
+            std::vector<std::pair<QString, quint32>>& alike = folded[name.toCaseFolded()];
+            const std::optional<quint32> found = among(alike, name);
+            const quint32 id = found ? *found : count++;
+            if (!found) alike.emplace_back(name, id);
             spelled.insert(name, id);
             return id;
+        }
+        static std::optional<quint32> among(const std::vector<std::pair<QString, quint32>>& alike,
+                                            const QString& name) {
+            for (const auto& [other, id] : alike)
+                if (CTextCollation::Compare(other, name) == 0) return id;
+            return std::nullopt;
         }
         // The id of a column's name in the current row.
         quint32 of(const CRecordset& recordset, short column) {
@@ -297,9 +309,9 @@ struct CongregationsSpeakerTables {
     // The id of a name no row may have had: none then.
     std::optional<quint32> idOf(const QString& name) const {
         if (const auto known = names.spelled.constFind(name); known != names.spelled.cend()) return *known;
-        const auto found = names.collated.find(name);
-        if (found == names.collated.end()) return std::nullopt;
-        return found->second;
+        const auto alike = names.folded.constFind(name.toCaseFolded());
+        if (alike == names.folded.cend()) return std::nullopt;
+        return NameIds::among(*alike, name);
     }
 };
 
