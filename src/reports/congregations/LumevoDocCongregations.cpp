@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -189,18 +190,7 @@ struct CongregationsSpeakerTables {
             CongregationsShowError(e);
         }
         try {
-            CRecordset recordset(database);
-            recordset.Open(CRecordset::snapshot,
-                           QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite] FROM "
-                                          "[Congregation Speaker Talks] ORDER BY [talkno]"),
-                           CRecordset::readOnly);
-            for (; !recordset.IsEOF(); recordset.MoveNext()) {
-                if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-                const quint32 speaker = names.of(recordset, 0);
-                talks[NameIds::pair(speaker, names.of(recordset, 1))].push_back(
-                    {recordset.GetFieldValue(short(2)),
-                     recordset.GetFieldValue(short(3)) == QLatin1String("1")});
-            }
+            if (!readOfferedTalksInStoredOrder(database)) readOfferedTalksByNumber(database);
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
@@ -210,6 +200,67 @@ struct CongregationsSpeakerTables {
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
+    }
+    void readOfferedTalksByNumber(CDatabase* database) {
+        talks.clear();
+        CRecordset recordset(database);
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite] FROM "
+                                      "[Congregation Speaker Talks] ORDER BY [talkno]"),
+                       CRecordset::readOnly);
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            const quint32 speaker = names.of(recordset, 0);
+            talks[NameIds::pair(speaker, names.of(recordset, 1))].push_back(
+                {recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3)) == QLatin1String("1")});
+        }
+    }
+    // The same in stored order, each speaker's talks then put in number order as the number
+    // index gives them: none first, equal numbers in the order they were stored. The talk
+    // number index is not walked row by row. False, with nothing kept, at a number that is
+    // no whole number.
+    bool readOfferedTalksInStoredOrder(CDatabase* database) {
+        struct Numbered {
+            bool numbered = false;
+            qint64 number = 0;
+            qint64 row = 0;
+            OfferedTalk talk;
+        };
+        CRecordset recordset(database);
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite], rowid FROM "
+                                      "[Congregation Speaker Talks]"),
+                       CRecordset::readOnly);
+        QHash<quint64, std::vector<Numbered>> grouped;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            Numbered read;
+            if (!recordset.IsFieldNull(2)) {
+                const QVariant number = recordset.GetFieldVariant(short(2));
+                if (number.typeId() != QMetaType::LongLong) return false;
+                read.numbered = true;
+                read.number = number.toLongLong();
+            }
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            read.row = recordset.GetFieldVariant(short(4)).toLongLong();
+            const quint32 speaker = names.of(recordset, 0);
+            read.talk = {recordset.GetFieldValue(short(2)),
+                         recordset.GetFieldValue(short(3)) == QLatin1String("1")};
+            grouped[NameIds::pair(speaker, names.of(recordset, 1))].push_back(std::move(read));
+        }
+        talks.clear();
+        talks.reserve(grouped.size());
+        for (auto it = grouped.begin(); it != grouped.end(); ++it) {
+            std::vector<Numbered>& rows = it.value();
+            std::sort(rows.begin(), rows.end(), [](const Numbered& a, const Numbered& b) {
+                if (a.numbered != b.numbered) return !a.numbered;
+                return a.number != b.number ? a.number < b.number : a.row < b.row;
+            });
+            std::vector<OfferedTalk>& kept = talks[it.key()];
+            kept.reserve(rows.size());
+            for (Numbered& row : rows)
+                kept.push_back(std::move(row.talk));
+        }
+        return true;
     }
     // Latest first: the first row of a talk, and of a congregation and speaker, is its latest.
     void readHomeTalksLatestFirst(CDatabase* database) {
