@@ -232,6 +232,14 @@ struct CongregationsSpeakerTables {
                                       "[Congregation Speaker Talks]"),
                        CRecordset::readOnly);
         QHash<quint64, std::vector<Numbered>> grouped;
+        // A speaker's talks are mostly stored one after another: the names of the row
+        // before are known without a look-up.
+        QByteArray lastSpeaker;
+        QByteArray lastCongregation;
+        std::vector<Numbered>* lastGroup = nullptr;
+        // The text of each small number, made once.
+        std::vector<QString> numberTexts(1024);
+        QString favourite;
         for (; !recordset.IsEOF(); recordset.MoveNext()) {
             Numbered read;
             if (!recordset.IsFieldNull(2)) {
@@ -242,10 +250,33 @@ struct CongregationsSpeakerTables {
             }
             if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
             read.row = recordset.GetFieldVariant(short(4)).toLongLong();
-            const quint32 speaker = names.of(recordset, 0);
-            read.talk = {recordset.GetFieldValue(short(2)),
-                         recordset.GetFieldValue(short(3)) == QLatin1String("1")};
-            grouped[NameIds::pair(speaker, names.of(recordset, 1))].push_back(std::move(read));
+            if (read.numbered && read.number >= 0 && read.number < qint64(numberTexts.size())) {
+                QString& text = numberTexts[size_t(read.number)];
+                if (text.isNull()) recordset.GetFieldValue(short(2), text);
+                read.talk.number = text;
+            } else {
+                recordset.GetFieldValue(short(2), read.talk.number);
+            }
+            recordset.GetFieldValue(short(3), favourite);
+            read.talk.favourite = favourite == QLatin1String("1");
+            QByteArrayView speakerBytes;
+            QByteArrayView congregationBytes;
+            const bool stored = recordset.GetFieldUtf8(short(0), speakerBytes) &&
+                                recordset.GetFieldUtf8(short(1), congregationBytes);
+            std::vector<Numbered>* group = nullptr;
+            if (stored && lastGroup && speakerBytes == QByteArrayView(lastSpeaker) &&
+                congregationBytes == QByteArrayView(lastCongregation)) {
+                group = lastGroup;
+            } else {
+                const quint32 speaker = names.of(recordset, 0);
+                group = &grouped[NameIds::pair(speaker, names.of(recordset, 1))];
+                lastGroup = stored ? group : nullptr;
+                if (stored) {
+                    lastSpeaker = speakerBytes.toByteArray();
+                    lastCongregation = congregationBytes.toByteArray();
+                }
+            }
+            group->push_back(std::move(read));
         }
         talks.clear();
         talks.reserve(grouped.size());
