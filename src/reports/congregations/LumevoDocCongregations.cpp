@@ -172,8 +172,6 @@ struct CongregationsSpeakerTables {
     // By whole talk number, whatever the names: the latest date text. Kept only when the
     // whole table was read.
     std::optional<QHash<qint64, QString>> latestByTalk;
-    // Whether each talk number was not given since the cut-off, as its first look-up found.
-    mutable QHash<QString, bool> oldTalks;
 
     void read(CDatabase* database, bool checkDates) {
         // A table that cannot be read says so once; the others are still read.
@@ -611,21 +609,12 @@ void CLumevoDoc::LoadSpeakerTalks(CCongregationSpeakerRecord& speaker, const QSt
         if (talk.favourite) speaker.Favourites << talk.number;
         bool old = false;
         if (checkDates) {
-            if (const auto known = tables.oldTalks.constFind(talk.number); known != tables.oldTalks.cend()) {
-                old = *known;
-            } else {
-                bool notSince = true;
-                if (LookUpLatestTalkDate(talk.number, cutOff, QStringLiteral("Home Talks"),
-                                         QStringLiteral("Last Given"), notSince) ||
-                    LookUpLatestTalkDate(talk.number, cutOff, QStringLiteral("Public Talk Titles"),
-                                         QStringLiteral("Last Heared"), notSince))
-                    old = notSince;
-                // Only a verdict from the tables read whole is kept: a look-up that went
-                // to the database says what it finds each time.
-                if (m_latestTalkDates && m_latestTalkDates->contains(QStringLiteral("Home Talks")) &&
-                    m_latestTalkDates->contains(QStringLiteral("Public Talk Titles")))
-                    tables.oldTalks.insert(talk.number, old);
-            }
+            bool notSince = true;
+            if (LookUpLatestTalkDate(talk.number, cutOff, QStringLiteral("Home Talks"),
+                                     QStringLiteral("Last Given"), notSince) ||
+                LookUpLatestTalkDate(talk.number, cutOff, QStringLiteral("Public Talk Titles"),
+                                     QStringLiteral("Last Heared"), notSince))
+                old = notSince;
         }
         (old ? speaker.OldTalks : speaker.Talks) << talk.number;
     }
