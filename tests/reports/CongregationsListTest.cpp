@@ -593,3 +593,88 @@ TEST_F(CongregationsListTest, ASpeakersLastTalkOfEqualDatesIsTheOneTheDateOrderP
                                firstOf(QStringLiteral("Bob")) + ")"))
         << lines.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(CongregationsListTest, OfferedTalksGoWithTheNamesTheDatabaseTakesAsEqual) {
+    const QString north = QStringLiteral("North");
+    addCongregation(north);
+    const QStringList speakers = {QStringLiteral("Ann"), QStringLiteral("\u212Aay"),
+                                  QStringLiteral("\u00C9lan"), QStringLiteral("Stra\u00DFe")};
+    for (const QString& speaker : speakers)
+        addSpeaker(north, speaker);
+    // Spellings that differ in case alone, by accents, by decomposition or not at all.
+    const std::vector<std::pair<QString, QString>> offered = {
+        {north, QStringLiteral("Ann")},         {QStringLiteral("NORTH"), QStringLiteral("aNN")},
+        {north, QStringLiteral("Kay")},         {QStringLiteral("north"), QStringLiteral("KAY")},
+        {north, QStringLiteral("\u00E9lan")},   {north, QStringLiteral("\u00C9LAN")},
+        {north, QStringLiteral("Elan")},        {north, QStringLiteral("E\u0301lan")},
+        {north, QStringLiteral("STRASSE")},     {north, QStringLiteral("STRA\u1E9EE")},
+        {north, QStringLiteral("stra\u00DFe")}, {QStringLiteral("N\u00F6rth"), QStringLiteral("Ann")},
+    };
+    int number = 1;
+    for (const auto& [congregation, speaker] : offered)
+        addSpeakerTalk(congregation, speaker, number++);
+    const auto databaseTalks = [this, &north](const QString& speaker) {
+        CRecordset recordset(app().GetDatabase());
+        recordset.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [talkno] FROM [Congregation Speaker Talks] WHERE [congregation]=? "
+                           "AND [speaker]=? ORDER BY [talkno]"),
+            CRecordset::readOnly, {north, speaker});
+        QStringList talks;
+        for (; !recordset.IsEOF(); recordset.MoveNext())
+            talks << recordset.GetFieldValue(short(0));
+        return talks;
+    };
+    auto document = load(setupOf(2, {north}));
+    ASSERT_EQ(document->GetRowCount(), 1);
+    const CCongregationListRow& row = congregation(*document, 0);
+    ASSERT_EQ(row.Speakers.size(), size_t(speakers.size()));
+    for (const auto& speaker : row.Speakers)
+        EXPECT_EQ(speaker->Talks, databaseTalks(speaker->Speaker)) << speaker->Speaker.toStdString();
+    EXPECT_EQ(databaseTalks(QStringLiteral("\u212Aay")), (QStringList{"3", "4"}));
+}
+
+TEST_F(CongregationsListTest, OfferedTalksComeInTheDatabasesNumberOrder) {
+    const QString north = QStringLiteral("North");
+    addCongregation(north);
+    addSpeaker(north, QStringLiteral("Ann"));
+    addSpeaker(north, QStringLiteral("Bob"));
+    // Numbers stored out of order, twice over, none, and numbers that are no whole number.
+    const std::vector<std::vector<QVariant>> cases = {
+        {30, 4, 17, 4, 112, 1},
+        {QVariant(), 9, QVariant(), 2, 9},
+        {12, QStringLiteral("7b"), 3, 2.5, QStringLiteral("10"), QVariant()},
+    };
+    const auto databaseTalks = [this, &north](const QString& speaker, bool favourites) {
+        CRecordset recordset(app().GetDatabase());
+        recordset.Open(
+            CRecordset::snapshot,
+            QStringLiteral("SELECT [talkno] FROM [Congregation Speaker Talks] WHERE [congregation]=? "
+                           "AND [speaker]=? AND [Favourite]<>? ORDER BY [talkno]"),
+            CRecordset::readOnly, {north, speaker, favourites ? 0 : 2});
+        QStringList talks;
+        for (; !recordset.IsEOF(); recordset.MoveNext())
+            talks << recordset.GetFieldValue(short(0));
+        return talks;
+    };
+    for (const std::vector<QVariant>& numbers : cases) {
+        exec(QStringLiteral("DELETE FROM [Congregation Speaker Talks]"));
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const QString speaker = i % 3 == 2 ? QStringLiteral("Bob") : QStringLiteral("Ann");
+            exec(QStringLiteral(
+                     "INSERT INTO [Congregation Speaker Talks] ([congregation], [speaker], [talkno], "
+                     "[Favourite]) VALUES (?, ?, ?, ?)"),
+                 {north, speaker, numbers[i], i % 2 ? -1 : 0});
+        }
+        auto document = load(setupOf(2, {north}));
+        ASSERT_EQ(document->GetRowCount(), 1);
+        const CCongregationListRow& row = congregation(*document, 0);
+        ASSERT_EQ(row.Speakers.size(), 2u);
+        for (const auto& speaker : row.Speakers) {
+            EXPECT_EQ(speaker->Talks, databaseTalks(speaker->Speaker, false))
+                << speaker->Speaker.toStdString();
+            EXPECT_EQ(speaker->Favourites, databaseTalks(speaker->Speaker, true))
+                << speaker->Speaker.toStdString();
+        }
+    }
+}

@@ -8,11 +8,14 @@
 #include "Services.h"
 #include "TextCollation.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QString>
 #include <QTime>
+#include <QVariant>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -120,12 +123,41 @@ struct CongregationsSpeakerTables {
     // An id per name, the same for names the database takes as equal; each spelling is
     // compared with the others once, not row after row.
     struct NameIds {
-        std::map<QString, quint32, CongregationsCollatedLess> collated;
+        // Names the database takes as equal differ in letter case alone, so they share
+        // their case-folded form: only the few names of one form are compared.
+        QHash<QString, std::vector<std::pair<QString, quint32>>> folded;
+        quint32 count = 0;
         QHash<QString, quint32> spelled;
+        // The same by the stored bytes, so that a name seen before costs no text.
+        QHash<QByteArray, quint32> stored;
+        QString scratch;
         quint32 of(const QString& name) {
             if (const auto known = spelled.constFind(name); known != spelled.cend()) return *known;
-            const quint32 id = collated.try_emplace(name, quint32(collated.size())).first->second;
+            std::vector<std::pair<QString, quint32>>& alike = folded[name.toCaseFolded()];
+            const std::optional<quint32> found = among(alike, name);
+            const quint32 id = found ? *found : count++;
+            if (!found) alike.emplace_back(name, id);
             spelled.insert(name, id);
+            return id;
+        }
+        static std::optional<quint32> among(const std::vector<std::pair<QString, quint32>>& alike,
+                                            const QString& name) {
+            for (const auto& [other, id] : alike)
+                if (CTextCollation::Compare(other, name) == 0) return id;
+            return std::nullopt;
+        }
+        // The id of a column's name in the current row.
+        quint32 of(const CRecordset& recordset, short column) {
+            QByteArrayView bytes;
+            if (!recordset.GetFieldUtf8(column, bytes)) {
+                recordset.GetFieldValue(column, scratch);
+                return of(scratch);
+            }
+            const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+            if (const auto known = stored.constFind(key); known != stored.cend()) return *known;
+            recordset.GetFieldValue(column, scratch);
+            const quint32 id = of(scratch);
+            stored.insert(QByteArray(bytes.data(), bytes.size()), id);
             return id;
         }
         static quint64 pair(quint32 a, quint32 b) { return quint64(a) << 32 | b; }
@@ -142,8 +174,6 @@ struct CongregationsSpeakerTables {
     std::optional<QHash<qint64, QString>> latestByTalk;
 
     void read(CDatabase* database, bool checkDates) {
-        QString first;
-        QString second;
         // A table that cannot be read says so once; the others are still read.
         try {
             CRecordset recordset(database);
@@ -153,27 +183,14 @@ struct CongregationsSpeakerTables {
                            CRecordset::readOnly);
             for (; !recordset.IsEOF(); recordset.MoveNext()) {
                 if (recordset.IsFieldNull(0)) continue;
-                recordset.GetFieldValue(short(0), first);
-                speakers[names.of(first)].push_back(
+                speakers[names.of(recordset, 0)].push_back(
                     {recordset.GetFieldValue(short(1)), recordset.GetFieldValue(short(2))});
             }
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
         try {
-            CRecordset recordset(database);
-            recordset.Open(CRecordset::snapshot,
-                           QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite] FROM "
-                                          "[Congregation Speaker Talks] ORDER BY [talkno]"),
-                           CRecordset::readOnly);
-            for (; !recordset.IsEOF(); recordset.MoveNext()) {
-                if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-                recordset.GetFieldValue(short(0), first);
-                recordset.GetFieldValue(short(1), second);
-                talks[NameIds::pair(names.of(first), names.of(second))].push_back(
-                    {recordset.GetFieldValue(short(2)),
-                     recordset.GetFieldValue(short(3)) == QLatin1String("1")});
-            }
+            if (!readOfferedTalksInStoredOrder(database)) readOfferedTalksByNumber(database);
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
@@ -183,6 +200,98 @@ struct CongregationsSpeakerTables {
         } catch (const CDBException& e) {
             CongregationsShowError(e);
         }
+    }
+    void readOfferedTalksByNumber(CDatabase* database) {
+        talks.clear();
+        CRecordset recordset(database);
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite] FROM "
+                                      "[Congregation Speaker Talks] ORDER BY [talkno]"),
+                       CRecordset::readOnly);
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            const quint32 speaker = names.of(recordset, 0);
+            talks[NameIds::pair(speaker, names.of(recordset, 1))].push_back(
+                {recordset.GetFieldValue(short(2)), recordset.GetFieldValue(short(3)) == QLatin1String("1")});
+        }
+    }
+    // The same in stored order, each speaker's talks then put in number order as the number
+    // index gives them: none first, equal numbers in the order they were stored. The talk
+    // number index is not walked row by row. False, with nothing kept, at a number that is
+    // no whole number.
+    bool readOfferedTalksInStoredOrder(CDatabase* database) {
+        struct Numbered {
+            bool numbered = false;
+            qint64 number = 0;
+            qint64 row = 0;
+            OfferedTalk talk;
+        };
+        CRecordset recordset(database);
+        recordset.Open(CRecordset::snapshot,
+                       QStringLiteral("SELECT [speaker], [congregation], [talkno], [Favourite], rowid FROM "
+                                      "[Congregation Speaker Talks]"),
+                       CRecordset::readOnly);
+        QHash<quint64, std::vector<Numbered>> grouped;
+        // A speaker's talks are mostly stored one after another: the names of the row
+        // before are known without a look-up.
+        QByteArray lastSpeaker;
+        QByteArray lastCongregation;
+        std::vector<Numbered>* lastGroup = nullptr;
+        // The text of each small number, made once.
+        std::vector<QString> numberTexts(1024);
+        QString favourite;
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            Numbered read;
+            if (!recordset.IsFieldNull(2)) {
+                const QVariant number = recordset.GetFieldVariant(short(2));
+                if (number.typeId() != QMetaType::LongLong) return false;
+                read.numbered = true;
+                read.number = number.toLongLong();
+            }
+            if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
+            read.row = recordset.GetFieldVariant(short(4)).toLongLong();
+            if (read.numbered && read.number >= 0 && read.number < qint64(numberTexts.size())) {
+                QString& text = numberTexts[size_t(read.number)];
+                if (text.isNull()) recordset.GetFieldValue(short(2), text);
+                read.talk.number = text;
+            } else {
+                recordset.GetFieldValue(short(2), read.talk.number);
+            }
+            recordset.GetFieldValue(short(3), favourite);
+            read.talk.favourite = favourite == QLatin1String("1");
+            QByteArrayView speakerBytes;
+            QByteArrayView congregationBytes;
+            const bool stored = recordset.GetFieldUtf8(short(0), speakerBytes) &&
+                                recordset.GetFieldUtf8(short(1), congregationBytes);
+            std::vector<Numbered>* group = nullptr;
+            if (stored && lastGroup && speakerBytes == QByteArrayView(lastSpeaker) &&
+                congregationBytes == QByteArrayView(lastCongregation)) {
+                group = lastGroup;
+            } else {
+                const quint32 speaker = names.of(recordset, 0);
+                group = &grouped[NameIds::pair(speaker, names.of(recordset, 1))];
+                lastGroup = stored ? group : nullptr;
+                if (stored) {
+                    lastSpeaker = speakerBytes.toByteArray();
+                    lastCongregation = congregationBytes.toByteArray();
+                }
+            }
+            group->push_back(std::move(read));
+        }
+        talks.clear();
+        talks.reserve(grouped.size());
+        for (auto it = grouped.begin(); it != grouped.end(); ++it) {
+            std::vector<Numbered>& rows = it.value();
+            std::sort(rows.begin(), rows.end(), [](const Numbered& a, const Numbered& b) {
+                if (a.numbered != b.numbered) return !a.numbered;
+                return a.number != b.number ? a.number < b.number : a.row < b.row;
+            });
+            std::vector<OfferedTalk>& kept = talks[it.key()];
+            kept.reserve(rows.size());
+            for (Numbered& row : rows)
+                kept.push_back(std::move(row.talk));
+        }
+        return true;
     }
     // Latest first: the first row of a talk, and of a congregation and speaker, is its latest.
     void readHomeTalksLatestFirst(CDatabase* database) {
@@ -222,7 +331,6 @@ struct CongregationsSpeakerTables {
             qint64 position = 0;
         };
         QString first;
-        QString second;
         CRecordset recordset(database);
         recordset.Open(
             CRecordset::snapshot,
@@ -258,9 +366,8 @@ struct CongregationsSpeakerTables {
             const qint64 talk = first.toLongLong(&number);
             if (number) keep(byTalk, talk, read);
             if (recordset.IsFieldNull(0) || recordset.IsFieldNull(1)) continue;
-            recordset.GetFieldValue(short(0), first);
-            recordset.GetFieldValue(short(1), second);
-            keep(byPair, NameIds::pair(names.of(first), names.of(second)), read);
+            const quint32 congregation = names.of(recordset, 0);
+            keep(byPair, NameIds::pair(congregation, names.of(recordset, 1)), read);
         }
         const auto moveTo = [&recordset](qint64 position) {
             recordset.Move(position - recordset.GetAbsolutePosition());
@@ -284,9 +391,9 @@ struct CongregationsSpeakerTables {
     // The id of a name no row may have had: none then.
     std::optional<quint32> idOf(const QString& name) const {
         if (const auto known = names.spelled.constFind(name); known != names.spelled.cend()) return *known;
-        const auto found = names.collated.find(name);
-        if (found == names.collated.end()) return std::nullopt;
-        return found->second;
+        const auto alike = names.folded.constFind(name.toCaseFolded());
+        if (alike == names.folded.cend()) return std::nullopt;
+        return NameIds::among(*alike, name);
     }
 };
 
