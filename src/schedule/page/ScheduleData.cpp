@@ -9,8 +9,6 @@
 #include "TalkHistoryData.h"
 #include "TextNumbers.h"
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QVariant>
 
 #include <algorithm>
@@ -28,21 +26,15 @@ QString TodayOnwardsClause(const QString& column) {
         .arg(column, CLumevoApp::FormatSqlDate(CServices::clock().today()));
 }
 
-char16_t CodeUnit(QChar c) {
-    return c.unicode();
-}
-char16_t CodeUnit(char c) {
-    return char16_t(uchar(c));
-}
 // The database layer's own form, "yyyy-mm-dd hh:mm:ss", as the number its
-// digits make, -1 for any other text; as text or as its stored bytes.
-template <typename Text> qint64 StoredFormDigits(const Text& text) {
-    if (text.size() != 19 || CodeUnit(text[4]) != u'-' || CodeUnit(text[7]) != u'-' ||
-        CodeUnit(text[10]) != u' ' || CodeUnit(text[13]) != u':' || CodeUnit(text[16]) != u':')
+// digits make, -1 for any other text.
+qint64 StoredFormDigits(const QString& text) {
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' ||
+        text[16] != u':')
         return -1;
     qint64 value = 0;
     for (const int at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
-        const char16_t c = CodeUnit(text[at]);
+        const char16_t c = text[at].unicode();
         if (c < u'0' || c > u'9') return -1;
         value = value * 10 + (c - u'0');
     }
@@ -150,25 +142,6 @@ private:
     // A text equal to one read before shares its data: most often the
     // column's previous one, else any of the load.
     QString Text(size_t column) {
-        const int index = m_indexes[column];
-        // A stored text is known by its bytes, so one read before is not converted again.
-        QByteArrayView bytes;
-        if (m_previousBytes.size() <= column) m_previousBytes.resize(column + 1);
-        if (index < 0 || !m_recordset.GetFieldUtf8(short(index), bytes)) {
-            m_previousBytes[column] = QByteArray();
-            return ConvertedText(column);
-        }
-        QByteArray& previous = m_previousBytes[column];
-        if (!previous.isNull() && QByteArrayView(previous) == bytes) return m_previous[column];
-        auto found = m_values.textsByBytes.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-        if (found == m_values.textsByBytes.cend())
-            found = m_values.textsByBytes.insert(bytes.toByteArray(), ConvertedText(column));
-        previous = found.key();
-        if (m_previous.size() <= column) m_previous.resize(column + 1);
-        m_previous[column] = found.value();
-        return found.value();
-    }
-    QString ConvertedText(size_t column) {
         // An unknown column throws as a read by name does; a null one stays null.
         const int index = m_indexes[column];
         if (index < 0) return m_recordset.GetFieldValue(m_names[column]);
@@ -221,21 +194,6 @@ private:
     }
     // An empty date column stands for no date. The day stays valid until the next date is read.
     const ReadDay& Date(size_t column) {
-        const int index = m_indexes[column];
-        QByteArrayView bytes;
-        if (index >= 0 && m_recordset.GetFieldUtf8(short(index), bytes)) {
-            // Mostly a date read before: known by its stored digits without making its text.
-            const qint64 digits = StoredFormDigits(bytes);
-            if (digits >= 0 && digits == m_lastDigits) return *m_last;
-            if (digits >= 0) {
-                const auto found = m_values.storedDates.find(digits);
-                if (found != m_values.storedDates.end()) {
-                    m_lastDigits = digits;
-                    m_last = &found.value();
-                    return *m_last;
-                }
-            }
-        }
         const QString& text = Buffered(column);
         const qint64 digits = StoredFormDigits(text);
         // The rows come by date: an away talk's date is mostly the previous row's.
@@ -275,8 +233,6 @@ private:
     std::vector<int> m_indexes;
     QString m_buffer;
     std::vector<QString> m_previous;
-    // The stored bytes of each column's previous text, while it was read from them.
-    std::vector<QByteArray> m_previousBytes;
     // The date the previous row read; the table only grows in Date, which sets it anew.
     qint64 m_lastDigits = -1;
     const ReadDay* m_last = nullptr;

@@ -84,7 +84,6 @@ private:
         QHash<QString, ReadDay> otherDates;
         QHash<QString, QDateTime> times;
         QSet<QString> texts;
-        QHash<QByteArray, QString> textsByBytes;
     };
     ReadValues m_readValues;
 };
