@@ -154,9 +154,15 @@ struct HomeTalksAwayCells {
     QString brother;
     QString congregation;
     QString overrideTime;
-    QString number;
+    int number = 0; // as its text reads through toInt, 0 when it does not
     bool tentative = false;
 };
+
+int HomeTalksAwayNumber(const QString& text) {
+    bool digits = false;
+    const int number = text.toInt(&digits);
+    return digits ? number : 0;
+}
 
 // The cells of a statement read straight from the engine, each as the record set gives
 // its text; the common forms are read from their bytes without a text.
@@ -334,7 +340,17 @@ template <typename Take> bool ReadStoredAwayTalks(CDatabase* database, const QSt
         talk.brother = cells.text(brother, pool);
         talk.congregation = cells.text(congregation, pool);
         talk.overrideTime = cells.text(overrideTime, pool);
-        talk.number = cells.text(number);
+        QByteArrayView bytes;
+        qint64 integer = 0;
+        // A stored number is taken as it is where its digits would read as an int.
+        if (number.type != SqlType::Bit &&
+            cells.cell(number, bytes, integer) == CStatementReader::Type::Integer)
+            talk.number =
+                integer >= std::numeric_limits<int>::min() && integer <= std::numeric_limits<int>::max()
+                    ? int(integer)
+                    : 0;
+        else
+            talk.number = HomeTalksAwayNumber(cells.text(number));
         talk.tentative = cells.flag(tentative);
         take(talk);
     }
@@ -357,7 +373,8 @@ template <typename Take> void ReadAwayTalks(CDatabase* database, const QString& 
         talk.brother = texts.read(brotherColumn);
         talk.congregation = texts.read(congregationColumn);
         recordset.GetFieldValue(overrideColumn, talk.overrideTime);
-        recordset.GetFieldValue(numberColumn, talk.number);
+        recordset.GetFieldValue(numberColumn, text);
+        talk.number = HomeTalksAwayNumber(text);
         recordset.GetFieldValue(tentativeColumn, text);
         talk.tentative = HomeTalksTentative(text);
         take(talk);
@@ -466,9 +483,7 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
                 away->MeetingTimeText = *written;
             }
             if (customTime) away->MeetingTimeText = m_app.FormatCustomTime(away->MeetingTimeText);
-            bool digits = false;
-            away->TalkNumber = talk.number.toInt(&digits);
-            if (!digits) away->TalkNumber = 0;
+            away->TalkNumber = talk.number;
             away->Tentative = talk.tentative;
             entry->AwayTalks.push_back(std::move(away));
             if (entry->AwayTalks.size() > 1) SetLineCount(GetLineCount() + 1);
