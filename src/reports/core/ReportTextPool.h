@@ -51,20 +51,24 @@ private:
     static quint64 hashOf(QByteArrayView bytes) {
         quint64 h = 0x9e3779b97f4a7c15ULL ^ quint64(bytes.size());
         const char* p = bytes.data();
-        qsizetype n = bytes.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
+        const qsizetype n = bytes.size();
+        quint64 word = 0;
+        if (n < 8) {
+            // Put together in a register: a word stored bytewise and read whole stalls.
+            for (qsizetype i = 0; i < n; ++i)
+                word |= quint64(uchar(p[i])) << (8 * i);
+            h = (h ^ word) * 0xc4ceb9fe1a85ec53ULL;
+            return h ^ (h >> 29);
+        }
+        for (qsizetype at = 0; at + 8 <= n; at += 8) {
+            std::memcpy(&word, p + at, sizeof word);
             h = (h ^ word) * 0xff51afd7ed558ccdULL;
             h ^= h >> 32;
         }
-        if (n > 0) {
-            quint64 word = 0;
-            std::memcpy(&word, p, size_t(n));
-            h = (h ^ word) * 0xc4ceb9fe1a85ec53ULL;
-            h ^= h >> 29;
-        }
-        return h;
+        // The last eight bytes, overlapping the words before, take in any left over.
+        std::memcpy(&word, p + n - 8, sizeof word);
+        h = (h ^ word) * 0xc4ceb9fe1a85ec53ULL;
+        return h ^ (h >> 29);
     }
 
     Slot& find(QByteArrayView bytes) {
@@ -77,7 +81,9 @@ private:
                 slot.hash = hash;
                 return slot;
             }
-            if (slot.hash == hash && QByteArrayView(slot.bytes) == bytes) return slot;
+            if (slot.hash == hash && slot.bytes.size() == bytes.size() &&
+                std::memcmp(slot.bytes.constData(), bytes.data(), size_t(bytes.size())) == 0)
+                return slot;
         }
     }
 
