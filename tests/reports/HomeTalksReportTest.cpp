@@ -9,6 +9,7 @@
 #include "ScheduleSetupPage.h"
 #include "Services.h"
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,8 +21,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
+#include <ctime>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -579,4 +584,122 @@ TEST_F(HomeTalksReportTest, TheClockIsReadAsOftenForManyAwayTalksAsForOne) {
         readsPerLoad.push_back(reads);
     }
     EXPECT_EQ(readsPerLoad[0], readsPerLoad[1]);
+}
+
+// --- Stored forms ---
+
+// Cells stored in a form other than the usual one read as their texts always have: a
+// blob as its hexadecimal, a date without its time as midnight, a text flag as set.
+TEST_F(HomeTalksReportTest, CellsOfOtherStoredFormsReadAsTheirTexts) {
+    setTitle(23, QStringLiteral("Theme"));
+    // Straight to the engine: the program itself stores none of these forms.
+    for (const char* sql :
+         {"INSERT INTO \"Home Talks\" (\"Last Given\", \"Talk Number\", Speaker, Chairman, Reader, "
+          "Tentative) "
+          "VALUES ('2024-03-10', 'x', 'Speaker', X'4142', NULL, 'yes')",
+          "INSERT INTO \"Home Talks\" (\"Last Given\", \"Talk Number\", Speaker, Chairman, Tentative) "
+          "VALUES ('2024-03-17 00:00:00', 23, 1.5, '', 0)",
+          "INSERT INTO \"Away Talks\" (\"Talk Date\", \"Talk Number\", Brother, Congregation, OverrideTime, "
+          "Tentative) VALUES ('2024-03-10', 'x', X'41', 'East', '8 PM', 2.5)",
+          "INSERT INTO \"Away Talks\" (\"Talk Date\", \"Talk Number\", Brother, Congregation, OverrideTime, "
+          "Tentative) VALUES ('2024-03-24', 7, 'Bob', '', '7 PM', 'yes')"})
+        ASSERT_EQ(sqlite3_exec(db().GetHandle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    auto made = setup();
+    made->DisplayAll = 1;
+    made->IncludeHomeTalkNumber = 1;
+    auto report = document(std::move(made));
+    ASSERT_TRUE(report->OnNewDocument());
+    ASSERT_EQ(report->GetRowCount(), 3);
+    const struct {
+        QDateTime date;
+        const char* theme;
+        const char* speaker;
+        const char* chairman;
+        bool tentative;
+        int awayTalks;
+    } rows[] = {{QDateTime(QDate(2024, 3, 10), QTime(0, 0)), "???", "Speaker", "4142", true, 1},
+                {QDateTime(QDate(2024, 3, 17), QTime(0, 0)), "Theme (23)", "1.5", "", false, 0},
+                {QDateTime(QDate(2024, 3, 24), QTime(0, 0)), "", "", "", false, 1}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CHomeTalksRow& row = entry(*report, i);
+        EXPECT_EQ(row.Date, rows[i].date);
+        EXPECT_EQ(row.ThemeText, QString::fromUtf8(rows[i].theme));
+        EXPECT_EQ(row.Speaker, QString::fromUtf8(rows[i].speaker));
+        EXPECT_EQ(row.Chairman, QString::fromUtf8(rows[i].chairman));
+        EXPECT_TRUE(row.Reader.isEmpty());
+        EXPECT_EQ(bool(row.Tentative), rows[i].tentative);
+        EXPECT_EQ(int(row.AwayTalks.size()), rows[i].awayTalks);
+    }
+    const CAwayTalkRecord& first = *entry(*report, 0).AwayTalks.front();
+    EXPECT_EQ(first.Brother, QStringLiteral("41"));
+    EXPECT_EQ(first.TalkNumber, 0);
+    EXPECT_EQ(first.MeetingTimeText, QStringLiteral("8 PM"));
+    EXPECT_TRUE(first.Tentative);
+    const CAwayTalkRecord& second = *entry(*report, 2).AwayTalks.front();
+    EXPECT_EQ(second.Brother, QStringLiteral("Bob"));
+    EXPECT_TRUE(second.Congregation.isEmpty());
+    EXPECT_EQ(second.TalkNumber, 7);
+    EXPECT_TRUE(second.Tentative);
+}
+
+namespace {
+class HomeTalksZoneGuard {
+public:
+    explicit HomeTalksZoneGuard(const char* zone)
+        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~HomeTalksZoneGuard() {
+        if (m_wasSet)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    HomeTalksZoneGuard(const HomeTalksZoneGuard&) = delete;
+    HomeTalksZoneGuard& operator=(const HomeTalksZoneGuard&) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_wasSet;
+};
+} // namespace
+
+// A date whose time the clock skips or repeats is the local date and time made from
+// the stored one, and its away talks join it.
+TEST_F(HomeTalksReportTest, DatesOnClockChangeDaysKeepTheirDayAndJoinTheirAwayTalks) {
+    const struct {
+        const char* zone;
+        const char* stored;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"America/Sao_Paulo", "2018-11-04 00:00:00", QDate(2018, 11, 4), QTime(0, 0)},
+        {"Europe/Berlin", "2024-03-31 02:30:00", QDate(2024, 3, 31), QTime(2, 30)},
+        {"Europe/Berlin", "2024-10-27 02:30:00", QDate(2024, 10, 27), QTime(2, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.stored);
+        const HomeTalksZoneGuard zone(c.zone);
+        exec(QStringLiteral("DELETE FROM [Home Talks]"));
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        addHome(c.date, 23, QStringLiteral("Speaker"));
+        addAway(c.date, QStringLiteral("Adam"), QStringLiteral("East"), QStringLiteral("7 PM"));
+        exec(QStringLiteral("UPDATE [Home Talks] SET [Last Given] = ?"), {QString::fromLatin1(c.stored)});
+        exec(QStringLiteral("UPDATE [Away Talks] SET [Talk Date] = ?"), {QString::fromLatin1(c.stored)});
+        auto made = setup();
+        made->DisplayAll = 1;
+        auto report = document(std::move(made));
+        ASSERT_TRUE(report->OnNewDocument());
+        ASSERT_EQ(report->GetRowCount(), 1);
+        const CHomeTalksRow& row = entry(*report, 0);
+        const QDateTime expected(c.date, c.time);
+        EXPECT_EQ(row.Date.date(), expected.date());
+        EXPECT_EQ(row.Date.time(), expected.time());
+        EXPECT_EQ(row.Date.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        ASSERT_EQ(row.AwayTalks.size(), 1u);
+        EXPECT_EQ(row.AwayTalks.front()->Date, expected);
+    }
 }

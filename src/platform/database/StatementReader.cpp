@@ -5,6 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1Char>
+#include <QString>
+
 CStatementReader::CStatementReader(CDatabase* database, const QString& sql, const QVariantList& parameters)
     : m_database(database) {
     if (!m_database)
@@ -59,4 +64,61 @@ QByteArrayView CStatementReader::Bytes(int column) const {
     // The pointer first, then its length, as the engine asks; a text's bytes come unconverted.
     const char* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
     return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
+CStatementReader::Type CStatementReader::Cell(int column, QByteArrayView& bytes, qint64& integer) const {
+    bytes = QByteArrayView();
+    integer = 0;
+    if (!inRange(column)) return Type::Null;
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        integer = sqlite3_value_int64(value);
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Float;
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        bytes = QByteArrayView(text, sqlite3_value_bytes(value));
+        return Type::Text;
+    }
+    case SQLITE_BLOB: {
+        const char* blob = static_cast<const char*>(sqlite3_value_blob(value));
+        bytes = QByteArrayView(blob, sqlite3_value_bytes(value));
+        return Type::Blob;
+    }
+    default:
+        return Type::Null;
+    }
+}
+
+int CStatementReader::DeclaredType(int column) const {
+    if (!inRange(column)) return SqlType::Unknown;
+    const char* declared = sqlite3_column_decltype(m_statement, column);
+    int size = 0;
+    return declared ? m_database->SqlTypeOfDeclaredText(declared, &size) : SqlType::Unknown;
+}
+
+QString CStatementReader::Text(int column, int declaredType) const {
+    QByteArrayView bytes;
+    qint64 integer = 0;
+    const bool bit = declaredType == SqlType::Bit;
+    switch (Cell(column, bytes, integer)) {
+    case Type::Null:
+        return QString();
+    case Type::Integer:
+        return bit ? QString(QLatin1Char(integer ? '1' : '0')) : QString::number(integer);
+    case Type::Float: {
+        const double d = sqlite3_column_double(m_statement, column);
+        return bit ? QString(QLatin1Char(d != 0.0 ? '1' : '0')) : QString::number(d, 'g', 15);
+    }
+    case Type::Text: {
+        QString text = QString::fromUtf8(bytes);
+        if (declaredType == SqlType::DateTime && bytes.size() == 10) text += QStringLiteral(" 00:00:00");
+        return text;
+    }
+    case Type::Blob:
+        return QString::fromLatin1(bytes.toByteArray().toHex().toUpper());
+    }
+    return QString();
 }

@@ -32,6 +32,16 @@ public:
     qint64 Integer(int column) const;
     // A text or blob cell's bytes, valid until the next step.
     QByteArrayView Bytes(int column) const;
+    // The cell's type with its bytes (text, blob) or value (integer), the cell found
+    // once: for a loader that reads every cell of many rows.
+    Type Cell(int column, QByteArrayView& bytes, qint64& integer) const;
+    // The column's declared type as the record set reads it (SqlType), Unknown when
+    // it has none; valid after the first Next.
+    int DeclaredType(int column) const;
+    // The cell's text as CRecordset::GetFieldValue gives it, for a column of that
+    // declared type: a number as its digits (1 or 0 in a yes/no column), a date
+    // without its time with one, a blob as hexadecimal.
+    QString Text(int column, int declaredType) const;
 
 private:
     bool inRange(int column) const { return column >= 0 && column < m_columns; }
