@@ -703,3 +703,30 @@ TEST_F(HomeTalksReportTest, DatesOnClockChangeDaysKeepTheirDayAndJoinTheirAwayTa
         EXPECT_EQ(row.AwayTalks.front()->Date, expected);
     }
 }
+
+// The away talks' read failing part way, here on the third talk, adds none of them: the
+// report shows its home talks as when the read fails at once, with the database's message.
+TEST_F(HomeTalksReportTest, AnAwayTalksReadFailingPartWayAddsNoneOfThem) {
+    addHome(QDate(2024, 3, 3), 5, QStringLiteral("Speaker"));
+    addAway(QDate(2024, 3, 3), QStringLiteral("Adam"));
+    addAway(QDate(2024, 3, 10), QStringLiteral("Bert"));
+    addAway(QDate(2024, 3, 17), QStringLiteral("Carl"));
+    char* error = nullptr;
+    // abs() of the least integer fails when the row is stepped to.
+    ASSERT_EQ(sqlite3_exec(app().GetDatabase()->GetHandle(),
+                           "ALTER TABLE \"Away Talks\" RENAME TO \"Away Talks Kept\";"
+                           "CREATE VIEW \"Away Talks\" AS SELECT *, CASE WHEN Brother = 'Carl' THEN "
+                           "abs(-9223372036854775808) END AS Failing FROM \"Away Talks Kept\";",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << error;
+    auto report = document(setup());
+    ASSERT_TRUE(report->OnNewDocument());
+    ASSERT_EQ(report->GetRowCount(), 1);
+    EXPECT_EQ(entry(*report, 0).Speaker, QStringLiteral("Speaker"));
+    EXPECT_TRUE(entry(*report, 0).AwayTalks.empty());
+    EXPECT_EQ(report->GetLineCount(), 1);
+    const QStringList texts = MessageTexts(messages());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().contains(QStringLiteral("overflow"))) << texts.front().toStdString();
+}

@@ -86,6 +86,7 @@ public:
         rows = std::move(placed);
         m_made.clear();
     }
+    void discard() { m_made.clear(); }
 
 private:
     struct Made {
@@ -448,6 +449,9 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
     HomeTalksAwayDates awayDates(m_rows);
     sql.replace(QStringLiteral("[Home Talks]"), QStringLiteral("[Away Talks]"));
     sql.replace(QStringLiteral("[Last Given]"), QStringLiteral("[Talk Date]"));
+    // A read that fails part way adds none of its talks, as when it fails at once.
+    const int linesBefore = GetLineCount();
+    std::vector<CHomeTalksRow*> talksAdded;
     try {
         QHash<int, QString> timeTexts;
         // One load is one moment: the clock is read once.
@@ -486,12 +490,17 @@ void CLumevoDoc::LoadHomeTalks(CReportSetup* reportSetup) {
             away->TalkNumber = talk.number;
             away->Tentative = talk.tentative;
             entry->AwayTalks.push_back(std::move(away));
+            talksAdded.push_back(entry);
             if (entry->AwayTalks.size() > 1) SetLineCount(GetLineCount() + 1);
         };
         // Talks are read straight from the engine unless a column is missing, which the
         // record set's reading reports.
         if (!ReadStoredAwayTalks(database, sql, take)) ReadAwayTalks(database, sql, take);
     } catch (const CDBException& e) {
+        for (auto added = talksAdded.rbegin(); added != talksAdded.rend(); ++added)
+            (*added)->AwayTalks.pop_back();
+        awayDates.discard();
+        SetLineCount(linesBefore);
         CServices::message(e.m_strError, MsgIcon::Error);
     }
     awayDates.placeInto(m_rows);
