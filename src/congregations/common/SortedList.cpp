@@ -87,11 +87,31 @@ void CSortedList::AddStrings(QListWidget* list, const QStringList& texts, const 
         return;
     }
     // Adding one after another puts each text after those equal to it: a stable sort.
-    std::vector<qsizetype> order(size_t(texts.size()));
+    // Rows read in the database's order fall into a few ascending runs, so the runs are
+    // merged rather than sorted from scratch, with far fewer comparisons.
+    const size_t count = size_t(texts.size());
+    std::vector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
+    std::vector<size_t> bounds{0};
+    for (size_t i = 1; i < count; ++i)
+        if (Compare(texts[qsizetype(i - 1)], texts[qsizetype(i)]) > 0) bounds.push_back(i);
+    bounds.push_back(count);
     const auto before = [&texts](qsizetype a, qsizetype b) { return Compare(texts[a], texts[b]) < 0; };
-    if (!std::is_sorted(order.begin(), order.end(), before))
-        std::stable_sort(order.begin(), order.end(), before);
+    std::vector<qsizetype> merged(count);
+    while (bounds.size() > 2) {
+        std::vector<size_t> next{0};
+        for (size_t run = 0; run + 1 < bounds.size(); run += 2) {
+            const size_t middle = bounds[run + 1];
+            const size_t last = run + 2 < bounds.size() ? bounds[run + 2] : middle;
+            // Equal texts keep the earlier run's first.
+            std::merge(order.begin() + qsizetype(bounds[run]), order.begin() + qsizetype(middle),
+                       order.begin() + qsizetype(middle), order.begin() + qsizetype(last),
+                       merged.begin() + qsizetype(bounds[run]), before);
+            next.push_back(last);
+        }
+        order.swap(merged);
+        bounds.swap(next);
+    }
     QStringList sorted;
     sorted.reserve(texts.size());
     for (const qsizetype i : order)

@@ -48,9 +48,15 @@ TEST(SortedListTest, SearchesIgnoreCaseAndWrapFromTheStartPosition) {
 }
 
 TEST(SortedListTest, AddsManyTextsAsOneAfterAnotherWould) {
-    const QStringList orders[] = {{"beta", "Alpha", "alpha", "Gamma", "BETA", "Éclair", "eclair", "Zed"},
-                                  {"Alpha", "alpha", "beta", "BETA", "Éclair", "eclair", "Gamma", "Zed"},
-                                  {}};
+    const QStringList orders[] = {
+        {"beta", "Alpha", "alpha", "Gamma", "BETA", "Éclair", "eclair", "Zed"},
+        {"Alpha", "alpha", "beta", "BETA", "Éclair", "eclair", "Gamma", "Zed"},
+        // Several ascending runs, equal texts in different runs, an odd count of runs.
+        {"Émile", "Zoë", "emile", "Øre", "ÉMILE", "Ådne", "adne", "Zoe", "zoë", "Åse", "Ole", "øre", "EMILE",
+         "d", "c"},
+        {"z", "y", "x", "w", "v", "ü", "u", "T", "t", "s"},
+        {"solo"},
+        {}};
     for (const QStringList& texts : orders) {
         QList<QVariant> data;
         for (qsizetype i = 0; i < texts.size(); ++i)
