@@ -8,6 +8,7 @@
 #include "ScheduleSetup.h"
 #include "ScheduleSetupPage.h"
 #include "Services.h"
+#include "TimeZoneGuard.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -643,30 +644,6 @@ TEST_F(HomeTalksReportTest, CellsOfOtherStoredFormsReadAsTheirTexts) {
     EXPECT_TRUE(second.Tentative);
 }
 
-namespace {
-class HomeTalksZoneGuard {
-public:
-    explicit HomeTalksZoneGuard(const char* zone)
-        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~HomeTalksZoneGuard() {
-        if (m_wasSet)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    HomeTalksZoneGuard(const HomeTalksZoneGuard&) = delete;
-    HomeTalksZoneGuard& operator=(const HomeTalksZoneGuard&) = delete;
-
-private:
-    QByteArray m_before;
-    bool m_wasSet;
-};
-} // namespace
-
 // A date whose time the clock skips or repeats is the local date and time made from
 // the stored one, and its away talks join it.
 TEST_F(HomeTalksReportTest, DatesOnClockChangeDaysKeepTheirDayAndJoinTheirAwayTalks) {
@@ -682,7 +659,7 @@ TEST_F(HomeTalksReportTest, DatesOnClockChangeDaysKeepTheirDayAndJoinTheirAwayTa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.stored);
-        const HomeTalksZoneGuard zone(c.zone);
+        const TimeZoneGuard zone(c.zone);
         exec(QStringLiteral("DELETE FROM [Home Talks]"));
         exec(QStringLiteral("DELETE FROM [Away Talks]"));
         addHome(c.date, 23, QStringLiteral("Speaker"));

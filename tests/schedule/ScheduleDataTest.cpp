@@ -3,6 +3,7 @@
 #include "ScheduleFixture.h"
 #include "TalkHistoryData.h"
 #include "TestMainWindow.h"
+#include "TimeZoneGuard.h"
 
 #include <ctime>
 
@@ -25,28 +26,6 @@ protected:
     QString error;
 };
 
-// Local times follow the zone set for the test; the one before comes back after it.
-class ScheduleZoneGuard {
-public:
-    explicit ScheduleZoneGuard(const char* zone)
-        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScheduleZoneGuard() {
-        if (m_wasSet)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ScheduleZoneGuard(const ScheduleZoneGuard&) = delete;
-    ScheduleZoneGuard& operator=(const ScheduleZoneGuard&) = delete;
-
-private:
-    QByteArray m_before;
-    bool m_wasSet;
-};
 } // namespace
 
 TEST_F(ScheduleDataTest, NewRecordsHoldEmptyTextsZeroDatesAndNoAwayTalks) {
@@ -247,7 +226,7 @@ TEST_F(ScheduleDataTest, DatesOnDaylightSavingDaysReadAsTheirLocalDateAndTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.stored);
-        const ScheduleZoneGuard zone(c.zone);
+        const TimeZoneGuard zone(c.zone);
         rawSql("DELETE FROM [Home Talks]; DELETE FROM [Away Talks];");
         const QString stored = QString::fromLatin1(c.stored);
         addHomeRow(stored, 7);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "JournalFixture.h"
 #include "LumevoApp.h"
+#include "TimeZoneGuard.h"
 
 #include <QByteArray>
 #include <ctime>
@@ -14,28 +15,6 @@
 namespace {
 
 class JournalTableTest : public JournalTest {};
-
-class JournalZoneGuard {
-public:
-    explicit JournalZoneGuard(const char* zone)
-        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~JournalZoneGuard() {
-        if (m_wasSet)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    JournalZoneGuard(const JournalZoneGuard&) = delete;
-    JournalZoneGuard& operator=(const JournalZoneGuard&) = delete;
-
-private:
-    QByteArray m_before;
-    bool m_wasSet;
-};
 
 TEST_F(JournalTableTest, ReadingAMissingIdLeavesTheRecordUntouched) {
     addEntry(QStringLiteral("North"), QStringLiteral("Visit"), kJournalNow);
@@ -155,7 +134,7 @@ TEST_F(JournalTableTest, LoadedDatesOnClockChangeDaysAreTheirLocalDateAndTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.date.toString(Qt::ISODate).toStdString());
-        const JournalZoneGuard zone(c.zone);
+        const TimeZoneGuard zone(c.zone);
         exec(QStringLiteral("DELETE FROM [Journal]"), {});
         const QString stored = QStringLiteral("%1 %2").arg(c.date.toString(Qt::ISODate),
                                                            c.time.toString(QStringLiteral("hh:mm:ss")));
