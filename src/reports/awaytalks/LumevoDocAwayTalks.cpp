@@ -17,12 +17,17 @@
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QTime>
+#include <algorithm>
 #include <limits>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 // The versions from which a report file holds each part of the payload.
@@ -73,6 +78,42 @@ QStringList AwayTalksMemoValues(CDatabase* database, const QString& congregation
     }
     return values;
 }
+// The rows' places in the order of their stored dates, rows of one date in the order
+// read. False when a date is not of the stored form "yyyy-MM-dd hh:mm:ss": only that
+// form orders by its digits as the engine orders its text.
+bool AwayTalksDateOrder(CRecordset& recordset, short dateColumn, std::vector<qint64>& order) {
+    const qint64 count = recordset.GetRecordCount();
+    std::vector<std::pair<qint64, qint64>> keys;
+    keys.reserve(size_t(count));
+    for (qint64 at = 0; at < count; ++at, recordset.MoveNext()) {
+        QByteArrayView bytes;
+        if (dateColumn < 0 || !recordset.GetFieldUtf8(dateColumn, bytes) || bytes.size() != 19) return false;
+        qint64 key = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (i == 4 || i == 7) {
+                if (c != '-') return false;
+            } else if (i == 10) {
+                if (c != ' ') return false;
+            } else if (i == 13 || i == 16) {
+                if (c != ':') return false;
+            } else if (c < '0' || c > '9') {
+                return false;
+            } else {
+                key = key * 10 + (c - '0');
+            }
+        }
+        keys.emplace_back(key, at);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    order.clear();
+    order.reserve(keys.size());
+    for (const auto& key : keys)
+        order.push_back(key.second);
+    if (count > 0) recordset.MoveFirst();
+    return true;
+}
 } // namespace
 
 void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
@@ -105,7 +146,22 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
     QHash<QString, QStringList> memosByCongregation;
     try {
         CRecordset recordset(database);
-        recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        std::vector<qint64> order;
+        bool ordered = false;
+        if (setup->DisplayAll) {
+            // The whole table is read in its stored order and put in date order here, which
+            // walks it once instead of through the date index: the index keeps the rows of
+            // one date in stored order, and so does this sort.
+            recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Away Talks]"),
+                           CRecordset::readOnly);
+            ordered = AwayTalksDateOrder(recordset, ReportColumn(recordset, "Talk Date"), order);
+            if (!ordered) recordset.Close();
+        }
+        if (!ordered) {
+            recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+            order.resize(size_t(recordset.GetRecordCount()));
+            std::iota(order.begin(), order.end(), qint64(0));
+        }
         const auto column = [&recordset](const char* name) { return ReportColumn(recordset, name); };
         const short dateColumn = column("Talk Date"), numberColumn = column("Talk Number"),
                     tentativeColumn = column("Tentative"), congregationColumn = column("Congregation"),
@@ -124,7 +180,8 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         long offset = 0;
         bool lastPast = false;
         bool anyDate = false;
-        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        for (const qint64 at : order) {
+            recordset.Move(at - recordset.GetAbsolutePosition());
             recordset.GetFieldValue(dateColumn, text);
             if (!anyDate || text != lastDateText) {
                 QDate day;
