@@ -25,7 +25,6 @@
 #include <QTime>
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -80,8 +79,10 @@ QStringList AwayTalksMemoValues(CDatabase* database, const QString& congregation
 }
 // The rows' places in the order of their stored dates, rows of one date in the order
 // read. False when a date is not of the stored form "yyyy-MM-dd hh:mm:ss": only that
-// form orders by its digits as the engine orders its text.
-bool AwayTalksDateOrder(CRecordset& recordset, short dateColumn, std::vector<qint64>& order) {
+// form orders by its digits as the engine orders its text. Each place comes with its
+// date's digits as one number, which is another date's only where the text is.
+bool AwayTalksDateOrder(CRecordset& recordset, short dateColumn,
+                        std::vector<std::pair<qint64, qint64>>& order) {
     const qint64 count = recordset.GetRecordCount();
     std::vector<std::pair<qint64, qint64>> keys;
     keys.reserve(size_t(count));
@@ -107,10 +108,7 @@ bool AwayTalksDateOrder(CRecordset& recordset, short dateColumn, std::vector<qin
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    order.clear();
-    order.reserve(keys.size());
-    for (const auto& key : keys)
-        order.push_back(key.second);
+    order = std::move(keys);
     if (count > 0) recordset.MoveFirst();
     return true;
 }
@@ -146,7 +144,8 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
     QHash<QString, QStringList> memosByCongregation;
     try {
         CRecordset recordset(database);
-        std::vector<qint64> order;
+        // Each row's place, after its date's number where that is known (-1 where not).
+        std::vector<std::pair<qint64, qint64>> order;
         bool ordered = false;
         if (setup->DisplayAll) {
             // The whole table is read in its stored order and put in date order here, which
@@ -159,8 +158,10 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         }
         if (!ordered) {
             recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
-            order.resize(size_t(recordset.GetRecordCount()));
-            std::iota(order.begin(), order.end(), qint64(0));
+            const qint64 count = recordset.GetRecordCount();
+            order.reserve(size_t(count));
+            for (qint64 at = 0; at < count; ++at)
+                order.emplace_back(-1, at);
         }
         const auto column = [&recordset](const char* name) { return ReportColumn(recordset, name); };
         const short dateColumn = column("Talk Date"), numberColumn = column("Talk Number"),
@@ -180,10 +181,14 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         long offset = 0;
         bool lastPast = false;
         bool anyDate = false;
-        for (const qint64 at : order) {
+        qint64 lastKey = -1;
+        for (const auto& [key, at] : order) {
             recordset.Move(at - recordset.GetAbsolutePosition());
-            recordset.GetFieldValue(dateColumn, text);
-            if (!anyDate || text != lastDateText) {
+            // A date of the same number as the row before's has its text too.
+            const bool sameDate = anyDate && key >= 0 && key == lastKey;
+            lastKey = key;
+            if (!sameDate) recordset.GetFieldValue(dateColumn, text);
+            if (!sameDate && (!anyDate || text != lastDateText)) {
                 QDate day;
                 QTime time;
                 if (text.size() == 19 && CDatabase::ParseDateText(text, day, time))
