@@ -105,6 +105,31 @@ TEST_F(AwayTalksReportTest, ThePeriodOrDisplayAllListsTheTalksByDate) {
     EXPECT_TRUE(adam.MemoValues.isEmpty());
 }
 
+TEST_F(AwayTalksReportTest, DisplayAllOrdersTalksOfOneDateAsTheDatabaseDoes) {
+    // Each case's dates as stored, one talk each, in the order they are added.
+    const struct {
+        const char* name;
+        std::vector<const char*> stored;
+    } cases[] = {
+        {"stored form",
+         {"2024-03-17 00:00:00", "2024-03-03 00:00:00", "2024-03-17 00:00:00", "2024-03-03 09:00:00",
+          "2024-03-03 00:00:00", "2023-12-31 23:59:59"}},
+        {"a day without its time",
+         {"2024-03-17 00:00:00", "2024-03-03", "2024-03-03 00:00:00", "2024-03-17 00:00:00",
+          "2024-03-03 09:00:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM [Away Talks]"));
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            exec(QStringLiteral("INSERT INTO [Away Talks] ([Talk Date], [Congregation], [Brother], "
+                                "[Talk Number], [Tentative]) VALUES (?, 'North', ?, 12, 0)"),
+                 {QString::fromLatin1(c.stored[i]), QStringLiteral("Brother %1").arg(i)});
+        auto document = load(awaySetup(QDate(2024, 3, 10), QDate(2024, 3, 11), true));
+        EXPECT_EQ(brothers(*document), rows("SELECT [Brother] FROM [Away Talks] ORDER BY [Talk Date]"));
+    }
+}
+
 TEST_F(AwayTalksReportTest, APeriodWithoutAwayTalksMakesNoReport) {
     addAwayTalkRow(QDate(2024, 5, 5), QStringLiteral("East"), QStringLiteral("Dave"), 60);
     auto document = awayDocument(awaySetup(QDate(2024, 3, 10), QDate(2024, 3, 11)));

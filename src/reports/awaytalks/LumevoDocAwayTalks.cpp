@@ -17,12 +17,16 @@
 #include "TextNumbers.h"
 #include "TimeChanges.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QTime>
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 // The versions from which a report file holds each part of the payload.
@@ -73,6 +77,41 @@ QStringList AwayTalksMemoValues(CDatabase* database, const QString& congregation
     }
     return values;
 }
+// The rows' places in the order of their stored dates, rows of one date in the order
+// read. False when a date is not of the stored form "yyyy-MM-dd hh:mm:ss": only that
+// form orders by its digits as the engine orders its text. Each place comes with its
+// date's digits as one number, which is another date's only where the text is.
+bool AwayTalksDateOrder(CRecordset& recordset, short dateColumn,
+                        std::vector<std::pair<qint64, qint64>>& order) {
+    const qint64 count = recordset.GetRecordCount();
+    std::vector<std::pair<qint64, qint64>> keys;
+    keys.reserve(size_t(count));
+    for (qint64 at = 0; at < count; ++at, recordset.MoveNext()) {
+        QByteArrayView bytes;
+        if (dateColumn < 0 || !recordset.GetFieldUtf8(dateColumn, bytes) || bytes.size() != 19) return false;
+        qint64 key = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (i == 4 || i == 7) {
+                if (c != '-') return false;
+            } else if (i == 10) {
+                if (c != ' ') return false;
+            } else if (i == 13 || i == 16) {
+                if (c != ':') return false;
+            } else if (c < '0' || c > '9') {
+                return false;
+            } else {
+                key = key * 10 + (c - '0');
+            }
+        }
+        keys.emplace_back(key, at);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    order = std::move(keys);
+    if (count > 0) recordset.MoveFirst();
+    return true;
+}
 } // namespace
 
 void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
@@ -105,7 +144,25 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
     QHash<QString, QStringList> memosByCongregation;
     try {
         CRecordset recordset(database);
-        recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        // Each row's place, after its date's number where that is known (-1 where not).
+        std::vector<std::pair<qint64, qint64>> order;
+        bool ordered = false;
+        if (setup->DisplayAll) {
+            // The whole table is read in its stored order and put in date order here, which
+            // walks it once instead of through the date index: the index keeps the rows of
+            // one date in stored order, and so does this sort.
+            recordset.Open(CRecordset::snapshot, QStringLiteral("SELECT * FROM [Away Talks]"),
+                           CRecordset::readOnly);
+            ordered = AwayTalksDateOrder(recordset, ReportColumn(recordset, "Talk Date"), order);
+            if (!ordered) recordset.Close();
+        }
+        if (!ordered) {
+            recordset.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+            const qint64 count = recordset.GetRecordCount();
+            order.reserve(size_t(count));
+            for (qint64 at = 0; at < count; ++at)
+                order.emplace_back(-1, at);
+        }
         const auto column = [&recordset](const char* name) { return ReportColumn(recordset, name); };
         const short dateColumn = column("Talk Date"), numberColumn = column("Talk Number"),
                     tentativeColumn = column("Tentative"), congregationColumn = column("Congregation"),
@@ -124,9 +181,14 @@ void CLumevoDoc::LoadAwayTalks(CReportSetup* reportSetup) {
         long offset = 0;
         bool lastPast = false;
         bool anyDate = false;
-        for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            recordset.GetFieldValue(dateColumn, text);
-            if (!anyDate || text != lastDateText) {
+        qint64 lastKey = -1;
+        for (const auto& [key, at] : order) {
+            recordset.Move(at - recordset.GetAbsolutePosition());
+            // A date of the same number as the row before's has its text too.
+            const bool sameDate = anyDate && key >= 0 && key == lastKey;
+            lastKey = key;
+            if (!sameDate) recordset.GetFieldValue(dateColumn, text);
+            if (!sameDate && (!anyDate || text != lastDateText)) {
                 QDate day;
                 QTime time;
                 if (text.size() == 19 && CDatabase::ParseDateText(text, day, time))
