@@ -6,6 +6,7 @@
 #include "MeetingTimeCache.h"
 #include "Services.h"
 #include "TimeChanges.h"
+#include "TimeZoneGuard.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -327,31 +328,6 @@ TEST_F(AwayTalksReportTest, TheClockIsReadAsOftenForManyTalksAsForOne) {
     EXPECT_EQ(readsPerLoad[0], readsPerLoad[1]);
 }
 
-namespace {
-// The local zone for one case, put back afterwards.
-class AwayTalksZoneGuard {
-public:
-    explicit AwayTalksZoneGuard(const char* zone)
-        : m_before(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~AwayTalksZoneGuard() {
-        if (m_wasSet)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    AwayTalksZoneGuard(const AwayTalksZoneGuard&) = delete;
-    AwayTalksZoneGuard& operator=(const AwayTalksZoneGuard&) = delete;
-
-private:
-    QByteArray m_before;
-    bool m_wasSet;
-};
-} // namespace
-
 // Talks on days a clock changes (a midnight or an hour that does not exist, an hour that
 // comes twice), on an ordinary day, near today and after it: each row has the day, the
 // validity and the meeting time its local date-time made directly gives. An ordinary day
@@ -381,7 +357,7 @@ TEST_F(AwayTalksReportTest, TalkDatesKeepTheirDayValidityAndTimeOnEveryKindOfDay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.stored);
-        const AwayTalksZoneGuard zone(c.zone);
+        const TimeZoneGuard zone(c.zone);
         exec(QStringLiteral("DELETE FROM [Away Talks]"));
         addAwayTalkRow(c.date, QStringLiteral("North"), QStringLiteral("Adam"), 12);
         exec(QStringLiteral("UPDATE [Away Talks] SET [Talk Date] = ?"), {QString::fromLatin1(c.stored)});
