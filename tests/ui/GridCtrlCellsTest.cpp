@@ -2,6 +2,7 @@
 #include "UiTestHelpers.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -174,5 +175,37 @@ TEST(GridCtrlFillTest, AColumnOfTextsAlikeHasOneCellMeasuredByTheStyle) {
     const int width = grid.GetColumnWidth(0);
     grid.resizeColumnsToContents();
     EXPECT_EQ(width, grid.GetColumnWidth(0));
+}
+} // namespace
+
+namespace {
+// Refills pass fonts made anew each time, equal to kept ones or not, interleaved.
+TEST(GridCtrlFillTest, CellsRefilledWithNewFontsKeepTheFontsPassed) {
+    CGridCtrl grid;
+    grid.SetColumnCount(2);
+    grid.SetRowCount(4);
+    const auto makeFont = [](bool bold, int pixels) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        return font;
+    };
+    const struct {
+        bool bold;
+        int pixels;
+    } fills[] = {{false, 12}, {false, 12}, {true, 12}, {false, 12}, {true, 15}};
+    for (const auto& fill : fills) {
+        const QFont first = makeFont(fill.bold, fill.pixels);
+        const QFont other = makeFont(!fill.bold, fill.pixels + 1);
+        for (int row = 0; row < 4; ++row) {
+            grid.SetItemCell(row, 0, QStringLiteral("a"), first, Qt::black);
+            grid.SetItemCell(row, 1, QStringLiteral("b"), row % 2 ? other : first, Qt::black);
+        }
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(grid.GetItemFont(row, 0), first);
+            EXPECT_EQ(grid.GetItemFont(row, 1), row % 2 ? other : first);
+        }
+    }
 }
 } // namespace

@@ -295,4 +295,33 @@ TEST(GridCtrlRowSizeTest, TextsNearTheirColumnsWidthAreNotMeasuredOneByOne) {
     // Some dates of the narrowed column take two lines.
     EXPECT_GT(*std::max_element(sized.heights.begin(), sized.heights.end()), sized.heights.front());
 }
+
+// Texts near their column's width sized again after the column narrows, widens back or
+// takes another font: the heights follow the view's each time.
+TEST(GridCtrlRowSizeTest, RowsSizedAgainFollowTheirColumnsAndFont) {
+    const std::function<void(CGridCtrl&)> changes[] = {
+        [](CGridCtrl& grid) { grid.SetColumnWidth(2, grid.GetColumnWidth(2) - 6); },
+        [](CGridCtrl& grid) { grid.SetColumnWidth(2, grid.GetColumnWidth(2) + 9); },
+        [](CGridCtrl& grid) { grid.SetColumnWidth(0, grid.GetColumnWidth(0) - 4); },
+        [](CGridCtrl& grid) {
+            for (int row = 0; row < grid.rowCount(); ++row)
+                grid.SetItemFont(row, 2, SizedFont(15, true));
+        },
+    };
+    CGridCtrl sized;
+    CGridCtrl measured;
+    for (CGridCtrl* grid : {&sized, &measured}) {
+        grid->SetWordBreak(true);
+        grid->SetGridLines(CGridCtrl::GVL_BOTH);
+        FillNearWidthTexts(*grid, 120);
+    }
+    EXPECT_EQ(SizedByTheGrid(sized), MeasuredByTheView(measured));
+    int step = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(++step);
+        change(sized);
+        change(measured);
+        EXPECT_EQ(SizedByTheGrid(sized), MeasuredByTheView(measured));
+    }
+}
 } // namespace

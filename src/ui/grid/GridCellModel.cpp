@@ -57,7 +57,8 @@ void CGridCellModel::SetQuiet(bool quiet) {
 }
 
 int CGridCellModel::FontIndex(const QFont& font) {
-    if (m_lastFont >= 0 && m_fonts[size_t(m_lastFont)].isCopyOf(font)) return m_lastFont;
+    if (m_lastFont >= 0 && (m_fonts[size_t(m_lastFont)].isCopyOf(font) || m_lastPassed.isCopyOf(font)))
+        return m_lastFont;
     // Fillers pass the same few fonts cell after cell: a copy is told apart without
     // comparing what the fonts ask for, and no two kept fonts are equal.
     auto known = std::find_if(m_fonts.cbegin(), m_fonts.cend(),
@@ -65,6 +66,8 @@ int CGridCellModel::FontIndex(const QFont& font) {
     if (known == m_fonts.cend()) known = std::find(m_fonts.cbegin(), m_fonts.cend(), font);
     m_lastFont = int(known - m_fonts.cbegin());
     if (known == m_fonts.cend()) m_fonts.push_back(font);
+    // A refill passes a new font equal to a kept one; its copies are then told apart too.
+    m_lastPassed = font;
     return m_lastFont;
 }
 

@@ -78,6 +78,7 @@ private:
     std::vector<Cell> m_heading; // one per column
     std::vector<QFont> m_fonts;
     int m_lastFont = -1;
+    QFont m_lastPassed; // the font last looked up, kept or equal to the kept one
     bool m_quiet = false;
     bool m_changedWhileQuiet = false;
 };

@@ -503,6 +503,17 @@ public:
         m_texts.clear();
         m_laidOut.clear();
     }
+    // Texts near their column's width: the widest line known to break each and the
+    // narrowest known to hold it. A text that holds on a line holds on any wider one.
+    // Kept from one sizing to the next, as a refilled grid brings the same texts again.
+    struct LineBounds {
+        int breaksUpTo = std::numeric_limits<int>::min();
+        int holdsFrom = std::numeric_limits<int>::max();
+    };
+    LineBounds& lineBounds(const QString& text) {
+        if (m_lineBounds.size() >= MaxLineBounds && !m_lineBounds.contains(text)) m_lineBounds.clear();
+        return m_lineBounds[text];
+    }
 
 private:
     std::optional<qreal> single(QChar c) {
@@ -554,6 +565,8 @@ private:
     // -1 for a text with a character not the font's own.
     QHash<QString, qreal> m_texts;
     QHash<QString, int> m_laidOut;
+    QHash<QString, LineBounds> m_lineBounds;
+    static constexpr qsizetype MaxLineBounds = 20000;
     // The style's line for a text that is not to break.
     static constexpr int UnboundedLine = std::numeric_limits<int>::max() / 256;
 };
@@ -575,13 +588,6 @@ struct CGridCtrl::RowSizer {
         std::optional<QRawFont> raw;
         std::optional<QFontMetricsF> metrics;
         CGridTextWidths* exact = nullptr;
-        // Texts near their column's width: the widest line known to break each and the
-        // narrowest known to hold it. A text that holds on a line holds on any wider one.
-        struct LineBounds {
-            int breaksUpTo = std::numeric_limits<int>::min();
-            int holdsFrom = std::numeric_limits<int>::max();
-        };
-        QHash<QString, LineBounds> fits;
     };
     std::vector<Kind> kinds;
     // A text met again in its column and kind, as the rows' shared texts are, is
@@ -653,7 +659,7 @@ struct CGridCtrl::RowSizer {
     // cell's text to measure it; a text is laid out again only at a width between those
     // it is known to break and to hold at.
     bool fitsOneLine(Kind& kind, const QString& text, int lineWidth) const {
-        Kind::LineBounds& bounds = kind.fits[text];
+        CGridTextWidths::LineBounds& bounds = kind.exact->lineBounds(text);
         if (lineWidth >= bounds.holdsFrom) return true;
         if (lineWidth <= bounds.breaksUpTo) return false;
         QTextOption option;
