@@ -36,18 +36,6 @@ private:
     }
     sqlite3* m_db;
 };
-// The fixture's moment, counting how often it is asked for.
-class AwayTalksCountingClock : public IClock {
-public:
-    explicit AwayTalksCountingClock(int& reads) : m_reads(reads) {}
-    QDateTime now() const override {
-        ++m_reads;
-        return QDateTime(QDate(2024, 3, 9), QTime(10, 0));
-    }
-
-private:
-    int& m_reads;
-};
 } // namespace
 
 class AwayTalksReportTest : public AwayTalksTest {
@@ -312,7 +300,7 @@ TEST_F(AwayTalksReportTest, ADatabaseErrorKeepsTheRowsReadBefore) {
 TEST_F(AwayTalksReportTest, TheClockIsReadAsOftenForManyTalksAsForOne) {
     addMeetingCongregation(QStringLiteral("North"), QStringLiteral("7:30 PM"));
     int reads = 0;
-    CServices::setClock(std::make_unique<AwayTalksCountingClock>(reads));
+    CServices::setClock(std::make_unique<ReportsCountingClock>(reads));
     std::vector<int> readsPerLoad;
     for (const int talks : {1, 6}) {
         exec(QStringLiteral("DELETE FROM [Away Talks]"));

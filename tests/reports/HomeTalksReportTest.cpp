@@ -551,27 +551,12 @@ TEST_F(HomeTalksReportTest, PrintingWithAwayTalksOnPortraitWarnsOnceAndPrintsEve
     EXPECT_TRUE(printed.contains(QStringLiteral("LastAway")));
 }
 
-namespace {
-// A fixed moment, counting how often it is asked for.
-class HomeTalksCountingClock : public IClock {
-public:
-    explicit HomeTalksCountingClock(int& reads) : m_reads(reads) {}
-    QDateTime now() const override {
-        ++m_reads;
-        return QDateTime(QDate(2024, 3, 9), QTime(10, 0));
-    }
-
-private:
-    int& m_reads;
-};
-} // namespace
-
 // One load is one moment: timing many away talks reads the clock no more often than one.
 TEST_F(HomeTalksReportTest, TheClockIsReadAsOftenForManyAwayTalksAsForOne) {
     addCongregation(QStringLiteral("East"));
     exec(QStringLiteral("UPDATE [Congregations] SET [Time]='7:30 PM' WHERE [Congregations]='East'"));
     int reads = 0;
-    CServices::setClock(std::make_unique<HomeTalksCountingClock>(reads));
+    CServices::setClock(std::make_unique<ReportsCountingClock>(reads));
     std::vector<int> readsPerLoad;
     for (const int talks : {1, 4}) {
         exec(QStringLiteral("DELETE FROM [Away Talks]"));

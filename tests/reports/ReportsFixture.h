@@ -1,11 +1,13 @@
 #pragma once
 #include "CongregationDataFixture.h"
 
+#include "Clock.h"
 #include "HospitalitySetup.h"
 #include "LumevoDoc.h"
 #include "ReportTypes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,6 +15,19 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+// A fixed moment, counting how often it is asked for.
+class ReportsCountingClock : public IClock {
+public:
+    explicit ReportsCountingClock(int& reads) : m_reads(reads) {}
+    QDateTime now() const override {
+        ++m_reads;
+        return QDateTime(QDate(2024, 3, 9), QTime(10, 0));
+    }
+
+private:
+    int& m_reads;
+};
 
 // The default database on 10 March 2024 with home talks for the reports.
 class ReportsTest : public CongregationDataTest {
